@@ -1,0 +1,32 @@
+# Purrfall: `make run` plays the game, `make test` runs the tests. Each target installs what is missing,
+# configures and builds as needed.
+JOBS ?= $(shell nproc)
+BUILD := build
+
+.PHONY: deps configure build run test bench clean format
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake --preset release
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/purrfall $(ARGS)
+
+test: build
+	ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@scripts/run-benchmarks $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i

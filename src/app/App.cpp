@@ -1,0 +1,163 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace purrfall {
+
+namespace {
+volatile std::sig_atomic_t signalledQuit = 0;
+void OnSignal(int) { signalledQuit = 1; }
+}  // namespace
+
+std::string ResolveDataDir(const Options& options) {
+    namespace fs = std::filesystem;
+    std::string dir;
+    if (!options.dataDir.empty()) {
+        dir = options.dataDir;
+    } else if (options.headless) {
+        // A headless run never touches the player's own saves.
+        std::string pattern = (fs::temp_directory_path() / "purrfall-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
+        dir = pattern;
+        Log::Info("Data folder: " + dir);
+    } else {
+        char* pref = SDL_GetPrefPath("Purrfall", "Purrfall");
+        if (!pref) throw std::runtime_error(std::string("no per-user data folder: ") + SDL_GetError());
+        dir = pref;
+        SDL_free(pref);
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) throw std::runtime_error("cannot use the data folder " + dir);
+    return dir;
+}
+
+App::App(Options o) : options(std::move(o)), dataDir(ResolveDataDir(options)), engine(std::make_unique<Engine>()) {
+    if (options.seed) Random::Seed(*options.seed);
+    if (!options.headless && !OpenWindow()) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+App::~App() {
+    engine.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (!options.headless) SDL_Quit();
+}
+
+bool App::OpenWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
+    window = SDL_CreateWindow("Purrfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return false;
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners.push_back(std::move(listener)); }
+
+void App::GoToBackground() {
+    if (inBackground) return;
+    inBackground = true;
+    engine->NotifyFocus(false);
+    engine->NotifyPause(true);
+}
+
+void App::ComeToForeground() {
+    if (!inBackground) return;
+    inBackground = false;
+    engine->NotifyPause(false);
+    engine->NotifyFocus(true);
+}
+
+void App::RequestQuit() {
+    quitRequested = true;
+    if (!quitNotified) {
+        quitNotified = true;
+        engine->NotifyQuit();
+    }
+}
+
+void App::ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void App::HandleEvent(const SDL_Event& event) {
+    for (auto& l : listeners) l(event);
+    switch (event.type) {
+        case SDL_QUIT: RequestQuit(); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: GoToBackground(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: ComeToForeground(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+            break;
+        default: break;
+    }
+}
+
+void App::PollEvents() {
+    if (signalledQuit) RequestQuit();
+    if (options.headless) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void App::StepFrame(double seconds, bool render) {
+    PollEvents();
+    if (quitRequested) return;
+    if (renderer) {
+        // The letterbox: everything outside the 9:16 game area stays this dark plum.
+        SDL_SetRenderDrawColor(renderer, 0x2b, 0x22, 0x33, 0xff);
+        SDL_RenderClear(renderer);
+    }
+    engine->RunFrame(seconds, render);
+    if (renderer && render) SDL_RenderPresent(renderer);
+}
+
+int App::Run() {
+    using Clock = std::chrono::steady_clock;
+    if (options.headless) {
+        for (std::uint64_t frame = 0; !quitRequested; ++frame) {
+            if (options.frames && frame >= *options.frames) break;
+            StepFrame(FRAME_SECONDS, options.renderEveryFrame);
+        }
+        RequestQuit();
+        return 0;
+    }
+    auto last = Clock::now();
+    const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    auto next = last + frameLength;
+    while (!quitRequested) {
+        const auto now = Clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        StepFrame(seconds, true);
+        // At most 60 frames a second; a late frame does not make the next ones hurry.
+        std::this_thread::sleep_until(next);
+        next = std::max(next + frameLength, Clock::now());
+    }
+    return 0;
+}
+
+}  // namespace purrfall

@@ -1,0 +1,86 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <regex>
+
+namespace purrfall {
+
+namespace {
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: purrfall [--help] [--version] [--data-dir DIR] [--seed N] [--lang CODE]\n"
+           "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd HH:mm:ss\"]\n"
+           "                 [--stats] [--render-every-frame]]\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--render-every-frame") {
+            o.renderEveryFrame = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) return r.error = "--data-dir needs a folder", r;
+        } else if (a == "--seed") {
+            std::uint64_t n;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, n)) return r.error = "--seed needs a whole number, not '" + v + "'", r;
+            o.seed = n;
+        } else if (a == "--frames") {
+            std::uint64_t n;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, n)) return r.error = "--frames needs a whole number, not '" + v + "'", r;
+            o.frames = n;
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            std::smatch m;
+            static const std::regex size(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
+            if (!std::regex_match(v, m, size)) return r.error = "--size needs WIDTHxHEIGHT, not '" + v + "'", r;
+            o.screenWidth = std::stoi(m[1]);
+            o.screenHeight = std::stoi(m[2]);
+        } else if (a == "--clock") {
+            if (!value(v)) return r;
+            static const std::regex clock(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+            if (!std::regex_match(v, clock))
+                return r.error = "--clock needs \"yyyy-MM-dd HH:mm:ss\", not '" + v + "'", r;
+            o.clock = v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame))
+        r.error = "--frames, --script, --stats and --render-every-frame need --headless";
+    return r;
+}
+
+}  // namespace purrfall

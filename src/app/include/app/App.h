@@ -1,0 +1,78 @@
+// The running application: the window (or none, headless), the frame loop capped at 60 Hz, and the
+// translation of window events into the engine's app notifications (background, focus, quit).
+//
+// Windowed: a resizable portrait window, 540×960 by default, the game letterboxed at 9:16; F11 toggles
+// fullscreen. Focus loss or minimising is "the app goes to the background" (pause), focus return is "the
+// app comes back" (resume and focus), closing the window is "the app quits".
+// Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as the CPU allows.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+
+namespace purrfall {
+
+class App {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr int WINDOW_WIDTH = 540;
+    static constexpr int WINDOW_HEIGHT = 960;
+
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs until the app quits; returns the process exit status.
+    int Run();
+
+    Engine& GetEngine() { return *engine; }
+    const Options& GetOptions() const { return options; }
+    // The folder of the save file and the settings store: --data-dir, a fresh temporary folder for a
+    // headless run without one, or the per-user data folder.
+    const std::string& DataDir() const { return dataDir; }
+    SDL_Window* Window() const { return window; }
+    SDL_Renderer* Renderer() const { return renderer; }
+    bool IsHeadless() const { return options.headless; }
+
+    // Platform pieces (input, the screen) see every SDL event before the app handles it.
+    void AddEventListener(std::function<void(const SDL_Event&)> listener);
+
+    // The app notifications, as the window raises them; the headless driver raises them by script.
+    void GoToBackground();
+    void ComeToForeground();
+    void RequestQuit();
+    bool QuitRequested() const { return quitRequested; }
+    bool InBackground() const { return inBackground; }
+
+    // One frame of the loop without the wait: events, engine frame, presentation.
+    void StepFrame(double seconds, bool render);
+
+private:
+    bool OpenWindow();
+    void PollEvents();
+    void HandleEvent(const SDL_Event& event);
+    void ToggleFullscreen();
+
+    Options options;
+    std::string dataDir;
+    std::unique_ptr<Engine> engine;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::vector<std::function<void(const SDL_Event&)>> listeners;
+    bool quitRequested = false;
+    bool quitNotified = false;
+    bool inBackground = false;
+};
+
+// The folder a run keeps its files in (see App::DataDir); created when missing. Throws on failure.
+std::string ResolveDataDir(const Options& options);
+
+}  // namespace purrfall
