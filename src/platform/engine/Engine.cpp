@@ -293,18 +293,20 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::SetTimeScale(float scale) { time.timeScale = std::max(0.0f, scale); }
 
 void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
-    const float udt = static_cast<float>(std::clamp(unscaledDeltaSeconds, 0.0, double(Time::MAXIMUM_DELTA_TIME)));
-    time.unscaledDeltaTime = udt;
-    time.deltaTime = udt * time.timeScale;
+    // The clocks add up in double: a long session of 1/60 s frames must not drift.
+    const double udt = std::clamp(unscaledDeltaSeconds, 0.0, double(Time::MAXIMUM_DELTA_TIME));
+    const double gdt = udt * time.timeScale;
+    time.unscaledDeltaTime = static_cast<float>(udt);
+    time.deltaTime = static_cast<float>(gdt);
     time.unscaledTime += udt;
-    time.time += time.deltaTime;
+    time.time += gdt;
     ++time.frameCount;
     time.smoothDeltaTime =
         time.frameCount == 1 ? time.deltaTime : time.smoothDeltaTime + (time.deltaTime - time.smoothDeltaTime) * 0.1f;
 
     RunStarts();
 
-    fixedAccumulator += time.deltaTime;
+    fixedAccumulator += gdt;
     const double step = Time::FIXED_DELTA_TIME;
     while (fixedAccumulator + DUE_TOLERANCE >= step) {
         fixedAccumulator -= step;

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "app/Options.h"
+
+namespace purrfall {
+namespace {
+
+TEST(CommandLine, GoodOptionsAreRead) {
+    const ParseResult r = ParseOptions({"--headless", "--frames", "600", "--seed", "7", "--size", "720x1280",
+                                        "--data-dir", "/tmp/x", "--clock", "2026-12-29 23:59:58", "--stats"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 600u);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.screenWidth, 720);
+    EXPECT_EQ(r.options.screenHeight, 1280);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.clock, "2026-12-29 23:59:58");
+}
+
+TEST(CommandLine, BadOptionsNameTheirFault) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--seed", "12abc"}, "--seed needs a whole number"},
+        {{"--headless", "--frames", "many"}, "--frames needs a whole number"},
+        {{"--headless", "--size", "1080by1920"}, "--size needs WIDTHxHEIGHT"},
+        {{"--headless", "--clock", "tomorrow"}, "--clock needs"},
+        {{"--frames", "10"}, "need --headless"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = ParseOptions(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "got: " << r.error;
+    }
+}
+
+int RunGame(const std::string& args) {
+    const int status = std::system((std::string(PURRFALL_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, TheGameExitsWithTheRightStatus) {
+    EXPECT_EQ(RunGame("--bogus"), 2);
+    EXPECT_EQ(RunGame("--seed x"), 2);
+    EXPECT_EQ(RunGame("--help"), 0);
+    EXPECT_EQ(RunGame("--version"), 0);
+    EXPECT_EQ(RunGame("--headless --frames 600"), 0);
+}
+
+}  // namespace
+}  // namespace purrfall
