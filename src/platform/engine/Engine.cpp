@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <unordered_set>
 
@@ -293,6 +294,11 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::SetTimeScale(float scale) { time.timeScale = std::max(0.0f, scale); }
 
 void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
+    using Clock = std::chrono::steady_clock;
+    auto milliseconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    const Clock::time_point frameStart = Clock::now();
     // The clocks add up in double: a long session of 1/60 s frames must not drift.
     const double udt = std::clamp(unscaledDeltaSeconds, 0.0, double(Time::MAXIMUM_DELTA_TIME));
     const double gdt = udt * time.timeScale;
@@ -306,6 +312,7 @@ void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
 
     RunStarts();
 
+    const Clock::time_point physicsStart = Clock::now();
     fixedAccumulator += gdt;
     const double step = Time::FIXED_DELTA_TIME;
     while (fixedAccumulator + DUE_TOLERANCE >= step) {
@@ -321,6 +328,7 @@ void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
     }
+    const Clock::time_point physicsEnd = Clock::now();
 
     RunStarts();
     RunPhase(&Component::Update);
@@ -329,12 +337,19 @@ void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
     RunPhase(&Component::LateUpdate);
     for (std::size_t i = 0; i < systems.size(); ++i)
         if (systems[i]) systems[i]->AfterLateUpdate();
+    const Clock::time_point renderStart = Clock::now();
     if (render)
         for (std::size_t i = 0; i < systems.size(); ++i)
             if (systems[i]) systems[i]->Render();
+    const Clock::time_point renderEnd = Clock::now();
     sequences->Resume(SequenceRunner::Phase::EndOfFrame);
     FlushDestroyed();
     std::erase(systems, nullptr);
+
+    const double renderMs = milliseconds(renderStart, renderEnd);
+    const double physicsMs = milliseconds(physicsStart, physicsEnd);
+    lastTimings = {physicsMs, milliseconds(frameStart, Clock::now()) - physicsMs - renderMs, render ? renderMs : 0.0,
+                   render};
 }
 
 // ---- systems

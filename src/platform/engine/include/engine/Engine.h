@@ -41,6 +41,14 @@ public:
     virtual void Render() {}
 };
 
+// What the phases of the last frame cost, in milliseconds of wall time (for the headless driver's --stats).
+struct FrameTimings {
+    double physicsMs = 0.0;  // the physics steps: FixedUpdate, the systems' PhysicsStep, their sequences
+    double updateMs = 0.0;   // Starts, Update, timed calls, sequences, LateUpdate, tweens, end of frame
+    double renderMs = 0.0;   // the systems' Render; 0 when the frame was not drawn
+    bool rendered = false;
+};
+
 // Builds an object tree; the engine gives it its place and wakes it. Scene templates (balls, pops) are these.
 struct ObjectTemplate {
     std::string name;
@@ -85,6 +93,7 @@ public:
 
     // Runs one frame of unscaledDeltaSeconds real time (capped at Time::MAXIMUM_DELTA_TIME).
     void RunFrame(double unscaledDeltaSeconds, bool render = true);
+    const FrameTimings& LastFrameTimings() const { return lastTimings; }
 
     // ---- app notifications
     void NotifyPause(bool paused);
@@ -172,6 +181,7 @@ private:
 
     Time time;
     double fixedAccumulator = 0.0;
+    FrameTimings lastTimings;
 };
 
 }  // namespace purrfall
