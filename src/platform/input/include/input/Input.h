@@ -1,0 +1,87 @@
+// The player's input for one frame: the primary pointer (the left mouse button or the first finger), the
+// Space, Left and Right keys and the device back key (Escape, or SDL's AC Back on a phone).
+//
+// Positions are in screen pixels of the game area: origin at the top-left corner, y down, the same
+// pixels a screenshot has (the window's letterbox is already removed). Canvas and world positions come
+// from the mapping the user interface installs (SetSpaces); without it they equal the screen position.
+//
+// "This frame" means the engine frame that runs next: an event that arrives between frames (from SDL or
+// injected by the headless driver) is seen as pressed/released during the whole of the following frame.
+// Held states change at once.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+
+namespace purrfall {
+
+enum class Key { Space, Left, Right, Back };
+
+class Input {
+public:
+    explicit Input(Engine& engine);
+    static Input& Of(Engine& engine) { return engine.Service<Input>(); }
+
+    // ---- the primary pointer
+    bool PointerDown() const;  // went down this frame
+    bool PointerHeld() const;  // is down now
+    bool PointerUp() const;    // was released this frame
+    Vec2 PointerPosition() const { return pointer; }  // screen pixels, y down
+    Vec2 PointerCanvasPosition() const;               // canvas units, y up, origin at the canvas centre
+    Vec2 PointerWorldPosition() const;                // world units through the main camera
+    // The topmost visible user-interface element that receives input lies under the pointer.
+    bool IsPointerOverUI() const;
+
+    // ---- keys
+    bool KeyDown(Key key) const;
+    bool KeyHeld(Key key) const;
+    bool KeyUp(Key key) const;
+
+    // ---- feeding: SDL events (the app calls this for every event) and direct injection (the headless
+    // driver, tests). InjectPointer moves the pointer to a screen position and sets it down or up; a move
+    // while held is InjectPointer(newPosition, true).
+    void HandleEvent(const SDL_Event& event);
+    void InjectPointer(Vec2 screenPosition, bool down);
+    void InjectKey(Key key, bool down);
+
+    // Where the game area sits in the window (window pixels) and its size in screen pixels; SDL pointer
+    // coordinates are mapped through it. Headless: the identity.
+    void SetGameArea(SDL_Rect windowArea, int screenWidth, int screenHeight);
+
+    // The user interface installs the conversions and the "over UI" test.
+    struct Spaces {
+        std::function<Vec2(Vec2)> screenToCanvas;
+        std::function<Vec2(Vec2)> screenToWorld;
+        std::function<bool(Vec2)> overUi;
+    };
+    void SetSpaces(Spaces spaces) { this->spaces = std::move(spaces); }
+
+private:
+    struct Button {
+        bool held = false;
+        std::uint64_t downFrame = 0;  // the frame that sees the press (0: never)
+        std::uint64_t upFrame = 0;
+    };
+    void Press(Button& button, bool down);
+    bool IsThisFrame(std::uint64_t frame) const;
+    Vec2 FromWindow(int x, int y) const;
+
+    Engine& engine;
+    Button pointerButton;
+    std::array<Button, 4> keys;
+    Vec2 pointer;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    SDL_Rect area{0, 0, 0, 0};
+    int screenWidth = 0;
+    int screenHeight = 0;
+    Spaces spaces;
+};
+
+}  // namespace purrfall

@@ -1,0 +1,51 @@
+// Text on a user-interface element, drawn with the Noto Sans CJK face (found through fontconfig), which
+// covers every language of the game. fontSize is in canvas units; the text wraps at the rect's width when
+// wrap is on and is placed by alignment inside the rect.
+//
+// A label with a term follows the localisation: its text is the term in the current language, written
+// again whenever the language changes. Rendered text is cached and made again only when text, size,
+// boldness, wrap width or scale change; colour and opacity are applied when drawn.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "localization/LocalizedText.h"
+#include "ui/Graphic.h"
+
+namespace purrfall {
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct LabelCache;
+
+class Label : public Graphic {
+public:
+    Label();
+    ~Label() override;
+
+    std::string text;
+    float fontSize = 48.0f;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool wrap = true;
+    bool bold = false;
+    // The localisation binding (term and token hooks); with a term, text is its translation.
+    LocalizedText localized;
+    // The rect follows the text's own size along these axes (a content size fitter).
+    bool fitWidth = false;
+    bool fitHeight = false;
+
+    // The size the text takes in canvas units (wrapped at the rect's width when wrap is on).
+    Vec2 PreferredSize();
+    void SetTerm(std::string term) { localized.SetTerm(std::move(term)); }
+    // Writes text from the term when it is stale (language, table or hooks changed); true when it wrote.
+    bool RefreshTerm();
+
+    LabelCache& Cache() { return *cache; }
+
+private:
+    std::unique_ptr<LabelCache> cache;
+};
+
+}  // namespace purrfall

@@ -1,0 +1,60 @@
+// The screen of the game: the size of the game area in pixels, its safe area, the renderer that draws
+// it, capture of the drawn frame and opening outside addresses.
+//
+// Windowed, the game area is the 9:16 letterboxed part of the window's output; headless it is the whole
+// software surface of the --size screen. Positions on the screen are pixels from the top-left corner, y
+// down. One per engine: Screen::Of(engine).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "ui/Picture.h"
+#include "ui/ScreenRect.h"
+
+namespace purrfall {
+
+class Screen {
+public:
+    explicit Screen(Engine& engine);
+    static Screen& Of(Engine& engine) { return engine.Service<Screen>(); }
+
+    // The renderer to draw with (not owned) and the game area inside its output, in output pixels.
+    void Attach(SDL_Renderer* renderer, SDL_Rect gameArea);
+    void SetGameArea(SDL_Rect gameArea);
+    SDL_Renderer* Renderer() const { return renderer; }
+    SDL_Rect GameArea() const { return area; }
+
+    int Width() const { return area.w; }
+    int Height() const { return area.h; }
+    // Width ÷ height of the game area (9/16 on the reference screen).
+    float Aspect() const;
+
+    // The part of the screen free of notches and rounded corners (the whole screen on the desktop),
+    // and the same as fractions of the screen in the canvas's y-up convention, ready for anchors.
+    ScreenRect SafeArea() const;
+    void SetSafeArea(ScreenRect safeArea);
+    void SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const;
+
+    // Draws the current scene now and reads the game area back as RGBA. Empty without a renderer.
+    Picture CaptureFrame();
+
+    // Opens an outside address (web page, mail link, store page) with the desktop's handler. The address
+    // goes to the handler as one argument; nothing runs through a shell.
+    static bool OpenUrl(const std::string& url);
+
+    // The largest 9:16 game area centred in an output of that size (the rest is letterbox).
+    static SDL_Rect Letterbox(int outputWidth, int outputHeight);
+
+private:
+    Engine& engine;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Rect area{0, 0, 1080, 1920};
+    ScreenRect safeArea{};
+    bool customSafeArea = false;
+};
+
+}  // namespace purrfall
