@@ -1,11 +1,13 @@
 // purrfall: the game. See the README for the options.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "driver/Driver.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
         std::printf("purrfall %s\n", PURRFALL_VERSION);
         return 0;
     }
+    if (parsed.options.headless) return purrfall::RunHeadless(parsed.options, std::cout, std::cerr);
     try {
         purrfall::App app(parsed.options);
         return app.Run();

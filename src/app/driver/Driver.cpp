@@ -1,0 +1,366 @@
+#include "driver/Driver.h"
+
+#include <cxxabi.h>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/App.h"
+#include "driver/DriverUi.h"
+#include "driver/SaveFileEditor.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "services/DeviceClock.h"
+#include "services/DriverGameHooks.h"
+#include "services/NetworkStatus.h"
+#include "services/StateSections.h"
+
+namespace purrfall {
+
+namespace {
+
+// A command that could not do what the script asked: ends the run with this status.
+struct ScriptFailure : std::runtime_error {
+    ScriptFailure(int status, const std::string& message) : std::runtime_error(message), status(status) {}
+    int status;
+};
+
+[[noreturn]] void Fail(const ScriptCommand& command, const std::string& why) {
+    throw ScriptFailure(1, "line " + std::to_string(command.line) + ": " + command.text + ": " + why);
+}
+
+// The class name of a component as its source spells it, without the namespace.
+std::string ClassName(const Component& component) {
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void ForEachObject(Engine& engine, const std::function<void(GameObject&)>& visit) {
+    std::function<void(GameObject&)> walk = [&](GameObject& object) {
+        visit(object);
+        for (ObjectHandle child : object.Children())
+            if (GameObject* c = engine.Get(child)) walk(*c);
+    };
+    for (GameObject* root : engine.Roots()) walk(*root);
+}
+
+Component* FindComponentOfClass(Engine& engine, const std::string& className) {
+    Component* found = nullptr;
+    ForEachObject(engine, [&](GameObject& object) {
+        for (const auto& c : object.Components())
+            if (!found && !object.IsDestroying() && ClassName(*c) == className) found = c.get();
+    });
+    return found;
+}
+
+}  // namespace
+
+Driver::Driver(Options o, std::ostream& o_out, std::ostream& o_err, AppStartHook hook)
+    : options(std::move(o)), out(o_out), err(o_err), onStart(std::move(hook)), started(std::chrono::steady_clock::now()),
+      playerRandom(options.seed.value_or(0)) {}
+
+Driver::~Driver() = default;
+
+// ---- the app
+
+void Driver::StartApp() {
+    Options appOptions = options;
+    if (!dataDir.empty()) appOptions.dataDir = dataDir;  // a restart keeps the first run's folder
+    app = std::make_unique<App>(appOptions);
+    dataDir = app->DataDir();
+    if (onStart) onStart(*app);
+}
+
+void Driver::StopApp() {
+    if (!app) return;
+    app->RequestQuit();  // the quit notification, as closing the window gives it
+    app.reset();
+}
+
+void Driver::Frame() {
+    const auto begin = std::chrono::steady_clock::now();
+    // The device clock moves with the frames' real time, as it would while the player watches.
+    DeviceClock::Advance(FRAME_SECONDS);
+    app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
+    const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    if (!app->QuitRequested()) stats.Add(frameMs, app->GetEngine().LastFrameTimings());
+}
+
+void Driver::Frames(std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) Frame();
+}
+
+std::uint64_t Driver::FramesFor(double seconds) const {
+    return static_cast<std::uint64_t>(std::llround(seconds / FRAME_SECONDS));
+}
+
+// ---- the state
+
+nlohmann::json Driver::State(std::string_view onlySection) const {
+    nlohmann::json state = nlohmann::json::object();
+    if (!app) return state;
+    Engine& engine = app->GetEngine();
+    auto wanted = [&](std::string_view name) { return onlySection.empty() || onlySection == name; };
+    const Time& time = engine.GetTime();
+    state["frame"] = time.frameCount;
+    state["realTime"] = time.unscaledTime;
+    state["gameTime"] = time.time;
+    state["timeScale"] = time.timeScale;
+    state["deviceClock"] = DeviceClock::NowText();
+    if (wanted("objects")) state["objects"] = DriverUi::Objects(engine);
+    if (wanted("log")) {
+        nlohmann::json log = nlohmann::json::array();
+        for (const std::string& line : Log::Recent()) log.push_back(line);
+        state["log"] = std::move(log);
+    }
+    if (onlySection.empty() || engine.Service<StateSections>().Has(onlySection))
+        engine.Service<StateSections>().WriteInto(state);
+    return state;
+}
+
+// ---- running
+
+int Driver::Finish(int status) {
+    if (options.stats) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        out << stats.Line(wall) << std::endl;
+    }
+    return status;
+}
+
+int Driver::RunFrames() {
+    StartApp();
+    for (std::uint64_t frame = 0; !app->QuitRequested(); ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        Frame();
+    }
+    StopApp();
+    return Finish(0);
+}
+
+int Driver::Run(const std::vector<ScriptCommand>& commands) {
+    int status = 0;
+    try {
+        StartApp();
+        for (const ScriptCommand& command : commands) Execute(command);
+        StopApp();
+    } catch (const ScriptFailure& failure) {
+        err << "purrfall: " << failure.what() << std::endl;
+        status = failure.status;
+        StopApp();
+    }
+    return Finish(status);
+}
+
+void Driver::Execute(const ScriptCommand& c) {
+    switch (c.kind) {
+        case CommandKind::Frames: Frames(c.frames); break;
+        case CommandKind::Wait: Frames(FramesFor(c.seconds)); break;
+        case CommandKind::WaitUntil: WaitUntil(c); break;
+        case CommandKind::Press: DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true); break;
+        case CommandKind::Move: DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true); break;
+        case CommandKind::Release:
+            DriverUi::ReleasePointer(app->GetEngine());
+            break;
+        case CommandKind::Tap: Tap(c.x, c.y); break;
+        case CommandKind::Drop: Drop(c.x, c); break;
+        case CommandKind::Key:
+            DriverUi::KeyState(app->GetEngine(), c.key, true);
+            Frame();
+            DriverUi::KeyState(app->GetEngine(), c.key, false);
+            Frame();
+            break;
+        case CommandKind::KeyDown: DriverUi::KeyState(app->GetEngine(), c.key, true); break;
+        case CommandKind::KeyUp: DriverUi::KeyState(app->GetEngine(), c.key, false); break;
+        case CommandKind::Click: Click(c); break;
+        case CommandKind::Call: Call(c); break;
+        case CommandKind::AppBackground: app->GoToBackground(); break;
+        case CommandKind::AppForeground: app->ComeToForeground(); break;
+        case CommandKind::AppQuit: app->RequestQuit(); break;
+        case CommandKind::Restart:
+            StopApp();
+            StartApp();
+            break;
+        case CommandKind::Stop: StopApp(); break;
+        case CommandKind::Start: StartApp(); break;
+        case CommandKind::Clock: DeviceClock::Set(*DeviceClock::Parse(c.name)); break;
+        case CommandKind::Network: NetworkStatus::SetOverride(c.on); break;
+        case CommandKind::SaveFileSet:
+        case CommandKind::SaveFileDelete:
+        case CommandKind::SaveFileGarbage: EditSaveFile(c); break;
+        case CommandKind::Autoplay: Autoplay(c); break;
+        case CommandKind::Screenshot: Screenshot(c); break;
+        case CommandKind::Dump: Dump(c); break;
+        case CommandKind::Expect: Expect(c); break;
+        case CommandKind::Print: Print(c); break;
+    }
+}
+
+void Driver::WaitUntil(const ScriptCommand& c) {
+    const std::string section = c.condition.path.substr(0, c.condition.path.find('.'));
+    const std::uint64_t limit = FramesFor(c.seconds);
+    for (std::uint64_t frame = 0;; ++frame) {
+        const nlohmann::json state = State(section);
+        if (c.condition.Holds(state)) return;
+        if (frame >= limit)
+            Fail(c, fmt::format("still not {} after {:g} s: actual {}", c.condition.Describe(), c.seconds,
+                                 c.condition.DescribeActual(state)));
+        Frame();
+    }
+}
+
+void Driver::Expect(const ScriptCommand& c) const {
+    const nlohmann::json state = State(c.condition.path.substr(0, c.condition.path.find('.')));
+    if (!c.condition.Holds(state))
+        Fail(c, "expected " + c.condition.Describe() + ", actual " + c.condition.DescribeActual(state));
+}
+
+void Driver::Print(const ScriptCommand& c) const {
+    const nlohmann::json state = State(c.condition.path.substr(0, c.condition.path.find('.')));
+    const auto value = Condition::Find(state, c.condition.path);
+    if (!value) err << "purrfall: line " << c.line << ": " << c.condition.path << " has no value" << std::endl;
+    out << (value ? value->dump() : "null") << std::endl;
+}
+
+void Driver::Dump(const ScriptCommand& c) const {
+    const std::string text = State().dump(2);
+    if (c.name == "-") {
+        out << text << std::endl;
+        return;
+    }
+    std::ofstream file(c.name, std::ios::binary | std::ios::trunc);
+    file << text << '\n';
+    file.close();
+    if (!file) Fail(c, "cannot write " + c.name);
+}
+
+void Driver::Screenshot(const ScriptCommand& c) {
+    std::string error;
+    if (!DriverUi::Screenshot(app->GetEngine(), c.name, error)) Fail(c, error);
+}
+
+void Driver::Tap(float x, float y) {
+    Engine& engine = app->GetEngine();
+    DriverUi::Pointer(engine, {x, y}, true);
+    Frame();
+    DriverUi::Pointer(engine, {x, y}, false);
+    Frame();
+}
+
+void Driver::Click(const ScriptCommand& c) {
+    std::string why;
+    const std::optional<Vec2> point = DriverUi::ClickPoint(app->GetEngine(), c.name, why);
+    if (!point) Fail(c, why);
+    Tap(point->x, point->y);
+}
+
+void Driver::Call(const ScriptCommand& c) {
+    const std::string className = c.className.empty() ? "MainController" : c.className;
+    Component* target = FindComponentOfClass(app->GetEngine(), className);
+    if (!target) Fail(c, "there is no " + className + " in the scene");
+    if (!target->HasMethod(c.name)) Fail(c, className + " has no method " + c.name);
+    if (!target->CallMethod(c.name, c.arg))
+        Fail(c, className + "." + c.name + " does not take the argument " + DescribeMethodArg(c.arg));
+}
+
+void Driver::Drop(float worldX, const ScriptCommand& c) {
+    DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
+    if (!game) Fail(c, "no game is running in this scene (drop needs a ball to drop)");
+    const std::uint64_t limit = FramesFor(DROP_WAIT_SECONDS);
+    for (std::uint64_t frame = 0; !game->BallWaiting(); ++frame) {
+        if (frame >= limit) Fail(c, "no ball was waiting to be dropped within 5 s");
+        Frame();
+        if (!(game = DriverGameHooks::Find(app->GetEngine()))) Fail(c, "the game went away");
+    }
+    // As a player: finger down in the box below the ball, over there, then lift it.
+    Engine& engine = app->GetEngine();
+    const Vec2 point = game->AimPoint(worldX);
+    DriverUi::Pointer(engine, point, true);
+    Frame();
+    DriverUi::Pointer(engine, point, true);
+    Frame();
+    DriverUi::Pointer(engine, point, false);
+    Frame();
+}
+
+void Driver::Autoplay(const ScriptCommand& c) {
+    if (!DriverGameHooks::Find(app->GetEngine())) Fail(c, "no game is running in this scene (autoplay needs one)");
+    const std::uint64_t end = app->GetEngine().GetTime().frameCount + FramesFor(c.seconds);
+    while (app->GetEngine().GetTime().frameCount < end && !app->QuitRequested()) {
+        DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
+        if (!game || game->GameEnded()) return;
+        if (const auto page = game->TutorialTapPoint()) {
+            Tap(page->x, page->y);
+        } else if (game->BallWaiting()) {
+            const auto [low, high] = game->AimRange();
+            Drop(std::uniform_real_distribution<float>(low, high)(playerRandom), c);
+        } else {
+            Frame();
+        }
+    }
+}
+
+void Driver::EditSaveFile(const ScriptCommand& c) const {
+    SaveFileEditor editor(dataDir);
+    std::string error;
+    bool done = false;
+    switch (c.kind) {
+        case CommandKind::SaveFileSet: done = editor.Set(c.name, c.valueKind, c.value, error); break;
+        case CommandKind::SaveFileDelete: done = editor.Delete(c.name, error); break;
+        default: done = editor.WriteGarbage(error); break;
+    }
+    if (!done) Fail(c, error);
+}
+
+// ---- the entry point
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, AppStartHook onStart) {
+    // The device belongs to this run: a set clock or network from an earlier run in this process is gone.
+    DeviceClock::UseSystemClock();
+    NetworkStatus::SetOverride(std::nullopt);
+    if (!options.clock.empty()) {
+        const auto clock = DeviceClock::Parse(options.clock);
+        if (!clock) {
+            err << "purrfall: --clock " << options.clock << " is not a real date and time" << std::endl;
+            return 2;
+        }
+        DeviceClock::Set(*clock);
+    }
+    try {
+        Driver driver(options, out, err, std::move(onStart));
+        if (options.script.empty()) return driver.RunFrames();
+        std::ifstream file(options.script, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        if (!file) {
+            err << "purrfall: cannot read the script " << options.script << std::endl;
+            return 2;
+        }
+        std::string error;
+        const std::vector<ScriptCommand> commands = Script::Parse(text.str(), error);
+        if (!error.empty()) {
+            err << "purrfall: " << options.script << ": " << error << std::endl;
+            return 2;
+        }
+        return driver.Run(commands);
+    } catch (const std::exception& e) {
+        err << "purrfall: " << e.what() << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace purrfall

@@ -1,0 +1,120 @@
+#include "driver/DriverUi.h"
+
+#include <functional>
+
+#include "engine/GameObject.h"
+#include "input/Input.h"
+#include "ui/Button.h"
+#include "ui/EventSystem.h"
+#include "ui/Label.h"
+#include "ui/Picture.h"
+#include "ui/RectTransform.h"
+#include "ui/Screen.h"
+#include "ui/UiQuery.h"
+
+namespace purrfall {
+
+namespace {
+Key ToKey(ScriptKey key) {
+    switch (key) {
+        case ScriptKey::Left: return Key::Left;
+        case ScriptKey::Right: return Key::Right;
+        case ScriptKey::Back: return Key::Back;
+        default: return Key::Space;
+    }
+}
+
+bool IsSelfOrBelow(const GameObject* hit, const GameObject& object) {
+    for (const GameObject* at = hit; at; at = at->Parent())
+        if (at == &object) return true;
+    return false;
+}
+}  // namespace
+
+void DriverUi::Pointer(Engine& engine, Vec2 screenPoint, bool down) {
+    Input::Of(engine).InjectPointer(screenPoint, down);
+}
+
+void DriverUi::ReleasePointer(Engine& engine) {
+    Input& input = Input::Of(engine);
+    input.InjectPointer(input.PointerPosition(), false);
+}
+
+void DriverUi::KeyState(Engine& engine, ScriptKey key, bool down) { Input::Of(engine).InjectKey(ToKey(key), down); }
+
+bool DriverUi::Screenshot(Engine& engine, const std::string& path, std::string& error) {
+    const Picture picture = Screen::Of(engine).CaptureFrame();
+    if (picture.Empty()) {
+        error = "there is no frame to capture";
+        return false;
+    }
+    std::string why;
+    if (WritePng(picture, path, &why)) return true;
+    error = "cannot write " + path + (why.empty() ? "" : ": " + why);
+    return false;
+}
+
+nlohmann::json DriverUi::Objects(Engine& engine) {
+    nlohmann::json objects = nlohmann::json::object();
+    std::function<void(const GameObject&)> describe = [&](const GameObject& object) {
+        // Names repeat (pooled effects); the first made is the one the game finds by name.
+        if (!object.Name().empty() && !objects.contains(object.Name())) {
+            nlohmann::json o;
+            o["active"] = object.ActiveInHierarchy();
+            // Elements report their anchored position (what the game moves), other objects their world one.
+            if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+                const Vec2 p = rect->AnchoredPosition();
+                o["x"] = p.x;
+                o["y"] = p.y;
+            } else {
+                const Vec3 p = object.Position();
+                o["x"] = p.x;
+                o["y"] = p.y;
+            }
+            o["scale"] = object.transform.localScale.x;
+            o["alpha"] = ui::DrawnAlpha(object);
+            if (const Label* label = object.GetComponent<Label>()) o["text"] = label->text;
+            if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
+            objects[object.Name()] = std::move(o);
+        }
+        for (ObjectHandle child : object.Children())
+            if (const GameObject* c = engine.Get(child)) describe(*c);
+    };
+    for (const GameObject* root : engine.Roots()) describe(*root);
+    return objects;
+}
+
+std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name, std::string& why) {
+    const GameObject* object = engine.FindByName(name);
+    if (!object || object->IsDestroying()) {
+        why = "there is no object named " + name;
+        return std::nullopt;
+    }
+    const std::optional<ScreenRect> rect = ui::ScreenRectOf(*object);
+    if (!rect) {
+        why = name + " is not a user-interface element";
+        return std::nullopt;
+    }
+    if (!object->ActiveInHierarchy() || ui::DrawnAlpha(*object) <= 0.0f) {
+        why = name + " is not visible";
+        return std::nullopt;
+    }
+    const Vec2 centre = rect->Center();
+    const Screen& screen = Screen::Of(engine);
+    if (centre.x < 0 || centre.y < 0 || centre.x >= screen.Width() || centre.y >= screen.Height()) {
+        why = name + " is off the screen";
+        return std::nullopt;
+    }
+    const GameObject* hit = EventSystem::Of(engine).Raycast(centre);
+    if (!IsSelfOrBelow(hit, *object)) {
+        why = name + " does not take the tap: " + (hit ? hit->Name() + " is on top of it" : "nothing receives it");
+        return std::nullopt;
+    }
+    if (ui::ButtonInteractable(*object) == false) {
+        why = name + " is not interactable";
+        return std::nullopt;
+    }
+    return centre;
+}
+
+}  // namespace purrfall

@@ -1,0 +1,35 @@
+// The driver's reach into the screen and the input of a running app: inject the pointer and keys, capture
+// the frame, describe the named objects and find where to tap one. Internal to the driver.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "driver/Script.h"
+#include "engine/Engine.h"
+#include "engine/Math.h"
+
+namespace purrfall {
+
+class DriverUi {
+public:
+    // Takes effect on the next frame.
+    static void Pointer(Engine& engine, Vec2 screenPoint, bool down);
+    static void ReleasePointer(Engine& engine);
+    static void KeyState(Engine& engine, ScriptKey key, bool down);
+
+    // Draws the current frame and writes it as PNG; false with the reason when it cannot.
+    static bool Screenshot(Engine& engine, const std::string& path, std::string& error);
+
+    // Every named scene object: active (in the hierarchy), x, y, scale, alpha; text for labels,
+    // interactable for buttons.
+    static nlohmann::json Objects(Engine& engine);
+
+    // The centre of the named object on the screen when a tap there reaches it; otherwise nothing, and
+    // why (missing, hidden, covered, not interactable).
+    static std::optional<Vec2> ClickPoint(Engine& engine, const std::string& name, std::string& why);
+};
+
+}  // namespace purrfall

@@ -1,0 +1,72 @@
+#include "driver/FrameStats.h"
+
+#include <sys/resource.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace purrfall {
+
+namespace {
+// Nearest rank: the smallest sample with at least q of the samples at or below it.
+double Percentile(const std::vector<double>& sorted, double q) {
+    const std::size_t rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+nlohmann::ordered_json Summary(std::vector<double> samples) {
+    nlohmann::ordered_json out;
+    if (samples.empty()) {
+        out = {{"mean", 0.0}, {"p50", 0.0}, {"p99", 0.0}, {"max", 0.0}};
+        return out;
+    }
+    std::sort(samples.begin(), samples.end());
+    const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    out["mean"] = mean;
+    out["p50"] = Percentile(samples, 0.50);
+    out["p99"] = Percentile(samples, 0.99);
+    out["max"] = samples.back();
+    return out;
+}
+
+// JSON on one line with a space after each colon and comma, as people read it.
+std::string OneLine(const nlohmann::ordered_json& value) {
+    if (!value.is_object()) return value.dump();
+    std::string out = "{";
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it != value.begin()) out += ", ";
+        out += nlohmann::json(it.key()).dump() + ": " + OneLine(it.value());
+    }
+    return out + "}";
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+}  // namespace
+
+void FrameStats::Add(double frameMs, const FrameTimings& timings) {
+    frame.push_back(frameMs);
+    physics.push_back(timings.physicsMs);
+    update.push_back(timings.updateMs);
+    if (timings.rendered) render.push_back(timings.renderMs);
+}
+
+std::string FrameStats::Line(double wallSeconds) const {
+    nlohmann::ordered_json line;
+    line["frames"] = frame.size();
+    line["wallSeconds"] = wallSeconds;
+    line["frameMs"] = Summary(frame);
+    line["physicsMs"] = Summary(physics);
+    line["updateMs"] = Summary(update);
+    line["renderMs"] = Summary(render);
+    line["peakRssMB"] = PeakRssMegabytes();
+    return OneLine(line);
+}
+
+}  // namespace purrfall
