@@ -1,0 +1,146 @@
+#include "audio/AudioClip.h"
+
+#include "audio/AudioDevice.h"
+#include "engine/Log.h"
+
+#include "AudioContext.h"
+
+#include <SDL.h>
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+namespace purrfall {
+
+namespace {
+
+// Interleaved signed 16-bit samples of one or two channels, what the clip's buffer holds.
+struct Pcm {
+    std::vector<std::uint8_t> bytes;
+    int channels = 0;
+    int sampleRate = 0;
+};
+
+std::optional<Pcm> ToStereo16(const std::uint8_t* data, std::size_t size, SDL_AudioFormat format,
+                              int channels, int sampleRate, std::string& why) {
+    Uint8 outChannels = static_cast<Uint8>(channels > 2 ? 2 : channels);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), sampleRate, AUDIO_S16SYS, outChannels,
+                          sampleRate) < 0) {
+        why = std::string("unsupported sample format: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    Pcm pcm{std::vector<std::uint8_t>(size * static_cast<std::size_t>(cvt.len_mult)), outChannels,
+            sampleRate};
+    std::memcpy(pcm.bytes.data(), data, size);
+    cvt.buf = pcm.bytes.data();
+    cvt.len = static_cast<int>(size);
+    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) < 0) {
+        why = std::string("cannot convert the samples: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    pcm.bytes.resize(static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len));
+    return pcm;
+}
+
+std::optional<Pcm> DecodeWav(const std::string& path, std::string& why) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 size = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &data, &size) == nullptr) {
+        why = std::string("damaged WAV: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    std::optional<Pcm> pcm = ToStereo16(data, size, spec.format, spec.channels, spec.freq, why);
+    SDL_FreeWAV(data);
+    return pcm;
+}
+
+std::optional<Pcm> DecodeVorbis(const std::string& path, std::string& why) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) {
+        why = "damaged Ogg Vorbis stream";
+        return std::nullopt;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    int channels = info->channels;
+    int sampleRate = static_cast<int>(info->rate);
+    std::vector<std::uint8_t> bytes;
+    char chunk[16384];
+    int section = 0;
+    long got = 0;
+    while ((got = ov_read(&file, chunk, sizeof chunk, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    ov_clear(&file);
+    if (got < 0) {
+        why = "damaged Ogg Vorbis data";
+        return std::nullopt;
+    }
+    return ToStereo16(bytes.data(), bytes.size(), AUDIO_S16SYS, channels, sampleRate, why);
+}
+
+std::optional<Pcm> Decode(const std::string& path, std::string& why) {
+    char magic[4] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        why = "cannot open the file";
+        return std::nullopt;
+    }
+    file.read(magic, sizeof magic);
+    if (std::memcmp(magic, "RIFF", 4) == 0) return DecodeWav(path, why);
+    if (std::memcmp(magic, "OggS", 4) == 0) return DecodeVorbis(path, why);
+    why = "neither a WAV nor an Ogg Vorbis file";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(AudioDevice& device, const std::string& path,
+                                                 std::string* error) {
+    std::string why;
+    std::optional<Pcm> pcm;
+    ALuint buffer = 0;
+    if (!device.Context()->MakeCurrent()) {
+        why = "there is no audio output";
+    } else if ((pcm = Decode(path, why))) {
+        alGetError();
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->bytes.data(),
+                     static_cast<ALsizei>(pcm->bytes.size()), pcm->sampleRate);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &buffer);
+            why = "the sound device refused the samples";
+            pcm.reset();
+        }
+    }
+    if (!pcm) {
+        std::string message = "Audio: cannot load the clip " + path + ": " + why;
+        Log::Error(message);
+        if (error != nullptr) *error = message;
+        return nullptr;
+    }
+    float seconds = static_cast<float>(pcm->bytes.size() / (2 * static_cast<std::size_t>(pcm->channels))) /
+                    static_cast<float>(pcm->sampleRate);
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(device.Context(), path, buffer, pcm->channels, pcm->sampleRate, seconds));
+}
+
+AudioClip::AudioClip(std::shared_ptr<AudioContext> context, std::string path, unsigned int buffer,
+                     int channels, int sampleRate, float seconds)
+    : context(std::move(context)),
+      path(std::move(path)),
+      buffer(buffer),
+      channels(channels),
+      sampleRate(sampleRate),
+      seconds(seconds) {}
+
+AudioClip::~AudioClip() {
+    if (context->MakeCurrent()) alDeleteBuffers(1, &buffer);
+}
+
+}  // namespace purrfall

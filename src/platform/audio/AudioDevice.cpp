@@ -1,0 +1,23 @@
+#include "audio/AudioDevice.h"
+
+#include "AudioContext.h"
+
+namespace purrfall {
+
+AudioDevice::AudioDevice(AudioOutput wanted) : context(std::make_shared<AudioContext>(wanted)) {}
+
+AudioDevice::~AudioDevice() = default;
+
+AudioOutput AudioDevice::Output() const {
+    return context->Output();
+}
+
+const std::string& AudioDevice::Name() const {
+    return context->Name();
+}
+
+void AudioDevice::Advance(float seconds) {
+    context->Advance(seconds);
+}
+
+}  // namespace purrfall
