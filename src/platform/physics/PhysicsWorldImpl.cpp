@@ -1,0 +1,569 @@
+#include "PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "physics/Collider2D.h"
+#include "physics/CollisionListener.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/TriggerListener.h"
+#include "units.h"
+
+namespace purrfall {
+
+namespace {
+
+// Box2D refuses shapes without area (and asserts on them); a collider scaled to nothing keeps a speck.
+constexpr float MIN_EXTENT_METRES = 0.001f;
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+Rigidbody2D* RigidbodyOf(b2Fixture* fixture) {
+    return reinterpret_cast<Rigidbody2D*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+Vec2 Rotate(Vec2 p, float degrees) {
+    if (degrees == 0.0f) return p;
+    const float c = std::cos(ToRadians(degrees));
+    const float s = std::sin(ToRadians(degrees));
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+// The Box2D shape of a placed outline, in metres on its body.
+struct Box2DShape {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+    b2Shape* shape = nullptr;
+};
+
+void Build(const PlacedShape& placed, Box2DShape& out) {
+    const ColliderShape& s = placed.shape;
+    const Vec2 scale = placed.scale;
+    auto onBody = [&](Vec2 local) {
+        return ToMetres(Rotate({local.x * scale.x, local.y * scale.y}, placed.rotation) + placed.position);
+    };
+    switch (s.kind) {
+        case ColliderShape::Kind::Circle: {
+            const float grow = std::max(std::abs(scale.x), std::abs(scale.y));
+            out.circle.m_p = onBody(s.center);
+            out.circle.m_radius = std::max(s.radius * grow * METRES_PER_UNIT, MIN_EXTENT_METRES);
+            out.shape = &out.circle;
+            break;
+        }
+        case ColliderShape::Kind::Box: {
+            const float hx = std::max(std::abs(s.size.x * scale.x) * 0.5f * METRES_PER_UNIT, MIN_EXTENT_METRES);
+            const float hy = std::max(std::abs(s.size.y * scale.y) * 0.5f * METRES_PER_UNIT, MIN_EXTENT_METRES);
+            out.polygon.SetAsBox(hx, hy, onBody(s.center), ToRadians(placed.rotation));
+            out.shape = &out.polygon;
+            break;
+        }
+        case ColliderShape::Kind::Edge: {
+            const b2Vec2 a = onBody(s.start);
+            b2Vec2 b = onBody(s.end);
+            if ((b - a).LengthSquared() < MIN_EXTENT_METRES * MIN_EXTENT_METRES) b.x = a.x + MIN_EXTENT_METRES;
+            out.edge.SetTwoSided(a, b);
+            out.shape = &out.edge;
+            break;
+        }
+    }
+}
+
+// Copies a freshly built outline into the fixture's own shape, so the fixture and its contacts live on.
+void Reshape(b2Fixture& fixture, const Box2DShape& built) {
+    b2Shape* target = fixture.GetShape();
+    switch (target->GetType()) {
+        case b2Shape::e_circle: *static_cast<b2CircleShape*>(target) = built.circle; break;
+        case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(target) = built.polygon; break;
+        case b2Shape::e_edge: *static_cast<b2EdgeShape*>(target) = built.edge; break;
+        default: break;
+    }
+}
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT; }
+
+bool IsPlacementFinite(Vec2 position, float rotation) { return IsFinite(position) && std::isfinite(rotation); }
+
+// Calls every enabled listener of type L on the object, unless the object is being destroyed (also when
+// an earlier listener of the same call destroyed it). A throwing listener is logged; the others still hear.
+template <class L, class F>
+void Notify(GameObject& object, F&& call) {
+    if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
+    std::vector<L*> listeners;  // taken first: a listener may add components to its object
+    for (const auto& component : object.Components())
+        if (component->Enabled())
+            if (auto* listener = dynamic_cast<L*>(component.get())) listeners.push_back(listener);
+    for (L* listener : listeners) {
+        if (object.IsDestroying()) return;
+        try {
+            call(*listener);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in a physics callback of " + object.Name() + ": " + e.what());
+        }
+    }
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+PhysicsWorldImpl::PhysicsWorldImpl(Engine& e) : engine(e), world(ToMetres(PhysicsWorld::GRAVITY)) {
+    layerMasks.fill(PhysicsWorld::ALL_LAYERS);
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // The engine removes every object before its services, so this is only a safety net: forget the
+    // Box2D objects the b2World is about to free.
+    world.SetContactListener(nullptr);
+    for (Rigidbody2D* body : bodies) Native(*body).body = nullptr;
+    for (Collider2D* collider : colliders) Native(*collider) = ColliderNative{};
+}
+
+BodyNative& PhysicsWorldImpl::Native(const Rigidbody2D& body) { return *body.native; }
+ColliderNative& PhysicsWorldImpl::Native(const Collider2D& collider) { return *collider.native; }
+
+// ---- bodies
+
+void PhysicsWorldImpl::AddBody(Rigidbody2D& rb) {
+    BodyNative& n = Native(rb);
+    if (n.body) return;
+    GameObject& object = rb.Object();
+    Vec2 position = object.Position().XY();
+    float rotation = object.Rotation();
+    n.syncedPosition = position;
+    n.syncedRotation = rotation;
+    if (!IsPlacementFinite(position, rotation)) position = {}, rotation = 0.0f;
+
+    b2BodyDef def;
+    def.type = rb.bodyType == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position = ToMetres(position);
+    def.angle = ToRadians(rotation);
+    def.linearVelocity = ToMetres(rb.velocity);
+    def.angularVelocity = ToRadians(rb.angularVelocity);
+    def.linearDamping = rb.linearDamping;
+    def.angularDamping = rb.angularDamping;
+    def.fixedRotation = rb.freezeRotation;
+    def.bullet = rb.detectionMode == CollisionDetectionMode::Continuous;
+    def.enabled = rb.simulated;
+    def.gravityScale = rb.gravityScale;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    n.body = world.CreateBody(&def);
+    bodies.push_back(&rb);
+
+    // Colliders of this object and of its children that were static (or on a farther body) now ride on it.
+    for (Collider2D* collider : std::vector<Collider2D*>(colliders)) {
+        ColliderNative& cn = Native(*collider);
+        if (cn.fixture && FindBody(*collider) != cn.rigidbody) {
+            Detach(*collider);
+            Attach(*collider);
+        }
+    }
+    UpdateMass(rb);
+    Deliver();
+}
+
+void PhysicsWorldImpl::RemoveBody(Rigidbody2D& rb) {
+    BodyNative& n = Native(rb);
+    if (!n.body) return;
+    rb.velocity = ToUnits(n.body->GetLinearVelocity());
+    rb.angularVelocity = ToDegrees(n.body->GetAngularVelocity());
+
+    std::vector<Collider2D*> riders;
+    for (Collider2D* collider : colliders)
+        if (Native(*collider).rigidbody == &rb) riders.push_back(collider);
+    for (Collider2D* collider : riders) Detach(*collider);
+    world.DestroyBody(n.body);
+    n.body = nullptr;
+    EraseOne(bodies, &rb);
+
+    // A body switched off on a live object leaves its colliders behind, static or on a farther body.
+    for (Collider2D* collider : riders)
+        if (!collider->Object().IsDestroying()) Attach(*collider);
+    Deliver();
+}
+
+Rigidbody2D* PhysicsWorldImpl::FindBody(const Collider2D& collider) const {
+    for (GameObject* object = &collider.Object(); object; object = object->Parent())
+        if (auto* rb = object->GetComponent<Rigidbody2D>(); rb && Native(*rb).body) return rb;
+    return nullptr;
+}
+
+void PhysicsWorldImpl::UpdateMass(Rigidbody2D& rb) {
+    b2Body* body = Native(rb).body;
+    if (!body || body->GetType() != b2_dynamicBody) return;
+    body->ResetMassData();
+    if (rb.useAutoMass) return;
+    // The chosen mass replaces the colliders' own; the rotational inertia scales with it.
+    b2MassData data;
+    body->GetMassData(&data);
+    const float offset = b2Dot(data.center, data.center);
+    float central = data.I - data.mass * offset;
+    central = data.mass > 0.0f ? central * rb.mass / data.mass : 0.0f;
+    data.I = central > 1e-4f * rb.mass * offset && central > 0.0f ? central + rb.mass * offset : 0.0f;
+    data.mass = rb.mass;
+    body->SetMassData(&data);
+}
+
+// ---- colliders
+
+void PhysicsWorldImpl::AddCollider(Collider2D& collider) {
+    ColliderNative& n = Native(collider);
+    if (n.registered) return;
+    n.registered = true;
+    colliders.push_back(&collider);
+    Attach(collider);
+    Deliver();
+}
+
+void PhysicsWorldImpl::RemoveCollider(Collider2D& collider) {
+    ColliderNative& n = Native(collider);
+    if (!n.registered) return;
+    Detach(collider);
+    n.registered = false;
+    EraseOne(colliders, &collider);
+    Deliver();
+}
+
+void PhysicsWorldImpl::RebuildCollider(Collider2D& collider) {
+    if (!Native(collider).fixture) return;
+    Detach(collider);
+    Attach(collider);
+    Deliver();
+}
+
+void PhysicsWorldImpl::Attach(Collider2D& collider) {
+    ColliderNative& n = Native(collider);
+    GameObject& object = collider.Object();
+    n.rigidbody = FindBody(collider);
+    if (n.rigidbody) {
+        n.body = Native(*n.rigidbody).body;
+    } else {
+        Vec2 position = object.Position().XY();
+        float rotation = object.Rotation();
+        n.syncedPosition = position;
+        n.syncedRotation = rotation;
+        if (!IsPlacementFinite(position, rotation)) position = {}, rotation = 0.0f;
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = ToMetres(position);
+        def.angle = ToRadians(rotation);
+        n.body = world.CreateBody(&def);
+    }
+    n.placed = Place(collider);
+    Box2DShape built;
+    Build(n.placed, built);
+    b2FixtureDef def;
+    def.shape = built.shape;
+    def.density = collider.density;
+    def.friction = collider.friction;
+    def.restitution = collider.bounciness;
+    def.isSensor = collider.trigger;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    n.fixture = n.body->CreateFixture(&def);
+    n.layer = object.Layer();
+    if (n.rigidbody) UpdateMass(*n.rigidbody);
+}
+
+void PhysicsWorldImpl::Detach(Collider2D& collider) {
+    ColliderNative& n = Native(collider);
+    if (!n.fixture) return;
+    // Box2D ends the fixture's touching contacts here; trigger pairs become exits in the queue.
+    if (n.rigidbody) {
+        n.body->DestroyFixture(n.fixture);
+        UpdateMass(*n.rigidbody);
+    } else {
+        world.DestroyBody(n.body);
+    }
+    n.fixture = nullptr;
+    n.body = nullptr;
+    n.rigidbody = nullptr;
+}
+
+PlacedShape PhysicsWorldImpl::Place(const Collider2D& collider) const {
+    const ColliderNative& n = Native(collider);
+    const GameObject& object = collider.Object();
+    PlacedShape placed;
+    placed.shape = collider.LocalShape();
+    const Vec3 scale = object.LossyScale();
+    placed.scale = {scale.x, scale.y};
+    if (n.rigidbody && &n.rigidbody->Object() != &object) {
+        const GameObject& owner = n.rigidbody->Object();
+        const float ownerRotation = owner.Rotation();
+        placed.position = Rotate(object.Position().XY() - owner.Position().XY(), -ownerRotation);
+        placed.rotation = object.Rotation() - ownerRotation;
+    }
+    return placed;
+}
+
+void PhysicsWorldImpl::RefreshShape(Collider2D& collider) {
+    ColliderNative& n = Native(collider);
+    if (!n.fixture) return;
+    const PlacedShape placed = Place(collider);
+    if (placed == n.placed) return;
+    n.placed = placed;
+    Box2DShape built;
+    Build(placed, built);
+    Reshape(*n.fixture, built);
+    // Moving the body onto itself refreshes the broad phase with the new bounds; waking it lets the solver
+    // push apart what the change made overlap. Contacts are kept, so no contact begins anew.
+    n.body->SetTransform(n.body->GetPosition(), n.body->GetAngle());
+    n.body->SetAwake(true);
+    if (n.rigidbody) UpdateMass(*n.rigidbody);
+}
+
+void PhysicsWorldImpl::RefreshMaterial(Collider2D& collider) {
+    ColliderNative& n = Native(collider);
+    if (!n.fixture) return;
+    n.fixture->SetFriction(collider.friction);
+    n.fixture->SetRestitution(collider.bounciness);
+    n.fixture->SetDensity(collider.density);
+    for (b2ContactEdge* edge = n.body->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (contact->GetFixtureA() != n.fixture && contact->GetFixtureB() != n.fixture) continue;
+        contact->ResetFriction();
+        contact->ResetRestitution();
+    }
+    if (n.rigidbody) UpdateMass(*n.rigidbody);
+}
+
+// ---- the step
+
+void PhysicsWorldImpl::Step(float dt) {
+    RemoveDestroyed();
+    SyncFromObjects();
+    world.Step(dt, PhysicsWorld::VELOCITY_ITERATIONS, PhysicsWorld::POSITION_ITERATIONS);
+    WriteBack();
+    CollectStays();
+    Deliver();
+}
+
+void PhysicsWorldImpl::RemoveDestroyed() {
+    // An exit delivered here may destroy more objects; go on until none is left in the world.
+    while (true) {
+        std::vector<Rigidbody2D*> doomedBodies;
+        for (Rigidbody2D* body : bodies)
+            if (body->Object().IsDestroying()) doomedBodies.push_back(body);
+        std::vector<Collider2D*> doomedColliders;
+        for (Collider2D* collider : colliders)
+            if (collider->Object().IsDestroying()) doomedColliders.push_back(collider);
+        if (doomedBodies.empty() && doomedColliders.empty()) return;
+        for (Rigidbody2D* body : doomedBodies) RemoveBody(*body);
+        for (Collider2D* collider : doomedColliders) RemoveCollider(*collider);
+    }
+}
+
+void PhysicsWorldImpl::SyncFromObjects() {
+    // Objects the game moved or turned since the last step take their bodies with them.
+    auto follow = [](const GameObject& object, b2Body& body, Vec2& syncedPosition, float& syncedRotation) {
+        const Vec2 position = object.Position().XY();
+        const float rotation = object.Rotation();
+        if (position == syncedPosition && rotation == syncedRotation) return;
+        syncedPosition = position;
+        syncedRotation = rotation;
+        if (!IsPlacementFinite(position, rotation)) return;
+        body.SetTransform(ToMetres(position), ToRadians(rotation));
+        body.SetAwake(true);
+    };
+    for (Rigidbody2D* rb : bodies) {
+        BodyNative& n = Native(*rb);
+        follow(rb->Object(), *n.body, n.syncedPosition, n.syncedRotation);
+    }
+    for (Collider2D* collider : colliders) {
+        ColliderNative& n = Native(*collider);
+        if (!n.fixture) continue;
+        const int layer = collider->Object().Layer();
+        if (layer != n.layer) {
+            // Box2D filters a pair once, when it is found; a new layer has to ask again.
+            n.layer = layer;
+            n.fixture->Refilter();
+        }
+        if (!n.rigidbody) follow(collider->Object(), *n.body, n.syncedPosition, n.syncedRotation);
+        RefreshShape(*collider);
+    }
+}
+
+void PhysicsWorldImpl::WriteBack() {
+    for (Rigidbody2D* rb : bodies) {
+        BodyNative& n = Native(*rb);
+        const b2Body& body = *n.body;
+        if (!body.IsEnabled() || !body.IsAwake()) continue;
+        const Vec2 position = ToUnits(body.GetPosition());
+        const float rotation = ToDegrees(body.GetAngle());
+        GameObject& object = rb->Object();
+        if (const GameObject* parent = object.Parent()) {
+            object.SetPosition({position.x, position.y, object.Position().z});
+            object.transform.localRotation = rotation - parent->Rotation();
+            n.syncedPosition = object.Position().XY();
+            n.syncedRotation = object.Rotation();
+        } else {
+            object.transform.localPosition.x = position.x;
+            object.transform.localPosition.y = position.y;
+            object.transform.localRotation = rotation;
+            n.syncedPosition = position;
+            n.syncedRotation = rotation;
+        }
+    }
+}
+
+void PhysicsWorldImpl::CollectStays() {
+    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) continue;
+        if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) continue;
+        pending.push_back(MakeEvent(Event::Kind::TriggerStay, contact));
+    }
+}
+
+// ---- events
+
+PhysicsWorldImpl::Event PhysicsWorldImpl::MakeEvent(Event::Kind kind, b2Contact* contact) const {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    Event event;
+    event.kind = kind;
+    event.a = ColliderOf(a);
+    event.b = ColliderOf(b);
+    event.bodyA = RigidbodyOf(a);
+    event.bodyB = RigidbodyOf(b);
+    return event;
+}
+
+void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
+    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    Event event = MakeEvent(trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, contact);
+    if (!trigger) {
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        event.pointCount = std::clamp(contact->GetManifold()->pointCount, 0, 2);
+        for (int i = 0; i < event.pointCount; ++i) event.points[i] = ToUnits(manifold.points[i]);
+        event.normal = {manifold.normal.x, manifold.normal.y};
+        event.velocityA = ToUnits(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
+        event.velocityB = ToUnits(contact->GetFixtureB()->GetBody()->GetLinearVelocity());
+    }
+    pending.push_back(event);
+}
+
+void PhysicsWorldImpl::EndContact(b2Contact* contact) {
+    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+        pending.push_back(MakeEvent(Event::Kind::TriggerExit, contact));
+}
+
+bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    return LayersCollide(ColliderOf(fixtureA)->Object().Layer(), ColliderOf(fixtureB)->Object().Layer());
+}
+
+void PhysicsWorldImpl::Deliver() {
+    if (delivering) return;
+    delivering = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{delivering};
+    while (!pending.empty()) {
+        const Event event = pending.front();
+        pending.pop_front();
+        DeliverSide(event, true);
+        DeliverSide(event, false);
+    }
+}
+
+void PhysicsWorldImpl::DeliverSide(const Event& event, bool sideA) {
+    Collider2D& self = *(sideA ? event.a : event.b);
+    Collider2D& other = *(sideA ? event.b : event.a);
+    Rigidbody2D* selfBody = sideA ? event.bodyA : event.bodyB;
+    GameObject* receivers[2] = {&self.Object(), nullptr};
+    if (selfBody && &selfBody->Object() != &self.Object()) receivers[1] = &selfBody->Object();
+
+    if (event.kind == Event::Kind::CollisionEnter) {
+        Collision collision;
+        collision.ownCollider = &self;
+        collision.otherCollider = &other;
+        collision.otherObject = &other.Object();
+        collision.otherBody = sideA ? event.bodyB : event.bodyA;
+        collision.contactCount = event.pointCount;
+        const Vec2 normal = sideA ? event.normal * -1.0f : event.normal;  // from the other towards self
+        for (int i = 0; i < event.pointCount; ++i) collision.contacts[i] = {event.points[i], normal};
+        collision.relativeVelocity = sideA ? event.velocityB - event.velocityA : event.velocityA - event.velocityB;
+        for (GameObject* receiver : receivers)
+            if (receiver) Notify<CollisionListener>(*receiver, [&](CollisionListener& l) { l.OnCollisionEnter(collision); });
+        return;
+    }
+    for (GameObject* receiver : receivers) {
+        if (!receiver) continue;
+        Notify<TriggerListener>(*receiver, [&](TriggerListener& l) {
+            switch (event.kind) {
+                case Event::Kind::TriggerEnter: l.OnTriggerEnter(other); break;
+                case Event::Kind::TriggerStay: l.OnTriggerStay(other); break;
+                default: l.OnTriggerExit(other); break;
+            }
+        });
+    }
+}
+
+// ---- layers and queries
+
+void PhysicsWorldImpl::SetLayerCollision(int layerA, int layerB, bool collide) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
+        Log::Error("Layer collision refused for layers " + std::to_string(layerA) + " and " + std::to_string(layerB));
+        return;
+    }
+    auto set = [collide](std::uint32_t& mask, int bit) {
+        mask = collide ? mask | (1u << bit) : mask & ~(1u << bit);
+    };
+    set(layerMasks[layerA], layerB);
+    set(layerMasks[layerB], layerA);
+    for (Collider2D* collider : colliders)
+        if (b2Fixture* fixture = Native(*collider).fixture) fixture->Refilter();
+}
+
+bool PhysicsWorldImpl::LayersCollide(int layerA, int layerB) const {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return true;
+    return (layerMasks[layerA] >> layerB) & 1u;
+}
+
+std::vector<Collider2D*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const {
+    std::vector<Collider2D*> found;
+    if (!IsFinite(center) || !std::isfinite(radius)) return found;
+    b2CircleShape probe;
+    probe.m_radius = std::max(radius, 0.0f) * METRES_PER_UNIT;
+    const b2Transform at(ToMetres(center), b2Rot(0.0f));
+
+    struct Query final : b2QueryCallback {
+        const b2CircleShape& probe;
+        const b2Transform& at;
+        std::uint32_t layerMask;
+        std::vector<Collider2D*>& found;
+        Query(const b2CircleShape& p, const b2Transform& t, std::uint32_t m, std::vector<Collider2D*>& f)
+            : probe(p), at(t), layerMask(m), found(f) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider2D* collider = ColliderOf(fixture);
+            const GameObject& object = collider->Object();
+            if (object.IsDestroying()) return true;
+            const int layer = object.Layer();
+            const bool inMask = ValidLayer(layer) ? ((layerMask >> layer) & 1u) != 0
+                                                  : layerMask == PhysicsWorld::ALL_LAYERS;
+            if (inMask && b2TestOverlap(&probe, 0, fixture->GetShape(), 0, at, fixture->GetBody()->GetTransform()))
+                found.push_back(collider);
+            return true;
+        }
+    } query(probe, at, layerMask, found);
+
+    b2AABB box;
+    box.lowerBound = at.p - b2Vec2(probe.m_radius, probe.m_radius);
+    box.upperBound = at.p + b2Vec2(probe.m_radius, probe.m_radius);
+    world.QueryAABB(&query, box);
+    return found;
+}
+
+}  // namespace purrfall
