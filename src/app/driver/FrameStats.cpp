@@ -17,6 +17,9 @@ double Percentile(const std::vector<double>& sorted, double q) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// Tenths of a microsecond are as fine as a frame's cost is worth reading.
+double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
+
 nlohmann::ordered_json Summary(std::vector<double> samples) {
     nlohmann::ordered_json out;
     if (samples.empty()) {
@@ -25,10 +28,10 @@ nlohmann::ordered_json Summary(std::vector<double> samples) {
     }
     std::sort(samples.begin(), samples.end());
     const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-    out["mean"] = mean;
-    out["p50"] = Percentile(samples, 0.50);
-    out["p99"] = Percentile(samples, 0.99);
-    out["max"] = samples.back();
+    out["mean"] = Rounded(mean);
+    out["p50"] = Rounded(Percentile(samples, 0.50));
+    out["p99"] = Rounded(Percentile(samples, 0.99));
+    out["max"] = Rounded(samples.back());
     return out;
 }
 
@@ -46,7 +49,7 @@ std::string OneLine(const nlohmann::ordered_json& value) {
 double PeakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+    return Rounded(static_cast<double>(usage.ru_maxrss) / 1024.0);  // Linux reports kilobytes
 }
 }  // namespace
 
@@ -60,7 +63,7 @@ void FrameStats::Add(double frameMs, const FrameTimings& timings) {
 std::string FrameStats::Line(double wallSeconds) const {
     nlohmann::ordered_json line;
     line["frames"] = frame.size();
-    line["wallSeconds"] = wallSeconds;
+    line["wallSeconds"] = Rounded(wallSeconds);
     line["frameMs"] = Summary(frame);
     line["physicsMs"] = Summary(physics);
     line["updateMs"] = Summary(update);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <mutex>
 
@@ -39,7 +40,8 @@ DeviceClock::LocalTime DeviceClock::Now() {
     ClockState& s = State();
     std::lock_guard lock(s.mutex);
     if (!s.setTime) return SystemLocalTime();
-    return *s.setTime + std::chrono::seconds(static_cast<long long>(s.advanced));
+    // A hair of slack: 120 frames of 1/60 s add up to a shade under 2 s in floating point.
+    return *s.setTime + std::chrono::seconds(static_cast<long long>(std::floor(s.advanced + 1e-6)));
 }
 
 std::string DeviceClock::NowText() { return Format(Now()); }
