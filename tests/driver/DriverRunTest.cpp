@@ -257,9 +257,26 @@ TEST_F(DriverRun, AppNotificationsAndRestartOnTheSameDataFolder) {
     EXPECT_EQ(Events(), (Journal{started, "blur", "pause", "resume", "focus", "quit", started, "quit"}));
 }
 
+TEST_F(DriverRun, SaveFileEditsReachTheFileOnDisk) {
+    const ScriptRun run = RunScript(
+        "savefile set CoinNumber int 250\nsavefile set Sound bool false\nsavefile set Volume float 0.5\n"
+        "savefile set Nick string \"Tom Cat\"\nsavefile delete Missing\n"
+        "expect savefile.CoinNumber == 250\nexpect savefile.Sound == false\nexpect savefile.Volume == 0.5\n"
+        "expect savefile.Nick == \"Tom Cat\"\n"
+        "savefile set CoinNumber string \"many\"\nexpect savefile.CoinNumber == \"many\"\n"
+        "savefile delete Nick\nexpect savefile contains \"Sound\"\nexpect savefile.length == 3\n"
+        "expect settings == {}\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(DriverRun, BetweenStopAndStartTheSaveFileCanBeSpoiled) {
-    const ScriptRun run = RunScript("frames 1\nstop\nsavefile garbage\nstart\nframes 1\n", {}, WithProbe());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ScriptRun run = RunScript(
+        "savefile set CoinNumber int 5\nframes 1\nstop\nsavefile garbage\nstart\nframes 1\n"
+        "expect savefile contains \"error\"\nsavefile delete CoinNumber\n",
+        {}, WithProbe());
+    EXPECT_EQ(run.exitCode, 1) << "a key cannot be deleted from a file that is not a save file";
+    EXPECT_NE(run.err.find("line 8: savefile delete CoinNumber: cannot delete from the save file"), std::string::npos)
+        << run.err;
     const std::string started = "started in " + DataDir();
     EXPECT_EQ(Events(), (Journal{started, "quit", started, "quit"}));
     std::ifstream file(DataDir() + "/SaveFile.es3", std::ios::binary);

@@ -15,7 +15,7 @@
 
 #include "app/App.h"
 #include "driver/DriverUi.h"
-#include "driver/SaveFileEditor.h"
+#include "driver/DataFolderFiles.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -127,8 +127,12 @@ nlohmann::json Driver::State(std::string_view onlySection) const {
         for (const std::string& line : Log::Recent()) log.push_back(line);
         state["log"] = std::move(log);
     }
-    if (onlySection.empty() || engine.Service<StateSections>().Has(onlySection))
-        engine.Service<StateSections>().WriteInto(state);
+    const StateSections& sections = engine.Service<StateSections>();
+    if (onlySection.empty() || sections.Has(onlySection)) sections.WriteInto(state);
+    // What is on disk, unless the game shows these itself.
+    const DataFolderFiles files(dataDir);
+    if (wanted("savefile") && !sections.Has("savefile")) state["savefile"] = files.SaveFileState();
+    if (wanted("settings") && !sections.Has("settings")) state["settings"] = files.SettingsState();
     return state;
 }
 
@@ -315,13 +319,13 @@ void Driver::Autoplay(const ScriptCommand& c) {
 }
 
 void Driver::EditSaveFile(const ScriptCommand& c) const {
-    SaveFileEditor editor(dataDir);
+    const DataFolderFiles files(dataDir);
     std::string error;
     bool done = false;
     switch (c.kind) {
-        case CommandKind::SaveFileSet: done = editor.Set(c.name, c.valueKind, c.value, error); break;
-        case CommandKind::SaveFileDelete: done = editor.Delete(c.name, error); break;
-        default: done = editor.WriteGarbage(error); break;
+        case CommandKind::SaveFileSet: done = files.SetSaveKey(c.name, c.valueKind, c.value, error); break;
+        case CommandKind::SaveFileDelete: done = files.DeleteSaveKey(c.name, error); break;
+        default: done = files.SpoilSaveFile(error); break;
     }
     if (!done) Fail(c, error);
 }
