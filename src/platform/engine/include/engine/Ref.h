@@ -19,6 +19,7 @@ public:
     }
     T* Get() const { return engine && engine->IsAlive(handle) ? cached : nullptr; }
     T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectHandle Handle() const { return Get() ? handle : ObjectHandle{}; }
     GameObject* Object() const { return Get() ? engine->Get(handle) : nullptr; }

@@ -1,0 +1,45 @@
+#include "game/GameComponents.h"
+
+#include "audio/SoundManager.h"
+#include "economy/ResourceController.h"
+#include "game/MainController.h"
+#include "scene/ComponentRegistry.h"
+
+namespace purrfall {
+
+void RegisterGameComponents(Engine& engine) {
+    ComponentRegistry& registry = ComponentRegistry::Of(engine);
+    registry.Register("MainController", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const float timeScale = r.Float("gameTimeScale", 1.25f);
+        return [timeScale](GameObject& o) { o.AddComponent<MainController>().gameTimeScale = timeScale; };
+    });
+    registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        SoundManager::ClipPaths p;
+        p.mainBackgroundMusic = r.Strings("mainBackgroundMusic");
+        p.subBackgroundMusic = r.String("subBackgroundMusic", "");
+        p.logoSound = r.String("logoSound", "");
+        p.catSound = r.Strings("catSound");
+        p.catFishSound = r.String("catFishSound", "");
+        p.popSound = r.String("popSound", "");
+        p.boomSound = r.String("boomSound", "");
+        p.buttonSound = r.String("buttonSound", "");
+        p.panelDropSound = r.String("panelDropSound", "");
+        p.warningSound = r.String("warningSound", "");
+        p.surpriseSound = r.String("surpriseSound", "");
+        p.bestscoreSound = r.String("bestscoreSound", "");
+        p.gameoverSound = r.String("gameoverSound", "");
+        p.uhohSound = r.String("uhohSound", "");
+        return [p](GameObject& o) { o.AddComponent<SoundManager>(p); };
+    });
+    registry.Register("ResourceController", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        ResourceController::Setup s;
+        s.catBallImage_Default = r.Strings("catBallImage_Default");
+        s.itemLabels[0] = r.Strings("item1Labels");
+        s.itemLabels[1] = r.Strings("item2Labels");
+        s.itemLabels[2] = r.Strings("item3Labels");
+        s.itemLabels[3] = r.Strings("item4Labels");
+        return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
+    });
+}
+
+}  // namespace purrfall

@@ -1,0 +1,453 @@
+#include "game/MainController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "economy/ResourceController.h"
+#include "engine/Log.h"
+#include "localization/Localization.h"
+#include "persistence/SaveDataStore.h"
+#include "storage/SaveFile.h"
+#include "storage/SettingsStore.h"
+#include "tween/Tween.h"
+#include "ui/Animator.h"
+#include "ui/Camera.h"
+#include "ui/Graphic.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/RectTransform.h"
+#include "ui/Screen.h"
+#include "ui/UiTweens.h"
+
+namespace purrfall {
+
+namespace {
+// A frame's share of a clock: whole milliseconds, rounded to the nearest.
+Clock FrameClock(float seconds) { return Clock(std::lround(double(seconds) * 1000.0)); }
+
+float Seconds(Clock c) { return float(c.count()) / 1000.0f; }
+
+void SetAnchored(GameObject* object, Vec2 position) {
+    if (!object) return;
+    if (auto* rect = object->GetComponent<RectTransform>()) rect->SetAnchoredPosition(position);
+}
+
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->text = text;
+}
+
+void SetFill(const Ref<Image>& image, float fill) {
+    if (Image* i = image.Get()) i->fillAmount = fill;
+}
+}  // namespace
+
+MainController::MainController() {
+    catAcc1Data = IntGrid(catBallNumber, catAcc1Number);
+    catAcc2Data = IntGrid(catBallNumber, catAcc2Number);
+    catAcc3Data = IntGrid(catBallNumber, catAcc3Number);
+    catAcc4Data = IntGrid(catBallNumber, catAcc4Number);
+    catAcc1NowNumber.assign(catBallNumber, 0);
+    catAcc2NowNumber.assign(catBallNumber, 0);
+    catAcc3NowNumber.assign(catBallNumber, 0);
+    catAcc4NowNumber.assign(catBallNumber, 0);
+    backgroundColorData.assign(backgroundColorNumber, 0);
+    backgroundData.assign(backgroundNumber, 0);
+
+    RegisterMethod("PlayModeButton", &MainController::PlayModeButton);
+    RegisterMethod("PlayModeOpen", &MainController::PlayModeOpen);
+    RegisterMethod("StartCatEffect1", &MainController::StartCatEffect1);
+    RegisterMethod("StartCatEffect2", &MainController::StartCatEffect2);
+    RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
+    RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
+}
+
+std::string MainController::MinutesSeconds(int totalSeconds) {
+    return fmt::format("{:d}:{:02d}", totalSeconds / 60, totalSeconds % 60);
+}
+
+// ---- start-up, when the scene loads
+
+void MainController::Awake() {
+    if (!ClaimInstance(*this)) return;
+    BindScene();
+    frameRateBase = 1.0f;
+    Screen& screen = Screen::Of(GetEngine());
+    screenWidth = float(screen.Width());
+    screenHeight = float(screen.Height());
+    ChooseLanguage();
+    NoteInstallAndVersion();
+    LoadSaveData();
+    FillPools();
+}
+
+void MainController::OnDestroy() { ReleaseInstance(*this); }
+
+void MainController::BindScene() {
+    SceneRefs scene(GetEngine());
+    ingameScoreText1_Text = scene.Get<Label>("ingameScoreText1");
+    ingameScoreText2_Text = scene.Get<Label>("ingameScoreText2");
+    normalTopScoreText1_Text = scene.Get<Label>("normalTopScoreText1");
+    normalTopScoreText2_Text = scene.Get<Label>("normalTopScoreText2");
+    speedTopScoreText1_Text = scene.Get<Label>("speedTopScoreText1");
+    speedTopScoreText2_Text = scene.Get<Label>("speedTopScoreText2");
+    minTopScoreText1_Text = scene.Get<Label>("minTopScoreText1");
+    minTopScoreText2_Text = scene.Get<Label>("minTopScoreText2");
+    scoreTopScoreText1_Text = scene.Get<Label>("scoreTopScoreText1");
+    scoreTopScoreText2_Text = scene.Get<Label>("scoreTopScoreText2");
+    ingameCoinText1_Text = scene.Get<Label>("ingameCoinText1");
+    ingameCoinText2_Text = scene.Get<Label>("ingameCoinText2");
+    headerCoinText_Text = scene.Get<Label>("headerCoinText");
+    versionText_Text = scene.Get<Label>("versionText");
+
+    logoPanel = scene.Object("logoPanel");
+    titlePanel = scene.Object("titlePanel");
+    titleCatImage1 = scene.Object("titleCatImage1");
+    titleCatImage2 = scene.Object("titleCatImage2");
+    titleCatImage3 = scene.Object("titleCatImage3");
+    mainHeaderPanel = scene.Object("mainHeaderPanel");
+    mainHeaderInfoPanel = scene.Object("mainHeaderInfoPanel");
+    mainFooterPanel = scene.Object("mainFooterPanel");
+    mainFooterInfoPanel = scene.Object("mainFooterInfoPanel");
+    startPanel = scene.Object("startPanel");
+    startTitleImage = scene.Object("startTitleImage");
+    startTitleCatImage1 = scene.Object("startTitleCatImage1");
+    startTitleCatImage2 = scene.Object("startTitleCatImage2");
+    startTitleCatImage3 = scene.Object("startTitleCatImage3");
+    startTitleCatEffect1 = scene.Object("startTitleCatEffect1");
+    startTitleCatEffect2 = scene.Object("startTitleCatEffect2");
+    startTitleCatEffect3 = scene.Object("startTitleCatEffect3");
+    startButtonPanel = scene.Object("startButtonPanel");
+    transitionPanel = scene.Object("transitionPanel");
+    backgroundImage = scene.Object("backgroundImage");
+
+    normalButton = scene.Object("normalButton");
+    speedButton = scene.Object("speedButton");
+    minButton = scene.Object("minButton");
+    scoreButton = scene.Object("scoreButton");
+    normalShadowButton = scene.Object("normalShadowButton");
+    speedShadowButton = scene.Object("speedShadowButton");
+    minShadowButton = scene.Object("minShadowButton");
+    scoreShadowButton = scene.Object("scoreShadowButton");
+    speedNewImage = scene.Object("speedNewImage");
+    minNewImage = scene.Object("minNewImage");
+    scoreNewImage = scene.Object("scoreNewImage");
+    normalModeInnerPanel = scene.Object("normalModeInnerPanel");
+    speedModeInnerPanel = scene.Object("speedModeInnerPanel");
+    minModeInnerPanel = scene.Object("minModeInnerPanel");
+    scoreModeInnerPanel = scene.Object("scoreModeInnerPanel");
+    speedModeLockPanel = scene.Object("speedModeLockPanel");
+    minModeLockPanel = scene.Object("minModeLockPanel");
+    scoreModeLockPanel = scene.Object("scoreModeLockPanel");
+    speedModeLockConditionText_Text = scene.Get<Label>("speedModeLockConditionText");
+    minModeLockConditionText_Text = scene.Get<Label>("minModeLockConditionText");
+    scoreModeLockConditionText_Text = scene.Get<Label>("scoreModeLockConditionText");
+
+    playHeaderPanel = scene.Object("playHeaderPanel");
+    playHeaderInfoPanel = scene.Object("playHeaderInfoPanel");
+    playFooterPanel = scene.Object("playFooterPanel");
+    playFooterInfoPanel = scene.Object("playFooterInfoPanel");
+    leftTimePanel = scene.Object("leftTimePanel");
+    leftTimeText2_Text = scene.Get<Label>("leftTimeText2");
+    leftTimeText3_Text = scene.Get<Label>("leftTimeText3");
+    countImage = scene.Get<Image>("countImage");
+    playAgainPanel = scene.Object("playAgainPanel");
+    playAgainCountText_Text = scene.Get<Label>("playAgainCountText");
+    playAgainCountImage = scene.Get<Image>("playAgainCountImage");
+
+    diskFullPanel = scene.Object("diskFullPanel");
+    LockButtonEffectPanel = scene.Object("LockButtonEffectPanel");
+    settingPanel = scene.Object("settingPanel");
+    settingInnerPanel = scene.Object("settingInnerPanel");
+    coinEffectPanel = scene.Object("coinEffectPanel");
+    scoreEffectPanel = scene.Object("scoreEffectPanel");
+
+    // The marks of switches that later screens add; found when the scene has them.
+    Engine& engine = GetEngine();
+    auto optional = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
+    vibrationButtonXImage = optional("vibrationButtonXImage");
+    PvibraionButtonXImage = optional("PvibraionButtonXImage");
+    guidelineButtonXImage = optional("guidelineButtonXImage");
+    PguidelineButtonXImage = optional("PguidelineButtonXImage");
+    guideLine = optional("guideLine");
+}
+
+void MainController::After(float delay, std::function<void()> action) {
+    StartSequence(AfterSequence(delay, std::move(action)));
+}
+
+Sequence MainController::AfterSequence(float delay, std::function<void()> action) {
+    co_await WaitPool::Seconds(delay);
+    action();
+}
+
+void MainController::ChooseLanguage() {
+    SettingsStore& settings = Settings();
+    auto& localization = GetEngine().Service<Localization>();
+    if (settings.HasKey("language")) {
+        const std::string stored = settings.GetString("language", "en");
+        // A stored code we do not know selects English but stays what it is.
+        localization.SetLanguage(LanguageFromCode(stored).value_or(Language::English));
+    } else {
+        const Language device = localization.DeviceLanguage();
+        localization.SetLanguage(device);
+        settings.SetString("language", std::string(LanguageCode(device)));
+        settings.Flush();
+    }
+    languageCode = settings.GetString("language", "en");
+}
+
+void MainController::NoteInstallAndVersion() {
+    SettingsStore& settings = Settings();
+    firstInstallCheck = !Save().FileExists();
+    if (firstInstallCheck) settings.SetInt("Installed", 1);
+    const std::string version = PURRFALL_VERSION;
+    if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
+        settings.SetString("CurrentVersion", version);
+    SetText(versionText_Text, "v " + version);
+    if (!settings.HasKey("CloudSave")) {
+        settings.SetInt("CloudSave", 0);
+        cloudSaveCheck = false;
+    } else {
+        cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
+    }
+    settings.Flush();
+}
+
+void MainController::FillPools() {
+    Engine& engine = GetEngine();
+    const Vec3 parked{0, 4000, 0};
+    auto make = [&](const char* name, GameObject* parent) -> GameObject* {
+        const ObjectTemplate* t = engine.FindTemplate(name);
+        if (!t) {
+            Log::Error(std::string("The scene has no template ") + name);
+            return nullptr;
+        }
+        GameObject& o = engine.Instantiate(*t, parked, nullptr);
+        if (parent) o.SetParent(parent, false);
+        if (auto* rect = o.GetComponent<RectTransform>()) rect->SetAnchoredPosition(parked.XY());
+        return &o;
+    };
+    for (int i = 0; i < effectPopNumber; ++i)
+        if (GameObject* o = make("effect_pop_Prefab", nullptr)) {
+            effectPops.emplace_back(o);
+            effectPopAnimators.emplace_back(o->GetComponent<Animator>());
+        }
+    for (int i = 0; i < coinTextPopNumber; ++i)
+        if (GameObject* o = make("coinText_pop_Prefab", coinEffectPanel.Get())) {
+            coinTextPops.emplace_back(o);
+            coinTextPopRects.emplace_back(o->GetComponent<RectTransform>());
+            GameObject* image = o->FindChild("Image");
+            GameObject* text = o->FindChild("CoinText");
+            coinTextPopImageRects.emplace_back(image ? image->GetComponent<RectTransform>() : nullptr);
+            coinTextPopTextRects.emplace_back(text ? text->GetComponent<RectTransform>() : nullptr);
+            for (GameObject* child : {image, text})
+                if (child)
+                    if (auto* g = child->GetComponent<Graphic>()) g->color.a = 0.0f;
+        }
+    for (int i = 0; i < scoreTextPopNumber; ++i)
+        if (GameObject* o = make("scoreText_pop_Prefab", scoreEffectPanel.Get())) {
+            scoreTextPops.emplace_back(o);
+            scoreTextPopRects.emplace_back(o->GetComponent<RectTransform>());
+            GameObject* text = o->FindChild("ScoreText");
+            scoreTextPopTextRects.emplace_back(text ? text->GetComponent<RectTransform>() : nullptr);
+            Label* label = text ? text->GetComponent<Label>() : nullptr;
+            if (label) label->text.clear();
+            scoreTextPopTexts.emplace_back(label);
+        }
+}
+
+// ---- start-up, before the first frame
+
+void MainController::Start() {
+    Engine& engine = GetEngine();
+    mainCamera = Ref<Camera>(Camera::Main(engine));
+
+    for (auto* panel : {logoPanel.Get(), titlePanel.Get(), startPanel.Get()})
+        if (panel) panel->SetActive(true);
+    if (LockButtonEffectPanel) LockButtonEffectPanel->SetActive(false);
+    SetAnchored(mainHeaderInfoPanel.Get(), {0, 400});
+    SetAnchored(mainFooterInfoPanel.Get(), {0, -550});
+    for (auto* hidden : {mainHeaderPanel.Get(), mainFooterPanel.Get(), startTitleCatEffect1.Get(),
+                         startTitleCatEffect2.Get(), startTitleCatEffect3.Get(), startButtonPanel.Get()})
+        if (hidden) hidden->SetActive(false);
+
+    WriteBestLabels();
+
+    for (auto* badge : {speedNewImage.Get(), minNewImage.Get(), scoreNewImage.Get()})
+        if (badge) badge->SetActive(false);
+    if (normalModeInnerPanel) normalModeInnerPanel->SetActive(true);
+    for (auto* panel : {speedModeInnerPanel.Get(), minModeInnerPanel.Get(), scoreModeInnerPanel.Get(),
+                        speedModeLockPanel.Get(), minModeLockPanel.Get(), scoreModeLockPanel.Get()})
+        if (panel) panel->SetActive(false);
+
+    SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
+    SetAnchored(playFooterInfoPanel.Get(), {0, -600});
+    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+                         diskFullPanel.Get(), settingPanel.Get()})
+        if (hidden) hidden->SetActive(false);
+
+    StartSequence(OpeningAnimation());
+}
+
+void MainController::WriteBestLabels() {
+    auto both = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
+        SetText(a, text);
+        SetText(b, text);
+    };
+    both(normalTopScoreText1_Text, normalTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_n));
+    both(speedTopScoreText1_Text, speedTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_h));
+    both(minTopScoreText1_Text, minTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_m));
+    both(scoreTopScoreText1_Text, scoreTopScoreText2_Text,
+         playNumber_s > 0 ? "TOP " + MinutesSeconds(bestTimeNumber_s) : std::string("TOP -"));
+}
+
+Sequence MainController::OpeningAnimation() {
+    Engine& engine = GetEngine();
+    TweenManager& tweens = TweenManager::Of(engine);
+    SoundManager* sound = SoundManager::instance;
+    auto pop = [&](GameObject* o, float scale, float duration) {
+        if (o) tweens.Scale(*o, {scale, scale, 1}, duration).SetEase(Ease::OutBack);
+    };
+
+    co_await WaitPool::Seconds(0.05f);
+    if (sound) sound->LogoSound();
+    co_await WaitPool::Seconds(1.45f);
+
+    if (logoPanel) logoPanel->SetActive(false);
+    Log::Info("Authentication successful");  // the local player is always signed in
+    pop(titleCatImage1.Get(), 1.0f, 0.35f);
+    if (sound) sound->PopSound(0.0f);
+    co_await WaitPool::Seconds(0.4f);
+    pop(titleCatImage2.Get(), 1.0f, 0.35f);
+    if (sound) sound->PopSound(0.05f);
+    co_await WaitPool::Seconds(0.4f);
+    pop(titleCatImage3.Get(), 1.0f, 0.35f);
+    if (sound) sound->PopSound(0.05f);
+    co_await WaitPool::Seconds(0.75f);
+
+    Graphic* curtain = transitionPanel ? transitionPanel->GetComponent<Graphic>() : nullptr;
+    if (curtain) ui::Fade(*curtain, 1.0f, 0.15f).SetEase(Ease::OutQuart);
+    co_await WaitPool::Seconds(0.15f);
+
+    if (titlePanel) titlePanel->SetActive(false);
+    if (curtain) ui::Fade(*curtain, 0.0f, 0.15f).SetEase(Ease::InQuart);
+    if (sound) sound->BgSfxStart(0);
+    co_await WaitPool::Seconds(0.15f);
+
+    if (startTitleImage) tweens.Scale(*startTitleImage, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.15f);
+    co_await WaitPool::Seconds(0.5f);
+
+    StartCatEffect1();
+    co_await WaitPool::Seconds(0.25f);
+    StartCatEffect2();
+    co_await WaitPool::Seconds(0.275f);
+    StartCatEffect3();
+    co_await WaitPool::Seconds(0.5f);
+
+    OpeningFinished();
+}
+
+void MainController::OpeningFinished() {
+    auto slideIn = [&](GameObject* bar, GameObject* info, Vec2 to) {
+        if (bar) bar->SetActive(true);
+        if (info)
+            if (auto* rect = info->GetComponent<RectTransform>()) ui::AnchorMove(*rect, to, 0.25f).SetEase(Ease::OutBack);
+    };
+    slideIn(mainHeaderPanel.Get(), mainHeaderInfoPanel.Get(), {0, 0});
+    slideIn(mainFooterPanel.Get(), mainFooterInfoPanel.Get(), {0, -175});
+    if (startButtonPanel) startButtonPanel->SetActive(true);
+    PlayModeOpen();
+    PlayModeButton(1);
+    EnterModeButtons();
+}
+
+void MainController::DisplayCoin(int value) {
+    gameCoinNumber = value;
+    SetText(ingameCoinText1_Text, std::to_string(value));
+    SetText(ingameCoinText2_Text, std::to_string(value));
+}
+
+// ---- the per-frame loop
+
+void MainController::Update() { UpdateClocks(); }
+
+void MainController::UpdateClocks() {
+    const Time& time = GetEngine().GetTime();
+    if (gameStartCheck) {
+        playTime += time.unscaledDeltaTime;
+        smoothDeltaTime += (time.deltaTime - smoothDeltaTime) * 0.1f;
+
+        if (gameModeNumber == 4) {
+            if (playTime < 3600.0f) {
+                const std::string shown = MinutesSeconds(int(playTime));
+                SetText(ingameScoreText1_Text, shown);
+                SetText(ingameScoreText2_Text, shown);
+            } else {
+                SetText(ingameScoreText1_Text, "59:59");
+                SetText(ingameScoreText2_Text, "59:59");
+                gameStartCheck = false;
+                GameOver({}, 1);
+            }
+        }
+        if (gameModeNumber == 3 && gameStartCheck) {
+            if (leftTime >= Clock(0)) {
+                leftTime -= FrameClock(time.unscaledDeltaTime);
+                // A clock just below zero still reads 0:00 until the next frame ends the game.
+                SetText(leftTimeText3_Text, MinutesSeconds(std::max(0, int(leftTime.count() / 1000))));
+                SetFill(countImage, Seconds(leftTime) / float(minModeTime));
+            } else {
+                SetText(leftTimeText3_Text, "0:00");
+                SetFill(countImage, 0.0f);
+                gameStartCheck = false;
+                GameOver({}, 1);
+            }
+        }
+        if (gameModeNumber == 2 && gameStartCheck && speedModeBallDropCheck) {
+            leftTime -= FrameClock(time.unscaledDeltaTime);
+            SetFill(countImage, Seconds(leftTime) / speedModeDropTime);
+            const float left = Seconds(leftTime);
+            if (left <= 0.0f) {
+                SetText(leftTimeText2_Text, "0");
+                SetFill(countImage, 0.0f);
+                gameStartCheck = false;
+                GameOver(currentBall, 2);
+            } else if (left >= 2.0f) {
+                SetText(leftTimeText2_Text, "3");
+            } else if (left >= 1.5f) {
+                SetText(leftTimeText2_Text, "2");
+            } else if (left >= 1.0f) {
+                SetText(leftTimeText2_Text, "1");
+            } else if (left >= 0.5f) {
+                SetText(leftTimeText2_Text, "0");
+            }
+        }
+    }
+
+    if (playAgainCheck) {
+        if (playAgainLeftTime >= Clock(0)) {
+            playAgainLeftTime -= FrameClock(time.unscaledDeltaTime);
+            SetText(playAgainCountText_Text, std::to_string(std::max<long long>(0, playAgainLeftTime.count() / 1000)));
+            SetFill(playAgainCountImage, Seconds(playAgainLeftTime) / 6.0f);
+        } else {
+            SetText(playAgainCountText_Text, "0");
+            SetFill(playAgainCountImage, 0.0f);
+            playAgainCheck = false;
+            PlayAgainCloseButton();
+        }
+    }
+}
+
+// ---- app notifications
+
+void MainController::OnApplicationPause(bool paused) {
+    appPausedCheck = paused;
+    if (paused) GetEngine().Service<SaveDataStore>().Backup();
+}
+
+void MainController::OnApplicationQuit() {
+    if (!cloudLoadCheck) GetEngine().Service<SaveDataStore>().Backup();
+}
+
+}  // namespace purrfall

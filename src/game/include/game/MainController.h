@@ -1,0 +1,257 @@
+// The game controller: the one object that holds the state of the game - the current game (mode, score,
+// clocks, the balls in the box), the player's progress and wallet as loaded from the save file, the effect
+// pools, and the scene objects the game shows. Every other class reaches it through MainController::instance
+// and reads or changes its fields directly.
+//
+// The operations are defined in one source file per concern, in the subsystem folder that owns it:
+// game/MainController.cpp (core, start-up, per-frame loop), game/MainController_Modes.cpp,
+// persistence/MainController_SaveData.cpp, and so on.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/SingleInstance.h"
+#include "game/SceneRefs.h"
+#include "storage/IntGrid.h"
+
+namespace purrfall {
+
+class Animator;
+class Camera;
+class Image;
+class Label;
+class RectTransform;
+class Button;
+class SaveFile;
+class SettingsStore;
+
+// The mode and play-again clocks count whole milliseconds.
+using Clock = std::chrono::milliseconds;
+
+class MainController : public Component, public SingleInstance<MainController> {
+public:
+    // ---- counts that size the arrays
+    static constexpr int catBallNumber = 11;
+    static constexpr int catAcc1Number = 21;
+    static constexpr int catAcc2Number = 19;
+    static constexpr int catAcc3Number = 19;
+    static constexpr int catAcc4Number = 10;
+    static constexpr int backgroundColorNumber = 11;
+    static constexpr int backgroundNumber = 10;
+    static constexpr int effectPopNumber = 10;
+    static constexpr int coinTextPopNumber = 5;
+    static constexpr int scoreTextPopNumber = 10;
+
+    MainController();
+
+    // ---- wallet and progress (loaded from the save file)
+    int coinNumber = 0;
+    int item1Number = 0;
+    int item2Number = 0;
+    int item3Number = 0;
+    int item4Number = 0;
+    int maxBallNumber = 4;
+    IntGrid catAcc1Data;
+    IntGrid catAcc2Data;
+    IntGrid catAcc3Data;
+    IntGrid catAcc4Data;
+    std::vector<int> catAcc1NowNumber;
+    std::vector<int> catAcc2NowNumber;
+    std::vector<int> catAcc3NowNumber;
+    std::vector<int> catAcc4NowNumber;
+    int backgroundPickNumber = 0;
+    std::vector<int> backgroundColorData;
+    std::vector<int> backgroundData;
+
+    int playNumber_n = 0, averagePlayTime_n = 0, bestScoreNumber_n = 0, lastScoreNumber_n = 0, averageScoreNumber_n = 0;
+    float rankNumber_n = 0.0f;
+    int playNumber_h = 0, averagePlayTime_h = 0, bestScoreNumber_h = 0, lastScoreNumber_h = 0, averageScoreNumber_h = 0;
+    float rankNumber_h = 0.0f;
+    int playNumber_m = 0, bestScoreNumber_m = 0, lastScoreNumber_m = 0, averageScoreNumber_m = 0;
+    float rankNumber_m = 0.0f;
+    int playNumber_s = 0, averagePlayTime_s = 0, bestTimeNumber_s = 3600, lastTimeNumber_s = 0;
+    float rankNumber_s = 0.0f;
+
+    bool speedModeOpenCheck = false;
+    bool minModeOpenCheck = false;
+    bool scoreModeOpenCheck = false;
+    bool tutorialCheck = false;
+    bool guideLineActiveCheck = true;
+    int adCoinNumber = 5;
+
+    // ---- settings and app state
+    std::string languageCode;
+    float screenWidth = 0.0f;
+    float screenHeight = 0.0f;
+    bool firstInstallCheck = false;
+    bool appPausedCheck = false;
+    int vibrationStatus = 1;
+    int ratingNumber = 0;
+    bool cloudSaveCheck = false;
+    bool manualCloudSaveCheck = false;
+    bool cloudLoadCheck = false;
+    std::string cloudSaveMetadata;
+    std::string cloudSaveText;
+    bool ratingRequestCheck = false;
+    // The cloud-save passphrase comes from the configuration, never from code.
+    std::string cloudSavePassphrase;
+
+    // ---- the current game
+    int gameModeNumber = 0;
+    bool gameStartCheck = false;
+    bool gameoverStartCheck = false;
+    bool gameStartingCheck = false;
+    int gameoverCause = 0;
+    ObjectHandle gameoverCollider;
+    int scoreNumber = 0;
+    int gameCoinNumber = 0;
+    int comboNumber = 0;
+    float playTime = 0.0f;
+    Clock leftTime{0};
+    bool speedModeBallDropCheck = false;
+    float gameTimeScale = 1.25f;
+    float speedModeDropTime = 2.5f;
+    int minModeTime = 300;
+    int scoreModeGoalScore = 1000;
+    int minModeOpenPlayNumber = 50;
+    int scoreModeOpenScore = 10000;
+    bool playAgainCheck = false;
+    Clock playAgainLeftTime{0};
+    int playAgainNumber = 0;
+    bool playAgainCloseCheck = false;
+    bool newRecordCheck = false;
+    int dangerousBallNumber = 0;
+    bool itemAllCantCheck = false;
+
+    // ---- balls
+    std::vector<ObjectHandle> ballPool;
+    int ballGravityScale = 400;
+    ObjectHandle currentBall;
+    ObjectHandle lastFallingBall;
+    ObjectHandle gameMaxBall;
+    int gameMaxBallNumber = 0;
+    int nowBallNumber = 0;
+    int nextBallNumber = 0;
+    int ballSerialNumber = 0;
+    int lastMergeBallID1 = -1;
+    int lastMergeBallID2 = -1;
+
+    // ---- effect pools (filled at start-up, used in rotation)
+    std::vector<Ref<GameObject>> effectPops;
+    std::vector<Ref<Animator>> effectPopAnimators;
+    int effectPopIndex = 0;
+    std::vector<Ref<GameObject>> coinTextPops;
+    std::vector<Ref<RectTransform>> coinTextPopRects;
+    std::vector<Ref<RectTransform>> coinTextPopImageRects;
+    std::vector<Ref<RectTransform>> coinTextPopTextRects;
+    int coinTextPopIndex = 0;
+    std::vector<Ref<GameObject>> scoreTextPops;
+    std::vector<Ref<RectTransform>> scoreTextPopRects;
+    std::vector<Ref<RectTransform>> scoreTextPopTextRects;
+    std::vector<Ref<Label>> scoreTextPopTexts;
+    int scoreTextPopIndex = 0;
+
+    // ---- frame timing
+    Ref<Camera> mainCamera;
+    float smoothDeltaTime = 0.0f;
+    float frameRateBase = 0.0f;
+
+    // ---- scene references (named as in the scene file)
+    Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
+    Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text, speedTopScoreText2_Text;
+    Ref<Label> minTopScoreText1_Text, minTopScoreText2_Text, scoreTopScoreText1_Text, scoreTopScoreText2_Text;
+    Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
+    Ref<Label> headerCoinText_Text;
+    Ref<Label> versionText_Text;
+
+    Ref<GameObject> logoPanel, titlePanel, titleCatImage1, titleCatImage2, titleCatImage3;
+    Ref<GameObject> mainHeaderPanel, mainHeaderInfoPanel, mainFooterPanel, mainFooterInfoPanel;
+    Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2, startTitleCatImage3;
+    Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
+    Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
+
+    Ref<GameObject> normalButton, speedButton, minButton, scoreButton;
+    Ref<GameObject> normalShadowButton, speedShadowButton, minShadowButton, scoreShadowButton;
+    Ref<GameObject> speedNewImage, minNewImage, scoreNewImage;
+    Ref<GameObject> normalModeInnerPanel, speedModeInnerPanel, minModeInnerPanel, scoreModeInnerPanel;
+    Ref<GameObject> speedModeLockPanel, minModeLockPanel, scoreModeLockPanel;
+    Ref<Label> speedModeLockConditionText_Text, minModeLockConditionText_Text, scoreModeLockConditionText_Text;
+
+    Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
+    Ref<GameObject> leftTimePanel;
+    Ref<Label> leftTimeText2_Text, leftTimeText3_Text;
+    Ref<Image> countImage;
+    Ref<GameObject> playAgainPanel;
+    Ref<Label> playAgainCountText_Text;
+    Ref<Image> playAgainCountImage;
+
+    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel, settingInnerPanel;
+    Ref<GameObject> vibrationButtonXImage, PvibraionButtonXImage, guidelineButtonXImage, PguidelineButtonXImage;
+    Ref<GameObject> guideLine;
+    Ref<GameObject> coinEffectPanel, scoreEffectPanel;
+
+    // ---- operations
+    // Core (game/MainController.cpp)
+    void OpeningFinished();
+    // The coins of this game, in both in-game coin labels.
+    void DisplayCoin(int value);
+    // Modes (game/MainController_Modes.cpp)
+    void PlayModeOpen();
+    void PlayModeButton(int mode);
+    // Lifecycle (game/MainController_Lifecycle.cpp)
+    void GameOver(ObjectHandle collider, int cause);
+    void PlayAgainCloseButton();
+    void StartCatEffect1();
+    void StartCatEffect2();
+    void StartCatEffect3();
+    // Save data (persistence/MainController_SaveData.cpp)
+    void LoadSaveData();
+    // The write rule: write the key; on a full storage show the notice and go on. False when the storage
+    // was full (a writer of several keys stops there).
+    bool SaveInt(const std::string& key, int value);
+    bool SaveBool(const std::string& key, bool value);
+    bool SaveFloat(const std::string& key, float value);
+    bool SaveString(const std::string& key, const std::string& value);
+    bool SaveIntArray(const std::string& key, const std::vector<int>& value);
+    bool SaveIntGrid(const std::string& key, const IntGrid& value);
+    void ShowDiskFullPanel();
+    SaveFile& Save();
+    SettingsStore& Settings();
+    // Runs after delay seconds of game time (a cue after a pop, say).
+    void After(float delay, std::function<void()> action);
+
+    // The scene objects this controller found missing (empty for a complete scene).
+    static std::vector<std::string> MissingSceneObjects() { return SceneRefs::Errors(); }
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void BindScene();
+    void LoadSteps();
+    Sequence AfterSequence(float delay, std::function<void()> action);
+    void ChooseLanguage();
+    void NoteInstallAndVersion();
+    void FillPools();
+    void WriteBestLabels();
+    Sequence OpeningAnimation();
+    void UpdateClocks();
+    void PopIn(GameObject* panel);
+    void EnterModeButtons();
+    int ModePlaysTowardMin() const;
+    int ModeScoreTowardScoreMode() const;
+    static std::string MinutesSeconds(int totalSeconds);
+};
+
+}  // namespace purrfall
