@@ -49,6 +49,11 @@ public:
     // The content's offset beyond the view's bounds (zero when inside), canvas units.
     Vec2 OutOfBounds(Vec2 contentPosition) const;
 
+protected:
+    // The glide runs on real time after the frame's updates, so a list that game code steers in its
+    // own LateUpdate is not fought by its inertia within the frame.
+    void LateUpdate() override;
+
 private:
     Vec2 ContentPosition() const;
     void SetContentPosition(Vec2 position);
@@ -60,7 +65,6 @@ private:
     Vec2 dragStartContent;
     Vec2 previousContent;
     Vec2 springVelocity;
-    bool dragMoved = false;
 };
 
 }  // namespace purrfall

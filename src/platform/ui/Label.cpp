@@ -1,0 +1,33 @@
+#include "ui/Label.h"
+
+#include "LabelCache.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "localization/Localization.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
+
+namespace purrfall {
+
+Label::Label() : cache(std::make_unique<LabelCache>()) { raycastTarget = false; }
+
+Label::~Label() = default;
+
+bool Label::RefreshTerm() {
+    if (localized.Term().empty()) return false;
+    const Localization* localization = GetEngine().FindService<Localization>();
+    if (!localization || !localized.IsStale(*localization)) return false;
+    text = localized.Render(*localization);
+    return true;
+}
+
+Vec2 Label::PreferredSize() {
+    const Canvas* canvas = Canvas::Of(Object());
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const RectTransform* rect = Object().GetComponent<RectTransform>();
+    const float wrapWidth = wrap && rect && !fitWidth ? rect->Size().x : 0.0f;
+    const Vec2 pixels = cache->Measure(GetEngine(), *this, scale, wrapWidth * scale);
+    return {pixels.x / scale, pixels.y / scale};
+}
+
+}  // namespace purrfall

@@ -1,0 +1,79 @@
+#include "LabelCache.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "FontLibrary.h"
+#include "ui/Label.h"
+
+namespace purrfall {
+
+namespace {
+int WrappedAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::MiddleLeft:
+        case TextAlign::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
+        default: return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+}  // namespace
+
+LabelCache::~LabelCache() { Release(); }
+
+void LabelCache::Release() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+    texture = nullptr;
+    surface = nullptr;
+    textureOwner = nullptr;
+    size = {};
+}
+
+bool LabelCache::Matches(const Label& label, int px, int w) const {
+    return renders > 0 && label.text == text && px == pixelSize && w == wrap && label.bold == bold &&
+           WrappedAlign(label.alignment) == align;
+}
+
+void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
+    Release();
+    ++renders;
+    text = label.text;
+    pixelSize = px;
+    wrap = w;
+    bold = label.bold;
+    align = WrappedAlign(label.alignment);
+    if (text.empty()) return;
+    TTF_Font* font = FontLibrary::Of(engine).Font(px, bold);
+    if (!font) return;
+    TTF_SetFontWrappedAlign(font, align);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, w)));
+    if (surface) size = {float(surface->w), float(surface->h)};
+}
+
+Vec2 LabelCache::Measure(Engine& engine, const Label& label, float scale, float wrapPixels) {
+    const int px = std::max(1, int(std::lround(label.fontSize * scale)));
+    const int w = int(std::floor(wrapPixels));
+    if (!Matches(label, px, w)) Render(engine, label, px, w);
+    return size;
+}
+
+SDL_Texture* LabelCache::Texture(Engine& engine, const Label& label, float scale, float wrapPixels, SDL_Renderer* renderer) {
+    Measure(engine, label, scale, wrapPixels);
+    if (texture && textureOwner == renderer) return texture;
+    if (!surface || !renderer) return nullptr;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTextureFromSurface(renderer, surface);
+    textureOwner = renderer;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+}  // namespace purrfall

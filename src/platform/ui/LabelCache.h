@@ -1,0 +1,43 @@
+// A label's rendered text: one texture, made again only when what it shows changes (text, pixel size,
+// boldness, wrap width, alignment of the wrapped lines). The text is rendered white; colour and opacity
+// are applied as it is drawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+
+namespace purrfall {
+
+class Label;
+
+struct LabelCache {
+    ~LabelCache();
+
+    // The texture for the label at that canvas scale and wrap width in pixels (0: no wrapping).
+    SDL_Texture* Texture(Engine& engine, const Label& label, float scale, float wrapPixels, SDL_Renderer* renderer);
+    // The rendered size in pixels.
+    Vec2 Measure(Engine& engine, const Label& label, float scale, float wrapPixels);
+    int Renders() const { return renders; }
+
+private:
+    bool Matches(const Label& label, int pixelSize, int wrap) const;
+    void Render(Engine& engine, const Label& label, int pixelSize, int wrap);
+    void Release();
+
+    std::string text;
+    int pixelSize = 0;
+    int wrap = -1;
+    bool bold = false;
+    int align = -1;
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* textureOwner = nullptr;
+    Vec2 size;
+    int renders = 0;
+};
+
+}  // namespace purrfall

@@ -1,0 +1,408 @@
+#include "ui/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "LabelCache.h"
+#include "UiTree.h"
+#include "engine/GameObject.h"
+#include "ui/Camera.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/ParticleSystem.h"
+#include "ui/PictureCache.h"
+#include "ui/RectTransform.h"
+#include "ui/Screen.h"
+#include "ui/ScrollRect.h"
+#include "ui/SpriteRenderer.h"
+
+namespace purrfall {
+
+namespace {
+
+Uint8 Byte(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// An element's rectangle on the screen: its corners lower-left, upper-left, upper-right, lower-right.
+struct Quad {
+    Vec2 p[4];
+    Vec2 At(float u, float v) const { return p[0] + (p[3] - p[0]) * u + (p[1] - p[0]) * v; }
+    bool AxisAligned() const { return std::abs(p[0].x - p[1].x) < 0.01f && std::abs(p[0].y - p[3].y) < 0.01f; }
+    SDL_FRect Box() const {
+        float x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
+        for (const Vec2& q : p) {
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    float Width() const { return (p[3] - p[0]).Length(); }
+    float Height() const { return (p[1] - p[0]).Length(); }
+    Vec2 Center() const { return (p[0] + p[2]) * 0.5f; }
+    // Screen angle in degrees, clockwise (SDL's sense).
+    float Angle() const { return std::atan2(p[3].y - p[0].y, p[3].x - p[0].x) * 180.0f / std::numbers::pi_v<float>; }
+};
+
+bool Offscreen(const SDL_FRect& r, const SDL_Rect& area) {
+    return r.x > area.w || r.y > area.h || r.x + r.w < 0 || r.y + r.h < 0;
+}
+
+class Painter {
+public:
+    Painter(Engine& e, SDL_Renderer* r, std::size_t& count) : engine(e), renderer(r), pictures(PictureCache::Of(e)), draws(count) {
+        area = Screen::Of(e).GameArea();
+    }
+
+    void Fill(const Quad& q, Color c) {
+        if (c.a <= 0.0f) return;
+        if (q.AxisAligned()) {
+            const SDL_FRect box = q.Box();
+            SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_RenderFillRectF(renderer, &box);
+        } else {
+            const SDL_Color col = ToSdl(c);
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {{q.p[i].x, q.p[i].y}, col, {0, 0}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer, nullptr, v, 4, idx, 6);
+        }
+        ++draws;
+    }
+
+    void Copy(SDL_Texture* texture, const Quad& q, Color c, bool flipX = false, bool flipY = false) {
+        if (!texture || c.a <= 0.0f) return;
+        Tint(texture, c);
+        const Vec2 center = q.Center();
+        const float w = q.Width(), h = q.Height();
+        const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+        if (Offscreen(q.Box(), area)) return;
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (q.AxisAligned() && !flip) SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        else SDL_RenderCopyExF(renderer, texture, nullptr, &dst, q.AxisAligned() ? 0.0 : q.Angle(), nullptr, SDL_RendererFlip(flip));
+        ++draws;
+    }
+
+    // Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
+    void Sliced(SDL_Texture* texture, const SDL_FRect& dst, const float texBorder[4], const float dstBorder[4], Color c) {
+        if (!texture || c.a <= 0.0f || Offscreen(dst, area)) return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        Tint(texture, c);
+        // left, bottom, right, top; shrink the borders evenly when the rect is smaller than they are
+        float db[4] = {dstBorder[0], dstBorder[1], dstBorder[2], dstBorder[3]};
+        const float fitX = db[0] + db[2] > dst.w && db[0] + db[2] > 0 ? dst.w / (db[0] + db[2]) : 1.0f;
+        const float fitY = db[1] + db[3] > dst.h && db[1] + db[3] > 0 ? dst.h / (db[1] + db[3]) : 1.0f;
+        db[0] *= fitX, db[2] *= fitX, db[1] *= fitY, db[3] *= fitY;
+        const float sx[4] = {0, texBorder[0], tw - texBorder[2], float(tw)};
+        const float sy[4] = {0, texBorder[3], th - texBorder[1], float(th)};
+        const float dx[4] = {dst.x, dst.x + db[0], dst.x + dst.w - db[2], dst.x + dst.w};
+        const float dy[4] = {dst.y, dst.y + db[3], dst.y + dst.h - db[1], dst.y + dst.h};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (d.w <= 0 || d.h <= 0) continue;
+                const SDL_Rect s{int(sx[col]), int(sy[row]), std::max(1, int(sx[col + 1] - sx[col])), std::max(1, int(sy[row + 1] - sy[row]))};
+                // Whole pixels, so the pieces meet without hairline seams.
+                const SDL_Rect di{int(std::floor(d.x)), int(std::floor(d.y)), int(std::ceil(d.x + d.w)) - int(std::floor(d.x)),
+                                  int(std::ceil(d.y + d.h)) - int(std::floor(d.y))};
+                SDL_RenderCopy(renderer, texture, &s, &di);
+            }
+        ++draws;
+    }
+
+    // The radial part of the quad from the top, clockwise or not; texture may be null (a plain colour).
+    void Radial(SDL_Texture* texture, const Quad& q, Color c, float fill, bool clockwise) {
+        fill = Clamp01(fill);
+        if (fill <= 0.0f || c.a <= 0.0f) return;
+        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+        const float end = fill * 360.0f;
+        std::vector<float> angles{0.0f};
+        // The corners of the rect lie at 45°, 135°, 225°, 315° of the unit square; between two breaks
+        // the edge is straight, so one triangle covers it exactly.
+        for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
+            if (corner < end) angles.push_back(corner);
+        angles.push_back(end);
+        const SDL_Color col = ToSdl(c);
+        std::vector<SDL_Vertex> v;
+        auto vertex = [&](float u, float w) {
+            const Vec2 p = q.At(u, w);
+            v.push_back({{p.x, p.y}, col, {u, 1.0f - w}});
+        };
+        for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+            vertex(0.5f, 0.5f);
+            for (float a : {angles[i], angles[i + 1]}) {
+                const float rad = a * std::numbers::pi_v<float> / 180.0f;
+                const float dx = (clockwise ? 1.0f : -1.0f) * std::sin(rad), dy = std::cos(rad);
+                const float t = 0.5f / std::max(std::abs(dx), std::abs(dy));
+                vertex(0.5f + dx * t, 0.5f + dy * t);
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, v.data(), int(v.size()), nullptr, 0);
+        ++draws;
+    }
+
+    void Triangles(const std::vector<SDL_Vertex>& v) {
+        if (v.empty()) return;
+        SDL_RenderGeometry(renderer, nullptr, v.data(), int(v.size()), nullptr, 0);
+        ++draws;
+    }
+
+    static void Tint(SDL_Texture* texture, Color c) {
+        SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(texture, Byte(c.a));
+    }
+
+    Engine& engine;
+    SDL_Renderer* renderer;
+    PictureCache& pictures;
+    std::size_t& draws;
+    SDL_Rect area;
+};
+
+// Confetti: each particle a small spinning rectangle, or its picture.
+void DrawParticles(Painter& painter, const ParticleSystem& system, float pixelsPerUnit, const std::function<Vec2(Vec3)>& toScreen) {
+    const GameObject& o = system.Object();
+    const float scale = std::abs(o.LossyScale().x) * pixelsPerUnit;
+    std::vector<SDL_Vertex> v;
+    for (const ParticleSystem::Particle& p : system.Particles()) {
+        const float fade = Clamp01((p.life - p.age) / (0.35f * p.life));
+        Color c = p.color;
+        c.a *= fade;
+        const Vec2 center = toScreen(o.TransformPoint(Vec3(p.position)));
+        const float w = p.size * scale * 0.5f, h = p.size * scale * 0.3f;
+        const float rad = p.rotation * std::numbers::pi_v<float> / 180.0f;
+        const Vec2 ax{std::cos(rad) * w, std::sin(rad) * w}, ay{-std::sin(rad) * h, std::cos(rad) * h};
+        if (!system.picture.empty()) {
+            const Vec2 up{-std::sin(rad) * w, std::cos(rad) * w};
+            const Quad q{{center - ax - up, center - ax + up, center + ax + up, center + ax - up}};
+            painter.Copy(painter.pictures.Texture(system.picture, int(w * 2), int(w * 2)), q, c);
+            continue;
+        }
+        const SDL_Color col = ToSdl(c);
+        const Vec2 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
+        for (int i : {0, 1, 2, 0, 2, 3}) v.push_back({{corners[i].x, corners[i].y}, col, {0, 0}});
+    }
+    painter.Triangles(v);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& e) : engine(e) { engine.AddSystem(this); }
+
+RenderSystem::~RenderSystem() { engine.RemoveSystem(this); }
+
+void RenderSystem::Render() { Draw(); }
+
+void RenderSystem::Draw() {
+    Screen& screen = Screen::Of(engine);
+    SDL_Renderer* renderer = screen.Renderer();
+    if (!renderer) return;
+    drawCount = 0;
+    PictureCache::Of(engine).SetRenderer(renderer);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g), Byte(letterboxColor.b), 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect area = screen.GameArea();
+    SDL_RenderSetViewport(renderer, &area);
+    DrawWorld();
+    uitree::LayoutAll(engine);
+    DrawCanvases();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetViewport(renderer, nullptr);
+}
+
+void RenderSystem::DrawWorld() {
+    Screen& screen = Screen::Of(engine);
+    Painter painter(engine, screen.Renderer(), drawCount);
+    Camera* camera = Camera::Main(engine);
+    const SDL_Rect area = screen.GameArea();
+    Quad whole{{{0, float(area.h)}, {0, 0}, {float(area.w), 0}, {float(area.w), float(area.h)}}};
+    Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    background.a = 1.0f;
+    painter.Fill(whole, background);
+    if (!camera) return;
+
+    struct Item {
+        int order;
+        const Component* component;
+    };
+    std::vector<Item> items;
+    for (GameObject* root : engine.Roots()) {
+        if (root->GetComponent<Canvas>()) continue;
+        uitree::Walk(*root, [&](GameObject& o) {
+            if (!o.ActiveSelf()) return false;
+            for (const auto& c : o.Components()) {
+                if (!c->Enabled()) continue;
+                if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, s});
+                else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) items.push_back({p->sortingOrder, p});
+            }
+            return true;
+        });
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    const float ppu = camera->PixelsPerUnit();
+    auto toScreen = [camera](Vec3 world) { return camera->WorldToScreen(world); };
+    for (const Item& item : items) {
+        if (auto* p = dynamic_cast<const ParticleSystem*>(item.component)) {
+            DrawParticles(painter, *p, ppu, toScreen);
+            continue;
+        }
+        auto* sprite = static_cast<const SpriteRenderer*>(item.component);
+        const GameObject& o = sprite->Object();
+        const Vec2 half{sprite->size.x * 0.5f, sprite->size.y * 0.5f};
+        Quad q;
+        const Vec2 local[4] = {{-half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}};
+        for (int i = 0; i < 4; ++i) q.p[i] = camera->WorldToScreen(o.TransformPoint(Vec3(local[i])));
+        const SDL_FRect box = q.Box();
+        if (box.w < 0.5f || box.h < 0.5f || Offscreen(box, area)) continue;
+        if (sprite->picture.empty()) {
+            painter.Fill(q, sprite->color);
+            continue;
+        }
+        const Vec3 scale = o.LossyScale();
+        SDL_Texture* texture = painter.pictures.Texture(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
+        painter.Copy(texture, q, sprite->color, sprite->flipX != (scale.x < 0), sprite->flipY != (scale.y < 0));
+    }
+}
+
+namespace {
+
+struct CanvasPass {
+    Painter& painter;
+    Canvas& canvas;
+    float scale;
+
+    Quad QuadOf(const RectTransform& rect) const {
+        Quad q;
+        const auto corners = rect.WorldCorners();
+        for (int i = 0; i < 4; ++i) q.p[i] = canvas.CanvasToScreen(corners[i]);
+        return q;
+    }
+
+    void DrawImage(const Image& image, const Quad& q, float alpha) {
+        Color c = Multiply(image.color, image.stateTint);
+        c.a *= alpha;
+        if (c.a <= 0.0f) return;
+        const SDL_FRect box = q.Box();
+        if (box.w < 0.5f || box.h < 0.5f) return;
+        PictureCache& pictures = painter.pictures;
+        const RectTransform* rect = image.Object().GetComponent<RectTransform>();
+        const float pixelsPerUnit = rect && rect->Size().x > 0 ? q.Width() / rect->Size().x : scale;
+        if (image.type == ImageType::Filled && image.fillAmount < 0.999f) {
+            painter.Radial(image.picture.empty() ? nullptr : pictures.Texture(image.picture, int(box.w), int(box.h)), q, c,
+                           image.fillAmount, image.fillClockwise);
+            return;
+        }
+        if (image.picture.empty()) {
+            if (image.cornerRadius <= 0.0f) {
+                painter.Fill(q, c);
+                return;
+            }
+            const float radius = std::min(image.cornerRadius * pixelsPerUnit, std::min(box.w, box.h) * 0.5f);
+            const int r = std::max(1, int(std::lround(radius)));
+            const float border[4] = {float(r + 1), float(r + 1), float(r + 1), float(r + 1)};
+            painter.Sliced(pictures.RoundedCorner(r), box, border, border, c);
+            return;
+        }
+        if (image.type == ImageType::Sliced) {
+            const Vec2 natural = pictures.NaturalSize(image.picture);
+            if (natural.x <= 0) return;
+            SDL_Texture* texture = pictures.Texture(image.picture, int(natural.x * pixelsPerUnit), int(natural.y * pixelsPerUnit));
+            if (!texture) return;
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const float k = tw / natural.x;
+            const auto& b = image.sliceBorder;
+            const float texBorder[4] = {b[0] * k, b[1] * k, b[2] * k, b[3] * k};
+            const float dstBorder[4] = {b[0] * pixelsPerUnit, b[1] * pixelsPerUnit, b[2] * pixelsPerUnit, b[3] * pixelsPerUnit};
+            painter.Sliced(texture, box, texBorder, dstBorder, c);
+            return;
+        }
+        Quad drawn = q;
+        if (image.preserveAspect) {
+            const Vec2 natural = pictures.NaturalSize(image.picture);
+            if (natural.x > 0 && natural.y > 0) {
+                const float fit = std::min(q.Width() / natural.x, q.Height() / natural.y);
+                const float u = natural.x * fit / q.Width(), v = natural.y * fit / q.Height();
+                drawn = {{q.At(0.5f - u / 2, 0.5f - v / 2), q.At(0.5f - u / 2, 0.5f + v / 2), q.At(0.5f + u / 2, 0.5f + v / 2),
+                          q.At(0.5f + u / 2, 0.5f - v / 2)}};
+            }
+        }
+        painter.Copy(pictures.Texture(image.picture, int(drawn.Width() + 0.5f), int(drawn.Height() + 0.5f)), drawn, c);
+    }
+
+    void DrawLabel(Label& label, const Quad& q, float alpha) {
+        Color c = Multiply(label.color, label.stateTint);
+        c.a *= alpha;
+        if (c.a <= 0.0f || label.text.empty()) return;
+        const RectTransform* rect = label.Object().GetComponent<RectTransform>();
+        if (!rect) return;
+        const Vec2 size = rect->Size();
+        const float wrapPixels = label.wrap && !label.fitWidth ? size.x * scale : 0.0f;
+        SDL_Texture* texture = label.Cache().Texture(painter.engine, label, scale, wrapPixels, painter.renderer);
+        if (!texture) return;
+        const Vec2 textPixels = label.Cache().Measure(painter.engine, label, scale, wrapPixels);
+        // The text sits in the rect by its alignment; the rect's own scale (a pop tween) scales the text.
+        const float sx = size.x > 0 ? q.Width() / (size.x * scale) : 1.0f;
+        const float sy = size.y > 0 ? q.Height() / (size.y * scale) : 1.0f;
+        const float tw = textPixels.x * sx / std::max(1e-3f, q.Width()), th = textPixels.y * sy / std::max(1e-3f, q.Height());
+        const int a = static_cast<int>(label.alignment);
+        const int column = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
+        const float u0 = column == 0 ? 0.0f : column == 1 ? 0.5f - tw / 2 : 1.0f - tw;
+        const float v1 = row == 0 ? 1.0f : row == 1 ? 0.5f + th / 2 : th;
+        const Quad textQuad{{q.At(u0, v1 - th), q.At(u0, v1), q.At(u0 + tw, v1), q.At(u0 + tw, v1 - th)}};
+        painter.Copy(texture, textQuad, c);
+    }
+
+    void Draw(GameObject& o, float alpha, const SDL_Rect* clip) {
+        if (!o.ActiveSelf()) return;
+        for (auto* group : o.GetComponents<CanvasGroup>())
+            if (group->Enabled()) alpha *= group->alpha;
+        // A fully transparent panel hides everything below it, so it costs nothing to draw.
+        if (alpha <= 0.002f) return;
+        const RectTransform* rect = o.GetComponent<RectTransform>();
+        Quad q;
+        if (rect) q = QuadOf(*rect);
+        for (const auto& c : o.Components()) {
+            if (!c->Enabled() || !rect) continue;
+            if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(*image, q, alpha);
+            else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(*label, q, alpha);
+            else if (auto* particles = dynamic_cast<ParticleSystem*>(c.get()))
+                DrawParticles(painter, *particles, scale, [this](Vec3 p) { return canvas.CanvasToScreen(p.XY()); });
+        }
+        SDL_Rect childClip;
+        const SDL_Rect* inner = clip;
+        if (rect && o.GetComponent<ScrollRect>()) {
+            // A scroll view shows its content only inside its own rect.
+            const SDL_FRect box = q.Box();
+            SDL_Rect own{int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.w)), int(std::ceil(box.h))};
+            if (clip) SDL_IntersectRect(&own, clip, &childClip);
+            else childClip = own;
+            inner = &childClip;
+            SDL_RenderSetClipRect(painter.renderer, inner);
+        }
+        const std::vector<ObjectHandle> children = o.Children();
+        if (!inner || (inner->w > 0 && inner->h > 0))
+            for (ObjectHandle h : children)
+                if (GameObject* child = o.GetEngine().Get(h)) Draw(*child, alpha, inner);
+        if (inner != clip) SDL_RenderSetClipRect(painter.renderer, clip);
+    }
+};
+
+}  // namespace
+
+void RenderSystem::DrawCanvases() {
+    Painter painter(engine, Screen::Of(engine).Renderer(), drawCount);
+    for (Canvas* canvas : uitree::RootCanvases(engine)) {
+        CanvasPass pass{painter, *canvas, canvas->ScaleFactor()};
+        pass.Draw(canvas->Object(), 1.0f, nullptr);
+    }
+}
+
+}  // namespace purrfall
