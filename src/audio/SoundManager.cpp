@@ -5,6 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/SaveDataStore.h"
+#include "services/StateSections.h"
+
+#include <nlohmann/json.hpp>
 
 namespace purrfall {
 
@@ -57,12 +60,41 @@ void SoundManager::Awake() {
 
     Engine& engine = GetEngine();
     auto mark = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
+    PublishState();
     soundButtonXImage = mark("soundButtonXImage");
     effectButtonXImage = mark("effectButtonXImage");
     catsoundButtonXImage = mark("catsoundButtonXImage");
     PsoundButtonXImage = mark("PsoundButtonXImage");
     PeffectButtonXImage = mark("PeffectButtonXImage");
     PcatsoundButtonXImage = mark("PcatsoundButtonXImage");
+}
+
+// The driver's view: what each source plays now, at what volume, and whether it is muted.
+void SoundManager::PublishState() {
+    GetEngine().Service<StateSections>().Add(
+        "sound",
+        [this] {
+            auto describe = [](const AudioSource& s) {
+                const std::string asset = std::string(PURRFALL_ASSET_DIR) + "/";
+                std::string clip = s.Clip() ? s.Clip()->Path() : std::string();
+                if (clip.rfind(asset, 0) == 0) clip = clip.substr(asset.size());
+                return nlohmann::json{{"clip", s.Clip() ? nlohmann::json(clip) : nlohmann::json()},
+                                      {"playing", s.IsPlaying()},
+                                      {"volume", s.Volume()},
+                                      {"pitch", s.Pitch()},
+                                      {"loop", s.Loop()},
+                                      {"mute", s.Mute()}};
+            };
+            return nlohmann::json{{"music", describe(*mainBgmSource)},
+                                  {"backgroundEffect", describe(*subBgmSource)},
+                                  {"channel1", describe(*channel1EfxSource)},
+                                  {"channel2", describe(*channel2EfxSource)},
+                                  {"channel3", describe(*channel3EfxSource)},
+                                  {"soundStatus", soundStatus},
+                                  {"effectStatus", effectStatus},
+                                  {"catsoundStatus", catsoundStatus}};
+        },
+        Handle());
 }
 
 void SoundManager::OnDestroy() {

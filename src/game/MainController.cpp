@@ -72,6 +72,7 @@ std::string MainController::MinutesSeconds(int totalSeconds) {
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
     BindScene();
+    PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());

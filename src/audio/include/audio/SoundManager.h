@@ -90,6 +90,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void PublishState();
     void ChannelSfx(AudioSource& source, const ClipRef& clip, float volume);
     Sequence Delayed(float delay, ClipRef clip, int channel, float volume);
     void MusicFade(float from, float to, float duration, bool stopAfter);

@@ -239,6 +239,7 @@ protected:
 
 private:
     void BindScene();
+    void PublishState();
     void LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
     void ChooseLanguage();
