@@ -1,0 +1,89 @@
+#include "DurableFile.h"
+
+#include "storage/SaveFileError.h"
+#include "storage/StorageFullError.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace purrfall {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
+    std::string message = "Storage: cannot " + what + " " + path.string() + ": " + std::strerror(error);
+    if (error == ENOSPC || error == EDQUOT) throw StorageFullError(message);
+    throw SaveFileError(message);
+}
+
+}  // namespace
+
+DurableFile::DurableFile(FileLayer& files) : files(files) {}
+
+void DurableFile::Write(const std::filesystem::path& target, std::string_view bytes) const {
+    std::filesystem::path folder = target.parent_path();
+    std::error_code created;
+    if (!folder.empty()) std::filesystem::create_directories(folder, created);
+    if (created) Fail("create the folder", folder, created.value());
+
+    std::filesystem::path temporary = target;
+    temporary += TEMPORARY_SUFFIX;
+    int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("create", temporary, errno);
+
+    // Anything that goes wrong from here removes the temporary file; the target is untouched.
+    auto abandon = [&](const char* what, int error, bool open) {
+        if (open) files.Close(fd);
+        files.Unlink(temporary.c_str());
+        Fail(what, temporary, error);
+    };
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = files.Write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) abandon("write", written < 0 ? errno : EIO, true);
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (files.Fsync(fd) != 0) abandon("sync", errno, true);
+    if (files.Close(fd) != 0) abandon("close", errno, false);
+    if (files.Rename(temporary.c_str(), target.c_str()) != 0) abandon("replace the file with", errno, false);
+    SyncFolder(folder);
+}
+
+void DurableFile::Move(const std::filesystem::path& from, const std::filesystem::path& to) const {
+    if (files.Rename(from.c_str(), to.c_str()) != 0) Fail("move", from, errno);
+    SyncFolder(to.parent_path());
+}
+
+void DurableFile::SyncFolder(const std::filesystem::path& folder) const {
+    std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+    int fd = files.Open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) Fail("open the folder", name, errno);
+    if (files.Fsync(fd) != 0) {
+        int error = errno;
+        files.Close(fd);
+        Fail("sync the folder", name, error);
+    }
+    files.Close(fd);
+}
+
+std::optional<std::string> DurableFile::Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("read", path, errno);
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad()) Fail("read", path, EIO);
+    return content.str();
+}
+
+}  // namespace purrfall

@@ -1,0 +1,35 @@
+// Internal: all-or-nothing replacement of a small file. The bytes go to a temporary file beside the
+// target, which is synced, renamed over the target, and the folder synced, so that after a crash at any
+// instant the target holds either its old bytes or the new ones. Failures throw StorageFullError for a full
+// device (or quota) and SaveFileError otherwise, and leave the target as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/FileLayer.h"
+
+namespace purrfall {
+
+class DurableFile {
+public:
+    static constexpr const char* TEMPORARY_SUFFIX = ".tmp";
+
+    explicit DurableFile(FileLayer& files);
+
+    void Write(const std::filesystem::path& target, std::string_view bytes) const;
+    // Renames from over to and syncs the folder.
+    void Move(const std::filesystem::path& from, const std::filesystem::path& to) const;
+
+    // The whole file; nothing when it does not exist; SaveFileError when it cannot be read.
+    static std::optional<std::string> Read(const std::filesystem::path& path);
+
+private:
+    void SyncFolder(const std::filesystem::path& folder) const;
+
+    FileLayer& files;
+};
+
+}  // namespace purrfall

@@ -1,0 +1,227 @@
+#include "storage/SaveFile.h"
+
+#include "engine/Log.h"
+
+#include "DurableFile.h"
+#include "SaveDocument.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace purrfall {
+
+namespace {
+
+// Which version of the file a parse saw: every write renames a new file into place, so the identity and
+// time of the file tell whether it changed since.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileStamp& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const std::filesystem::path& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+}  // namespace
+
+struct SaveFileCache {
+    bool stamped = false;
+    FileStamp stamp;
+    std::optional<SaveDocument> document;  // nothing: the file cannot be parsed
+    std::string damage;
+};
+
+SaveFile::SaveFile(std::filesystem::path dataFolder, FileLayer& files)
+    : path(std::move(dataFolder) / FILE_NAME), files(files), cache(std::make_unique<SaveFileCache>()) {}
+
+SaveFile::~SaveFile() = default;
+
+std::filesystem::path SaveFile::BackupPath() const {
+    std::filesystem::path backup = path;
+    return backup += BACKUP_SUFFIX;
+}
+
+bool SaveFile::FileExists() const {
+    return StampOf(path).exists;
+}
+
+bool SaveFile::KeyExists(std::string_view key) const {
+    return Current().Contains(key);
+}
+
+void SaveFile::Refresh() const {
+    FileStamp now = StampOf(path);
+    if (cache->stamped && now == cache->stamp) return;
+    std::optional<std::string> text = now.exists ? DurableFile::Read(path) : std::nullopt;
+    cache->stamp = now;
+    cache->stamped = true;
+    cache->damage.clear();
+    if (!text) {
+        cache->document = SaveDocument();
+        return;
+    }
+    std::string why;
+    cache->document = SaveDocument::Parse(*text, why);
+    if (!cache->document) {
+        cache->damage = "The save file " + path.string() + " cannot be parsed: " + why;
+        Log::Error(cache->damage);
+    }
+}
+
+const SaveDocument& SaveFile::Current() const {
+    Refresh();
+    if (!cache->document) throw SaveFileError(cache->damage);
+    return *cache->document;
+}
+
+template <class T>
+T SaveFile::Read(std::string_view key) const {
+    const SaveDocument& document = Current();
+    T value{};
+    switch (document.Get(key, value)) {
+        case SaveDocument::Lookup::Found:
+            return value;
+        case SaveDocument::Lookup::Missing:
+            throw SaveFileError("The save file has no key \"" + std::string(key) + "\"");
+        case SaveDocument::Lookup::OtherKind:
+            break;
+    }
+    throw SaveFileError("The save file's key \"" + std::string(key) + "\" holds " + document.KindOf(key) +
+                        ", not the kind asked for");
+}
+
+template <class T>
+T SaveFile::ReadOr(std::string_view key, const T& fallback) const {
+    return Current().Contains(key) ? Read<T>(key) : fallback;
+}
+
+template <class T>
+void SaveFile::Write(std::string_view key, const T& value) {
+    Refresh();
+    bool damaged = !cache->document;
+    // The write goes to a copy, so a refused write leaves memory as it leaves the file.
+    SaveDocument updated = damaged ? SaveDocument() : *cache->document;
+    updated.Set(key, value);
+    std::string text = updated.Dump();
+    DurableFile durable(files);
+    if (damaged) {
+        std::filesystem::path keep = path;
+        keep += DAMAGED_SUFFIX;
+        durable.Move(path, keep);
+        Log::Error("The save file could not be parsed and starts afresh; the damaged file is kept as " +
+                   keep.string());
+    }
+    durable.Write(path, text);
+    cache->document = std::move(updated);
+    cache->stamp = StampOf(path);
+}
+
+int SaveFile::ReadInt(std::string_view key) const {
+    return Read<int>(key);
+}
+bool SaveFile::ReadBool(std::string_view key) const {
+    return Read<bool>(key);
+}
+float SaveFile::ReadFloat(std::string_view key) const {
+    return Read<float>(key);
+}
+std::string SaveFile::ReadString(std::string_view key) const {
+    return Read<std::string>(key);
+}
+std::vector<int> SaveFile::ReadIntArray(std::string_view key) const {
+    return Read<std::vector<int>>(key);
+}
+IntGrid SaveFile::ReadIntGrid(std::string_view key) const {
+    return Read<IntGrid>(key);
+}
+
+int SaveFile::ReadIntOr(std::string_view key, int fallback) const {
+    return ReadOr(key, fallback);
+}
+bool SaveFile::ReadBoolOr(std::string_view key, bool fallback) const {
+    return ReadOr(key, fallback);
+}
+float SaveFile::ReadFloatOr(std::string_view key, float fallback) const {
+    return ReadOr(key, fallback);
+}
+std::string SaveFile::ReadStringOr(std::string_view key, const std::string& fallback) const {
+    return ReadOr(key, fallback);
+}
+std::vector<int> SaveFile::ReadIntArrayOr(std::string_view key, const std::vector<int>& fallback) const {
+    return ReadOr(key, fallback);
+}
+IntGrid SaveFile::ReadIntGridOr(std::string_view key, const IntGrid& fallback) const {
+    return ReadOr(key, fallback);
+}
+
+void SaveFile::WriteInt(std::string_view key, int value) {
+    Write(key, value);
+}
+void SaveFile::WriteBool(std::string_view key, bool value) {
+    Write(key, value);
+}
+void SaveFile::WriteFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+void SaveFile::WriteString(std::string_view key, const std::string& value) {
+    Write(key, value);
+}
+void SaveFile::WriteIntArray(std::string_view key, const std::vector<int>& value) {
+    Write(key, value);
+}
+void SaveFile::WriteIntGrid(std::string_view key, const IntGrid& value) {
+    Write(key, value);
+}
+
+std::string SaveFile::ReadText() const {
+    std::optional<std::string> text = DurableFile::Read(path);
+    if (!text) throw SaveFileError("There is no save file " + path.string());
+    return *text;
+}
+
+void SaveFile::ReplaceText(std::string_view text) {
+    std::string why;
+    std::optional<SaveDocument> parsed = SaveDocument::Parse(text, why);
+    if (!parsed) throw SaveFileError("Refused to replace the save file with a text that is " + why);
+    DurableFile(files).Write(path, text);
+    cache->document = std::move(parsed);
+    cache->stamp = StampOf(path);
+    cache->stamped = true;
+}
+
+bool SaveFile::MakeBackup() {
+    Refresh();
+    if (!cache->stamp.exists) return false;
+    if (!cache->document) {
+        Log::Error("No backup made: " + cache->damage);
+        return false;
+    }
+    DurableFile(files).Write(BackupPath(), ReadText());
+    return true;
+}
+
+bool SaveFile::RestoreBackup() {
+    if (!BackupExists()) return false;
+    DurableFile(files).Move(BackupPath(), path);
+    cache->stamped = false;
+    return true;
+}
+
+bool SaveFile::BackupExists() const {
+    return StampOf(BackupPath()).exists;
+}
+
+}  // namespace purrfall

@@ -1,0 +1,10 @@
+#include "storage/SaveFileError.h"
+#include "storage/StorageFullError.h"
+
+namespace purrfall {
+
+SaveFileError::SaveFileError(const std::string& message) : std::runtime_error(message) {}
+
+StorageFullError::StorageFullError(const std::string& message) : SaveFileError(message) {}
+
+}  // namespace purrfall

@@ -1,0 +1,112 @@
+// The key-value save file "SaveFile.es3" in the data folder: typed values (int, bool, float, string, int
+// array, int grid) under case-sensitive keys, the whole file as text for the cloud, and one backup copy
+// "SaveFile.es3.bac" beside it.
+//
+// Every write reaches storage before it returns and is all-or-nothing: the new file is written beside the
+// old one, synced, renamed over it and the folder synced, so a crash at any instant leaves the old file or
+// the new one, never a torn one. A write that fails leaves both the file and what reads return as before.
+//
+// Failures are exceptions: StorageFullError when the device storage is full, SaveFileError for everything
+// else (a missing key, another kind, a file that cannot be parsed, any other refusal of storage).
+//
+// The text form is JSON, one object of keys, each value with its kind: {"CoinNumber": {"type": "int",
+// "value": 200}, ...}. Reads use the file as last parsed and parse it again only when it changed on storage.
+// Single-threaded.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/FileLayer.h"
+#include "storage/IntGrid.h"
+#include "storage/SaveFileError.h"
+#include "storage/StorageFullError.h"
+
+namespace purrfall {
+
+class SaveDocument;
+struct SaveFileCache;
+
+class SaveFile {
+public:
+    static constexpr const char* FILE_NAME = "SaveFile.es3";
+    static constexpr const char* BACKUP_SUFFIX = ".bac";
+    // Where a file that could not be parsed is kept when a write starts the file afresh.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
+    // The folder is created by the first write when it does not exist.
+    explicit SaveFile(std::filesystem::path dataFolder, FileLayer& files = FileLayer::System());
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    const std::filesystem::path& Path() const {
+        return path;
+    }
+    std::filesystem::path BackupPath() const;
+
+    bool FileExists() const;
+    // False when there is no file; throws SaveFileError when the file cannot be parsed.
+    bool KeyExists(std::string_view key) const;
+
+    // Throw SaveFileError when the key is missing, holds another kind, or the file cannot be parsed.
+    int ReadInt(std::string_view key) const;
+    bool ReadBool(std::string_view key) const;
+    float ReadFloat(std::string_view key) const;
+    std::string ReadString(std::string_view key) const;
+    std::vector<int> ReadIntArray(std::string_view key) const;
+    IntGrid ReadIntGrid(std::string_view key) const;
+
+    // The fallback when the key is missing (or there is no file); otherwise as the reads above.
+    int ReadIntOr(std::string_view key, int fallback) const;
+    bool ReadBoolOr(std::string_view key, bool fallback) const;
+    float ReadFloatOr(std::string_view key, float fallback) const;
+    std::string ReadStringOr(std::string_view key, const std::string& fallback) const;
+    std::vector<int> ReadIntArrayOr(std::string_view key, const std::vector<int>& fallback) const;
+    IntGrid ReadIntGridOr(std::string_view key, const IntGrid& fallback) const;
+
+    // Create or replace the key (with whatever kind it held), creating the file when needed. Over a file
+    // that cannot be parsed, the damaged file is moved to DAMAGED_SUFFIX and a new file begins.
+    // Floats that are not finite are kept as such.
+    void WriteInt(std::string_view key, int value);
+    void WriteBool(std::string_view key, bool value);
+    void WriteFloat(std::string_view key, float value);
+    void WriteString(std::string_view key, const std::string& value);
+    void WriteIntArray(std::string_view key, const std::vector<int>& value);
+    void WriteIntGrid(std::string_view key, const IntGrid& value);
+
+    // The file's text exactly as stored; SaveFileError when there is no file.
+    std::string ReadText() const;
+    // Makes text the whole file, byte for byte. A text that is not a save file of this form is refused
+    // with SaveFileError and the file stays as it was.
+    void ReplaceText(std::string_view text);
+
+    // Copies the save file over the backup. False, leaving any backup as it was, when there is no save
+    // file or it cannot be parsed (a damaged file never replaces a good backup).
+    bool MakeBackup();
+    // Moves the backup over the save file, so a backup restores once; false when there was none.
+    bool RestoreBackup();
+    bool BackupExists() const;
+
+private:
+    template <class T>
+    T Read(std::string_view key) const;
+    template <class T>
+    T ReadOr(std::string_view key, const T& fallback) const;
+    template <class T>
+    void Write(std::string_view key, const T& value);
+    // Parses the file again when it changed on storage since the last look.
+    void Refresh() const;
+    // The parsed file (empty when there is none); SaveFileError when it cannot be parsed.
+    const SaveDocument& Current() const;
+
+    std::filesystem::path path;
+    FileLayer& files;
+    // The file as last parsed, refreshed when the file on storage changes.
+    std::unique_ptr<SaveFileCache> cache;
+};
+
+}  // namespace purrfall

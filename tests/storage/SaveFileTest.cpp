@@ -1,0 +1,276 @@
+#include "storage/SaveFile.h"
+
+#include "engine/Log.h"
+
+#include "StorageFixture.h"
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+namespace purrfall {
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+IntGrid Numbered(int rows, int columns) {
+    IntGrid grid(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) grid.Set(r, c, r * 100 + c - 7);
+    return grid;
+}
+
+class SaveFileTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        Log::SetEcho(false);
+    }
+    void TearDown() override {
+        Log::SetEcho(true);
+        DataFolderTest::TearDown();
+    }
+
+    void WriteRaw(const std::string& text) {
+        std::ofstream(folder / SaveFile::FILE_NAME, std::ios::binary) << text;
+    }
+};
+
+TEST_F(SaveFileTest, EveryKindRoundTripsThroughTheFile) {
+    {
+        SaveFile save(folder);
+        EXPECT_FALSE(save.FileExists());
+        save.WriteInt("CoinNumber", 200);
+        save.WriteInt("Lowest", INT_MIN);
+        save.WriteInt("Highest", INT_MAX);
+        save.WriteBool("TutorialCheck", true);
+        save.WriteBool("PlayOpenCheck_H", false);
+        save.WriteFloat("RankNumber_N", 12.345678f);
+        save.WriteFloat("Tiny", std::numeric_limits<float>::denorm_min());
+        save.WriteFloat("Unranked", std::numeric_limits<float>::infinity());
+        save.WriteFloat("NoEntries", std::numeric_limits<float>::quiet_NaN());
+        save.WriteString("ResetTime", "2026-12-29 23:59:30");
+        save.WriteString("Name", "고양이 \"ねこ\" \\ 猫\n");
+        save.WriteString("Empty", "");
+        save.WriteIntArray("BackgroundData", {1, 0, 2, -3, 0, 0, 0, 0, 0, 99});
+        save.WriteIntArray("NoArray", {});
+        save.WriteIntGrid("CatAcc1Data", Numbered(11, 21));
+        save.WriteIntGrid("NoGrid", IntGrid());
+        save.WriteInt("CoinNumber", 215);  // replacing keeps one value
+        EXPECT_TRUE(save.FileExists());
+    }
+    SaveFile save(folder);  // a new reader parses what is on storage
+    EXPECT_EQ(save.ReadInt("CoinNumber"), 215);
+    EXPECT_EQ(save.ReadInt("Lowest"), INT_MIN);
+    EXPECT_EQ(save.ReadInt("Highest"), INT_MAX);
+    EXPECT_TRUE(save.ReadBool("TutorialCheck"));
+    EXPECT_FALSE(save.ReadBool("PlayOpenCheck_H"));
+    EXPECT_EQ(save.ReadFloat("RankNumber_N"), 12.345678f);
+    EXPECT_EQ(save.ReadFloat("Tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(save.ReadFloat("Unranked"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(save.ReadFloat("NoEntries")));
+    EXPECT_EQ(save.ReadString("ResetTime"), "2026-12-29 23:59:30");
+    EXPECT_EQ(save.ReadString("Name"), "고양이 \"ねこ\" \\ 猫\n");
+    EXPECT_EQ(save.ReadString("Empty"), "");
+    EXPECT_EQ(save.ReadIntArray("BackgroundData"), (std::vector<int>{1, 0, 2, -3, 0, 0, 0, 0, 0, 99}));
+    EXPECT_TRUE(save.ReadIntArray("NoArray").empty());
+    IntGrid grid = save.ReadIntGrid("CatAcc1Data");
+    EXPECT_EQ(grid.Rows(), 11);
+    EXPECT_EQ(grid.Columns(), 21);
+    EXPECT_EQ(grid, Numbered(11, 21));
+    EXPECT_EQ(save.ReadIntGrid("NoGrid"), IntGrid());
+    EXPECT_TRUE(save.KeyExists("CoinNumber"));
+    EXPECT_FALSE(save.KeyExists("coinnumber")) << "keys are case-sensitive";
+}
+
+TEST_F(SaveFileTest, MissingKeysAndOtherKindsFailWhileFallbacksCoverOnlyMissingKeys) {
+    SaveFile save(folder);
+    EXPECT_FALSE(save.KeyExists("CoinNumber")) << "no file yet";
+    EXPECT_EQ(save.ReadIntOr("VibrationSetting", 1), 1);
+    EXPECT_THROW(save.ReadInt("CoinNumber"), SaveFileError);
+
+    save.WriteInt("Int", 5);
+    save.WriteBool("Bool", true);
+    save.WriteFloat("Float", 1.0f);
+    save.WriteString("String", "5");
+    save.WriteIntArray("Array", {5});
+    save.WriteIntGrid("Grid", IntGrid(1, 1, 5));
+
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"missing int", [&] { save.ReadInt("RatingCheck"); }},
+        {"missing grid", [&] { save.ReadIntGrid("CatAcc4Data"); }},
+        {"int as bool", [&] { save.ReadBool("Int"); }},
+        {"int as float", [&] { save.ReadFloat("Int"); }},
+        {"bool as int", [&] { save.ReadInt("Bool"); }},
+        {"float as int", [&] { save.ReadInt("Float"); }},
+        {"string as int", [&] { save.ReadInt("String"); }},
+        {"array as grid", [&] { save.ReadIntGrid("Array"); }},
+        {"grid as array", [&] { save.ReadIntArray("Grid"); }},
+        {"other kind, even with a fallback", [&] { save.ReadBoolOr("Int", true); }},
+        {"other kind, even with a fallback", [&] { save.ReadStringOr("Grid", "x"); }},
+    };
+    for (const auto& [what, read] : reads) {
+        try {
+            read();
+            ADD_FAILURE() << what << " did not fail";
+        } catch (const StorageFullError&) {
+            ADD_FAILURE() << what << " claimed a full storage";
+        } catch (const SaveFileError&) {
+        }
+    }
+
+    EXPECT_EQ(save.ReadIntOr("Int", 1), 5);
+    EXPECT_EQ(save.ReadBoolOr("GuidelineSetting", true), true);
+    EXPECT_EQ(save.ReadFloatOr("RankNumber_S", 100.0f), 100.0f);
+    EXPECT_EQ(save.ReadStringOr("ResetTime", "never"), "never");
+    EXPECT_EQ(save.ReadIntArrayOr("BackgroundColorData", {0, 0}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(save.ReadIntGridOr("Grid", IntGrid()), IntGrid(1, 1, 5));
+}
+
+TEST_F(SaveFileTest, BackupIsMadeRestoredOnceThenGone) {
+    SaveFile save(folder);
+    EXPECT_FALSE(save.MakeBackup()) << "nothing to back up yet";
+    EXPECT_FALSE(save.RestoreBackup());
+
+    save.WriteInt("CoinNumber", 200);
+    ASSERT_TRUE(save.MakeBackup());
+    EXPECT_TRUE(std::filesystem::exists(folder / "SaveFile.es3.bac"));
+    save.WriteInt("CoinNumber", 999);
+    save.WriteInt("Item1Number", 3);
+
+    EXPECT_TRUE(save.RestoreBackup());
+    EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
+    EXPECT_FALSE(save.KeyExists("Item1Number"));
+    EXPECT_FALSE(save.BackupExists());
+    EXPECT_FALSE(save.RestoreBackup()) << "a backup restores once";
+    EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
+
+    // A damaged save file never replaces a good backup.
+    ASSERT_TRUE(save.MakeBackup());
+    WriteRaw("{\"CoinNumber\": {\"type\": \"int\", \"val");
+    EXPECT_FALSE(save.MakeBackup());
+    EXPECT_TRUE(save.RestoreBackup());
+    EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
+}
+
+TEST_F(SaveFileTest, WholeTextTravelsByteForByteAndReplacesTheFile) {
+    SaveFile source(folder / "phone");
+    EXPECT_THROW(source.ReadText(), SaveFileError) << "no file, no text";
+    source.WriteInt("CoinNumber", 4321);
+    source.WriteIntGrid("CatAcc2Data", Numbered(11, 19));
+    source.WriteString("ResetTime", "2026-01-02 03:04:05");
+    const std::string text = source.ReadText();
+
+    SaveFile target(folder / "tablet");
+    target.WriteInt("CoinNumber", 1);
+    target.WriteBool("TutorialCheck", true);
+    target.ReplaceText(text);
+    EXPECT_EQ(target.ReadText(), text);
+    EXPECT_EQ(target.ReadInt("CoinNumber"), 4321);
+    EXPECT_EQ(target.ReadIntGrid("CatAcc2Data"), Numbered(11, 19));
+    EXPECT_FALSE(target.KeyExists("TutorialCheck")) << "the whole file was replaced";
+    EXPECT_EQ(SaveFile(folder / "tablet").ReadString("ResetTime"), "2026-01-02 03:04:05");
+
+    // A text that is not a save file (a wrong passphrase decrypts to noise) is refused; the file stays.
+    for (const char* refused : {"", "\x13\x9f garbage", "[1,2,3]", "{\"CoinNumber\": 5}"}) {
+        EXPECT_THROW(target.ReplaceText(refused), SaveFileError) << refused;
+        EXPECT_EQ(target.ReadText(), text);
+    }
+}
+
+TEST_F(SaveFileTest, GarbageFileFailsReadsCleanlyAndIsKeptWhenANewFileBegins) {
+    const char* garbage[] = {
+        "",
+        "\x89PNG\r\n\x1a\n\x00\x00",
+        "{\"CoinNumber\": {\"type\": \"int\", \"value\": 20",
+        "[]",
+        "{\"CoinNumber\": 200}",
+        "{\"CoinNumber\": {\"type\": \"money\", \"value\": 200}}",
+        "{\"CoinNumber\": {\"type\": \"int\", \"value\": 4294967296}}",
+        "{\"CoinNumber\": {\"type\": \"int\", \"value\": 2.5}}",
+        "{\"CatAcc1Data\": {\"type\": \"intGrid\", \"value\": [[0, 1], [0]]}}",
+        "{\"Name\": {\"type\": \"string\", \"value\": \"cat\", \"extra\": 1}}",
+    };
+    for (const char* text : garbage) {
+        WriteRaw(text);
+        SaveFile save(folder);
+        EXPECT_TRUE(save.FileExists()) << text;
+        EXPECT_THROW(save.KeyExists("CoinNumber"), SaveFileError) << text;
+        EXPECT_THROW(save.ReadInt("CoinNumber"), SaveFileError) << text;
+        EXPECT_THROW(save.ReadIntOr("CoinNumber", 0), SaveFileError) << text;
+
+        save.WriteInt("CoinNumber", 7);
+        EXPECT_EQ(save.ReadInt("CoinNumber"), 7);
+        EXPECT_EQ(Slurp(folder / "SaveFile.es3.damaged"), text);
+    }
+}
+
+TEST_F(SaveFileTest, ReadsSeeTheFileAsChangedByAnotherWriter) {
+    SaveFile game(folder);
+    SaveFile cloud(folder);
+    game.WriteInt("CoinNumber", 10);
+    EXPECT_EQ(cloud.ReadInt("CoinNumber"), 10);
+    cloud.WriteInt("CoinNumber", 20);
+    EXPECT_EQ(game.ReadInt("CoinNumber"), 20);
+    game.WriteInt("Item1Number", 5);
+    EXPECT_EQ(cloud.ReadInt("CoinNumber"), 20) << "a write starts from the file on storage, not a stale copy";
+}
+
+// Every refusal of storage leaves the previous file intact and readable; only a full device (or quota)
+// is reported as full storage.
+TEST_F(SaveFileTest, RefusedWritesKeepTheOldFileAndOnlyAFullDeviceReportsFull) {
+    using Call = FailingFileLayer::Call;
+    struct Case {
+        Call call;
+        int error;
+        bool full;
+    };
+    const Case cases[] = {{Call::Write, ENOSPC, true}, {Call::Open, ENOSPC, true},
+                          {Call::Fsync, ENOSPC, true}, {Call::Rename, ENOSPC, true},
+                          {Call::Write, EDQUOT, true}, {Call::Write, EIO, false},
+                          {Call::Open, EACCES, false}, {Call::Rename, EXDEV, false}};
+    FailingFileLayer layer;
+    SaveFile save(folder, layer);
+    save.WriteInt("CoinNumber", 100);
+    save.WriteIntGrid("CatAcc1Data", Numbered(11, 21));
+    const std::string before = save.ReadText();
+
+    for (const Case& c : cases) {
+        layer.FailNext(c.call, c.error);
+        bool reportedFull = false;
+        bool failed = false;
+        try {
+            save.WriteInt("CoinNumber", 555);
+        } catch (const StorageFullError&) {
+            reportedFull = failed = true;
+        } catch (const SaveFileError&) {
+            failed = true;
+        }
+        SCOPED_TRACE(std::strerror(c.error));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(reportedFull, c.full);
+        EXPECT_EQ(save.ReadText(), before);
+        EXPECT_EQ(save.ReadInt("CoinNumber"), 100) << "memory agrees with storage";
+        EXPECT_EQ(SaveFile(folder).ReadIntGrid("CatAcc1Data"), Numbered(11, 21));
+        EXPECT_FALSE(std::filesystem::exists(folder / "SaveFile.es3.tmp"));
+    }
+
+    layer.FailNext(Call::Write, ENOSPC);
+    EXPECT_THROW(save.ReplaceText(before), StorageFullError);
+    layer.FailNext(Call::Write, ENOSPC);
+    EXPECT_THROW(save.MakeBackup(), StorageFullError);
+    EXPECT_FALSE(save.BackupExists());
+    save.WriteInt("CoinNumber", 555);  // storage freed again
+    EXPECT_EQ(SaveFile(folder).ReadInt("CoinNumber"), 555);
+}
+
+}  // namespace
+}  // namespace purrfall
