@@ -94,7 +94,7 @@ bool IsPlacementFinite(Vec2 position, float rotation) { return IsFinite(position
 // an earlier listener of the same call destroyed it). A throwing listener is logged; the others still hear.
 template <class L, class F>
 void Notify(GameObject& object, F&& call) {
-    if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy()) return;
     std::vector<L*> listeners;  // taken first: a listener may add components to its object
     for (const auto& component : object.Components())
         if (component->Enabled())
@@ -274,6 +274,33 @@ void PhysicsWorldImpl::Attach(Collider2D& collider) {
     n.fixture = n.body->CreateFixture(&def);
     n.layer = object.Layer();
     if (n.rigidbody) UpdateMass(*n.rigidbody);
+    if (collider.trigger) WakeOverlapping(*n.fixture);
+}
+
+void PhysicsWorldImpl::Refilter(b2Fixture& fixture) {
+    fixture.Refilter();
+    // Box2D looks for the pairs a refilter allows only after its next solve, one step late; moving the body
+    // onto itself has it look at the start of the next step instead.
+    b2Body& body = *fixture.GetBody();
+    body.SetTransform(body.GetPosition(), body.GetAngle());
+    WakeOverlapping(fixture);
+}
+
+void PhysicsWorldImpl::WakeOverlapping(b2Fixture& fixture) {
+    // Box2D leaves a new trigger pair untouched while its body sleeps (a ball at rest on the pile); woken,
+    // the body tells the trigger it is there.
+    struct Waker final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* found) override {
+            found->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (int i = 0; i < fixture.GetShape()->GetChildCount(); ++i) {
+        b2AABB box;
+        fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), i);
+        world.QueryAABB(&waker, box);
+    }
+    fixture.GetBody()->SetAwake(true);
 }
 
 void PhysicsWorldImpl::Detach(Collider2D& collider) {
@@ -387,7 +414,7 @@ void PhysicsWorldImpl::SyncFromObjects() {
         if (layer != n.layer) {
             // Box2D filters a pair once, when it is found; a new layer has to ask again.
             n.layer = layer;
-            n.fixture->Refilter();
+            Refilter(*n.fixture);
         }
         if (!n.rigidbody) follow(collider->Object(), *n.body, n.syncedPosition, n.syncedRotation);
         RefreshShape(*collider);
@@ -524,7 +551,7 @@ void PhysicsWorldImpl::SetLayerCollision(int layerA, int layerB, bool collide) {
     set(layerMasks[layerA], layerB);
     set(layerMasks[layerB], layerA);
     for (Collider2D* collider : colliders)
-        if (b2Fixture* fixture = Native(*collider).fixture) fixture->Refilter();
+        if (b2Fixture* fixture = Native(*collider).fixture) Refilter(*fixture);
 }
 
 bool PhysicsWorldImpl::LayersCollide(int layerA, int layerB) const {

@@ -108,6 +108,9 @@ private:
 
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
+    // Asks Box2D to filter the fixture's pairs again (its layer or the matrix changed).
+    void Refilter(b2Fixture& fixture);
+    void WakeOverlapping(b2Fixture& fixture);
     Rigidbody2D* FindBody(const Collider2D& collider) const;
     PlacedShape Place(const Collider2D& collider) const;
     void RemoveDestroyed();

@@ -70,6 +70,7 @@ void Rigidbody2D::SetSimulated(bool simulate) {
     simulated = simulate;
     if (!native->body) return;
     native->body->SetEnabled(simulate);
+    if (simulate) native->body->SetAwake(true);  // so that triggers around it notice it again
     PhysicsWorldImpl::Of(GetEngine()).Deliver();  // a frozen body's trigger pairs end
 }
 
