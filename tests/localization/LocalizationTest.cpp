@@ -177,5 +177,17 @@ TEST(LanguageTest, DeviceLanguageFollowsTheOverrideThenTheDevice) {
         unsetenv("LANG");
 }
 
+TEST(ShippedTableTest, LoadsWithEveryLanguage) {
+    const std::string path = Localization::DefaultTablePath();
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no table shipped yet at " << path;
+    Localization localization;
+    std::string error;
+    ASSERT_TRUE(localization.LoadTable(path, &error)) << error;
+    for (Language language : ALL_LANGUAGES) {
+        localization.SetLanguage(language);
+        EXPECT_NE(localization.Translate("Basic_Start"), "Basic_Start") << LanguageName(language);
+    }
+}
+
 }  // namespace
 }  // namespace purrfall
