@@ -4,11 +4,10 @@
 #include "storage/StorageFullError.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace purrfall {
@@ -75,15 +74,26 @@ void DurableFile::SyncFolder(const std::filesystem::path& folder) const {
 }
 
 std::optional<std::string> DurableFile::Read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        Fail("read", path, errno);
+        Fail("open", path, errno);
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) Fail("read", path, EIO);
-    return content.str();
+    std::string content;
+    char chunk[16384];
+    for (;;) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            int error = errno;
+            ::close(fd);
+            Fail("read", path, error);
+        }
+        if (got == 0) break;
+        content.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return content;
 }
 
 }  // namespace purrfall
