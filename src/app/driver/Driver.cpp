@@ -67,6 +67,22 @@ Component* FindComponentOfClass(Engine& engine, const std::string& className) {
     return found;
 }
 
+// The part of the state a path reads: its section and, under "objects", the object's name.
+struct PathScope {
+    std::string section;
+    std::string object;
+};
+PathScope ScopeOf(const std::string& path) {
+    PathScope scope;
+    const std::size_t dot = path.find('.');
+    scope.section = path.substr(0, dot);
+    if (scope.section == "objects" && dot != std::string::npos) {
+        const std::size_t next = path.find('.', dot + 1);
+        scope.object = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+    }
+    return scope;
+}
+
 }  // namespace
 
 Driver::Driver(Options o, std::ostream& o_out, std::ostream& o_err, AppStartHook hook)
@@ -110,7 +126,7 @@ std::uint64_t Driver::FramesFor(double seconds) const {
 
 // ---- the state
 
-nlohmann::json Driver::State(std::string_view onlySection) const {
+nlohmann::json Driver::State(std::string_view onlySection, std::string_view onlyObject) const {
     nlohmann::json state = nlohmann::json::object();
     if (!app) return state;
     Engine& engine = app->GetEngine();
@@ -121,7 +137,7 @@ nlohmann::json Driver::State(std::string_view onlySection) const {
     state["gameTime"] = time.time;
     state["timeScale"] = time.timeScale;
     state["deviceClock"] = DeviceClock::NowText();
-    if (wanted("objects")) state["objects"] = DriverUi::Objects(engine);
+    if (wanted("objects")) state["objects"] = DriverUi::Objects(engine, onlyObject);
     if (wanted("log")) {
         nlohmann::json log = nlohmann::json::array();
         for (const std::string& line : Log::Recent()) log.push_back(line);
@@ -134,6 +150,11 @@ nlohmann::json Driver::State(std::string_view onlySection) const {
     if (wanted("savefile") && !sections.Has("savefile")) state["savefile"] = files.SaveFileState();
     if (wanted("settings") && !sections.Has("settings")) state["settings"] = files.SettingsState();
     return state;
+}
+
+nlohmann::json Driver::StateFor(const std::string& path) const {
+    const PathScope scope = ScopeOf(path);
+    return State(scope.section, scope.object);
 }
 
 // ---- running
@@ -215,10 +236,9 @@ void Driver::Execute(const ScriptCommand& c) {
 }
 
 void Driver::WaitUntil(const ScriptCommand& c) {
-    const std::string section = c.condition.path.substr(0, c.condition.path.find('.'));
     const std::uint64_t limit = FramesFor(c.seconds);
     for (std::uint64_t frame = 0;; ++frame) {
-        const nlohmann::json state = State(section);
+        const nlohmann::json state = StateFor(c.condition.path);
         if (c.condition.Holds(state)) return;
         if (frame >= limit)
             Fail(c, fmt::format("still not {} after {:g} s: actual {}", c.condition.Describe(), c.seconds,
@@ -228,13 +248,13 @@ void Driver::WaitUntil(const ScriptCommand& c) {
 }
 
 void Driver::Expect(const ScriptCommand& c) const {
-    const nlohmann::json state = State(c.condition.path.substr(0, c.condition.path.find('.')));
+    const nlohmann::json state = StateFor(c.condition.path);
     if (!c.condition.Holds(state))
         Fail(c, "expected " + c.condition.Describe() + ", actual " + c.condition.DescribeActual(state));
 }
 
 void Driver::Print(const ScriptCommand& c) const {
-    const nlohmann::json state = State(c.condition.path.substr(0, c.condition.path.find('.')));
+    const nlohmann::json state = StateFor(c.condition.path);
     const auto value = Condition::Find(state, c.condition.path);
     if (!value) err << "purrfall: line " << c.line << ": " << c.condition.path << " has no value" << std::endl;
     out << (value ? value->dump() : "null") << std::endl;

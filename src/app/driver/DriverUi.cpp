@@ -1,6 +1,7 @@
 #include "driver/DriverUi.h"
 
 #include <functional>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "input/Input.h"
@@ -54,33 +55,48 @@ bool DriverUi::Screenshot(Engine& engine, const std::string& path, std::string& 
     return false;
 }
 
-nlohmann::json DriverUi::Objects(Engine& engine) {
+nlohmann::json DriverUi::Describe(const GameObject& object) {
+    nlohmann::json o;
+    o["active"] = object.ActiveInHierarchy();
+    // Elements report their anchored position (what the game moves), other objects their world one.
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+        const Vec2 p = rect->AnchoredPosition();
+        o["x"] = p.x;
+        o["y"] = p.y;
+    } else {
+        const Vec3 p = object.Position();
+        o["x"] = p.x;
+        o["y"] = p.y;
+    }
+    o["scale"] = object.transform.localScale.x;
+    o["alpha"] = ui::DrawnAlpha(object);
+    if (const Label* label = object.GetComponent<Label>()) o["text"] = label->text;
+    if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
+    return o;
+}
+
+nlohmann::json DriverUi::Objects(Engine& engine, std::string_view onlyName) {
     nlohmann::json objects = nlohmann::json::object();
-    std::function<void(const GameObject&)> describe = [&](const GameObject& object) {
-        // Names repeat (pooled effects); the first made is the one the game finds by name.
-        if (!object.Name().empty() && !objects.contains(object.Name())) {
-            nlohmann::json o;
-            o["active"] = object.ActiveInHierarchy();
-            // Elements report their anchored position (what the game moves), other objects their world one.
-            if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
-                const Vec2 p = rect->AnchoredPosition();
-                o["x"] = p.x;
-                o["y"] = p.y;
-            } else {
-                const Vec3 p = object.Position();
-                o["x"] = p.x;
-                o["y"] = p.y;
-            }
-            o["scale"] = object.transform.localScale.x;
-            o["alpha"] = ui::DrawnAlpha(object);
-            if (const Label* label = object.GetComponent<Label>()) o["text"] = label->text;
-            if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
-            objects[object.Name()] = std::move(o);
+    if (!onlyName.empty()) {
+        if (const GameObject* object = engine.FindByName(onlyName); object && !object->IsDestroying())
+            objects[std::string(onlyName)] = Describe(*object);
+        return objects;
+    }
+    std::vector<std::string> repeated;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& object) {
+        if (!object.Name().empty() && !object.IsDestroying()) {
+            if (!objects.contains(object.Name()))
+                objects[object.Name()] = Describe(object);
+            else
+                repeated.push_back(object.Name());
         }
         for (ObjectHandle child : object.Children())
-            if (const GameObject* c = engine.Get(child)) describe(*c);
+            if (const GameObject* c = engine.Get(child)) visit(*c);
     };
-    for (const GameObject* root : engine.Roots()) describe(*root);
+    for (const GameObject* root : engine.Roots()) visit(*root);
+    // A repeated name (pooled effects) means the one the game finds by that name: the first made.
+    for (const std::string& name : repeated)
+        if (const GameObject* first = engine.FindByName(name)) objects[name] = Describe(*first);
     return objects;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "driver/Script.h"
 #include "engine/Engine.h"
@@ -23,9 +24,10 @@ public:
     // Draws the current frame and writes it as PNG; false with the reason when it cannot.
     static bool Screenshot(Engine& engine, const std::string& path, std::string& error);
 
-    // Every named scene object: active (in the hierarchy), x, y, scale, alpha; text for labels,
-    // interactable for buttons.
-    static nlohmann::json Objects(Engine& engine);
+    // Every named scene object (or only the one named): active (in the hierarchy), x, y, scale, alpha;
+    // text for labels, interactable for buttons. Where names repeat, the first object made of that name.
+    static nlohmann::json Objects(Engine& engine, std::string_view onlyName = {});
+    static nlohmann::json Describe(const GameObject& object);
 
     // The centre of the named object on the screen when a tap there reaches it; otherwise nothing, and
     // why (missing, hidden, covered, not interactable).

@@ -46,8 +46,9 @@ public:
     // Starts the app and runs frames until --frames is reached or the app quits.
     int RunFrames();
 
-    // The state as `dump` writes it; with a section name, only that section (the others are not built).
-    nlohmann::json State(std::string_view onlySection = {}) const;
+    // The state as `dump` writes it; with a section name, only that section (the others are not built),
+    // and with an object name only that object of "objects".
+    nlohmann::json State(std::string_view onlySection = {}, std::string_view onlyObject = {}) const;
 
 private:
     void StartApp();
@@ -55,6 +56,8 @@ private:
     void Frame();
     void Frames(std::uint64_t count);
     std::uint64_t FramesFor(double seconds) const;
+    // Just enough of the state to read path.
+    nlohmann::json StateFor(const std::string& path) const;
     void Execute(const ScriptCommand& command);
     void WaitUntil(const ScriptCommand& command);
     void Expect(const ScriptCommand& command) const;
