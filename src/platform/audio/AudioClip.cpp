@@ -49,14 +49,14 @@ std::optional<Pcm> ToStereo16(const std::uint8_t* data, std::size_t size, SDL_Au
 }
 
 std::optional<Pcm> DecodeWav(const std::string& path, std::string& why) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &data, &size) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wav, &data, &size) == nullptr) {
         why = std::string("damaged WAV: ") + SDL_GetError();
         return std::nullopt;
     }
-    std::optional<Pcm> pcm = ToStereo16(data, size, spec.format, spec.channels, spec.freq, why);
+    std::optional<Pcm> pcm = ToStereo16(data, size, wav.format, wav.channels, wav.freq, why);
     SDL_FreeWAV(data);
     return pcm;
 }
