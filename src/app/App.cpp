@@ -8,6 +8,12 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "input/Input.h"
+#include "scene/SceneLoader.h"
+#include "ui/EventSystem.h"
+#include "ui/PictureCache.h"
+#include "ui/RenderSystem.h"
+#include "ui/Screen.h"
 
 namespace purrfall {
 
@@ -42,6 +48,9 @@ std::string ResolveDataDir(const Options& options) {
 App::App(Options o) : options(std::move(o)), dataDir(ResolveDataDir(options)), engine(std::make_unique<Engine>()) {
     if (options.seed) Random::Seed(*options.seed);
     if (!options.headless && !OpenWindow()) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    if (options.headless && !OpenSoftwareScreen())
+        throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
+    StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 }
@@ -49,6 +58,7 @@ App::App(Options o) : options(std::move(o)), dataDir(ResolveDataDir(options)), e
 App::~App() {
     engine.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
     if (!options.headless) SDL_Quit();
 }
@@ -65,6 +75,44 @@ bool App::OpenWindow() {
     if (!renderer) return false;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+bool App::OpenSoftwareScreen() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) return false;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void App::FitGameArea() {
+    Screen& screen = Screen::Of(*engine);
+    if (!window) {
+        screen.Attach(renderer, {0, 0, options.screenWidth, options.screenHeight});
+        Input::Of(*engine).SetGameArea({0, 0, options.screenWidth, options.screenHeight}, options.screenWidth, options.screenHeight);
+        return;
+    }
+    int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const SDL_Rect area = Screen::Letterbox(outputWidth, outputHeight);
+    screen.Attach(renderer, area);
+    // Pointer events come in window coordinates, which differ from output pixels on a high-density screen.
+    const float toWindow = outputWidth > 0 ? float(windowWidth) / outputWidth : 1.0f;
+    const SDL_Rect windowArea{int(area.x * toWindow), int(area.y * toWindow), int(area.w * toWindow), int(area.h * toWindow)};
+    Input::Of(*engine).SetGameArea(windowArea, area.w, area.h);
+}
+
+void App::StartPlatform() {
+    PictureCache::Of(*engine).SetRenderer(renderer);
+    FitGameArea();
+    RenderSystem::Of(*engine);
+    EventSystem::Of(*engine);
+    Input& input = Input::Of(*engine);
+    AddEventListener([&input](const SDL_Event& event) { input.HandleEvent(event); });
+    // A broken scene file is reported and the app runs on with an empty screen.
+    SceneLoader::TryLoad(*engine, SCENE_FILE);
 }
 
 void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners.push_back(std::move(listener)); }
@@ -106,6 +154,7 @@ void App::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MINIMIZED: GoToBackground(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: ComeToForeground(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: FitGameArea(); break;
                 default: break;
             }
             break;
@@ -126,13 +175,9 @@ void App::PollEvents() {
 void App::StepFrame(double seconds, bool render) {
     PollEvents();
     if (quitRequested) return;
-    if (renderer) {
-        // The letterbox: everything outside the 9:16 game area stays this dark plum.
-        SDL_SetRenderDrawColor(renderer, 0x2b, 0x22, 0x33, 0xff);
-        SDL_RenderClear(renderer);
-    }
+    // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
-    if (renderer && render) SDL_RenderPresent(renderer);
+    if (window && renderer && render) SDL_RenderPresent(renderer);
 }
 
 int App::Run() {

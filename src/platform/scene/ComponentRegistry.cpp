@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "PhysicsComponents.h"
 #include "engine/Log.h"
 #include "scene/SceneError.h"
 #include "ui/Animator.h"
@@ -394,6 +395,7 @@ ComponentRegistry::ComponentRegistry(Engine&) {
     Register("LayoutGroup", LayoutFactory);
     Register("Animator", AnimatorFactory);
     Register("ParticleSystem", ParticleFactory);
+    RegisterPhysicsComponents(*this);
 }
 
 void ComponentRegistry::Register(const std::string& type, Factory factory) { factories[type] = std::move(factory); }

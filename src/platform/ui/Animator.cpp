@@ -29,6 +29,8 @@ std::array<float, 4> AnimationClip::Sample(const AnimationTrack& track, float t)
     return keys.back().value;
 }
 
+Animator::Animator() { RegisterMethod("SetTrigger", &Animator::SetTrigger); }
+
 const AnimationClip* Animator::FindClip(const std::string& name) const {
     for (const AnimationClip& clip : clips)
         if (clip.name == name) return &clip;

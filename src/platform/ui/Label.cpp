@@ -9,7 +9,10 @@
 
 namespace purrfall {
 
-Label::Label() : cache(std::make_unique<LabelCache>()) { raycastTarget = false; }
+Label::Label() : cache(std::make_unique<LabelCache>()) {
+    raycastTarget = false;
+    RegisterMethod("SetText", &Label::SetText);
+}
 
 Label::~Label() = default;
 

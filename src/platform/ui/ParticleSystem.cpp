@@ -8,6 +8,8 @@
 
 namespace purrfall {
 
+ParticleSystem::ParticleSystem() { RegisterMethod("Play", &ParticleSystem::Play); }
+
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }

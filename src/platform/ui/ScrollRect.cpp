@@ -64,6 +64,8 @@ float AxisOffset(float viewMin, float viewMax, float contentMin, float contentMa
 }
 }  // namespace
 
+ScrollRect::ScrollRect() { RegisterMethod("StopMovement", &ScrollRect::StopMovement); }
+
 void ScrollRect::AddBeginDragListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
 
 Vec2 ScrollRect::ContentPosition() const { return content ? content->AnchoredPosition() : Vec2{}; }

@@ -4,7 +4,11 @@
 // Windowed: a resizable portrait window, 540×960 by default, the game letterboxed at 9:16; F11 toggles
 // fullscreen. Focus loss or minimising is "the app goes to the background" (pause), focus return is "the
 // app comes back" (resume and focus), closing the window is "the app quits".
-// Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as the CPU allows.
+// Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as the CPU allows;
+// frames are drawn by the software renderer into a picture of the --size screen (only when asked).
+//
+// The app owns the window and the renderer; the user interface draws with them (Screen, RenderSystem),
+// input hears every SDL event, and the scene SCENE_FILE is loaded at start-up.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +28,7 @@ public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr int WINDOW_WIDTH = 540;
     static constexpr int WINDOW_HEIGHT = 960;
+    static constexpr const char* SCENE_FILE = "scene/demo.json";
 
     explicit App(Options options);
     ~App();
@@ -57,6 +62,10 @@ public:
 
 private:
     bool OpenWindow();
+    bool OpenSoftwareScreen();
+    void StartPlatform();
+    // Fits the 9:16 game area into the window's output after a resize.
+    void FitGameArea();
     void PollEvents();
     void HandleEvent(const SDL_Event& event);
     void ToggleFullscreen();
@@ -66,6 +75,7 @@ private:
     std::unique_ptr<Engine> engine;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
     std::vector<std::function<void(const SDL_Event&)>> listeners;
     bool quitRequested = false;
     bool quitNotified = false;

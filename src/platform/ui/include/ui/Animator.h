@@ -56,6 +56,8 @@ class Animator : public Component {
 public:
     static constexpr const char* IDLE = "Idle";
 
+    Animator();  // SetTrigger is also callable by name
+
     std::vector<AnimationClip> clips;
     float speed = 1.0f;
     bool unscaledTime = false;

@@ -27,6 +27,8 @@ public:
         Color color;
     };
 
+    ParticleSystem();  // Play is also callable by name
+
     int burstCount = 40;
     float emissionRate = 0.0f;     // particles a second after the burst
     float duration = 1.0f;         // seconds of emission

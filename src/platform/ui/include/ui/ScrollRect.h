@@ -21,6 +21,8 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect : public Component {
 public:
+    ScrollRect();  // StopMovement is also callable by name
+
     Ref<RectTransform> content;
     bool horizontal = false;
     bool vertical = true;
