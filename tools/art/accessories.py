@@ -64,7 +64,7 @@ def flower(cx, cy, size, petal, centre="#ffd54f", count=5, sw=SW):
 
 # ---------------------------------------------------------------------------------------------- slot 1: head
 
-def hat_ribbon(svg):
+def hat_big_bow(svg):
     return bow(svg, CX, 82, 62, "#ff5d7a", "#ff8fa3")
 
 
@@ -81,7 +81,7 @@ def hat_crown(svg):
     return out
 
 
-def hat_party(svg):
+def hat_party_hat(svg):
     g = svg.linear(200, 0, 312, 0, [(0, "#7fd3ff"), (1, "#4ea8e8")])
     cone = polygon_d([(196, 108), (256, 4), (316, 108)])
     out = [shape(cone, g)]
@@ -116,7 +116,7 @@ def hat_flower_crown(svg):
     return out
 
 
-def hat_chef(svg):
+def hat_chef_hat(svg):
     out = [shape(rect(0, 0, 0, 0) and d("M", (196, 110), "L", (196, 68), "L", (316, 68), "L", (316, 110),
                                        "Q", (256, 120), (196, 110), "Z"), "#ffffff")]
     puff = smooth_closed_d([(186, 74), (170, 36), (208, 10), (256, 0), (304, 10), (342, 36), (326, 74)], 0.8)
@@ -127,7 +127,7 @@ def hat_chef(svg):
     return out
 
 
-def hat_witch(svg):
+def hat_witch_hat(svg):
     g = svg.linear(0, 0, 0, 110, [(0, "#8f6ad8"), (1, "#5b3ea6")])
     brim = d("M", (132, 104), "Q", (256, 70), (380, 104), "Q", (256, 132), (132, 104), "Z")
     cone = d("M", (196, 96), "Q", (214, 40), (260, 10), "Q", (300, -4), (318, 20), "Q", (290, 26), (296, 60),
@@ -138,7 +138,7 @@ def hat_witch(svg):
             path(star_d(262, 54, 14, 6), fill="#ffe066", stroke=INK, stroke_width=4)]
 
 
-def hat_top(svg):
+def hat_top_hat(svg):
     g = svg.linear(200, 0, 312, 0, [(0, "#4a4451"), (0.4, "#6a6372"), (1, "#2f2a35")])
     return [shape(d("M", (206, 96), "L", (212, 22), "Q", (256, 12), (300, 22), "L", (306, 96), "Z"), g),
             shape(d("M", (208, 74), "Q", (256, 80), (304, 74), "L", (305, 92), "Q", (256, 98), (207, 92), "Z"),
@@ -158,11 +158,11 @@ def hat_sprout(svg):
 
 
 def hat_halo(svg):
-    return [ellipse(CX, 30, 96, 22, fill="none", stroke=INK, stroke_width=26),
-            ellipse(CX, 30, 96, 22, fill="none", stroke="#ffe066", stroke_width=14),
-            path(d("M", (184, 24), "Q", (220, 12), (256, 12)), fill="none", stroke="#fffbe0", stroke_width=5,
+    return [ellipse(CX, 40, 96, 22, fill="none", stroke=INK, stroke_width=26),
+            ellipse(CX, 40, 96, 22, fill="none", stroke="#ffe066", stroke_width=14),
+            path(d("M", (184, 34), "Q", (220, 22), (256, 22)), fill="none", stroke="#fffbe0", stroke_width=5,
                  stroke_linecap="round"),
-            path(sparkle_d(370, 18, 12), fill="#fff3a6", stroke=INK, stroke_width=3)]
+            path(sparkle_d(370, 28, 12), fill="#fff3a6", stroke=INK, stroke_width=3)]
 
 
 def hat_tiara(svg):
@@ -190,7 +190,7 @@ def hat_beanie(svg):
     return out
 
 
-def hat_straw(svg):
+def hat_straw_hat(svg):
     brim_g = svg.linear(0, 70, 0, 130, [(0, "#ffe7a3"), (1, "#f0c060")])
     brim = d("M", (96, 116), "Q", (256, 54), (416, 116), "Q", (256, 150), (96, 116), "Z")
     crown = d("M", (186, 104), "C", (180, 34), (332, 34), (326, 104), "Q", (256, 114), (186, 104), "Z")
@@ -202,7 +202,7 @@ def hat_straw(svg):
             *flower(318, 98, 16, "#ffffff", sw=5)]
 
 
-def hat_santa(svg):
+def hat_santa_hat(svg):
     g = vgrad(svg, 0, 110, "#e8424f")
     cone = d("M", (168, 100), "C", (176, 40), (250, 10), (330, 20), "C", (368, 26), (388, 50), (392, 76),
              "C", (370, 52), (340, 50), (330, 60), "L", (344, 100), "Z")
@@ -212,7 +212,7 @@ def hat_santa(svg):
             circle(392, 82, 22, fill="#ffffff", stroke=INK, stroke_width=SW)]
 
 
-def hat_cap(svg):
+def hat_baseball_cap(svg):
     g = vgrad(svg, 30, 110, "#5cc46e")
     return [shape(d("M", (164, 104), "C", (160, 34), (352, 34), (348, 104), "Z"), g),
             shape(d("M", (300, 96), "Q", (380, 84), (418, 104), "Q", (380, 122), (300, 110), "Z"), "#3fa052"),
@@ -230,7 +230,7 @@ def hat_headphones(svg):
     return out
 
 
-def hat_frog(svg):
+def hat_frog_hat(svg):
     g = vgrad(svg, 10, 110, "#7ccf5d")
     out = [shape(d("M", (150, 104), "C", (150, 40), (362, 40), (362, 104), "Q", (256, 118), (150, 104), "Z"), g)]
     for x in (200, 312):
@@ -241,7 +241,7 @@ def hat_frog(svg):
     return out
 
 
-def hat_pudding(svg):
+def hat_pudding_hat(svg):
     body_g = svg.linear(0, 30, 0, 104, [(0, "#fff3b0"), (1, "#ffd25e")])
     return [shape(d("M", (196, 104), "L", (210, 40), "Q", (256, 28), (302, 40), "L", (316, 104), "Q", (256, 114),
                     (196, 104), "Z"), body_g),
@@ -253,7 +253,7 @@ def hat_pudding(svg):
             shine(224, 80, 6, 14, 10, 0.6)]
 
 
-def hat_propeller(svg):
+def hat_propeller_cap(svg):
     stripes = svg.linear(170, 0, 342, 0, [(0, "#ff6f6f"), (0.33, "#ff6f6f"), (0.331, "#ffe066"), (0.66, "#ffe066"),
                                           (0.661, "#6fc3ff"), (1, "#6fc3ff")])
     return [shape(d("M", (166, 104), "C", (162, 40), (350, 40), (346, 104), "Z"), stripes),
@@ -263,7 +263,7 @@ def hat_propeller(svg):
             circle(256, 28, 8, fill="#ffe066", stroke=INK, stroke_width=5)]
 
 
-def hat_sailor(svg):
+def hat_sailor_hat(svg):
     return [shape(d("M", (164, 104), "C", (164, 52), (348, 52), (348, 104), "Z"), "#ffffff"),
             shape(d("M", (150, 92), "Q", (256, 70), (362, 92), "L", (364, 116), "Q", (256, 96), (148, 116), "Z"),
                   "#3f6fd1"),
@@ -272,9 +272,20 @@ def hat_sailor(svg):
             path(star_d(256, 74, 10, 4), fill="#ffcc4d", stroke=INK, stroke_width=3)]
 
 
-SLOT1 = [hat_ribbon, hat_crown, hat_party, hat_beret, hat_flower_crown, hat_chef, hat_witch, hat_top, hat_sprout,
-         hat_halo, hat_tiara, hat_beanie, hat_straw, hat_santa, hat_cap, hat_headphones, hat_frog, hat_pudding,
-         hat_propeller, hat_sailor]
+def lowered(draw):
+    """A tall hat brought down to fit under the frame's top edge, keeping its brim on the crown."""
+    @functools.wraps(draw)
+    def drawn(svg):
+        return [group(draw(svg), transform=scaled_about(CX, 108, 0.86))]
+    return drawn
+
+
+hat_party_hat, hat_chef_hat, hat_witch_hat, hat_pudding_hat = map(lowered, (hat_party_hat, hat_chef_hat,
+                                                                           hat_witch_hat, hat_pudding_hat))
+
+SLOT1 = [hat_big_bow, hat_crown, hat_party_hat, hat_beret, hat_flower_crown, hat_chef_hat, hat_witch_hat, hat_top_hat, hat_sprout,
+         hat_halo, hat_tiara, hat_beanie, hat_straw_hat, hat_santa_hat, hat_baseball_cap, hat_headphones, hat_frog_hat, hat_pudding_hat,
+         hat_propeller_cap, hat_sailor_hat]
 
 
 # ---------------------------------------------------------------------------------------------- slot 2: neck
@@ -295,7 +306,7 @@ def band(colour, width=26, pattern=None):
     return out
 
 
-def neck_bell(svg):
+def neck_bell_collar(svg):
     g = svg.linear(236, 380, 276, 430, [(0, "#fff3a6"), (1, "#f0a623")])
     return band("#e8424f") + [circle(CX, 404, 26, fill=g, stroke=INK, stroke_width=SW),
                               path(d("M", (CX - 24, 398), "L", (CX + 24, 398)), stroke=INK, stroke_width=5),
@@ -320,7 +331,7 @@ def bowtie(svg, colour, dots):
     return out
 
 
-def neck_ribbon(svg):
+def neck_ribbon_bow(svg):
     return [shape(collar_d(), "none", sw=14 + 2 * SW), shape(collar_d(), "none", stroke="#ff9ecf", sw=14)] + \
         bow(svg, CX, COLLAR_Y + 4, 46, "#ff9ecf", "#ffc1de")
 
@@ -348,7 +359,7 @@ def beads(colour, radius, count, sag=0):
     return out
 
 
-def neck_pearls(svg):
+def neck_pearl_necklace(svg):
     return beads("#fbf4ff", 13, 13)
 
 
@@ -360,7 +371,7 @@ def neck_bandana(svg):
     return out
 
 
-def neck_tie(svg):
+def neck_necktie(svg):
     g = vgrad(svg, 370, 450, "#34508f")
     return band("#ffffff", 14) + [shape(d("M", (CX - 24, 372), "L", (CX + 24, 372), "L", (CX + 14, 388), "L", (CX - 14, 388), "Z"), "#34508f"),
             shape(d("M", (CX - 14, 388), "L", (CX + 14, 388), "L", (CX + 26, 440), "L", (CX, 462), "L",
@@ -369,7 +380,7 @@ def neck_tie(svg):
                  stroke="#ffcc4d", stroke_width=6)]
 
 
-def neck_medal(svg):
+def neck_gold_medal(svg):
     g = svg.linear(220, 380, 292, 450, [(0, "#fff3a6"), (1, "#f0a623")])
     return [shape(d("M", (CX - 36, 354), "L", (CX - 10, 404), "L", (CX + 10, 404), "L", (CX + 36, 354), "Z"),
                   "#4ea8e8"),
@@ -384,12 +395,12 @@ def chain():
             path(collar_d(), fill="none", stroke="#f3c54d", stroke_width=7, stroke_dasharray="8 4")]
 
 
-def neck_locket(svg):
+def neck_heart_locket(svg):
     return chain() + [path(heart_d(CX, 410, 34), fill="#ff6f91", stroke=INK, stroke_width=SW),
                       shine(CX - 14, 396, 8, 5, -30, 0.8)]
 
 
-def neck_fish(svg):
+def neck_fish_pendant(svg):
     fish = d("M", (CX - 34, 406), "Q", (CX - 6, 380), (CX + 20, 400), "L", (CX + 36, 388), "L", (CX + 32, 406),
              "L", (CX + 36, 424), "L", (CX + 20, 412), "Q", (CX - 6, 432), (CX - 34, 406), "Z")
     return [path(collar_d(), fill="none", stroke=INK, stroke_width=10),
@@ -399,7 +410,7 @@ def neck_fish(svg):
                      stroke_width=4)], transform=scaled_about(CX, 400, 1.45))]
 
 
-def neck_lei(svg):
+def neck_flower_lei(svg):
     out = []
     cols = ["#ff6f91", "#ffd54f", "#ffffff", "#b69cff"]
     for k in range(9):
@@ -410,7 +421,7 @@ def neck_lei(svg):
     return out
 
 
-def neck_sailor(svg):
+def neck_sailor_collar(svg):
     flap = d("M", (CX - 150, 326), "Q", (CX - 70, 350), (CX, 392), "Q", (CX + 70, 350), (CX + 150, 326),
              "L", (CX + 158, 360), "Q", (CX + 70, 392), (CX, 440), "Q", (CX - 70, 392), (CX - 158, 360), "Z")
     return [shape(flap, "#3f6fd1"),
@@ -420,7 +431,7 @@ def neck_sailor(svg):
             circle(CX, 408, 11, fill="#e8424f", stroke=INK, stroke_width=6)]
 
 
-def neck_tag(svg):
+def neck_tag_collar(svg):
     return band("#7cc35f") + [circle(CX, 390, 7, fill="none", stroke=INK, stroke_width=4),
                               path(d("M", (CX - 22, 402), "Q", (CX, 396), (CX + 22, 402), "Q", (CX + 26, 420),
                                      (CX + 20, 430), "L", (CX - 20, 430), "Q", (CX - 26, 420), (CX - 22, 402), "Z"),
@@ -447,7 +458,7 @@ def neck_muffler(svg):
     return out
 
 
-def neck_star(svg):
+def neck_star_pendant(svg):
     return chain() + [path(star_d(CX, 412, 40, 19, round_=0.2), fill="#ffd54f", stroke=INK, stroke_width=SW),
                       shine(CX - 10, 400, 7, 4, -30, 0.8)]
 
@@ -460,7 +471,7 @@ def neck_cowbell(svg):
                                                                     stroke=INK, stroke_width=5)]
 
 
-def neck_ruff(svg):
+def neck_frilly_ruff(svg):
     out = []
     for k in range(11):
         t = (k + 0.5) / 11
@@ -470,9 +481,9 @@ def neck_ruff(svg):
     return out
 
 
-SLOT2 = [neck_bell, neck_bowtie, neck_ribbon, neck_scarf, neck_pearls, neck_bandana, neck_tie, neck_medal,
-         neck_locket, neck_fish, neck_lei, neck_sailor, neck_tag, neck_bib, neck_muffler, neck_star, neck_cowbell,
-         neck_ruff]
+SLOT2 = [neck_bell_collar, neck_bowtie, neck_ribbon_bow, neck_scarf, neck_pearl_necklace, neck_bandana, neck_necktie, neck_gold_medal,
+         neck_heart_locket, neck_fish_pendant, neck_flower_lei, neck_sailor_collar, neck_tag_collar, neck_bib, neck_muffler, neck_star_pendant, neck_cowbell,
+         neck_frilly_ruff]
 
 
 # ---------------------------------------------------------------------------------------------- slot 3: sides
@@ -483,27 +494,30 @@ EX, EY = EAR_L
 KX, KY = CHEEK_L
 
 
-def side_bow(colour):
-    return lambda svg: bow(svg, EX, EY, 28, colour)
+def side_bow(colour, name):
+    def drawn(svg):
+        return bow(svg, EX, EY, 28, colour)
+    drawn.__name__ = f"side_{name}"
+    return drawn
 
 
-def side_flower(svg):
+def side_flower_clip(svg):
     return [path(leaf_d(EX + 8, EY + 10, EX + 44, EY + 24, 10), fill="#7cc35f", stroke=INK, stroke_width=5)] + \
         flower(EX, EY, 30, "#ff9ecf", "#ffd54f")
 
 
-def side_star(svg):
+def side_star_clips(svg):
     return [path(star_d(EX, EY, 30, 13, round_=0.2), fill="#ffd54f", stroke=INK, stroke_width=SW),
             shine(EX - 6, EY - 8, 5, 3, -30, 0.8)]
 
 
-def side_hoop(svg):
+def side_hoop_earrings(svg):
     x, y = on_circle(-60, R - 2)
     return [circle(x - 2, y + 30, 20, fill="none", stroke=INK, stroke_width=13),
             circle(x - 2, y + 30, 20, fill="none", stroke="#f3c54d", stroke_width=6)]
 
 
-def cheek_heart(svg):
+def cheek_heart_stickers(svg):
     return [path(heart_d(KX, KY, 17), fill="#ff6f91", stroke=INK, stroke_width=5), shine(KX - 7, KY - 6, 4, 2.5)]
 
 
@@ -513,7 +527,7 @@ def cheek_bandage(svg):
             rect(KX - 10, KY - 9, 20, 18, 4, fill="#f7c08e", transform=f"rotate(-20 {KX} {KY})")]
 
 
-def side_cherry(svg):
+def side_cherries(svg):
     return [path(d("M", (EX - 12, EY + 16), "Q", (EX - 4, EY - 14), (EX + 14, EY - 24), "Q", (EX + 12, EY - 2),
                    (EX + 16, EY + 18)), fill="none", stroke="#5c9e4a", stroke_width=5, stroke_linecap="round"),
             path(leaf_d(EX + 14, EY - 24, EX + 36, EY - 30, 7), fill="#7cc35f", stroke=INK, stroke_width=4),
@@ -528,7 +542,7 @@ def cheek_twinkles(svg):
             path(sparkle_d(KX + 16, KY + 12, 10), fill="#fff3a6", stroke=INK, stroke_width=3)]
 
 
-def side_leaf(svg):
+def side_maple_leaves(svg):
     pts = star_points_leaf(EX, EY)
     return [path(smooth_closed_d(pts, 0.3), fill="#f08a3c", stroke=INK, stroke_width=6),
             path(d("M", (EX, EY + 4), "L", (EX + 6, EY + 34)), stroke=INK, stroke_width=5, stroke_linecap="round")]
@@ -549,7 +563,7 @@ def side_strawberry(svg):
     return out
 
 
-def side_pearl(svg):
+def side_pearl_studs(svg):
     x, y = on_circle(-60, R - 4)
     return [circle(x, y + 12, 12, fill="#fbf4ff", stroke=INK, stroke_width=5),
             circle(x - 4, y + 8, 4, fill="#ffffff")]
@@ -566,7 +580,7 @@ def side_butterfly(svg):
     return out
 
 
-def side_moon(svg):
+def side_moon_and_star(svg):
     return [shape(d("M", (EX + 6, EY - 30), "A", (30, 30), 0, 1, 0, (EX + 14, EY + 26), "A", (24, 24), 0, 1, 1,
                     (EX + 6, EY - 30), "Z"), "#ffe066", sw=6)]
 
@@ -579,7 +593,7 @@ def side_feather(svg):
             path(d("M", (EX - 4, EY - 20), "L", (EX + 12, EY - 30)), stroke="#ffd54f", stroke_width=5)]
 
 
-def cheek_star(svg):
+def cheek_star_stickers(svg):
     return [path(star_d(KX, KY, 20, 9, round_=0.2), fill="#ffe066", stroke=INK, stroke_width=5)]
 
 
@@ -592,7 +606,7 @@ def side_clover(svg):
     return out
 
 
-def side_bell(svg):
+def side_bell_earrings(svg):
     x, y = on_circle(-60, R - 2)
     g = svg.linear(x - 14, y, x + 14, y + 40, [(0, "#fff3a6"), (1, "#f0a623")])
     return [path(d("M", (x, y), "L", (x, y + 14)), stroke=INK, stroke_width=5),
@@ -605,24 +619,24 @@ def side_moon_star(svg):
 
 # (left piece or None, right piece or "mirror")
 SLOT3 = [
-    (side_bow("#ff6f91"), "mirror"),
-    (None, side_flower),
-    (side_star, "mirror"),
-    (side_hoop, "mirror"),
-    (cheek_heart, "mirror"),
+    (side_bow("#ff6f91", "pink_bows"), "mirror"),
+    (None, side_flower_clip),
+    (side_star_clips, "mirror"),
+    (side_hoop_earrings, "mirror"),
+    (cheek_heart_stickers, "mirror"),
     (None, cheek_bandage),
-    (None, side_cherry),
+    (None, side_cherries),
     (cheek_twinkles, "mirror"),
-    (side_leaf, "mirror"),
+    (side_maple_leaves, "mirror"),
     (None, side_strawberry),
-    (side_bow("#5aa9e6"), "mirror"),
-    (side_pearl, "mirror"),
+    (side_bow("#5aa9e6", "blue_bows"), "mirror"),
+    (side_pearl_studs, "mirror"),
     (None, side_butterfly),
-    (side_moon, side_moon_star),
+    (side_moon_and_star, side_moon_star),
     (None, side_feather),
-    (cheek_star, "mirror"),
+    (cheek_star_stickers, "mirror"),
     (None, side_clover),
-    (side_bell, "mirror"),
+    (side_bell_earrings, "mirror"),
 ]
 
 
@@ -644,7 +658,7 @@ def bridge(colour=INK, width=8):
                 stroke=colour, stroke_width=width, stroke_linecap="round")
 
 
-def eyes_round(svg):
+def eyes_round_glasses(svg):
     out = temples("#8d5a3b") + [bridge("#8d5a3b")]
     for x in (LX, RX):
         out.append(circle(x, EYE_Y, 40, fill="#dff4ff", fill_opacity=0.25, stroke=INK, stroke_width=14))
@@ -654,7 +668,7 @@ def eyes_round(svg):
     return out
 
 
-def eyes_sun(svg):
+def eyes_sunglasses(svg):
     out = temples() + [bridge(INK, 10)]
     g = svg.linear(0, EYE_Y - 34, 0, EYE_Y + 34, [(0, "#5a5066"), (1, "#1e1a22")])
     for x, sign in ((LX, -1), (RX, 1)):
@@ -666,7 +680,7 @@ def eyes_sun(svg):
     return out
 
 
-def eyes_heart(svg):
+def eyes_heart_glasses(svg):
     out = temples("#ff6f91") + [bridge("#ff6f91", 9)]
     for x in (LX, RX):
         out.append(path(heart_d(x, EYE_Y - 2, 40), fill="#ff8fab", fill_opacity=0.55, stroke=INK, stroke_width=14))
@@ -674,7 +688,7 @@ def eyes_heart(svg):
     return out
 
 
-def eyes_star(svg):
+def eyes_star_glasses(svg):
     out = temples("#f0a623") + [bridge("#f0a623", 9)]
     for x in (LX, RX):
         out.append(path(star_d(x, EYE_Y + 2, 50, 30, round_=0.15), fill="#fff3a6", fill_opacity=0.45, stroke=INK,
@@ -692,7 +706,7 @@ def eyes_monocle(svg):
                  stroke="#ffffff", stroke_width=5, stroke_linecap="round", stroke_opacity=0.8)]
 
 
-def eyes_goggles(svg):
+def eyes_swim_goggles(svg):
     strap = [path(d("M", (CX - R + 14, EYE_Y - 16), "L", (CX + R - 14, EYE_Y - 16)), stroke=INK, stroke_width=30),
              path(d("M", (CX - R + 14, EYE_Y - 16), "L", (CX + R - 14, EYE_Y - 16)), stroke="#ff9f43",
                   stroke_width=18)]
@@ -705,7 +719,7 @@ def eyes_goggles(svg):
     return out
 
 
-def eyes_3d(svg):
+def eyes_3d_glasses(svg):
     frame = d("M", (LX - 50, EYE_Y - 34), "L", (RX + 50, EYE_Y - 34), "L", (RX + 46, EYE_Y + 30), "L",
               (CX + 18, EYE_Y + 30), "Q", (CX, EYE_Y + 8), (CX - 18, EYE_Y + 30), "L", (LX - 46, EYE_Y + 30), "Z")
     return temples() + [shape(frame, "#ffffff", sw=9),
@@ -713,7 +727,7 @@ def eyes_3d(svg):
                         rect(RX - 34, EYE_Y - 22, 70, 42, 8, fill="#4dd2ff", fill_opacity=0.75)]
 
 
-def eyes_nerd(svg):
+def eyes_thick_glasses(svg):
     out = temples(INK, 10) + [path(d("M", (LX + 40, EYE_Y - 10), "L", (RX - 40, EYE_Y - 10)), stroke=INK,
                                    stroke_width=12)]
     for x in (LX, RX):
@@ -725,7 +739,7 @@ def eyes_nerd(svg):
     return out
 
 
-def eyes_mask(svg):
+def eyes_masquerade(svg):
     g = svg.linear(0, EYE_Y - 50, 0, EYE_Y + 40, [(0, "#b58cff"), (1, "#7b4fd6")])
     mask = d("M", (CX, EYE_Y - 22), "C", (CX + 40, EYE_Y - 54), (RX + 64, EYE_Y - 56), (RX + 70, EYE_Y - 20), "C",
              (RX + 72, EYE_Y + 20), (RX + 20, EYE_Y + 42), (CX + 14, EYE_Y + 22), "Q", (CX, EYE_Y + 10),
@@ -739,7 +753,7 @@ def eyes_mask(svg):
     return out
 
 
-SLOT4 = [eyes_round, eyes_sun, eyes_heart, eyes_star, eyes_monocle, eyes_goggles, eyes_3d, eyes_nerd, eyes_mask]
+SLOT4 = [eyes_round_glasses, eyes_sunglasses, eyes_heart_glasses, eyes_star_glasses, eyes_monocle, eyes_swim_goggles, eyes_3d_glasses, eyes_thick_glasses, eyes_masquerade]
 
 
 # ---------------------------------------------------------------------------------------------- pictures
@@ -748,11 +762,18 @@ MIRROR = f"matrix(-1 0 0 1 {FRAME} 0)"
 
 # Where each slot's icon window sits in the frame (centre, side) and the icon's own size in pixels: the
 # accessory panel shows slot icons at scale 0.75, 1, 2 and 1, so the four icons end up alike in size.
-ICON_WINDOWS = {1: ((256, 64), 290, 160), 2: ((256, 392), 370, 120), 4: ((256, 246), 384, 120)}
-ICON_OVERRIDES = {"hat_headphones": ((256, 150), 424), "hat_straw": ((256, 80), 340),
-                  "hat_flower_crown": ((256, 86), 310), "neck_sailor": ((256, 390), 340)}
-SIDE_WINDOW = 120
+ICON_WINDOWS = {1: ((256, 64), 300, 160), 2: ((256, 392), 400, 120), 4: ((256, 246), 400, 120)}
+ICON_OVERRIDES = {"hat_headphones": ((256, 150), 424), "hat_straw_hat": ((256, 80), 340),
+                  "hat_santa_hat": ((266, 64), 330), "hat_baseball_cap": ((266, 68), 330),
+                  "neck_scarf": ((256, 400), 440), "neck_muffler": ((256, 400), 440),
+                  "hat_flower_crown": ((256, 86), 310), "neck_sailor_collar": ((256, 390), 340)}
+SIDE_WINDOW = 170
 SIDE_ICON_SIZE = 60
+
+
+def piece_name(draw):
+    """A piece's catalogue name: its drawing's name without the slot prefix ("hat_crown" -> "crown")."""
+    return draw.__name__.split("_", 1)[1].replace("_", " ")
 
 
 def piece_svg(draw, mirrored=False):
@@ -773,7 +794,7 @@ def side_anchor(name):
     """Where a left side piece sits: on the cheek, hanging from the ear's outer base, or over the ear."""
     if name.startswith("cheek"):
         return CHEEK_L
-    if name in ("side_hoop", "side_pearl", "side_bell"):
+    if name in ("side_hoop_earrings", "side_pearl_studs", "side_bell_earrings"):
         x, y = on_circle(-60, R - 2)
         return (x, y + 24)
     return EAR_L

@@ -105,7 +105,7 @@ def ears(svg, c):
         out.append(path(ear_path(ibo, itp, ibi, roundness + 0.1), fill=c["ear_inner"]))
         if c["ear"] == "tufted":
             lean = 8 if side else -8
-            out.append(path(leaf_d(tp[0], tp[1] + 10, tp[0] + lean, tp[1] - 26, 8), fill=c["outline"]))
+            out.append(path(leaf_d(tp[0], tp[1] + 10, tp[0] + lean, tp[1] - 18, 8), fill=c["outline"]))
     return out
 
 
@@ -135,9 +135,9 @@ def folded_ears(c):
 TAIL_CURVES = {  # cubic Bezier control points of the tail's centre line, base hidden behind the body
     "plain": ((392, 404), (468, 398), (500, 330), (474, 268)),
     "thin": ((392, 404), (474, 404), (502, 320), (466, 250)),
-    "fluffy": ((388, 400), (462, 396), (498, 334), (470, 272)),
+    "fluffy": ((388, 400), (450, 398), (480, 336), (458, 278)),
 }
-TAIL_WIDTHS = {"plain": 34, "thin": 24, "fluffy": 52}
+TAIL_WIDTHS = {"plain": 34, "thin": 24, "fluffy": 48}
 
 
 def bezier_point(curve, t):
@@ -322,17 +322,28 @@ def face(c, number):
 
 # ---------------------------------------------------------------------------------------------- pictures
 
-def cat_svg(level, face_number, size=FRAME, with_tail=True):
+def cat_parts(svg, level, face_number, with_tail=True):
+    """The cat's elements in the shared frame; gradients go into svg's defs. face_number None: no face."""
     c = CATS[level - 1]
-    svg = Svg(size, size, (0, 0, FRAME, FRAME))
-    if with_tail:
-        svg.add(tail(c))
-    svg.add(ears(svg, c))
-    svg.add(body(svg, c))
+    parts = tail(c) if with_tail else []
+    parts += ears(svg, c) + body(svg, c)
     if c["ear"] == "folded":
-        svg.add(folded_ears(c))
-    svg.add(paws(c))
-    svg.add(face(c, face_number))
+        parts += folded_ears(c)
+    parts += paws(c)
+    if face_number is not None:
+        parts += face(c, face_number)
+    return parts
+
+
+def cat_group(svg, level, face_number, x, y, size, with_tail=True):
+    """The cat drawn into another picture, its frame's top-left at (x, y) and `size` wide."""
+    return group(cat_parts(svg, level, face_number, with_tail),
+                 transform=f"translate({x:.1f} {y:.1f}) scale({size / FRAME:.4f})")
+
+
+def cat_svg(level, face_number, size=FRAME, with_tail=True):
+    svg = Svg(size, size, (0, 0, FRAME, FRAME))
+    svg.add(cat_parts(svg, level, face_number, with_tail))
     return svg.text()
 
 
@@ -359,17 +370,10 @@ def rect_round(x, y, w, h, r, fill):
 
 def portrait_svg(level):
     """The new-cat panel's picture: the merge face inside a ring of twinkles."""
-    c = CATS[level - 1]
     svg = Svg(FRAME, FRAME)
     for k in range(8):
         a = math.radians(k * 45 + 22.5)
         x, y = CX + 232 * math.cos(a), CY + 232 * math.sin(a)
         svg.add(path(sparkle_d(x, y, 16 if k % 2 else 11), fill="#ffd54f", stroke=INK, stroke_width=3))
-    inner = Svg(FRAME, FRAME)
-    inner.add(tail(c), ears(inner, c), body(inner, c))
-    if c["ear"] == "folded":
-        inner.add(folded_ears(c))
-    inner.add(paws(c), face(c, 2))
-    svg.defs += inner.defs
-    svg.add(group(inner.parts, transform="translate(38.4 38.4) scale(0.85)"))
+    svg.add(cat_group(svg, level, 2, 38.4, 38.4, FRAME * 0.85))
     return svg.text()

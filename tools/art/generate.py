@@ -5,13 +5,18 @@ Then render the review sheet with tools/contact-sheet (see assets/art/README.md)
 
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import accessories  # noqa: E402
+import appicon  # noqa: E402
+import backgrounds  # noqa: E402
 import cats  # noqa: E402
+import interface  # noqa: E402
+import tutorial  # noqa: E402
 from svgkit import empty_svg  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -58,20 +63,21 @@ def write_accessories(out):
     blank = empty_svg(accessories.FRAME, accessories.FRAME)
     for slot, pieces in ((1, accessories.SLOT1), (2, accessories.SLOT2), (4, accessories.SLOT4)):
         centre, side, size = accessories.ICON_WINDOWS[slot]
-        entries = [{"picture": out.write(f"acc/slot{slot}/acc{slot}_00.svg", blank), "icon": None}]
+        entries = [{"name": "none", "picture": out.write(f"acc/slot{slot}/acc{slot}_00.svg", blank), "icon": None}]
         for index, draw in enumerate(pieces, start=1):
             name = f"acc{slot}_{index:02d}"
             at, window = accessories.ICON_OVERRIDES.get(draw.__name__, (centre, side))
             entries.append({
+                "name": accessories.piece_name(draw),
                 "picture": out.write(f"acc/slot{slot}/{name}.svg", accessories.piece_svg(draw)),
                 "icon": out.write(f"acc/icons/{name}.svg", accessories.icon_svg(draw, at, window, size)),
             })
         catalogue[f"slot{slot}"] = entries
-    entries = [{"left": out.write("acc/slot3/acc3_00_left.svg", blank),
+    entries = [{"name": "none", "left": out.write("acc/slot3/acc3_00_left.svg", blank),
                 "right": out.write("acc/slot3/acc3_00_right.svg", blank), "icon": None}]
     for index, (left, right) in enumerate(accessories.SLOT3, start=1):
         name = f"acc3_{index:02d}"
-        entry = {"left": None}
+        entry = {"name": accessories.piece_name(left or right), "left": None}
         if left:
             entry["left"] = out.write(f"acc/slot3/{name}_left.svg", accessories.piece_svg(left))
         draw = left if right == "mirror" else right
@@ -84,6 +90,27 @@ def write_accessories(out):
     out.write("acc/null.svg", accessories.null_svg())
     out.write("acc/catalogue.json", json.dumps(catalogue, indent=1) + "\n")
     return catalogue
+
+
+def write_backgrounds(out):
+    out.write("backgrounds/colours.json", backgrounds.colours_json())
+    names = []
+    for index, (name, draw) in enumerate(backgrounds.PICTURES):
+        names.append(out.write(f"backgrounds/bg{index:02d}_{name}.svg", backgrounds.picture_svg(draw)))
+    return names
+
+
+def write_interface(out):
+    return [(out.write(f"ui/{name}", text), picture_size(text)) for name, text in interface.pictures()]
+
+
+def write_tutorial(out):
+    return [out.write(f"tutorial/page{n + 1}.svg", tutorial.page_svg(n)) for n in range(len(tutorial.PAGES))]
+
+
+def picture_size(text):
+    found = re.search(r'width="([0-9.]+)" height="([0-9.]+)"', text)
+    return float(found.group(1)), float(found.group(2))
 
 
 class Layout:
@@ -107,19 +134,45 @@ class Layout:
 
 
 def sheet_cats(sheet):
-    sheet.section("fff8ef", "every cat with its four faces, preview, portrait, and at small sizes")
+    sheet.section("fff8ef", "every cat with its four faces, preview and portrait, then at small sizes")
     for level in range(1, 12):
-        sheet.brk()
+        if level % 2:
+            sheet.brk()
+        else:
+            sheet.cell(20, 132, "#00000000")
         for face in range(4):
-            sheet.cell(150, 150, f"cats/cat{level:02d}_face{face}.svg")
-        sheet.cell(150, 150, f"cats/cat{level:02d}_preview.svg")
-        sheet.cell(150, 150, f"cats/cat{level:02d}_portrait.svg")
-        sheet.cell(64, 150, f"cats/cat{level:02d}_face0.svg")
-        sheet.cell(40, 150, f"cats/cat{level:02d}_face2.svg")
-        sheet.cell(28, 150, f"cats/cat{level:02d}_face0.svg")
-    sheet.brk()
-    sheet.cell(150, 150, "cats/cat_lock.svg")
-    sheet.cell(150, 150, "acc/null.svg")
+            sheet.cell(132, 132, f"cats/cat{level:02d}_face{face}.svg")
+        sheet.cell(132, 132, f"cats/cat{level:02d}_preview.svg")
+        sheet.cell(132, 132, f"cats/cat{level:02d}_portrait.svg")
+        sheet.cell(64, 132, f"cats/cat{level:02d}_face0.svg")
+        sheet.cell(40, 132, f"cats/cat{level:02d}_face2.svg")
+        sheet.cell(28, 132, f"cats/cat{level:02d}_face0.svg")
+    sheet.cell(20, 132, "#00000000")
+    sheet.cell(132, 132, "cats/cat_lock.svg")
+    sheet.cell(132, 132, "acc/null.svg")
+
+
+def worn_layers(catalogue, one, two, three, four):
+    """An outfit's layers in the order the game draws them: neck, eyes, head, then the side pieces on top."""
+    layers = []
+    if two:
+        layers.append(catalogue["slot2"][two]["picture"])
+    if four:
+        layers.append(catalogue["slot4"][four]["picture"])
+    if one:
+        layers.append(catalogue["slot1"][one]["picture"])
+    if three:
+        entry = catalogue["slot3"][three]
+        layers += [x for x in (entry["left"], entry["right"]) if x]
+    return layers
+
+
+def sheet_outfits(sheet, catalogue):
+    sheet.section("fdf1e4", "every cat dressed in a full outfit, at the sizes the levels grow through")
+    for level in range(1, 12):
+        outfit = (level * 7) % 20 + 1, (level * 5) % 18 + 1, (level * 11) % 18 + 1, (level % 3 == 0) and (level // 3) % 9 + 1
+        size = 96 + level * 8
+        sheet.cell(size, 192, f"cats/cat{level:02d}_face{level % 4}.svg", *worn_layers(catalogue, *outfit))
 
 
 def sheet_accessories(sheet, catalogue):
@@ -131,20 +184,58 @@ def sheet_accessories(sheet, catalogue):
                 sheet.brk()
             layers = [entry["picture"]] if slot != 3 else [x for x in (entry["left"], entry["right"]) if x]
             for level in models:
-                sheet.cell(104, 104, f"cats/cat{level:02d}_face{index % 4}.svg", *layers)
-            sheet.cell(60, 104, entry["icon"])
-            sheet.cell(14, 104, "#00000000")
+                sheet.cell(96, 96, f"cats/cat{level:02d}_face{index % 4}.svg", *layers)
+            sheet.cell(60, 96, entry["icon"])
+            sheet.cell(14, 96, "#00000000")
+
+
+def sheet_backgrounds(sheet, pictures):
+    sheet.section("fbf7f2", "background colours under a cat, then the ten pictures")
+    for name, (r, g, b, a) in backgrounds.COLOURS:
+        sheet.cell(120, 150, f"#{r:02x}{g:02x}{b:02x}{a:02x}", "cats/cat03_face0.svg")
+    sheet.brk()
+    for picture in pictures:
+        sheet.cell(135, 240, picture)
+        sheet.cell(135, 240, picture, "cats/cat06_face3.svg")
+
+
+def sheet_interface(sheet, pictures):
+    sheet.section("efe6f5", "interface pieces at their own proportions")
+    for rel, (w, h) in pictures:
+        if rel.startswith("ui/icons/"):
+            continue
+        scale = min(1.0, 220 / h, 560 / w)
+        sheet.cell(max(int(w * scale), 12), max(int(h * scale), 12), rel)
+    sheet.brk()
+    for rel, (w, h) in pictures:
+        if rel.startswith("ui/icons/"):
+            sheet.cell(96, 96, "ui/button_round_yellow.svg", rel)
 
 
 def main():
     out = Writer(ART)
     write_cats(out)
     catalogue = write_accessories(out)
+    bg_pictures = write_backgrounds(out)
+    ui_pictures = write_interface(out)
+    pages = write_tutorial(out)
     sheet = Layout()
     sheet_cats(sheet)
+    sheet_outfits(sheet, catalogue)
     sheet_accessories(sheet, catalogue)
+    sheet_backgrounds(sheet, bg_pictures)
+    sheet_interface(sheet, ui_pictures)
+    sheet.section("fff3e6", "the five tutorial pages")
+    for page in pages:
+        sheet.cell(300, 400, page)
     with open(os.path.join(ROOT, "tools", "contact-sheet", "sheet.txt"), "w", encoding="utf-8") as f:
         f.write(sheet.text())
+    icon = Writer(os.path.join(ROOT, "assets", "icon"))
+    icon.write("purrfall.svg", appicon.icon_svg())
+    sheet.section("ffffff", "the application icon")
+    sheet.cell(256, 256, "icon/purrfall.svg")
+    sheet.cell(64, 64, "icon/purrfall.svg")
+    sheet.cell(32, 32, "icon/purrfall.svg")
     stale = out.stale()
     if stale:
         print("generate: pictures no generator writes any more (remove them):", *stale, sep="\n  ")

@@ -1,12 +1,14 @@
 // contact-sheet: renders the art review sheet, or one SVG to a PNG (used for the application icon).
 //   contact-sheet sheet LAYOUT_FILE ASSET_ROOT OUT.png [WIDTH]
 //   contact-sheet render IN.svg OUT.png WIDTH HEIGHT
+//   contact-sheet bounds IN.svg...       prints each picture's painted box in its own pixels (x y w h)
 #include "ContactSheet.h"
 #include "SheetLayout.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,7 +20,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: contact-sheet sheet LAYOUT_FILE ASSET_ROOT OUT.png [WIDTH]\n"
-                 "       contact-sheet render IN.svg OUT.png WIDTH HEIGHT\n");
+                 "       contact-sheet render IN.svg OUT.png WIDTH HEIGHT\n"
+                 "       contact-sheet bounds IN.svg...\n");
     return 2;
 }
 
@@ -72,6 +75,33 @@ int RenderOne(const std::string &svgPath, const std::string &outPath, int width,
     return 0;
 }
 
+// The box around every pixel with some opacity, so a piece that touches the picture's edge (and would be
+// cut off there) shows up in review.
+int PrintBounds(const std::string &svgPath) {
+    SDL_Surface *picture = purrfall::ContactSheet::Rasterise(svgPath, 0, 0);
+    if (picture == nullptr) return 1;
+    int left = picture->w, top = picture->h, right = -1, bottom = -1;
+    SDL_LockSurface(picture);
+    for (int y = 0; y < picture->h; ++y) {
+        const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    SDL_UnlockSurface(picture);
+    if (right < 0)
+        std::printf("%s empty %dx%d\n", svgPath.c_str(), picture->w, picture->h);
+    else
+        std::printf("%s %d %d %d %d of %dx%d\n", svgPath.c_str(), left, top, right - left + 1, bottom - top + 1,
+                    picture->w, picture->h);
+    SDL_FreeSurface(picture);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -82,6 +112,11 @@ int main(int argc, char **argv) {
     if (command == "sheet" && (argc == 5 || argc == 6)) {
         if (argc == 6 && !ParseSize(argv[5], width)) return Usage();
         return RenderSheet(argv[2], argv[3], argv[4], width);
+    }
+    if (command == "bounds" && argc >= 3) {
+        int failed = 0;
+        for (int i = 2; i < argc; ++i) failed |= PrintBounds(argv[i]);
+        return failed;
     }
     if (command == "render" && argc == 6) {
         if (!ParseSize(argv[4], width) || !ParseSize(argv[5], height)) return Usage();
