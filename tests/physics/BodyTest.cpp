@@ -51,9 +51,21 @@ TEST_F(PhysicsBodies, VelocityImpulseAndForceUseWorldUnits) {
         float travelAfterOne;
     };
     const Case cases[] = {
-        {"velocity", [](Rigidbody2D& b) { b.SetVelocity({300, 0}); }, 300, 300, 300 * DT},
-        {"impulse", [](Rigidbody2D& b) { b.AddForce({1000, 0}, ForceMode::Impulse); }, 500, 500, 500 * DT},
-        {"force", [](Rigidbody2D& b) { b.AddForce({1000, 0}); }, 500 * DT, 500 * DT, 500 * DT * DT},
+        {"velocity",
+         [](Rigidbody2D& b) {
+             b.SetVelocity({300, 0});
+         },
+         300, 300, 300 * DT},
+        {"impulse",
+         [](Rigidbody2D& b) {
+             b.AddForce({1000, 0}, ForceMode::Impulse);
+         },
+         500, 500, 500 * DT},
+        {"force",
+         [](Rigidbody2D& b) {
+             b.AddForce({1000, 0});
+         },
+         500 * DT, 500 * DT, 500 * DT * DT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,7 +83,8 @@ TEST_F(PhysicsCallbacks, EveryWayOfLeavingATriggerEndsWithOneExit) {
     };
     const Case cases[] = {
         {"moved out", [](Engine&, GameObject& b) { b.transform.localPosition.x = 5000; }},
-        {"collider off", [](Engine&, GameObject& b) { b.GetComponent<CircleCollider2D>()->SetEnabled(false); }},
+        {"collider off",
+         [](Engine&, GameObject& b) { b.GetComponent<CircleCollider2D>()->SetEnabled(false); }},
         {"body frozen", [](Engine&, GameObject& b) { b.GetComponent<Rigidbody2D>()->SetSimulated(false); }},
         {"object inactive", [](Engine&, GameObject& b) { b.SetActive(false); }},
         {"object destroyed", [](Engine& e, GameObject& b) { e.Destroy(b.Handle()); }},
@@ -189,7 +190,8 @@ TEST_F(PhysicsCallbacks, DestroyingAndCreatingBodiesInsideCallbacksKeepsTheWorld
         GameObject& ball = Ball(name, {0, height}, 50);
         ball.SetTag("Ball1");
         auto& merging = ball.AddComponent<Merging>();
-        heard.push_back(&ball.AddComponent<Heard>());  // after Merging: hears nothing once it destroyed the ball
+        heard.push_back(
+            &ball.AddComponent<Heard>());  // after Merging: hears nothing once it destroyed the ball
         merging.makeMerged = [&](GameObject& lower) {
             merged = &Ball("Merged", lower.Position().XY(), 60);
             merged->SetTag("Ball2");
@@ -202,7 +204,8 @@ TEST_F(PhysicsCallbacks, DestroyingAndCreatingBodiesInsideCallbacksKeepsTheWorld
     for (int i = 0; i < 40; ++i) engine.RunFrame(2 * Time::FIXED_DELTA_TIME, false);
 
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(mergers[0]->calls, 1) << "each ball of the pair decided, the second after the first was destroyed";
+    EXPECT_EQ(mergers[0]->calls, 1)
+        << "each ball of the pair decided, the second after the first was destroyed";
     EXPECT_EQ(mergers[1]->calls, 1);
     for (Heard* h : heard) EXPECT_EQ(h->reachedWhileDestroying, 0);
     EXPECT_EQ(engine.FindAllWithTag("Ball1").size(), 0u);

@@ -19,15 +19,15 @@ TEST_F(PhysicsQueries, OverlapCircleReturnsExactlyTheCollidersWithinTheCircle) {
     };
     const Place places[] = {
         {"InRight", {119, 0}, true},       {"OutAbove", {0, 121}, false}, {"InDiagonal", {84, 84}, true},
-        {"OutDiagonal", {86, -86}, false}, {"InBelow", {0, -119}, true}, {"Centre", {0, 0}, true},
+        {"OutDiagonal", {86, -86}, false}, {"InBelow", {0, -119}, true},  {"Centre", {0, 0}, true},
     };
     std::vector<std::string> expected;
     for (const Place& p : places) {
         Ball(p.name, p.at, 20, 0);
         if (p.inside) expected.push_back(p.name);
     }
-    Block("WallIn", {-139, 0}, {80, 400});   // its right face at x = -99: reaches in
-    Block("WallOut", {-210, 0}, {80, 400});  // right face at -170
+    Block("WallIn", {-139, 0}, {80, 400});                  // its right face at x = -99: reaches in
+    Block("WallOut", {-210, 0}, {80, 400});                 // right face at -170
     Block("Zone", {0, 250}, {400, 320}, true).SetLayer(3);  // a trigger reaching down to y = 90
     expected.insert(expected.end(), {"WallIn", "Zone"});
 

@@ -15,4 +15,8 @@ ColliderShape BoxCollider2D::LocalShape() const {
     return shape;
 }
 
+Vec2 BoxCollider2D::Size() const {
+    return size;
+}
+
 }  // namespace purrfall

@@ -25,4 +25,8 @@ ColliderShape CircleCollider2D::LocalShape() const {
     return shape;
 }
 
+float CircleCollider2D::Radius() const {
+    return radius;
+}
+
 }  // namespace purrfall

@@ -8,9 +8,13 @@ Collider2D::Collider2D() : native(std::make_unique<ColliderNative>()) {}
 
 Collider2D::~Collider2D() = default;
 
-void Collider2D::OnEnable() { PhysicsWorldImpl::Of(GetEngine()).AddCollider(*this); }
+void Collider2D::OnEnable() {
+    PhysicsWorldImpl::Of(GetEngine()).AddCollider(*this);
+}
 
-void Collider2D::OnDisable() { PhysicsWorldImpl::Of(GetEngine()).RemoveCollider(*this); }
+void Collider2D::OnDisable() {
+    PhysicsWorldImpl::Of(GetEngine()).RemoveCollider(*this);
+}
 
 void Collider2D::SetIsTrigger(bool isTrigger) {
     if (isTrigger == trigger) return;
@@ -39,12 +43,36 @@ void Collider2D::SetDensity(float value) {
     if (native->fixture) PhysicsWorldImpl::Of(GetEngine()).RefreshMaterial(*this);
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const { return native->fixture ? native->rigidbody : nullptr; }
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return native->fixture ? native->rigidbody : nullptr;
+}
 
-bool Collider2D::IsInWorld() const { return native->fixture && native->body->IsEnabled(); }
+bool Collider2D::IsInWorld() const {
+    return native->fixture && native->body->IsEnabled();
+}
 
 void Collider2D::ShapeChanged() {
     if (native->fixture) PhysicsWorldImpl::Of(GetEngine()).RefreshShape(*this);
+}
+
+bool Collider2D::IsTrigger() const {
+    return trigger;
+}
+
+float Collider2D::Friction() const {
+    return friction;
+}
+
+float Collider2D::Bounciness() const {
+    return bounciness;
+}
+
+float Collider2D::Density() const {
+    return density;
+}
+
+Vec2 Collider2D::Offset() const {
+    return offset;
 }
 
 }  // namespace purrfall

@@ -16,4 +16,12 @@ ColliderShape EdgeCollider2D::LocalShape() const {
     return shape;
 }
 
+Vec2 EdgeCollider2D::Start() const {
+    return start;
+}
+
+Vec2 EdgeCollider2D::End() const {
+    return end;
+}
+
 }  // namespace purrfall

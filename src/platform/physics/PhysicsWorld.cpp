@@ -8,22 +8,37 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Physics
     engine.AddSystem(this);
 }
 
-PhysicsWorld::~PhysicsWorld() { engine.RemoveSystem(this); }
+PhysicsWorld::~PhysicsWorld() {
+    engine.RemoveSystem(this);
+}
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     impl->SetLayerCollision(layerA, layerB, collide);
 }
 
-bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const { return impl->LayersCollide(layerA, layerB); }
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+    return impl->LayersCollide(layerA, layerB);
+}
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) const {
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
+                                                        std::uint32_t layerMask) const {
     return impl->OverlapCircle(center, radius, layerMask);
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return impl->BodyCount(); }
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl->BodyCount();
+}
 
-void PhysicsWorld::PhysicsStep(float dt) { impl->Step(dt); }
+void PhysicsWorld::PhysicsStep(float dt) {
+    impl->Step(dt);
+}
 
-PhysicsWorldImpl& PhysicsWorldImpl::Of(Engine& engine) { return *PhysicsWorld::Of(engine).impl; }
+PhysicsWorldImpl& PhysicsWorldImpl::Of(Engine& engine) {
+    return *PhysicsWorld::Of(engine).impl;
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    return engine.Service<PhysicsWorld>();
+}
 
 }  // namespace purrfall

@@ -58,8 +58,10 @@ void Build(const PlacedShape& placed, Box2DShape& out) {
             break;
         }
         case ColliderShape::Kind::Box: {
-            const float hx = std::max(std::abs(s.size.x * scale.x) * 0.5f * METRES_PER_UNIT, MIN_EXTENT_METRES);
-            const float hy = std::max(std::abs(s.size.y * scale.y) * 0.5f * METRES_PER_UNIT, MIN_EXTENT_METRES);
+            const float hx =
+                std::max(std::abs(s.size.x * scale.x) * 0.5f * METRES_PER_UNIT, MIN_EXTENT_METRES);
+            const float hy =
+                std::max(std::abs(s.size.y * scale.y) * 0.5f * METRES_PER_UNIT, MIN_EXTENT_METRES);
             out.polygon.SetAsBox(hx, hy, onBody(s.center), ToRadians(placed.rotation));
             out.shape = &out.polygon;
             break;
@@ -67,7 +69,8 @@ void Build(const PlacedShape& placed, Box2DShape& out) {
         case ColliderShape::Kind::Edge: {
             const b2Vec2 a = onBody(s.start);
             b2Vec2 b = onBody(s.end);
-            if ((b - a).LengthSquared() < MIN_EXTENT_METRES * MIN_EXTENT_METRES) b.x = a.x + MIN_EXTENT_METRES;
+            if ((b - a).LengthSquared() < MIN_EXTENT_METRES * MIN_EXTENT_METRES)
+                b.x = a.x + MIN_EXTENT_METRES;
             out.edge.SetTwoSided(a, b);
             out.shape = &out.edge;
             break;
@@ -79,16 +82,27 @@ void Build(const PlacedShape& placed, Box2DShape& out) {
 void Reshape(b2Fixture& fixture, const Box2DShape& built) {
     b2Shape* target = fixture.GetShape();
     switch (target->GetType()) {
-        case b2Shape::e_circle: *static_cast<b2CircleShape*>(target) = built.circle; break;
-        case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(target) = built.polygon; break;
-        case b2Shape::e_edge: *static_cast<b2EdgeShape*>(target) = built.edge; break;
-        default: break;
+        case b2Shape::e_circle:
+            *static_cast<b2CircleShape*>(target) = built.circle;
+            break;
+        case b2Shape::e_polygon:
+            *static_cast<b2PolygonShape*>(target) = built.polygon;
+            break;
+        case b2Shape::e_edge:
+            *static_cast<b2EdgeShape*>(target) = built.edge;
+            break;
+        default:
+            break;
     }
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT;
+}
 
-bool IsPlacementFinite(Vec2 position, float rotation) { return IsFinite(position) && std::isfinite(rotation); }
+bool IsPlacementFinite(Vec2 position, float rotation) {
+    return IsFinite(position) && std::isfinite(rotation);
+}
 
 // Calls every enabled listener of type L on the object, unless the object is being destroyed (also when
 // an earlier listener of the same call destroyed it). A throwing listener is logged; the others still hear.
@@ -131,8 +145,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (Collider2D* collider : colliders) Native(*collider) = ColliderNative{};
 }
 
-BodyNative& PhysicsWorldImpl::Native(const Rigidbody2D& body) { return *body.native; }
-ColliderNative& PhysicsWorldImpl::Native(const Collider2D& collider) { return *collider.native; }
+BodyNative& PhysicsWorldImpl::Native(const Rigidbody2D& body) {
+    return *body.native;
+}
+
+ColliderNative& PhysicsWorldImpl::Native(const Collider2D& collider) {
+    return *collider.native;
+}
 
 // ---- bodies
 
@@ -495,7 +514,9 @@ void PhysicsWorldImpl::Deliver() {
     delivering = true;
     struct Done {
         bool& flag;
-        ~Done() { flag = false; }
+        ~Done() {
+            flag = false;
+        }
     } done{delivering};
     while (!pending.empty()) {
         const Event event = pending.front();
@@ -521,18 +542,27 @@ void PhysicsWorldImpl::DeliverSide(const Event& event, bool sideA) {
         collision.contactCount = event.pointCount;
         const Vec2 normal = sideA ? event.normal * -1.0f : event.normal;  // from the other towards self
         for (int i = 0; i < event.pointCount; ++i) collision.contacts[i] = {event.points[i], normal};
-        collision.relativeVelocity = sideA ? event.velocityB - event.velocityA : event.velocityA - event.velocityB;
+        collision.relativeVelocity =
+            sideA ? event.velocityB - event.velocityA : event.velocityA - event.velocityB;
         for (GameObject* receiver : receivers)
-            if (receiver) Notify<CollisionListener>(*receiver, [&](CollisionListener& l) { l.OnCollisionEnter(collision); });
+            if (receiver)
+                Notify<CollisionListener>(*receiver,
+                                          [&](CollisionListener& l) { l.OnCollisionEnter(collision); });
         return;
     }
     for (GameObject* receiver : receivers) {
         if (!receiver) continue;
         Notify<TriggerListener>(*receiver, [&](TriggerListener& l) {
             switch (event.kind) {
-                case Event::Kind::TriggerEnter: l.OnTriggerEnter(other); break;
-                case Event::Kind::TriggerStay: l.OnTriggerStay(other); break;
-                default: l.OnTriggerExit(other); break;
+                case Event::Kind::TriggerEnter:
+                    l.OnTriggerEnter(other);
+                    break;
+                case Event::Kind::TriggerStay:
+                    l.OnTriggerStay(other);
+                    break;
+                default:
+                    l.OnTriggerExit(other);
+                    break;
             }
         });
     }
@@ -542,7 +572,8 @@ void PhysicsWorldImpl::DeliverSide(const Event& event, bool sideA) {
 
 void PhysicsWorldImpl::SetLayerCollision(int layerA, int layerB, bool collide) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
-        Log::Error("Layer collision refused for layers " + std::to_string(layerA) + " and " + std::to_string(layerB));
+        Log::Error("Layer collision refused for layers " + std::to_string(layerA) + " and " +
+                   std::to_string(layerB));
         return;
     }
     auto set = [collide](std::uint32_t& mask, int bit) {
@@ -559,7 +590,8 @@ bool PhysicsWorldImpl::LayersCollide(int layerA, int layerB) const {
     return (layerMasks[layerA] >> layerB) & 1u;
 }
 
-std::vector<Collider2D*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const {
+std::vector<Collider2D*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radius,
+                                                         std::uint32_t layerMask) const {
     std::vector<Collider2D*> found;
     if (!IsFinite(center) || !std::isfinite(radius)) return found;
     b2CircleShape probe;
@@ -578,9 +610,10 @@ std::vector<Collider2D*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radi
             const GameObject& object = collider->Object();
             if (object.IsDestroying()) return true;
             const int layer = object.Layer();
-            const bool inMask = ValidLayer(layer) ? ((layerMask >> layer) & 1u) != 0
-                                                  : layerMask == PhysicsWorld::ALL_LAYERS;
-            if (inMask && b2TestOverlap(&probe, 0, fixture->GetShape(), 0, at, fixture->GetBody()->GetTransform()))
+            const bool inMask =
+                ValidLayer(layer) ? ((layerMask >> layer) & 1u) != 0 : layerMask == PhysicsWorld::ALL_LAYERS;
+            if (inMask &&
+                b2TestOverlap(&probe, 0, fixture->GetShape(), 0, at, fixture->GetBody()->GetTransform()))
                 found.push_back(collider);
             return true;
         }

@@ -12,9 +12,13 @@ Rigidbody2D::Rigidbody2D() : native(std::make_unique<BodyNative>()) {}
 
 Rigidbody2D::~Rigidbody2D() = default;
 
-void Rigidbody2D::OnEnable() { PhysicsWorldImpl::Of(GetEngine()).AddBody(*this); }
+void Rigidbody2D::OnEnable() {
+    PhysicsWorldImpl::Of(GetEngine()).AddBody(*this);
+}
 
-void Rigidbody2D::OnDisable() { PhysicsWorldImpl::Of(GetEngine()).RemoveBody(*this); }
+void Rigidbody2D::OnDisable() {
+    PhysicsWorldImpl::Of(GetEngine()).RemoveBody(*this);
+}
 
 void Rigidbody2D::SetType(BodyType type) {
     if (type == bodyType) return;
@@ -34,7 +38,9 @@ void Rigidbody2D::SetGravityScale(float scale) {
     native->body->SetAwake(true);  // a body asleep on the pile feels the new pull
 }
 
-Vec2 Rigidbody2D::Velocity() const { return native->body ? ToUnits(native->body->GetLinearVelocity()) : velocity; }
+Vec2 Rigidbody2D::Velocity() const {
+    return native->body ? ToUnits(native->body->GetLinearVelocity()) : velocity;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 unitsPerSecond) {
     if (!IsFinite(unitsPerSecond)) return;
@@ -70,7 +76,7 @@ void Rigidbody2D::SetSimulated(bool simulate) {
     simulated = simulate;
     if (!native->body) return;
     native->body->SetEnabled(simulate);
-    if (simulate) native->body->SetAwake(true);  // so that triggers around it notice it again
+    if (simulate) native->body->SetAwake(true);   // so that triggers around it notice it again
     PhysicsWorldImpl::Of(GetEngine()).Deliver();  // a frozen body's trigger pairs end
 }
 
@@ -115,6 +121,44 @@ float Rigidbody2D::Rotation() const {
     return native->body ? ToDegrees(native->body->GetAngle()) : Object().Rotation();
 }
 
-bool Rigidbody2D::IsInWorld() const { return native->body && native->body->IsEnabled(); }
+bool Rigidbody2D::IsInWorld() const {
+    return native->body && native->body->IsEnabled();
+}
+
+BodyType Rigidbody2D::Type() const {
+    return bodyType;
+}
+
+bool Rigidbody2D::IsKinematic() const {
+    return bodyType == BodyType::Kinematic;
+}
+
+float Rigidbody2D::GravityScale() const {
+    return gravityScale;
+}
+
+CollisionDetectionMode Rigidbody2D::DetectionMode() const {
+    return detectionMode;
+}
+
+bool Rigidbody2D::Simulated() const {
+    return simulated;
+}
+
+bool Rigidbody2D::UseAutoMass() const {
+    return useAutoMass;
+}
+
+float Rigidbody2D::LinearDamping() const {
+    return linearDamping;
+}
+
+float Rigidbody2D::AngularDamping() const {
+    return angularDamping;
+}
+
+bool Rigidbody2D::FreezeRotation() const {
+    return freezeRotation;
+}
 
 }  // namespace purrfall

@@ -8,7 +8,7 @@ namespace purrfall {
 
 class BoxCollider2D : public Collider2D {
 public:
-    Vec2 Size() const { return size; }
+    Vec2 Size() const;
     void SetSize(Vec2 localSize);
 
     ColliderShape LocalShape() const override;

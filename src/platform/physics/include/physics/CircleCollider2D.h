@@ -9,7 +9,7 @@ namespace purrfall {
 
 class CircleCollider2D : public Collider2D {
 public:
-    float Radius() const { return radius; }
+    float Radius() const;
     void SetRadius(float localRadius);
     // The radius in world units, after the object's scale.
     float WorldRadius() const;

@@ -26,19 +26,20 @@ class Collider2D : public Component {
 public:
     ~Collider2D() override;
 
-    bool IsTrigger() const { return trigger; }
+    bool IsTrigger() const;
     void SetIsTrigger(bool isTrigger);
 
     // Where the shape sits in the object's local units.
-    Vec2 Offset() const { return offset; }
+    Vec2 Offset() const;
     void SetOffset(Vec2 localOffset);
 
-    // Material: friction 0.4, bounciness 0 and density 1 kg/m² by default (density only weighs with auto mass).
-    float Friction() const { return friction; }
+    // Material: friction 0.4, bounciness 0 and density 1 kg/m² by default (density only weighs with auto
+    // mass).
+    float Friction() const;
     void SetFriction(float value);
-    float Bounciness() const { return bounciness; }
+    float Bounciness() const;
     void SetBounciness(float value);
-    float Density() const { return density; }
+    float Density() const;
     void SetDensity(float value);
 
     // The body it moves with; null for a static collider or one that is out of the world.

@@ -18,13 +18,13 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider2D* ownCollider = nullptr;    // the receiving side's collider
+    Collider2D* ownCollider = nullptr;  // the receiving side's collider
     Collider2D* otherCollider = nullptr;
-    GameObject* otherObject = nullptr;    // the other collider's object (its tag is the other's tag)
-    Rigidbody2D* otherBody = nullptr;     // null when the other collider is static
-    int contactCount = 0;                 // 1 or 2
+    GameObject* otherObject = nullptr;  // the other collider's object (its tag is the other's tag)
+    Rigidbody2D* otherBody = nullptr;   // null when the other collider is static
+    int contactCount = 0;               // 1 or 2
     std::array<ContactPoint, 2> contacts;
-    Vec2 relativeVelocity;                // the other's velocity minus the receiver's, units/s
+    Vec2 relativeVelocity;  // the other's velocity minus the receiver's, units/s
 };
 
 }  // namespace purrfall

@@ -8,8 +8,8 @@ namespace purrfall {
 
 class EdgeCollider2D : public Collider2D {
 public:
-    Vec2 Start() const { return start; }
-    Vec2 End() const { return end; }
+    Vec2 Start() const;
+    Vec2 End() const;
     void SetPoints(Vec2 localStart, Vec2 localEnd);
 
     ColliderShape LocalShape() const override;

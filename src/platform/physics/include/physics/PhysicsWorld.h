@@ -42,7 +42,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    static PhysicsWorld& Of(Engine& engine) { return engine.Service<PhysicsWorld>(); }
+    static PhysicsWorld& Of(Engine& engine);
 
     // Every layer collides with every layer until told otherwise. Out-of-range layers are refused with
     // an error line.

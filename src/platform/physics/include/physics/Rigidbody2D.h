@@ -7,6 +7,8 @@
 // Units: world units, units/s, degrees and degrees/s, kilograms. Forces are kg·units/s², impulses
 // kg·units/s. Settings made while the object is inactive are kept and take effect when it wakes.
 // Changing the type drops the body's contacts; contacts that still touch begin again at the next step.
+// As in Box2D, a kinematic body meets dynamic bodies only: it is not reported in a static trigger.
+// Switching the component off takes the body out of the world; its colliders stay behind as static ones.
 #pragma once
 
 #include <memory>
@@ -27,11 +29,11 @@ public:
     Rigidbody2D();
     ~Rigidbody2D() override;
 
-    BodyType Type() const { return bodyType; }
+    BodyType Type() const;
     void SetType(BodyType type);
-    bool IsKinematic() const { return bodyType == BodyType::Kinematic; }
+    bool IsKinematic() const;
 
-    float GravityScale() const { return gravityScale; }
+    float GravityScale() const;
     void SetGravityScale(float scale);
 
     Vec2 Velocity() const;
@@ -46,26 +48,26 @@ public:
 
     // Continuous detection sweeps the body against every other body (Box2D's bullet), so a fast body does
     // not pass through a thin one; discrete detection only sweeps it against static colliders.
-    CollisionDetectionMode DetectionMode() const { return detectionMode; }
+    CollisionDetectionMode DetectionMode() const;
     void SetDetectionMode(CollisionDetectionMode mode);
 
     // A body that is not simulated is frozen: it leaves the world (no contacts, triggers or queries) and
     // keeps its position, velocity and settings; simulated again, it resumes with them.
-    bool Simulated() const { return simulated; }
+    bool Simulated() const;
     void SetSimulated(bool simulate);
 
     // Mass in kilograms (1 by default, whatever the colliders' size); with auto mass, the colliders'
     // areas times their densities decide it.
     float Mass() const;
     void SetMass(float kilograms);
-    bool UseAutoMass() const { return useAutoMass; }
+    bool UseAutoMass() const;
     void SetUseAutoMass(bool automatic);
 
-    float LinearDamping() const { return linearDamping; }
+    float LinearDamping() const;
     void SetLinearDamping(float damping);
-    float AngularDamping() const { return angularDamping; }
+    float AngularDamping() const;
     void SetAngularDamping(float damping);
-    bool FreezeRotation() const { return freezeRotation; }
+    bool FreezeRotation() const;
     void SetFreezeRotation(bool freeze);
 
     // Where the body is, in world units and degrees (the object's transform when it is not in the world).
