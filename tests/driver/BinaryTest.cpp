@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "DriverFixture.h"
 
@@ -35,6 +39,23 @@ TEST_F(Binary, RunsFramesHeadlessAndReportsItsStats) {
     const Process p = RunBinary("--headless --frames 600 --stats --data-dir '" + DataDir() + "'");
     EXPECT_EQ(p.exitCode, 0);
     EXPECT_EQ(p.out.rfind("{\"frames\": 600, ", 0), 0u) << p.out;
+}
+
+// A script that waits, taps a button of the demonstration scene, dumps, screenshots and checks.
+TEST_F(Binary, PlaysAScriptOnTheDemonstrationScene) {
+    const std::string script = TempPath("demo.txt");
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fprintf(f,
+                 "wait 0.5\ntap 10 10\nclick helloButton\nwait 0.2\ndump %s\nscreenshot %s\n"
+                 "expect objects.greetingText.text contains \"Meow!\"\nexpect frame >= 40\n",
+                 TempPath("state.json").c_str(), TempPath("shot.png").c_str());
+    std::fclose(f);
+    const Process p = RunBinary("--headless --script '" + script + "' --size 540x960 --stats --data-dir '" + DataDir() + "'");
+    EXPECT_EQ(p.exitCode, 0);
+    EXPECT_NE(p.out.find("{\"frames\": "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(TempPath("shot.png")));
+    std::ifstream state(TempPath("state.json"));
+    EXPECT_TRUE(nlohmann::json::parse(state)["objects"].contains("helloButton"));
 }
 
 TEST_F(Binary, ExitStatusTellsPassFailAndMalformed) {

@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "input/Input.h"
-#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
 #include "ui/EventSystem.h"
 #include "ui/Label.h"
 #include "ui/Picture.h"
@@ -111,7 +111,8 @@ std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name
         why = name + " is not a user-interface element";
         return std::nullopt;
     }
-    if (!object->ActiveInHierarchy() || ui::DrawnAlpha(*object) <= 0.0f) {
+    // A faded-out panel hides what is on it; a transparent hit area of its own is still there to tap.
+    if (!object->ActiveInHierarchy() || CanvasGroup::GroupAlpha(*object) <= 0.0f) {
         why = name + " is not visible";
         return std::nullopt;
     }
