@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "input/Input.h"
+#include "localization/Localization.h"
 #include "scene/SceneLoader.h"
 #include "ui/EventSystem.h"
 #include "ui/PictureCache.h"
@@ -111,6 +112,8 @@ void App::StartPlatform() {
     EventSystem::Of(*engine);
     Input& input = Input::Of(*engine);
     AddEventListener([&input](const SDL_Event& event) { input.HandleEvent(event); });
+    // --lang stands for the device's language before anything in the scene asks for it.
+    if (!options.lang.empty()) engine->Service<Localization>().SetDeviceLanguageOverride(options.lang);
     // A broken scene file is reported and the app runs on with an empty screen.
     SceneLoader::TryLoad(*engine, SCENE_FILE);
 }
