@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "input/Input.h"
+#include "localization/Localization.h"
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
@@ -125,10 +126,12 @@ protected:
             journal.push_back("started in " + app.DataDir());
             engine.Service<StateSections>().Add(
                 "probe",
-                [this] {
+                [this, &engine] {
                     const auto network = NetworkStatus::Override();
-                    return nlohmann::json{{"journal", journal},
-                                          {"network", network ? nlohmann::json(*network) : nlohmann::json()}};
+                    return nlohmann::json{
+                        {"journal", journal},
+                        {"network", network ? nlohmann::json(*network) : nlohmann::json()},
+                        {"deviceLanguage", LanguageCode(engine.Service<Localization>().DeviceLanguage())}};
                 },
                 object.Handle());
         };
@@ -306,6 +309,12 @@ TEST_F(DriverRun, NetworkOverrideLastsUntilTheRunEnds) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const ScriptRun next = RunScript("expect probe.network == null\n", {}, WithProbe());
     EXPECT_EQ(next.exitCode, 0) << next.err;
+}
+
+TEST_F(DriverRun, LangStandsForTheDeviceLanguage) {
+    const ScriptRun run = RunScript("expect probe.deviceLanguage == \"ja\"\nrestart\nexpect probe.deviceLanguage == \"ja\"\n",
+                                    {"--lang", "ja"}, WithProbe());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(DriverRun, DropAndAutoplayNeedAGame) {
