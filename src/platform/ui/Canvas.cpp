@@ -1,6 +1,7 @@
 #include "ui/Canvas.h"
 
 #include "engine/GameObject.h"
+#include "UiTree.h"
 #include "ui/CanvasScaler.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"
@@ -41,6 +42,12 @@ void Canvas::Fit() {
     Object().transform.localScale = {1.0f, 1.0f, 1.0f};
     Object().transform.localRotation = 0.0f;
     rect->SetAnchoredPosition({});
+}
+
+void Canvas::Awake() {
+    if (Object().Parent()) return;
+    Fit();
+    uitree::LayoutTree(Object());
 }
 
 Canvas* Canvas::Of(const GameObject& object) {

@@ -104,7 +104,8 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     Bounds view, box;
     if (!ViewAndContent(*this, view, box)) return;
     const float hidden = box.Size().y - view.Size().y;
-    const float wantedMin = view.min.y - value * std::max(0.0f, hidden);
+    // A list shorter than its view has nowhere to go: it stays with its top at the view's top.
+    const float wantedMin = hidden <= 0.0f ? view.max.y - box.Size().y : view.min.y - value * hidden;
     Vec2 position = ContentPosition();
     position.y += wantedMin - box.min.y;
     SetContentPosition(position);

@@ -28,6 +28,10 @@ public:
 
     // The canvas an object belongs to (itself or its nearest ancestor with one), or nullptr.
     static Canvas* Of(const GameObject& object);
+
+protected:
+    // The tree is laid out as soon as the canvas wakes, so rects are right before the first frame.
+    void Awake() override;
 };
 
 }  // namespace purrfall

@@ -1,0 +1,126 @@
+// Pixels of headless frames: pictures, tinted and rounded rects, radial fills, group alpha, sprites, and a
+// missing picture that draws nothing but never stops the frame.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UiFixture.h"
+#include "engine/Log.h"
+#include "ui/Camera.h"
+#include "ui/Image.h"
+#include "ui/PictureCache.h"
+
+namespace purrfall::test {
+namespace {
+
+// A small screen: 270 × 480 at a quarter of the reference canvas.
+class Frame : public ::testing::Test {
+protected:
+    Frame() : screen(270, 480) {}
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("purrfall-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "square.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                          << R"(<rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></svg>)";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Picture(const char* name) const { return (dir / name).string(); }
+
+    HeadlessScreen screen;
+    std::filesystem::path dir;
+};
+
+TEST_F(Frame, ImagesTintsAndRadialFillsLandOnTheirPixels) {
+    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#102030"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+          {"name": "picture", "rect": {"anchoredPosition": [-270, 480], "size": [400, 400]},
+           "components": [{"type": "Image", "picture": ")" + Picture("square.svg") + R"("}]},
+          {"name": "tinted", "rect": {"anchoredPosition": [270, 480], "size": [400, 400]},
+           "components": [{"type": "Image", "color": "#40c080"}]},
+          {"name": "dial", "rect": {"anchoredPosition": [0, -300], "size": [800, 800]},
+           "components": [{"type": "Image", "color": "#ffffff", "imageType": "filled", "fillAmount": 0.25}]},
+          {"name": "faded", "rect": {"anchoredPosition": [0, 300], "size": [100, 100]},
+           "components": [{"type": "CanvasGroup", "alpha": 0.5}],
+           "children": [{"name": "fadedChild", "rect": {"fill": true}, "components": [{"type": "Image", "color": "#ffffff"}]}]}]}]})");
+    const auto frame = screen.Capture();
+    ASSERT_EQ(frame.width, 270);
+    // The picture: red left half, blue right half of a 100 × 100 pixel square centred at (67.5, 120).
+    EXPECT_TRUE(Near(frame.At(45, 120), 255, 0, 0)) << "left half of the picture";
+    EXPECT_TRUE(Near(frame.At(90, 120), 0, 0, 255)) << "right half of the picture";
+    EXPECT_TRUE(Near(frame.At(202, 120), 0x40, 0xc0, 0x80)) << "tinted rect";
+    EXPECT_TRUE(Near(frame.At(5, 5), 0x10, 0x20, 0x30)) << "camera background";
+    // The dial fills a quarter from the top, clockwise: the upper right quarter only.
+    EXPECT_TRUE(Near(frame.At(135 + 40, 315 - 40), 255, 255, 255)) << "filled quarter";
+    EXPECT_TRUE(Near(frame.At(135 - 40, 315 - 40), 0x10, 0x20, 0x30)) << "unfilled upper left";
+    EXPECT_TRUE(Near(frame.At(135 + 40, 315 + 40), 0x10, 0x20, 0x30)) << "unfilled lower right";
+    // Half the group's alpha over the background.
+    EXPECT_TRUE(Near(frame.At(135, 165), (0x10 + 255) / 2, (0x20 + 255) / 2, (0x30 + 255) / 2, 3)) << "group alpha";
+}
+
+TEST_F(Frame, RoundedPanelsLeaveTheirCornersOpenAndSpritesSitOnTheWorldCamera) {
+    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "orthographicSize": 960, "backgroundColor": "#000000"}]},
+        {"name": "ball", "position": [270, -480], "scale": 100, "components": [{"type": "SpriteRenderer", "color": "#ffff00"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+          {"name": "panel", "rect": {"anchoredPosition": [-270, 480], "size": [400, 400]},
+           "components": [{"type": "Image", "color": "#ffffff", "cornerRadius": 100}]}]}]})");
+    const auto frame = screen.Capture();
+    EXPECT_TRUE(Near(frame.At(67, 120), 255, 255, 255)) << "panel middle";
+    EXPECT_TRUE(Near(frame.At(20, 73), 0, 0, 0)) << "the rounded-off corner";
+    EXPECT_TRUE(Near(frame.At(67, 74), 255, 255, 255)) << "the top edge between the corners";
+    // World (270, -480) with half-height 960 on a 480-pixel-high screen: a quarter in from the right and
+    // bottom edges; the sprite is 100 units, 25 pixels, wide.
+    EXPECT_TRUE(Near(frame.At(202, 360), 255, 255, 0)) << "sprite centre";
+    EXPECT_TRUE(Near(frame.At(202 + 15, 360), 0, 0, 0)) << "beside the sprite";
+}
+
+TEST_F(Frame, AMissingPictureIsNamedOnceAndTheRestStillDraws) {
+    Log::ClearRecent();
+    screen.LoadCanvas(R"({"name": "broken", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": "no/such/cat.svg"}]},
+                         {"name": "fine", "rect": {"anchoredPosition": [0, -600], "size": [200, 200]}, "components": [{"type": "Image", "color": "#ff00ff"}]})");
+    screen.Capture();
+    const auto frame = screen.Capture();
+    EXPECT_TRUE(Near(frame.At(135, 390), 255, 0, 255));
+    int mentions = 0;
+    for (const std::string& line : Log::Recent())
+        if (line.find("no/such/cat.svg") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(Frame, PicturesAreRasterisedOncePerSizeStep) {
+    PictureCache& cache = PictureCache::Of(screen.Get());
+    screen.LoadCanvas(R"({"name": "grow", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": ")" + Picture("square.svg") + R"("}]})");
+    GameObject& grow = screen.Find("grow");
+    screen.Capture();
+    const std::size_t first = cache.RasterCount();
+    screen.Capture();
+    EXPECT_EQ(cache.RasterCount(), first) << "the same size again";
+    // A pop from scale 0.5 to 1 over 30 frames crosses only a few size steps.
+    for (int i = 0; i <= 30; ++i) {
+        const float s = 0.5f + i / 60.0f;
+        grow.transform.localScale = {s, s, 1};
+        screen.Capture();
+    }
+    EXPECT_LE(cache.RasterCount() - first, 5u);
+}
+
+TEST(ScreenCapture, WritesAPngThatReadsBackAsTheSamePixels) {
+    HeadlessScreen screen(90, 160);
+    screen.LoadCanvas(R"({"name": "p", "rect": {"fill": true}, "components": [{"type": "Image", "color": "#336699"}]})");
+    const auto frame = screen.Capture();
+    const std::string path = (std::filesystem::temp_directory_path() / ("purrfall-capture-" + std::to_string(::getpid()) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(WritePng(frame, path, &error)) << error;
+    const auto back = ReadPicture(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(back.width, 90);
+    EXPECT_EQ(back.height, 160);
+    EXPECT_EQ(back.rgba, frame.rgba);
+    EXPECT_FALSE(WritePng(frame, "/no/such/folder/x.png", &error));
+    EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace purrfall::test
