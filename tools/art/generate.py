@@ -17,7 +17,7 @@ import backgrounds  # noqa: E402
 import cats  # noqa: E402
 import interface  # noqa: E402
 import tutorial  # noqa: E402
-from svgkit import empty_svg  # noqa: E402
+from svgkit import check, empty_svg  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
@@ -31,6 +31,8 @@ class Writer:
         self.written = set()
 
     def write(self, rel, text):
+        if rel.endswith(".svg"):
+            check(text, rel)
         full = os.path.join(self.base, rel)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as out:
@@ -126,6 +128,9 @@ class Layout:
         self.lines.append(f"cell {w} {h} " + "|".join(f"art/{x}" if not x.startswith("#") and not x.startswith("icon/")
                                                          else x for x in layers))
 
+    def place(self, x, y, w, h, layer):
+        self.lines.append(f"place {x} {y} {w} {h} " + (layer if layer.startswith("#") else f"art/{layer}"))
+
     def brk(self):
         self.lines.append("break")
 
@@ -212,6 +217,106 @@ def sheet_interface(sheet, pictures):
             sheet.cell(96, 96, "ui/button_round_yellow.svg", rel)
 
 
+class Mock:
+    """A mock-up of a screen on the 1080 x 1920 canvas, drawn into one sheet cell at `scale`."""
+
+    def __init__(self, sheet, base, scale=0.375):
+        self.sheet, self.scale = sheet, scale
+        sheet.cell(round(1080 * scale), round(1920 * scale), base)
+
+    def put(self, x, y, w, h, layer):
+        k = self.scale
+        self.sheet.place(round(x * k), round(y * k), max(round(w * k), 1), max(round(h * k), 1), layer)
+
+    def cat(self, level, face, cx, cy, diameter, outfit=None, catalogue=None):
+        """A ball whose collider has this centre and diameter, with its outfit's layers on top."""
+        size = diameter * 512 / 400
+        for layer in [f"cats/cat{level:02d}_face{face}.svg"] + (worn_layers(catalogue, *outfit) if outfit else []):
+            self.put(cx - size / 2, cy - size / 2, size, size, layer)
+
+
+DIAMETERS = [120, 150, 180, 214, 250, 290, 330, 380, 430, 480, 540]  # a plausible collider per level
+
+
+def sheet_mockups(sheet, catalogue, bg_pictures):
+    sheet.section("e8e4ee", "mock-ups: the start screen, a game in play, the result panel")
+    start = Mock(sheet, "#fff3dcff")
+    start.put(60, 180, 960, 340, "ui/logo.svg")
+    for k, x in enumerate((160, 540, 920)):
+        start.put(x - 70, 520, 140, 140, "ui/title_effect.svg")
+        start.put(x - 150, 560, 300, 300, f"ui/title_cat{k + 1}.svg")
+    start.put(60, 900, 960, 900, "ui/panel_medium.svg")
+    for k, mode in enumerate(("normal", "speed", "min", "score")):
+        x = 130 + k * 210
+        start.put(x, 990, 190, 190, "ui/mode_shadow.svg")
+        start.put(x, 975, 190, 190, f"ui/mode_{mode}.svg")
+        if k == 3:
+            start.put(x + 120, 955, 80, 80, "ui/lock.svg")
+        if k == 1:
+            start.put(x + 120, 955, 80, 80, "ui/badge_new.svg")
+    start.put(300, 1560, 480, 150, "ui/button_shadow.svg")
+    start.put(300, 1545, 480, 150, "ui/button_green.svg")
+    start.put(500, 1580, 70, 70, "ui/icons/play.svg")
+    for k, icon in enumerate(("settings", "deco", "shop", "profile")):
+        x = 90 + k * 250
+        start.put(x, 1760, 140, 140, "ui/button_round_yellow.svg")
+        start.put(x + 30, 1785, 80, 80, f"ui/icons/{icon}.svg")
+    start.put(40, 40, 84, 84, "ui/fish_coin.svg")
+
+    play = Mock(sheet, bg_pictures[1])
+    play.put(0, 520, 1080, 260, "ui/danger_zone.svg")
+    play.put(0, 506, 1080, 28, "ui/start_line.svg")
+    play.put(-24, 520, 48, 1240, "ui/box_wall.svg")
+    play.put(1056, 520, 48, 1240, "ui/box_wall.svg")
+    pile = [(7, 2, 200, 1580, (3, 1, 0, 0)), (6, 0, 540, 1610, (9, 5, 1, 0)), (5, 3, 880, 1620, (0, 8, 5, 0)),
+            (4, 0, 370, 1330, (0, 0, 0, 2)), (3, 1, 700, 1380, (12, 0, 3, 0)), (2, 0, 960, 1370, None),
+            (1, 3, 560, 1230, (2, 0, 0, 0)), (2, 0, 120, 1310, (0, 13, 0, 0)), (1, 1, 840, 1180, None)]
+    for level, face, x, y, outfit in pile:
+        play.cat(level, face, x, y, DIAMETERS[level - 1], outfit, catalogue)
+    play.put(-60, 1720, 1200, 140, "ui/box_floor.svg")
+    play.put(532, 330, 16, 800, "ui/guide_line.svg")
+    play.cat(3, 0, 540, 300, DIAMETERS[2], (5, 0, 0, 0), catalogue)
+    play.put(460, 1120, 200, 200, "ui/merge_ring.svg")
+    play.put(470, 1130, 180, 180, "ui/merge_star.svg")
+    play.put(620, 1060, 200, 110, "ui/coin_pop.svg")
+    play.put(300, 1050, 240, 110, "ui/score_pop.svg")
+    play.put(380, 40, 320, 110, "ui/score_pop.svg")
+    play.put(40, 170, 200, 200, "ui/next_frame.svg")
+    play.put(65, 195, 150, 150, "cats/cat02_preview.svg")
+    play.put(40, 50, 90, 90, "ui/fish_coin.svg")
+    play.put(900, 40, 130, 130, "ui/button_round_blue.svg")
+    play.put(925, 62, 80, 80, "ui/icons/pause.svg")
+    play.put(880, 200, 130, 130, "ui/clock_back.svg")
+    play.put(880, 200, 130, 130, "ui/clock_fill.svg")
+    play.put(880, 200, 130, 130, "ui/clock_frame.svg")
+    play.put(220, 80, 160, 100, "ui/fish.svg")
+    for k in range(4):
+        x = 130 + k * 220
+        play.put(x, 1770, 150, 150, "ui/button_round_shadow.svg")
+        play.put(x, 1760, 150, 150, "ui/button_round_yellow.svg")
+        play.put(x + 15, 1775, 120, 120, f"ui/item{k + 1}.svg")
+
+    result = Mock(sheet, bg_pictures[6])
+    result.put(0, 0, 1080, 1920, "#2f2a3580")
+    result.put(60, 300, 960, 1400, "ui/panel_large.svg")
+    result.put(180, 240, 720, 170, "ui/panel_header.svg")
+    result.put(300, 810, 480, 150, "ui/score_pop.svg")
+    for k, x in enumerate((260, 540, 820)):
+        result.put(x - 130, 1010, 260, 260, f"ui/result_cat{k + 1}_2.svg")
+    for k, (x, y) in enumerate(((200, 520), (880, 560), (300, 1300), (760, 1280), (540, 480), (120, 900))):
+        result.put(x, y, 40, 40, f"ui/confetti_{k}.svg")
+    result.put(160, 1420, 360, 120, "ui/button_yellow.svg")
+    result.put(560, 1420, 360, 120, "ui/button_pink.svg")
+    result.put(300, 1290, 120, 120, "ui/ad_icon.svg")
+    result.put(240, 440, 600, 347, "ui/new_record.svg")
+
+    notice = Mock(sheet, bg_pictures[4])
+    notice.put(0, 0, 1080, 1920, "ui/ad_overlay.svg")
+    notice.put(900, 440, 110, 110, "ui/ad_close.svg")
+    notice.put(90, 1700, 900, 160, "ui/notice.svg")
+    notice.put(270, 80, 540, 160, "ui/combo_banner.svg")
+
+
 def main():
     out = Writer(ART)
     write_cats(out)
@@ -220,6 +325,7 @@ def main():
     ui_pictures = write_interface(out)
     pages = write_tutorial(out)
     sheet = Layout()
+    sheet_mockups(sheet, catalogue, bg_pictures)
     sheet_cats(sheet)
     sheet_outfits(sheet, catalogue)
     sheet_accessories(sheet, catalogue)
@@ -243,4 +349,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except ValueError as fault:  # a picture that would not render as drawn: stop before anyone commits it
+        sys.exit(f"generate: {fault}")

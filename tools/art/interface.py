@@ -417,10 +417,14 @@ def waving_cat(level, size=360, face=2):
     svg.add(cats.cat_group(svg, level, face, 0, 0, size))
     c = cats.CATS[level - 1]
     k = size / FRAME
-    for sign in (-1, 1):
-        x, y = CX + sign * 170, 300
-        svg.add(ellipse(x * k, y * k, 30 * k, 38 * k, fill=c["paws"] or c["body"], stroke=c["outline"], stroke_width=9 * k,
-                        transform=f"rotate({sign * 25} {x * k:.1f} {y * k:.1f})"))
+    for sign in (-1, 1):  # both front paws up in a wave, just outside the body
+        x, y = CX + sign * 196, 214
+        svg.add(ellipse(x * k, y * k, 30 * k, 40 * k, fill=c["paws"] or c["body"], stroke=c["outline"], stroke_width=9 * k,
+                        transform=f"rotate({sign * 28} {x * k:.1f} {y * k:.1f})"))
+        for dx in (-9, 9):
+            px, py = (x + dx) * k, (y - 22) * k
+            svg.add(line(px, py, px, py + 10 * k, stroke=c["outline"], stroke_width=5 * k, stroke_linecap="round",
+                         stroke_opacity=0.7, transform=f"rotate({sign * 28} {x * k:.1f} {y * k:.1f})"))
     return svg.text()
 
 
@@ -611,15 +615,19 @@ def score_pop(w=240, h=110):
 
 
 def combo_banner(w=620, h=170):
+    """A comic burst behind the combo count."""
     svg = sized(w, h)
-    g = svg.linear(0, 20, 0, h - 20, [(0, "#ffe38a"), (1, "#ffa25c")])
-    burst = smooth_closed_d(star_points(w / 2, h / 2, 0, 0, 1) and [
-        (w / 2 + (w / 2 - 14) * math.cos(math.radians(a)) * (1 if k % 2 == 0 else 0.88),
-         h / 2 + (h / 2 - 12) * math.sin(math.radians(a)) * (1 if k % 2 == 0 else 0.8))
-        for k, a in enumerate(range(0, 360, 15))], 0.3)
-    svg.add(path(burst, fill=g, stroke=INK, stroke_width=8, stroke_linejoin="round"))
-    svg.add(path(paw_d(70, h / 2, 0.5), fill="#ffffff", fill_opacity=0.8))
-    svg.add(path(paw_d(w - 70, h / 2, 0.5), fill="#ffffff", fill_opacity=0.8))
+    g = svg.linear(0, 10, 0, h - 10, [(0, "#ffe38a"), (1, "#ffa25c")])
+    cx, cy = w / 2, h / 2
+    points = []
+    for k in range(32):
+        a = math.radians(k * 360 / 32)
+        reach = 1.0 if k % 2 == 0 else 0.8
+        points.append((cx + (w / 2 - 10) * reach * math.cos(a), cy + (h / 2 - 8) * reach * math.sin(a)))
+    svg.add(path(polygon_d(points), fill=g, stroke=INK, stroke_width=7, stroke_linejoin="round"))
+    svg.add(ellipse(cx, cy, w * 0.36, h * 0.3, fill="#fff6d6", fill_opacity=0.55))
+    svg.add(path(paw_d(w * 0.16, cy, 0.42), fill="#ffffff", fill_opacity=0.85))
+    svg.add(path(paw_d(w * 0.84, cy, 0.42), fill="#ffffff", fill_opacity=0.85))
     return svg.text()
 
 
@@ -720,9 +728,7 @@ def glyph(name, size=128):
         svg.add(path(polygon_d([(24 * s, 64 * s), (64 * s, 28 * s), (104 * s, 64 * s)], close=False), **k))
         svg.add(path(polygon_d([(36 * s, 62 * s), (36 * s, 102 * s), (92 * s, 102 * s), (92 * s, 62 * s)], close=False),
                      **{**k, "stroke_width": 10 * s}))
-        for sign in (-1, 1):
-            svg.add(path(polygon_d([(c + sign * 22 * s, 44 * s), (c + sign * 32 * s, 22 * s), (c + sign * 40 * s, 54 * s)]),
-                         fill=INK))
+        svg.add(rect(56 * s, 76 * s, 16 * s, 26 * s, 4 * s, fill=INK))
     elif name == "retry":
         svg.add(path(P("M", (96 * s, 64 * s), "A", (32 * s, 32 * s), 0, 1, 1, (84 * s, 38 * s)), **k))
         svg.add(path(polygon_d([(72 * s, 22 * s), (104 * s, 28 * s), (88 * s, 54 * s)]), fill=INK))

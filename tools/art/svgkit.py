@@ -7,6 +7,8 @@ purpose: they render flat, wrong or not at all.
 """
 
 import math
+import re
+import xml.etree.ElementTree as ElementTree
 
 INK = "#4b3832"  # the warm dark brown every outline in the game is drawn with
 
@@ -179,3 +181,32 @@ class Svg:
 def empty_svg(width, height):
     """A valid, fully transparent picture (the "nothing worn" entries)."""
     return Svg(width, height).text()
+
+
+# What the game's rasteriser reads faithfully; anything else is a fault in a generator.
+ALLOWED_ELEMENTS = {"svg", "defs", "linearGradient", "stop", "g", "path", "circle", "ellipse", "rect", "line"}
+PAINT_ATTRIBUTES = ("fill", "stroke", "stop-color")
+HEX = re.compile(r"#[0-9a-fA-F]{6}")
+
+
+def check(text, name):
+    """Raises ValueError when a picture would not render as drawn: bad XML, an element or paint the rasteriser
+    gets wrong (a named colour comes out grey, a radial gradient flat), or a gradient that is not defined."""
+    try:
+        root = ElementTree.fromstring(text)
+    except ElementTree.ParseError as error:
+        raise ValueError(f"{name}: not well-formed: {error}") from None
+    ids = {el.get("id") for el in root.iter() if el.get("id")}
+    for el in root.iter():
+        tag = el.tag.split("}")[-1]
+        if tag not in ALLOWED_ELEMENTS:
+            raise ValueError(f"{name}: <{tag}> does not render in the game")
+        if tag == "linearGradient" and el.get("gradientUnits") != "userSpaceOnUse":
+            raise ValueError(f"{name}: a gradient in bounding-box units renders flat")
+        for attribute in PAINT_ATTRIBUTES:
+            value = el.get(attribute)
+            if value is None or value == "none" or HEX.fullmatch(value):
+                continue
+            found = re.fullmatch(r"url\(#([^)]+)\)", value)
+            if not found or found.group(1) not in ids:
+                raise ValueError(f"{name}: {attribute}=\"{value}\" is not a hex colour or a defined gradient")

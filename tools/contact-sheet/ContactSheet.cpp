@@ -86,28 +86,35 @@ SDL_Surface *ContactSheet::Render(const SheetLayout &layout) {
 
 void ContactSheet::DrawCell(SDL_Surface *sheet, const SheetCell &cell, int x, int y) {
     SDL_Rect area{x, y, cell.width, cell.height};
-    for (const SheetLayer &layer : cell.layers) {
-        if (layer.svgPath.empty()) {
-            // A flat colour blends like any other layer, so a translucent swatch shows what it tints.
-            SDL_Surface *swatch =
-                SDL_CreateRGBSurfaceWithFormat(0, cell.width, cell.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (swatch == nullptr) continue;
-            SDL_FillRect(swatch, nullptr, SDL_MapRGBA(swatch->format, layer.red, layer.green, layer.blue, layer.alpha));
-            SDL_SetSurfaceBlendMode(swatch, SDL_BLENDMODE_BLEND);
-            SDL_BlitSurface(swatch, nullptr, sheet, &area);
-            SDL_FreeSurface(swatch);
-            continue;
-        }
-        SDL_Surface *picture = Rasterise(assetRoot + "/" + layer.svgPath, cell.width, cell.height);
-        if (picture == nullptr) {
-            DrawMissing(sheet, area);
-            continue;
-        }
-        SDL_Rect at{x + (cell.width - picture->w) / 2, y + (cell.height - picture->h) / 2, picture->w, picture->h};
-        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(picture, nullptr, sheet, &at);
-        SDL_FreeSurface(picture);
+    for (const SheetLayer &layer : cell.layers) DrawLayer(sheet, layer, area);
+    // Placed layers may not spill into the neighbouring cells: clip them to this cell.
+    SDL_SetClipRect(sheet, &area);
+    for (const PlacedLayer &placed : cell.placed)
+        DrawLayer(sheet, placed.layer, SDL_Rect{x + placed.x, y + placed.y, placed.width, placed.height});
+    SDL_SetClipRect(sheet, nullptr);
+}
+
+void ContactSheet::DrawLayer(SDL_Surface *sheet, const SheetLayer &layer, const SDL_Rect &area) {
+    if (layer.svgPath.empty()) {
+        // A flat colour blends like any other layer, so a translucent swatch shows what it tints.
+        SDL_Surface *swatch = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (swatch == nullptr) return;
+        SDL_FillRect(swatch, nullptr, SDL_MapRGBA(swatch->format, layer.red, layer.green, layer.blue, layer.alpha));
+        SDL_SetSurfaceBlendMode(swatch, SDL_BLENDMODE_BLEND);
+        SDL_Rect at = area;
+        SDL_BlitSurface(swatch, nullptr, sheet, &at);
+        SDL_FreeSurface(swatch);
+        return;
     }
+    SDL_Surface *picture = Rasterise(assetRoot + "/" + layer.svgPath, area.w, area.h);
+    if (picture == nullptr) {
+        DrawMissing(sheet, area);
+        return;
+    }
+    SDL_Rect at{area.x + (area.w - picture->w) / 2, area.y + (area.h - picture->h) / 2, picture->w, picture->h};
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(picture, nullptr, sheet, &at);
+    SDL_FreeSurface(picture);
 }
 
 void ContactSheet::DrawMissing(SDL_Surface *sheet, const SDL_Rect &area) {

@@ -27,6 +27,7 @@ public:
 
 private:
     void DrawCell(SDL_Surface *sheet, const SheetCell &cell, int x, int y);
+    void DrawLayer(SDL_Surface *sheet, const SheetLayer &layer, const SDL_Rect &area);
     void DrawMissing(SDL_Surface *sheet, const SDL_Rect &area);
 
     std::string assetRoot;

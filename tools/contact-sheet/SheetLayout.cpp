@@ -73,6 +73,15 @@ SheetLayout SheetLayout::Parse(const std::string &text) {
             cell.breakBefore = pendingBreak;
             pendingBreak = false;
             layout.sections.back().cells.push_back(cell);
+        } else if (keyword == "place") {
+            if (layout.sections.empty() || layout.sections.back().cells.empty()) return fail("place before any cell");
+            PlacedLayer placed;
+            std::string token;
+            if (!(words >> placed.x >> placed.y >> placed.width >> placed.height >> token) || placed.width <= 0 ||
+                placed.height <= 0 || placed.width > 4096 || placed.height > 4096)
+                return fail("place needs x, y, a width, a height (1..4096) and one layer");
+            if (!ParseLayer(token, placed.layer)) return fail("bad layer '" + token + "'");
+            layout.sections.back().cells.back().placed.push_back(placed);
         } else {
             return fail("unknown statement '" + keyword + "'");
         }

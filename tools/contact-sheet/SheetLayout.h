@@ -5,6 +5,8 @@
 // File format, one statement a line; a line whose first word starts with # is a comment:
 //   section RRGGBB           start a new band with this background colour
 //   cell W H LAYER|LAYER...  a W x H cell; LAYER is a path ("cats/cat01_face0.svg") or #RRGGBBAA
+//   place X Y W H LAYER      one more layer of the cell above, drawn into its own box inside the cell
+//                            (X, Y from the cell's top-left), after the cell's stack: for mock-up screens
 //   break                    continue on a new row of the band
 #pragma once
 
@@ -19,11 +21,17 @@ struct SheetLayer {
     std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
 };
 
+struct PlacedLayer {
+    int x = 0, y = 0, width = 0, height = 0;
+    SheetLayer layer;
+};
+
 struct SheetCell {
     int width = 0;
     int height = 0;
     bool breakBefore = false;
     std::vector<SheetLayer> layers;
+    std::vector<PlacedLayer> placed;
 };
 
 struct SheetSection {
