@@ -104,6 +104,20 @@ bool IsPlacementFinite(Vec2 position, float rotation) {
     return IsFinite(position) && std::isfinite(rotation);
 }
 
+// A body definition at the object's place, which becomes the place the body is known to be synced to. An
+// object placed at infinity (a broken tween) gets a body at the origin rather than one Box2D refuses.
+b2BodyDef BodyAt(const GameObject& object, Vec2& syncedPosition, float& syncedRotation) {
+    Vec2 position = object.Position().XY();
+    float rotation = object.Rotation();
+    syncedPosition = position;
+    syncedRotation = rotation;
+    if (!IsPlacementFinite(position, rotation)) position = {}, rotation = 0.0f;
+    b2BodyDef def;
+    def.position = ToMetres(position);
+    def.angle = ToRadians(rotation);
+    return def;
+}
+
 // Calls every enabled listener of type L on the object, unless the object is being destroyed (also when
 // an earlier listener of the same call destroyed it). A throwing listener is logged; the others still hear.
 template <class L, class F>
@@ -158,17 +172,8 @@ ColliderNative& PhysicsWorldImpl::Native(const Collider2D& collider) {
 void PhysicsWorldImpl::AddBody(Rigidbody2D& rb) {
     BodyNative& n = Native(rb);
     if (n.body) return;
-    GameObject& object = rb.Object();
-    Vec2 position = object.Position().XY();
-    float rotation = object.Rotation();
-    n.syncedPosition = position;
-    n.syncedRotation = rotation;
-    if (!IsPlacementFinite(position, rotation)) position = {}, rotation = 0.0f;
-
-    b2BodyDef def;
+    b2BodyDef def = BodyAt(rb.Object(), n.syncedPosition, n.syncedRotation);
     def.type = rb.bodyType == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
-    def.position = ToMetres(position);
-    def.angle = ToRadians(rotation);
     def.linearVelocity = ToMetres(rb.velocity);
     def.angularVelocity = ToRadians(rb.angularVelocity);
     def.linearDamping = rb.linearDamping;
@@ -269,15 +274,8 @@ void PhysicsWorldImpl::Attach(Collider2D& collider) {
     if (n.rigidbody) {
         n.body = Native(*n.rigidbody).body;
     } else {
-        Vec2 position = object.Position().XY();
-        float rotation = object.Rotation();
-        n.syncedPosition = position;
-        n.syncedRotation = rotation;
-        if (!IsPlacementFinite(position, rotation)) position = {}, rotation = 0.0f;
-        b2BodyDef def;
+        b2BodyDef def = BodyAt(object, n.syncedPosition, n.syncedRotation);
         def.type = b2_staticBody;
-        def.position = ToMetres(position);
-        def.angle = ToRadians(rotation);
         n.body = world.CreateBody(&def);
     }
     n.placed = Place(collider);

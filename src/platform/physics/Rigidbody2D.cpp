@@ -88,7 +88,7 @@ float Rigidbody2D::Mass() const {
 void Rigidbody2D::SetMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) return;
     mass = kilograms;
-    PhysicsWorldImpl::Of(GetEngine()).UpdateMass(*this);
+    if (native->body) PhysicsWorldImpl::Of(GetEngine()).UpdateMass(*this);
 }
 
 void Rigidbody2D::SetUseAutoMass(bool automatic) {

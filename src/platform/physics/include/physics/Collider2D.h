@@ -9,6 +9,8 @@
 // destroying its object ends its trigger pairs with an exit.
 //
 // The tag of a collider is its own object's tag (Object().Tag()), also for a collider on a child of the body.
+// The body a collider moves with is found when it enters the world; moved under another body with
+// SetParent, it keeps the old one until it is switched off and on again.
 #pragma once
 
 #include <memory>
