@@ -24,6 +24,8 @@ bool Label::RefreshTerm() {
     return true;
 }
 
+int Label::RenderCount() const { return cache->Renders(); }
+
 Vec2 Label::PreferredSize() {
     const Canvas* canvas = Canvas::Of(Object());
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;

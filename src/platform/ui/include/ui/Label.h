@@ -45,6 +45,8 @@ public:
     bool RefreshTerm();
 
     LabelCache& Cache() { return *cache; }
+    // How many times the text has been rendered (the cache at work: drawing again costs nothing).
+    int RenderCount() const;
 
 private:
     std::unique_ptr<LabelCache> cache;
