@@ -209,7 +209,7 @@ def sheet_interface(sheet, pictures):
     for rel, (w, h) in pictures:
         if rel.startswith("ui/icons/"):
             continue
-        scale = min(1.0, 220 / h, 560 / w)
+        scale = min(1.0, 170 / h, 420 / w)
         sheet.cell(max(int(w * scale), 12), max(int(h * scale), 12), rel)
     sheet.brk()
     for rel, (w, h) in pictures:
@@ -333,7 +333,7 @@ def main():
     sheet_interface(sheet, ui_pictures)
     sheet.section("fff3e6", "the five tutorial pages")
     for page in pages:
-        sheet.cell(300, 400, page)
+        sheet.cell(270, 360, page)
     with open(os.path.join(ROOT, "tools", "contact-sheet", "sheet.txt"), "w", encoding="utf-8") as f:
         f.write(sheet.text())
     icon = Writer(os.path.join(ROOT, "assets", "icon"))
