@@ -1,6 +1,7 @@
 // Contact and trigger callbacks: once per touch, in order, filtered by layer, safe to destroy from.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -160,14 +161,21 @@ TEST_F(PhysicsCallbacks, TriggerSwitchedOnAroundABallAtRestNoticesIt) {
 
 // Two equal balls meet: the lower one destroys itself, the upper one switches off its collider, becomes
 // kinematic, makes the merged ball where the lower one was and destroys itself, all inside the callbacks.
-class Merging : public Component, public CollisionListener {
+// What it hears goes to a tally that outlives the ball.
+class Merging : public Component, public CollisionListener, public TriggerListener {
 public:
+    struct Tally {
+        std::map<std::string, int> decisions;
+        int reachedWhileDestroying = 0;
+    };
+    Tally* tally = nullptr;
     std::function<void(GameObject& lower)> makeMerged;
-    int calls = 0;
+
     void OnCollisionEnter(const Collision& collision) override {
-        if (!collision.otherObject->CompareTag(Object().Tag())) return;
-        ++calls;
+        Check();
         GameObject& other = *collision.otherObject;
+        if (!other.CompareTag(Object().Tag())) return;
+        ++tally->decisions[Object().Name()];
         if (Object().Position().y < other.Position().y) {
             GetEngine().Destroy(Handle());
             return;
@@ -177,40 +185,51 @@ public:
         makeMerged(other);
         GetEngine().Destroy(Handle());
     }
+    void OnTriggerEnter(Collider2D&) override {
+        Check();
+    }
+    void OnTriggerStay(Collider2D&) override {
+        Check();
+    }
+    void OnTriggerExit(Collider2D&) override {
+        Check();
+    }
+
+private:
+    void Check() {
+        if (Object().IsDestroying()) ++tally->reachedWhileDestroying;
+    }
 };
 
 TEST_F(PhysicsCallbacks, DestroyingAndCreatingBodiesInsideCallbacksKeepsTheWorldConsistent) {
     Block("Floor", {0, -50}, {2000, 100}).SetTag("Ground");
     GameObject& zone = Block("Zone", {0, 100}, {2000, 200}, true);
     auto& zoneHeard = zone.AddComponent<Heard>();
-    std::vector<Heard*> heard;
-    std::vector<Merging*> mergers;
+    Merging::Tally tally;
     GameObject* merged = nullptr;
+    Heard* mergedHeard = nullptr;
     for (auto [name, height] : {std::pair{"Lower", 60.0f}, std::pair{"Upper", 400.0f}}) {
         GameObject& ball = Ball(name, {0, height}, 50);
         ball.SetTag("Ball1");
         auto& merging = ball.AddComponent<Merging>();
-        heard.push_back(
-            &ball.AddComponent<Heard>());  // after Merging: hears nothing once it destroyed the ball
+        merging.tally = &tally;
         merging.makeMerged = [&](GameObject& lower) {
             merged = &Ball("Merged", lower.Position().XY(), 60);
             merged->SetTag("Ball2");
-            heard.push_back(&merged->AddComponent<Heard>());
+            mergedHeard = &merged->AddComponent<Heard>();
         };
-        mergers.push_back(&merging);
     }
 
-    // Two physics steps a frame, so that a step runs while the destroyed balls are still in the scene.
+    // Two physics steps a frame, so that steps also run while the destroyed balls are still in the scene.
     for (int i = 0; i < 40; ++i) engine.RunFrame(2 * Time::FIXED_DELTA_TIME, false);
 
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(mergers[0]->calls, 1)
+    EXPECT_EQ(tally.decisions, (std::map<std::string, int>{{"Lower", 1}, {"Upper", 1}}))
         << "each ball of the pair decided, the second after the first was destroyed";
-    EXPECT_EQ(mergers[1]->calls, 1);
-    for (Heard* h : heard) EXPECT_EQ(h->reachedWhileDestroying, 0);
+    EXPECT_EQ(tally.reachedWhileDestroying, 0);
     EXPECT_EQ(engine.FindAllWithTag("Ball1").size(), 0u);
     EXPECT_EQ(world.BodyCount(), 3u) << "floor, zone and the merged ball";
-    for (const Collision& hit : heard.back()->hits) EXPECT_EQ(hit.otherObject->Name(), "Floor");
+    for (const Collision& hit : mergedHeard->hits) EXPECT_EQ(hit.otherObject->Name(), "Floor");
     EXPECT_NEAR(merged->transform.localPosition.y, 60.0f, 1.0f) << "the merged ball rests on the floor";
     EXPECT_EQ(Starting(zoneHeard.log, "exit Lower").size(), 1u);
     EXPECT_EQ(Starting(zoneHeard.log, "exit Upper").size(), 1u);
