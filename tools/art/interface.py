@@ -412,19 +412,23 @@ def logo(w=960, h=340):
 
 # ---------------------------------------------------------------------------------------------- cats in the interface
 
+def raised_paws(c, y, angle):
+    """Both front paws up beside the body (frame units), toe marks and all."""
+    out = []
+    for sign in (-1, 1):
+        x = CX + sign * 196
+        turn = f"rotate({sign * angle} {x} {y})"
+        out.append(ellipse(x, y, 30, 40, fill=c["paws"] or c["body"], stroke=c["outline"], stroke_width=9, transform=turn))
+        for dx in (-9, 9):
+            out.append(line(x + dx, y - 22, x + dx, y - 12, stroke=c["outline"], stroke_width=5, stroke_linecap="round",
+                            stroke_opacity=0.7, transform=turn))
+    return out
+
+
 def waving_cat(level, size=360, face=2):
     svg = sized(size, size)
-    svg.add(cats.cat_group(svg, level, face, 0, 0, size))
-    c = cats.CATS[level - 1]
-    k = size / FRAME
-    for sign in (-1, 1):  # both front paws up in a wave, just outside the body
-        x, y = CX + sign * 196, 214
-        svg.add(ellipse(x * k, y * k, 30 * k, 40 * k, fill=c["paws"] or c["body"], stroke=c["outline"], stroke_width=9 * k,
-                        transform=f"rotate({sign * 28} {x * k:.1f} {y * k:.1f})"))
-        for dx in (-9, 9):
-            px, py = (x + dx) * k, (y - 22) * k
-            svg.add(line(px, py, px, py + 10 * k, stroke=c["outline"], stroke_width=5 * k, stroke_linecap="round",
-                         stroke_opacity=0.7, transform=f"rotate({sign * 28} {x * k:.1f} {y * k:.1f})"))
+    parts = cats.cat_parts(svg, level, face) + raised_paws(cats.CATS[level - 1], 214, 28)
+    svg.add(group(parts, transform=f"scale({size / FRAME:.4f})"))
     return svg.text()
 
 
@@ -453,8 +457,7 @@ def mood_face(c, mood):
             out.append(ellipse(x, y, 22, 26, fill=INK if ln == INK else "#1e1a22"))
             out.append(circle(x + 7, y - 9, 8, fill="#ffffff"))
             out.append(circle(x - 6, y + 9, 4, fill="#ffffff"))
-            out.append(path(d("M", (x - sign * 24, y - 44), "L", (x + sign * 18, y - 34)), stroke=ln, stroke_width=9,
-                            stroke_linecap="round"))
+            out.append(path(sparkle_d(x - 8, y + 6, 5), fill="#ffffff"))
         elif mood == 2:
             out.append(path(star_d(x, y, 30, 13, round_=0.2), fill="#ffd54f", stroke=INK, stroke_width=6))
             out.append(circle(x - 7, y - 7, 5, fill="#ffffff"))
@@ -464,7 +467,7 @@ def mood_face(c, mood):
             out.append(path(d("M", (x + sign * 4, y + 14), "Q", (x + sign * 14, y + 40), (x + sign * 4, y + 52), "Q",
                               (x - sign * 8, y + 40), (x + sign * 4, y + 14), "Z"), fill="#8fd0ff", stroke=INK,
                             stroke_width=4))
-            out.append(path(d("M", (x - sign * 22, y - 30), "L", (x + sign * 18, y - 40)), stroke=ln, stroke_width=8,
+            out.append(path(d("M", (x + sign * 22, y - 30), "L", (x - sign * 18, y - 42)), stroke=ln, stroke_width=8,
                             stroke_linecap="round"))
     nx, ny = NOSE
     out.append(path(d("M", (nx - 13, ny - 6), "Q", (nx, ny - 11), (nx + 13, ny - 6), "Q", (nx + 8, ny + 6), (nx, ny + 8),
@@ -499,10 +502,7 @@ def result_cat(which, mood, size=300):
     if mood == 2:   # sparkles and raised paws
         for x, y, s in ((70, 60, 26), (450, 90, 20), (460, 300, 14), (50, 300, 16)):
             parts.append(path(sparkle_d(x, y, s), fill="#ffd54f", stroke=INK, stroke_width=4))
-        for sign in (-1, 1):
-            x, y = CX + sign * 178, 250
-            parts.append(ellipse(x, y, 30, 38, fill=c["paws"] or c["body"], stroke=c["outline"], stroke_width=9,
-                                 transform=f"rotate({sign * 30} {x} {y})"))
+        parts += raised_paws(c, 236, 30)
     if mood == 3:   # a little storm cloud
         parts.append(group([ellipse(0, 10, 60, 22, fill="#b9c3d3"), circle(-26, 0, 24, fill="#b9c3d3"),
                             circle(10, -12, 30, fill="#b9c3d3"), circle(38, 2, 20, fill="#b9c3d3")],
