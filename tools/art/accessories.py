@@ -242,15 +242,16 @@ def hat_frog_hat(svg):
 
 
 def hat_pudding_hat(svg):
-    body_g = svg.linear(0, 30, 0, 104, [(0, "#fff3b0"), (1, "#ffd25e")])
-    return [shape(d("M", (196, 104), "L", (210, 40), "Q", (256, 28), (302, 40), "L", (316, 104), "Q", (256, 114),
-                    (196, 104), "Z"), body_g),
-            shape(d("M", (210, 42), "Q", (256, 28), (302, 42), "L", (304, 56), "Q", (290, 66), (280, 54),
-                    "Q", (266, 70), (252, 56), "Q", (236, 68), (224, 54), "Q", (212, 64), (208, 54), "Z"), "#a0522d"),
-            circle(256, 22, 13, fill="#ff4d6d", stroke=INK, stroke_width=6),
-            path(d("M", (258, 10), "Q", (264, 0), (274, -2)), fill="none", stroke="#5c9e4a", stroke_width=5,
+    body_g = svg.linear(0, 50, 0, 116, [(0, "#fff3b0"), (1, "#ffd25e")])
+    return [shape(d("M", (180, 114), "L", (196, 56), "Q", (256, 42), (316, 56), "L", (332, 114), "Q", (256, 128),
+                    (180, 114), "Z"), body_g),
+            shape(d("M", (196, 58), "Q", (256, 42), (316, 58), "L", (318, 74), "Q", (304, 88), (292, 72),
+                    "Q", (274, 92), (256, 74), "Q", (238, 90), (222, 72), "Q", (208, 86), (194, 74), "Z"), "#a0522d"),
+            circle(256, 38, 17, fill="#ff4d6d", stroke=INK, stroke_width=6),
+            path(d("M", (258, 24), "Q", (266, 12), (280, 10)), fill="none", stroke="#5c9e4a", stroke_width=6,
                  stroke_linecap="round"),
-            shine(224, 80, 6, 14, 10, 0.6)]
+            circle(250, 32, 5, fill="#ffffff", fill_opacity=0.8),
+            shine(214, 96, 7, 15, 10, 0.6)]
 
 
 def hat_propeller_cap(svg):
@@ -264,12 +265,13 @@ def hat_propeller_cap(svg):
 
 
 def hat_sailor_hat(svg):
-    return [shape(d("M", (164, 104), "C", (164, 52), (348, 52), (348, 104), "Z"), "#ffffff"),
-            shape(d("M", (150, 92), "Q", (256, 70), (362, 92), "L", (364, 116), "Q", (256, 96), (148, 116), "Z"),
+    return [shape(d("M", (170, 104), "C", (160, 30), (352, 30), (342, 104), "Z"), "#ffffff"),
+            shape(d("M", (156, 90), "Q", (256, 68), (356, 90), "L", (358, 114), "Q", (256, 94), (154, 114), "Z"),
                   "#3f6fd1"),
-            path(d("M", (300, 104), "L", (318, 140), "M", (310, 104), "L", (338, 134)), stroke="#3f6fd1",
+            path(d("M", (300, 106), "L", (316, 142), "M", (312, 104), "L", (336, 136)), stroke="#3f6fd1",
                  stroke_width=8, stroke_linecap="round"),
-            path(star_d(256, 74, 10, 4), fill="#ffcc4d", stroke=INK, stroke_width=3)]
+            path(star_d(256, 58, 13, 5), fill="#ffcc4d", stroke=INK, stroke_width=4),
+            shine(214, 58, 16, 8, -25, 0.5)]
 
 
 def lowered(draw):
@@ -280,8 +282,19 @@ def lowered(draw):
     return drawn
 
 
-hat_party_hat, hat_chef_hat, hat_witch_hat, hat_pudding_hat = map(lowered, (hat_party_hat, hat_chef_hat,
-                                                                           hat_witch_hat, hat_pudding_hat))
+def grown(draw):
+    """A low hat a size up about its brim, so it reads on the smallest cat."""
+    @functools.wraps(draw)
+    def drawn(svg):
+        return [group(draw(svg), transform="translate(0 12) " + scaled_about(CX, 100, 1.15))]
+    return drawn
+
+
+hat_party_hat, hat_chef_hat, hat_witch_hat = map(lowered, (hat_party_hat, hat_chef_hat, hat_witch_hat))
+(hat_big_bow, hat_crown, hat_beret, hat_flower_crown, hat_top_hat, hat_sprout, hat_tiara, hat_beanie, hat_straw_hat,
+ hat_santa_hat, hat_baseball_cap, hat_frog_hat, hat_propeller_cap, hat_sailor_hat) = map(grown, (
+    hat_big_bow, hat_crown, hat_beret, hat_flower_crown, hat_top_hat, hat_sprout, hat_tiara, hat_beanie, hat_straw_hat,
+    hat_santa_hat, hat_baseball_cap, hat_frog_hat, hat_propeller_cap, hat_sailor_hat))
 
 SLOT1 = [hat_big_bow, hat_crown, hat_party_hat, hat_beret, hat_flower_crown, hat_chef_hat, hat_witch_hat, hat_top_hat, hat_sprout,
          hat_halo, hat_tiara, hat_beanie, hat_straw_hat, hat_santa_hat, hat_baseball_cap, hat_headphones, hat_frog_hat, hat_pudding_hat,
@@ -316,7 +329,7 @@ def neck_bell_collar(svg):
 
 
 def neck_bowtie(svg):
-    return bowtie(svg, "#4ea8e8", None)
+    return [group(bowtie(svg, "#4ea8e8", "#ffffff"), transform=scaled_about(CX, COLLAR_Y, 1.5))]
 
 
 def bowtie(svg, colour, dots):
@@ -333,7 +346,7 @@ def bowtie(svg, colour, dots):
 
 def neck_ribbon_bow(svg):
     return [shape(collar_d(), "none", sw=14 + 2 * SW), shape(collar_d(), "none", stroke="#ff9ecf", sw=14)] + \
-        bow(svg, CX, COLLAR_Y + 4, 46, "#ff9ecf", "#ffc1de")
+        bow(svg, CX, COLLAR_Y + 4, 56, "#ff9ecf", "#ffc1de")
 
 
 def neck_scarf(svg):
@@ -407,7 +420,7 @@ def neck_fish_pendant(svg):
             path(collar_d(), fill="none", stroke="#8d6e63", stroke_width=5)] + \
         [group([shape(fish, "#7fc8f0"), circle(CX - 20, 402, 4, fill=INK),
                 path(d("M", (CX - 2, 396), "Q", (CX + 4, 406), (CX - 2, 416)), fill="none", stroke=INK,
-                     stroke_width=4)], transform=scaled_about(CX, 400, 1.45))]
+                     stroke_width=4)], transform=scaled_about(CX, 404, 1.8))]
 
 
 def neck_flower_lei(svg):
@@ -432,20 +445,22 @@ def neck_sailor_collar(svg):
 
 
 def neck_tag_collar(svg):
-    return band("#7cc35f") + [circle(CX, 390, 7, fill="none", stroke=INK, stroke_width=4),
-                              path(d("M", (CX - 22, 402), "Q", (CX, 396), (CX + 22, 402), "Q", (CX + 26, 420),
-                                     (CX + 20, 430), "L", (CX - 20, 430), "Q", (CX - 26, 420), (CX - 22, 402), "Z"),
-                                   fill="#ffd54f", stroke=INK, stroke_width=6),
-                              path(d("M", (CX - 10, 416), "Q", (CX, 408), (CX + 10, 416), "Q", (CX, 424),
-                                     (CX - 10, 416), "Z"), fill=INK)]
+    return band("#7cc35f") + [group(tag_parts(), transform=scaled_about(CX, 392, 1.5))]
+
+
+def tag_parts():
+    return [circle(CX, 390, 7, fill="none", stroke=INK, stroke_width=4),
+            path(d("M", (CX - 22, 402), "Q", (CX, 396), (CX + 22, 402), "Q", (CX + 26, 420), (CX + 20, 430), "L",
+                   (CX - 20, 430), "Q", (CX - 26, 420), (CX - 22, 402), "Z"), fill="#ffd54f", stroke=INK, stroke_width=6),
+            path(d("M", (CX - 10, 416), "Q", (CX, 408), (CX + 10, 416), "Q", (CX, 424), (CX - 10, 416), "Z"), fill=INK)]
 
 
 def neck_bib(svg):
     bib = d("M", (CX - 96, 352), "Q", (CX, 384), (CX + 96, 352), "C", (CX + 110, 430), (CX - 110, 430),
             (CX - 96, 352), "Z")
-    return [shape(bib, "#ffffff"), path(heart_d(CX, 402, 16), fill="#ff8fab"),
+    return [shape(bib, "#dff1ff"), path(heart_d(CX, 402, 18), fill="#ff8fab", stroke=INK, stroke_width=4),
             path(d("M", (CX - 92, 366), "C", (CX - 96, 420), (CX + 96, 420), (CX + 92, 366)), fill="none",
-                 stroke="#ffb3c7", stroke_width=5, stroke_dasharray="9 7")]
+                 stroke="#ff8fab", stroke_width=5, stroke_dasharray="9 7")]
 
 
 def neck_muffler(svg):
@@ -762,11 +777,11 @@ MIRROR = f"matrix(-1 0 0 1 {FRAME} 0)"
 
 # Where each slot's icon window sits in the frame (centre, side) and the icon's own size in pixels: the
 # accessory panel shows slot icons at scale 0.75, 1, 2 and 1, so the four icons end up alike in size.
-ICON_WINDOWS = {1: ((256, 64), 300, 160), 2: ((256, 392), 400, 120), 4: ((256, 246), 400, 120)}
-ICON_OVERRIDES = {"hat_headphones": ((256, 150), 424), "hat_straw_hat": ((256, 80), 340),
-                  "hat_santa_hat": ((266, 64), 330), "hat_baseball_cap": ((266, 68), 330),
+ICON_WINDOWS = {1: ((256, 70), 330, 160), 2: ((256, 392), 400, 120), 4: ((256, 246), 400, 120)}
+ICON_OVERRIDES = {"hat_headphones": ((256, 150), 424), "hat_straw_hat": ((256, 90), 390),
+                  "hat_santa_hat": ((270, 76), 370), "hat_baseball_cap": ((270, 78), 370),
                   "neck_scarf": ((256, 400), 440), "neck_muffler": ((256, 400), 440),
-                  "hat_flower_crown": ((256, 86), 310), "neck_sailor_collar": ((256, 390), 340)}
+                  "hat_flower_crown": ((256, 94), 360), "neck_sailor_collar": ((256, 390), 340)}
 SIDE_WINDOW = 170
 SIDE_ICON_SIZE = 60
 
