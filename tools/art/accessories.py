@@ -580,8 +580,8 @@ def side_strawberry(svg):
 
 def side_pearl_studs(svg):
     x, y = on_circle(-60, R - 4)
-    return [circle(x, y + 12, 12, fill="#fbf4ff", stroke=INK, stroke_width=5),
-            circle(x - 4, y + 8, 4, fill="#ffffff")]
+    return [circle(x, y + 16, 17, fill="#fbf4ff", stroke=INK, stroke_width=5),
+            circle(x - 6, y + 10, 5, fill="#ffffff")]
 
 
 def side_butterfly(svg):
@@ -623,9 +623,11 @@ def side_clover(svg):
 
 def side_bell_earrings(svg):
     x, y = on_circle(-60, R - 2)
-    g = svg.linear(x - 14, y, x + 14, y + 40, [(0, "#fff3a6"), (1, "#f0a623")])
-    return [path(d("M", (x, y), "L", (x, y + 14)), stroke=INK, stroke_width=5),
-            circle(x, y + 28, 14, fill=g, stroke=INK, stroke_width=5), circle(x, y + 32, 3, fill=INK)]
+    g = svg.linear(x - 19, y + 12, x + 19, y + 52, [(0, "#fff3a6"), (1, "#f0a623")])
+    return [path(d("M", (x, y), "L", (x, y + 14)), stroke=INK, stroke_width=6),
+            circle(x, y + 32, 19, fill=g, stroke=INK, stroke_width=6),
+            path(d("M", (x - 17, y + 28), "L", (x + 17, y + 28)), stroke=INK, stroke_width=4),
+            circle(x, y + 38, 4, fill=INK)]
 
 
 def side_moon_star(svg):
