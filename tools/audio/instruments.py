@@ -17,11 +17,12 @@ BASS_TABLE = wavetable([(1, 1.0), (2, 0.35), (3, 0.12), (4, 0.05)])
 SQUARE_SOFT_TABLE = wavetable([(1, 1.0), (3, 0.25), (5, 0.08), (7, 0.03)])
 
 
-def bell(freq, length, tau=0.5, bright=1.0):
-    """Glockenspiel / music-box bell: a sine with the inharmonic partials of a struck bar."""
+def struck(freq, length, partials, attack=0.002):
+    """Something struck: damped sine modes, each (frequency ratio, level, decay time constant in s),
+    after a short attack; modes above the audible band are left out."""
     n = samples(length)
     out = [0.0] * n
-    partials = ((1.0, 1.0, tau), (2.756, 0.32 * bright, tau * 0.45), (5.404, 0.12 * bright, tau * 0.25))
+    ramp = max(1, samples(attack))
     for ratio, amp, t in partials:
         f = freq * ratio
         if f > RATE * 0.45:
@@ -30,13 +31,17 @@ def bell(freq, length, tau=0.5, bright=1.0):
         inc = TAU * f / RATE
         v = amp
         ph = 0.0
-        attack = samples(0.002)
         for i in range(n):
-            a = v * (i / attack if i < attack else 1.0)
-            out[i] += a * math.sin(ph)
+            out[i] += v * math.sin(ph) * (i / ramp if i < ramp else 1.0)
             ph += inc
             v *= k
     return out
+
+
+def bell(freq, length, tau=0.5, bright=1.0):
+    """Glockenspiel / music-box bell: a sine with the inharmonic partials of a struck bar."""
+    return struck(freq, length, ((1.0, 1.0, tau), (2.756, 0.32 * bright, tau * 0.45),
+                                 (5.404, 0.12 * bright, tau * 0.25)))
 
 
 def epiano(freq, length, hold=None, tau=0.9, bright=1.0):
@@ -56,45 +61,34 @@ def epiano(freq, length, hold=None, tau=0.9, bright=1.0):
 
 
 def marimba(freq, length, tau=0.28):
-    """Wooden bar: a fundamental and its fourth harmonic, quickly damped, with a soft mallet tick."""
-    n = samples(length)
-    out = [0.0] * n
-    for ratio, amp, t in ((1.0, 1.0, tau), (3.93, 0.25, tau * 0.3), (9.2, 0.05, tau * 0.1)):
-        f = freq * ratio
-        if f > RATE * 0.45:
-            continue
-        k = math.exp(-1.0 / (t * RATE))
-        inc = TAU * f / RATE
-        v = amp
-        ph = 0.0
-        for i in range(n):
-            out[i] += v * math.sin(ph) * (i / 40.0 if i < 40 else 1.0)
-            ph += inc
-            v *= k
-    return out
+    """Wooden bar: a fundamental and its tuned overtones, quickly damped, with a soft mallet."""
+    return struck(freq, length, ((1.0, 1.0, tau), (3.93, 0.25, tau * 0.3), (9.2, 0.05, tau * 0.1)), attack=0.0009)
 
 
 def pluck(freq, length, rng, damp=0.5, bright=0.6):
     """Plucked string (Karplus-Strong): a burst of filtered noise circulating in a tuned delay."""
     n = samples(length)
-    period = RATE / freq
-    size = int(period)
-    frac = period - size
+    # The two-point average in the loop delays by half a sample; the read delay makes up the rest.
+    delay = RATE / freq - 0.5
+    size = 8192
+    ring = [0.0] * size
     lp = Biquad().lowpass(1500 + 6000 * bright)
-    buf = [lp.tick(rng.uniform(-1.0, 1.0)) for _ in range(size + 2)]
-    out = [0.0] * n
-    j = 0
+    burst = int(delay) + 2
+    for k in range(burst):
+        ring[k] = lp.tick(rng.uniform(-1.0, 1.0))
+    write = burst
     loss = 0.996 - 0.01 * damp
     prev = 0.0
+    out = [0.0] * n
     for i in range(n):
-        a = buf[j % len(buf)]
-        b = buf[(j + 1) % len(buf)]
-        y = a + (b - a) * frac
-        new = loss * 0.5 * (y + prev)
+        pos = write - delay
+        j = int(pos)
+        frac = pos - j
+        y = ring[j % size] * (1.0 - frac) + ring[(j + 1) % size] * frac
+        ring[write % size] = loss * 0.5 * (y + prev)
         prev = y
-        buf[j % len(buf)] = new
         out[i] = y
-        j += 1
+        write += 1
     env = decay_env(n, 0.001, 0.6 + 0.6 * (1.0 - damp))
     return apply_env(out, env)
 
@@ -173,15 +167,7 @@ def shaker(rng, length=0.09):
 
 def woodblock(freq=1400.0, length=0.08):
     """Clock-like tock: two damped modes of a hollow block."""
-    n = samples(length)
-    out = [0.0] * n
-    for ratio, amp, t in ((1.0, 1.0, 0.018), (2.41, 0.4, 0.009)):
-        ph = 0.0
-        inc = TAU * freq * ratio / RATE
-        for i in range(n):
-            out[i] += amp * math.sin(ph) * math.exp(-i / (t * RATE)) * (i / 44.0 if i < 44 else 1.0)
-            ph += inc
-    return out
+    return struck(freq, length, ((1.0, 1.0, 0.018), (2.41, 0.4, 0.009)), attack=0.001)
 
 
 def rim(rng, length=0.06):

@@ -396,7 +396,9 @@ def main():
                 keep.mkdir(parents=True, exist_ok=True)
                 shutil.copy(wav, keep / wav.name)
             ogg = out_dir / f"{name}.ogg"
-            subprocess.run(["oggenc", "-Q", "-q", "3", "-o", str(ogg), str(wav)], check=True)
+            # A fixed stream serial number keeps a rerun byte-for-byte the same file.
+            subprocess.run(["oggenc", "-Q", "-q", "3", "--serial", str(7100 + index), "-o", str(ogg), str(wav)],
+                           check=True)
             decoded = pathlib.Path(tmp) / f"{name}.decoded.wav"
             subprocess.run(["oggdec", "-Q", "-o", str(decoded), str(ogg)], check=True)
             dl, dr = read_wav(decoded)
