@@ -17,18 +17,18 @@ public:
     ContactSheet(std::string assetRoot, int sheetWidth);
 
     // Returns a new surface the caller frees with SDL_FreeSurface, or nullptr when SDL cannot allocate it.
-    SDL_Surface *Render(const SheetLayout &layout);
+    SDL_Surface* Render(const SheetLayout& layout);
 
     // Pictures that could not be drawn by the last Render.
     int MissingNumber() const;
 
     // Rasterises one SVG file at width x height (aspect kept); nullptr and a message on failure.
-    static SDL_Surface *Rasterise(const std::string &path, int width, int height);
+    static SDL_Surface* Rasterise(const std::string& path, int width, int height);
 
 private:
-    void DrawCell(SDL_Surface *sheet, const SheetCell &cell, int x, int y);
-    void DrawLayer(SDL_Surface *sheet, const SheetLayer &layer, const SDL_Rect &area);
-    void DrawMissing(SDL_Surface *sheet, const SDL_Rect &area);
+    void DrawCell(SDL_Surface* sheet, const SheetCell& cell, int x, int y);
+    void DrawLayer(SDL_Surface* sheet, const SheetLayer& layer, const SDL_Rect& area);
+    void DrawMissing(SDL_Surface* sheet, const SDL_Rect& area);
 
     std::string assetRoot;
     int sheetWidth;

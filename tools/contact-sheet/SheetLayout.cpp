@@ -7,7 +7,7 @@ namespace purrfall {
 
 namespace {
 
-bool ParseHexByte(const std::string &text, std::size_t at, std::uint8_t &out) {
+bool ParseHexByte(const std::string& text, std::size_t at, std::uint8_t& out) {
     unsigned value = 0;
     auto [end, fault] = std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
     if (fault != std::errc() || end != text.data() + at + 2) return false;
@@ -15,7 +15,7 @@ bool ParseHexByte(const std::string &text, std::size_t at, std::uint8_t &out) {
     return true;
 }
 
-bool ParseLayer(const std::string &token, SheetLayer &layer) {
+bool ParseLayer(const std::string& token, SheetLayer& layer) {
     if (token.empty()) return false;
     if (token[0] != '#') {
         layer.svgPath = token;
@@ -28,13 +28,13 @@ bool ParseLayer(const std::string &token, SheetLayer &layer) {
 
 }  // namespace
 
-SheetLayout SheetLayout::Parse(const std::string &text) {
+SheetLayout SheetLayout::Parse(const std::string& text) {
     SheetLayout layout;
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
     bool pendingBreak = false;
-    auto fail = [&](const std::string &why) {
+    auto fail = [&](const std::string& why) {
         layout.error = "line " + std::to_string(lineNumber) + ": " + why;
         return layout;
     };
@@ -74,11 +74,12 @@ SheetLayout SheetLayout::Parse(const std::string &text) {
             pendingBreak = false;
             layout.sections.back().cells.push_back(cell);
         } else if (keyword == "place") {
-            if (layout.sections.empty() || layout.sections.back().cells.empty()) return fail("place before any cell");
+            if (layout.sections.empty() || layout.sections.back().cells.empty())
+                return fail("place before any cell");
             PlacedLayer placed;
             std::string token;
-            if (!(words >> placed.x >> placed.y >> placed.width >> placed.height >> token) || placed.width <= 0 ||
-                placed.height <= 0 || placed.width > 4096 || placed.height > 4096)
+            if (!(words >> placed.x >> placed.y >> placed.width >> placed.height >> token) ||
+                placed.width <= 0 || placed.height <= 0 || placed.width > 4096 || placed.height > 4096)
                 return fail("place needs x, y, a width, a height (1..4096) and one layer");
             if (!ParseLayer(token, placed.layer)) return fail("bad layer '" + token + "'");
             layout.sections.back().cells.back().placed.push_back(placed);
@@ -89,10 +90,16 @@ SheetLayout SheetLayout::Parse(const std::string &text) {
     return layout;
 }
 
-bool SheetLayout::Ok() const { return error.empty(); }
+bool SheetLayout::Ok() const {
+    return error.empty();
+}
 
-const std::string &SheetLayout::Error() const { return error; }
+const std::string& SheetLayout::Error() const {
+    return error;
+}
 
-const std::vector<SheetSection> &SheetLayout::Sections() const { return sections; }
+const std::vector<SheetSection>& SheetLayout::Sections() const {
+    return sections;
+}
 
 }  // namespace purrfall

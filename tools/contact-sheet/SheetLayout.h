@@ -42,11 +42,11 @@ struct SheetSection {
 class SheetLayout {
 public:
     // Reads the layout text. On a malformed line it stops and Error() names the line and the fault.
-    static SheetLayout Parse(const std::string &text);
+    static SheetLayout Parse(const std::string& text);
 
     bool Ok() const;
-    const std::string &Error() const;
-    const std::vector<SheetSection> &Sections() const;
+    const std::string& Error() const;
+    const std::vector<SheetSection>& Sections() const;
 
 private:
     std::vector<SheetSection> sections;
