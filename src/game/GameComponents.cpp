@@ -2,8 +2,10 @@
 
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
+#include "game/BallComponents.h"
 #include "game/MainController.h"
 #include "scene/ComponentRegistry.h"
+#include "shell/PanelSwitchController.h"
 
 namespace purrfall {
 
@@ -40,6 +42,8 @@ void RegisterGameComponents(Engine& engine) {
         s.itemLabels[3] = r.Strings("item4Labels");
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
     });
+    registry.Register<PanelSwitchController>("PanelSwitch");
+    RegisterBallComponents(registry);
 }
 
 }  // namespace purrfall

@@ -61,6 +61,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect2", &MainController::StartCatEffect2);
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
+    RegisterBallMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -72,6 +73,7 @@ std::string MainController::MinutesSeconds(int totalSeconds) {
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
     BindScene();
+    AwakeBalls();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());

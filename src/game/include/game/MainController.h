@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class RectTransform;
 class Button;
 class SaveFile;
 class SettingsStore;
+class BallController;
+class DriverGameHooks;
+struct ObjectTemplate;
 
 // The mode and play-again clocks count whole milliseconds.
 using Clock = std::chrono::milliseconds;
@@ -230,6 +234,51 @@ public:
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+
+    // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
+    // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
+    std::vector<const ObjectTemplate*> ballPrefab;
+    const ObjectTemplate* guideLine_Original = nullptr;
+    Ref<GameObject> nextCatBallPanel, nextCatBall;
+    Ref<Image> nextCatBall_Image;
+    Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
+    Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT, coinFish_Rect;
+    Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
+    // The frame-rate band ChangeFPS applied last (gravity 50, 100, 400).
+    bool fpsLowCheck = false, fpsMiddleCheck = false, fpsHighCheck = false;
+    // What the headless driver plays through (drop, autoplay).
+    std::shared_ptr<DriverGameHooks> ballHooks;
+
+    // Binds the ball side of the scene, publishes the "balls" state and attaches the driver hooks (Awake).
+    void AwakeBalls();
+    void RegisterBallMethods();
+    void MakeBall();
+    void SpawnBall();
+    void StartSpeedModeClock();
+    void ShowNextCatBall(int ballIndex);
+    void BallDropDown();
+    void GuidelineButton();
+    void ChangeGravityScale();
+    void ChangeFPS();
+    // A game in the given mode with its first ball, for tests and tools only (no scene button calls it).
+    void StartTestGame(int mode);
+    // The guide line under a waiting ball, made from its template on first use.
+    void AttachGuideLine(GameObject& ball);
+    void DetachGuideLine();
+    void FindAroundBall(BallController& ball, Vec3 position, float radius);
+    void StoreBallNumber(int id1, int id2);
+    bool CheckBallNumber1(int id) const;
+    bool CheckBallNumber2(int id) const;
+    void MergeBall(int level, Vec3 position, BallController& survivor, int step);
+    void DisplayScore(int value);
+    void ComboEffect(int count);
+    void ResetCombo();
+    void DiscoverNewBall();
+    void DiscoverNewBallComplete();
+    // The ball component of a pool entry, or null once it is gone.
+    BallController* BallOf(ObjectHandle handle) const;
+    // Screen position of a world point on the canvas, as the pops are placed.
+    Vec2 CanvasPositionOf(Vec3 world) const;
 
 protected:
     void Awake() override;

@@ -1,0 +1,341 @@
+#include "game/BallController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "audio/SoundManager.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "fmt/format.h"
+#include "game/MainController.h"
+#include "input/Input.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "ui/Camera.h"
+#include "ui/SpriteRenderer.h"
+
+namespace purrfall {
+
+namespace {
+// The accessory pictures by slot and number; number 0 and pieces a slot does not have draw nothing.
+std::string AccessoryPicture(int slot, int number, const char* side) {
+    if (number <= 0) return {};
+    const std::string path = side ? fmt::format("art/acc/slot{0}/acc{0}_{1:02d}_{2}.svg", slot, number, side)
+                                  : fmt::format("art/acc/slot{0}/acc{0}_{1:02d}.svg", slot, number);
+    // Some slot-3 pieces have a right side only; an absent file is simply no picture.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(PURRFALL_ASSET_DIR) / path, error)) return {};
+    return path;
+}
+
+int Worn(const std::vector<int>& worn, int level) {
+    return level >= 1 && level <= int(worn.size()) ? worn[level - 1] : 0;
+}
+
+constexpr const char* ACCESSORY_CHILDREN[5] = {"Acc1", "Acc2", "Acc3L", "Acc3R", "Acc4"};
+}  // namespace
+
+BallController::BallController(std::array<std::string, 4> faces) : ballImages(std::move(faces)) {
+    RegisterMethod("ChangeDefaultFace", &BallController::ChangeDefaultFace);
+    RegisterMethod("BlinkFace", &BallController::BlinkFace);
+    RegisterMethod("SetSettledLayer", &BallController::SetSettledLayer);
+    RegisterMethod("EndHeavyContact", &BallController::EndHeavyContact);
+    RegisterMethod("EndMergeGrow", &BallController::EndMergeGrow);
+    RegisterMethod("ResetContinueNumber", &BallController::ResetContinueNumber);
+    RegisterMethod("EnableMergeCheck", &BallController::EnableMergeCheck);
+    RegisterMethod("Restart", &BallController::Restart);
+}
+
+int BallController::LevelOfTag(const std::string& tag) {
+    for (int level = 1; level <= MAX_LEVEL; ++level)
+        if (tag == "Ball" + std::to_string(level)) return level;
+    return 0;
+}
+
+// ---- creation
+
+void BallController::Awake() {
+    GameObject& o = Object();
+    pointerID = 0;
+    mainCamera = Ref<Camera>(Camera::Main(GetEngine()));
+    spriteRenderer = Ref<SpriteRenderer>(o.GetComponent<SpriteRenderer>());
+    if (SpriteRenderer* face = spriteRenderer.Get()) {
+        const Vec2 extents = face->Extents();
+        ballRadiusX = extents.x;
+        ballRadiusY = extents.y;
+    }
+    ballID = nextBallID++;
+    ballTag = o.Tag();
+    body = Ref<Rigidbody2D>(o.GetComponent<Rigidbody2D>());
+    circleCollider = Ref<CircleCollider2D>(o.GetComponent<CircleCollider2D>());
+    maxLevelCheck = ballTag == "Ball11";
+    for (Collider2D* c : o.GetComponents<Collider2D>()) ball_colliders.emplace_back(c);
+    for (int i = 0; i < 5; ++i)
+        if (GameObject* child = o.FindChild(ACCESSORY_CHILDREN[i]))
+            catAccImage[i] = Ref<SpriteRenderer>(child->GetComponent<SpriteRenderer>());
+}
+
+void BallController::Start() {
+    tempBallType = LevelOfTag(ballTag);
+    tempBallNumber = ballID;
+    tempBallNumber2 = 0;
+    Dress();
+}
+
+void BallController::Dress() {
+    const MainController* c = MainController::instance;
+    if (!c) return;
+    const int level = tempBallType;
+    const std::string pictures[5] = {
+        AccessoryPicture(1, Worn(c->catAcc1NowNumber, level), nullptr),
+        AccessoryPicture(2, Worn(c->catAcc2NowNumber, level), nullptr),
+        AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "left"),
+        AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "right"),
+        AccessoryPicture(4, Worn(c->catAcc4NowNumber, level), nullptr),
+    };
+    for (int i = 0; i < 5; ++i)
+        if (SpriteRenderer* layer = catAccImage[i].Get()) layer->picture = pictures[i];
+}
+
+void BallController::ShowFace(int index) {
+    face = index;
+    if (SpriteRenderer* renderer = spriteRenderer.Get()) renderer->picture = ballImages[std::size_t(index)];
+}
+
+// ---- aiming and the drop
+
+void BallController::Update() {
+    if (removeCheck) {
+        removeTimer += GetEngine().GetTime().deltaTime;
+        if (removeTimer >= 0.1f) {
+            RemoveBall();
+            return;
+        }
+    }
+    if (waitCheck) Aim();
+}
+
+void BallController::FollowStep(float target) {
+    const float t = Clamp01(GetEngine().GetTime().smoothDeltaTime * followSpeed);
+    Vec3 p = Object().Position();
+    p.x += (target - p.x) * t;
+    p.z = 0.0f;
+    Object().SetPosition(p);
+}
+
+void BallController::Aim() {
+    const Input& input = Input::Of(GetEngine());
+    const float leftLimit = ballRadiusX - 540.0f;
+    const float rightLimit = 540.0f - ballRadiusX;
+    const float x = Object().Position().x;
+
+    if (input.KeyDown(Key::Space)) {
+        targetX = std::clamp(x, leftLimit, rightLimit);
+        dropCheck = true;
+    } else if (input.KeyHeld(Key::Left)) {
+        if (x < leftLimit) {
+            targetX = leftLimit;
+            Object().SetPosition({leftLimit, Object().Position().y, 0});
+        } else {
+            FollowStep(std::max(x - 20.0f, leftLimit));
+        }
+    } else if (input.KeyHeld(Key::Right)) {
+        if (x > rightLimit) {
+            targetX = rightLimit;
+            Object().SetPosition({rightLimit, Object().Position().y, 0});
+        } else {
+            FollowStep(std::min(x + 20.0f, rightLimit));
+        }
+    } else if (input.PointerUp()) {
+        // A press that began on the interface never drops, wherever it ends.
+        if (pointerOverUICheck)
+            pointerOverUICheck = false;
+        else if (touchCheck)
+            dropCheck = true;
+    } else if (input.PointerHeld()) {
+        if (input.IsPointerOverUI()) {
+            pointerOverUICheck = true;
+        } else {
+            targetX = std::clamp(input.PointerWorldPosition().x, leftLimit, rightLimit);
+            touchCheck = true;
+            FollowStep(targetX);
+        }
+    }
+}
+
+void BallController::LateUpdate() {
+    if (!waitCheck || !dropCheck) return;
+    FollowStep(targetX);
+    MainController* c = MainController::instance;
+    // Until play runs (a pause), the request stays pending and the drop follows on resume.
+    if (std::fabs(Object().Position().x - targetX) >= 0.05f || !c || !c->gameStartCheck) return;
+    DropBall();
+    dropCheck = false;
+    c->itemAllCantCheck = true;
+    if (SoundManager::instance) SoundManager::instance->CatSound();
+    if (c->guideLineActiveCheck) c->DetachGuideLine();
+}
+
+void BallController::DropBall() {
+    ShowFace(FACE_SURPRISED);
+    if (Rigidbody2D* b = body.Get()) {
+        b->SetType(BodyType::Dynamic);
+        b->SetVelocity({0.0f, -1000.0f});
+    }
+    waitCheck = false;
+    droppedCheck = true;
+    startCollisionCheck = true;
+    Invoke("SetSettledLayer", 1.5f);
+    if (MainController* c = MainController::instance) {
+        c->MakeBall();
+        c->speedModeBallDropCheck = false;
+    }
+}
+
+void BallController::Restart() { waitCheck = true; }
+
+// ---- faces
+
+void BallController::ChangeDefaultFace() {
+    CancelInvoke("BlinkFace");
+    ShowFace(FACE_PLAIN);
+    Invoke("BlinkFace", Random::RangeFloat(5.0f, 10.0f));
+}
+
+void BallController::ChangeDefaultFaceDirectly() { ChangeDefaultFace(); }
+
+void BallController::BlinkFace() {
+    ShowFace(FACE_BLINK);
+    Invoke("ChangeDefaultFace", 0.5f);
+}
+
+void BallController::ChangeOhFace() {
+    if (face == FACE_MERGE) return;
+    CancelInvoke("BlinkFace");
+    ShowFace(FACE_SURPRISED);
+    Invoke("ChangeDefaultFace", Random::RangeFloat(1.0f, 3.0f));
+}
+
+void BallController::GameOverOhFace() {
+    CancelAllInvokes();
+    ShowFace(FACE_SURPRISED);
+}
+
+// ---- life in the box
+
+void BallController::OnCollisionEnter(const Collision& collision) {
+    if (removeCheck || Object().IsDestroying()) return;
+    ++contactCount;
+    MainController* c = MainController::instance;
+    if (droppedCheck && !landedCheck) {
+        ChangeDefaultFace();
+        landedCheck = true;
+        if (c) {
+            c->lastFallingBall = Handle();
+            c->itemAllCantCheck = false;
+        }
+    }
+    GameObject* other = collision.otherObject;
+    if (!maxLevelCheck && other && other->CompareTag(ballTag) && startCollisionCheck)
+        if (auto* otherBall = other->GetComponent<BallController>()) MatchBall(*otherBall);
+}
+
+void BallController::FixedUpdate() {
+    if (waitCheck) return;
+    const MainController* c = MainController::instance;
+    Rigidbody2D* b = body.Get();
+    if (b && c && c->gameStartCheck && startCollisionCheck && landedCheck && !mergeGrowCheck && !heavyContactCheck) {
+        if (contactCount > 3) {
+            // A pile-up: a lighter fall and swept collisions until it calms down.
+            heavyContactCheck = true;
+            normalPhysicsCheck = false;
+            Invoke("EndHeavyContact", 1.0f);
+            b->SetGravityScale(100.0f);
+            b->SetDetectionMode(CollisionDetectionMode::Continuous);
+        } else if (!normalPhysicsCheck) {
+            heavyContactCheck = false;
+            normalPhysicsCheck = true;
+            b->SetGravityScale(float(c->ballGravityScale));
+            b->SetDetectionMode(CollisionDetectionMode::Discrete);
+        }
+    }
+    contactCount = 0;
+}
+
+void BallController::MergeBallStart(int combo) {
+    continueNumber = combo;
+    ShowFace(FACE_MERGE);
+    if (Rigidbody2D* b = body.Get()) b->SetType(BodyType::Dynamic);
+    waitCheck = false;
+    mergeGrowCheck = true;
+    landedCheck = true;
+    if (MainController* c = MainController::instance) c->FindAroundBall(*this, Object().Position(), ballRadiusX);
+    SetSettledLayer();
+    Invoke("EnableMergeCheck", 0.2f);
+    Invoke("ResetContinueNumber", 0.4f);
+    Invoke("EndMergeGrow", 1.0f);
+    Invoke("ChangeDefaultFace", 0.8f);
+}
+
+void BallController::SetSettledLayer() { Object().SetLayer(SETTLED_LAYER); }
+void BallController::EndHeavyContact() { heavyContactCheck = false; }
+void BallController::EndMergeGrow() { mergeGrowCheck = false; }
+void BallController::ResetContinueNumber() { continueNumber = 0; }
+void BallController::EnableMergeCheck() { startCollisionCheck = true; }
+
+void BallController::MatchBall(BallController& other) {
+    MainController* c = MainController::instance;
+    // A partner that destroyed itself earlier in this delivery still counts: its half of the decision is made.
+    if (!c || other.Object().CompareTag("Ground") || !other.startCollisionCheck ||
+        maxLevelCheck || matchCollisionCheck)
+        return;
+    tempBallNumber2 = other.ballID;
+    const int a = std::min(ballID, other.ballID);
+    const int b = std::max(ballID, other.ballID);
+    const bool p = a == c->lastMergeBallID1;
+    const bool q = b == c->lastMergeBallID2;
+    // One ball of this pair already belongs to the last merge and the other does not: a third ball.
+    if (p != q) return;
+    matchCollisionCheck = true;
+
+    const float otherY = other.Object().Position().y;
+    const float ownY = Object().Position().y;
+    // The upper ball survives the decision; at the very same height the one made later does.
+    const bool survives = otherY < ownY || (otherY == ownY && other.ballID < ballID);
+    if (!survives) {
+        LeavePool();
+        CancelAllInvokes();
+        GetEngine().Destroy(Handle());
+        return;
+    }
+    for (auto& collider : ball_colliders)
+        if (Collider2D* col = collider.Get()) col->SetEnabled(false);
+    if (Rigidbody2D* bd = body.Get()) bd->SetType(BodyType::Kinematic);
+    continueNumber = std::max(continueNumber, other.continueNumber);
+    c->StoreBallNumber(ballID, other.ballID);
+    c->MergeBall(tempBallType, other.Object().Position(), *this, continueNumber);
+    removeCheck = true;
+}
+
+void BallController::RemoveBall() {
+    LeavePool();
+    CancelAllInvokes();
+    StopAllSequences();
+    GetEngine().Destroy(Handle());
+}
+
+void BallController::LeavePool() {
+    MainController* c = MainController::instance;
+    if (!c) return;
+    auto& pool = c->ballPool;
+    pool.erase(std::remove(pool.begin(), pool.end(), Handle()), pool.end());
+}
+
+void BallController::OnDestroy() { LeavePool(); }
+
+void BallController::OnApplicationPause(bool paused) {
+    if (!paused) dropCheck = false;
+}
+
+}  // namespace purrfall

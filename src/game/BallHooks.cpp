@@ -1,0 +1,75 @@
+#include "BallHooks.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "game/BallController.h"
+#include "game/MainController.h"
+#include "physics/Rigidbody2D.h"
+#include "services/StateSections.h"
+#include "ui/Camera.h"
+
+namespace purrfall {
+
+namespace {
+class BallHooks : public DriverGameHooks {
+public:
+    explicit BallHooks(MainController& controller) : controller(controller) {}
+
+    bool BallWaiting() const override {
+        const BallController* ball = controller.BallOf(controller.currentBall);
+        return controller.gameStartCheck && ball && ball->waitCheck && !ball->dropCheck;
+    }
+
+    // Halfway down the box, well below the waiting ball and clear of the header.
+    Vec2 AimPoint(float worldX) const override {
+        const Camera* camera = controller.mainCamera.Get();
+        return camera ? camera->WorldToScreen({worldX, 0.0f, 0.0f}) : Vec2{};
+    }
+
+    std::pair<float, float> AimRange() const override {
+        const BallController* ball = controller.BallOf(controller.currentBall);
+        const float r = ball ? ball->ballRadiusX : 0.0f;
+        return {r - 540.0f, 540.0f - r};
+    }
+
+    std::optional<Vec2> TutorialTapPoint() const override { return std::nullopt; }
+
+    bool GameEnded() const override { return controller.gameoverStartCheck; }
+
+private:
+    MainController& controller;
+};
+}  // namespace
+
+std::shared_ptr<DriverGameHooks> MakeBallHooks(MainController& controller) {
+    auto hooks = std::make_shared<BallHooks>(controller);
+    DriverGameHooks::Attach(controller.GetEngine(), *hooks, controller.Handle());
+    return hooks;
+}
+
+void PublishBallState(MainController& controller) {
+    controller.GetEngine().Service<StateSections>().Add(
+        "balls",
+        [&controller] {
+            nlohmann::json balls = nlohmann::json::array();
+            for (ObjectHandle h : controller.ballPool) {
+                const BallController* ball = controller.BallOf(h);
+                if (!ball) continue;
+                const GameObject& o = ball->Object();
+                const Rigidbody2D* body = ball->body.Get();
+                balls.push_back({{"name", o.Name()},
+                                 {"level", BallController::LevelOfTag(o.Tag())},
+                                 {"x", o.Position().x},
+                                 {"y", o.Position().y},
+                                 {"layer", o.Layer()},
+                                 {"face", ball->Face()},
+                                 {"simulated", body && body->Simulated()},
+                                 {"kinematic", body && body->IsKinematic()}});
+            }
+            return balls;
+        },
+        controller.Handle());
+}
+
+}  // namespace purrfall

@@ -1,0 +1,254 @@
+// Spawning and dropping: the next ball, the waiting ball at the top, the next-ball preview, the guide line
+// and the physics tuning by frame rate; also the ball side of start-up (scene, driver state and hooks).
+#include "game/MainController.h"
+
+#include <algorithm>
+
+#include "economy/ResourceController.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "BallHooks.h"
+#include "game/BallController.h"
+#include "game/SceneRefs.h"
+#include "physics/Rigidbody2D.h"
+#include "tween/Tween.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/RectTransform.h"
+#include "ui/UiTweens.h"
+
+namespace purrfall {
+
+namespace {
+constexpr Vec3 WAITING_POSITION{0.0f, 800.0f, 0.0f};
+
+void SlideInItemBar(MainController& c) {
+    GameObject* bar = c.playFooterPanel.Get();
+    if (!bar || bar->ActiveSelf()) return;
+    bar->SetActive(true);
+    if (GameObject* info = c.playFooterInfoPanel.Get())
+        if (auto* rect = info->GetComponent<RectTransform>()) ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
+}
+}  // namespace
+
+void MainController::RegisterBallMethods() {
+    RegisterMethod("SpawnBall", &MainController::SpawnBall);
+    RegisterMethod("StartSpeedModeClock", &MainController::StartSpeedModeClock);
+    RegisterMethod("ShowNextCatBall", &MainController::ShowNextCatBall);
+    RegisterMethod("BallDropDown", &MainController::BallDropDown);
+    RegisterMethod("GuidelineButton", &MainController::GuidelineButton);
+    RegisterMethod("ChangeGravityScale", &MainController::ChangeGravityScale);
+    RegisterMethod("ChangeFPS", &MainController::ChangeFPS);
+    RegisterMethod("StartTestGame", &MainController::StartTestGame);
+    RegisterMethod("ResetCombo", &MainController::ResetCombo);
+    RegisterMethod("DiscoverNewBall", &MainController::DiscoverNewBall);
+    RegisterMethod("DiscoverNewBallComplete", &MainController::DiscoverNewBallComplete);
+}
+
+void MainController::AwakeBalls() {
+    Engine& engine = GetEngine();
+    SceneRefs scene(engine);
+    ballPrefab.clear();
+    for (int level = 1; level <= catBallNumber; ++level) {
+        const std::string name = "ballPrefab" + std::to_string(level);
+        const ObjectTemplate* prefab = engine.FindTemplate(name);
+        if (!prefab) Log::Error("The scene has no template " + name);
+        ballPrefab.push_back(prefab);
+    }
+    guideLine_Original = engine.FindTemplate("guideLine_Original");
+    if (!guideLine_Original) Log::Error("The scene has no template guideLine_Original");
+
+    nextCatBallPanel = scene.Object("nextCatBallPanel");
+    nextCatBall = scene.Object("nextCatBall");
+    nextCatBall_Image = scene.Get<Image>("nextCatBall");
+    comboPanel = scene.Object("comboPanel");
+    comboPanel_Rect = scene.Get<RectTransform>("comboPanel");
+    comboText_Text = scene.Get<Label>("comboText");
+    ballDiscoverPanel = scene.Object("ballDiscoverPanel");
+    ballDiscoverPanel_Rect = scene.Get<RectTransform>("ballDiscoverInnerPanel");
+    newBallImage = scene.Object("newBallImage");
+    catNameText_Text = scene.Get<Label>("catNameText");
+    ingameScoreScoreText1_Text = scene.Get<Label>("ingameScoreScoreText1");
+    ingameScoreScoreText2_Text = scene.Get<Label>("ingameScoreScoreText2");
+    ingameScoreScoreText1_Rect = scene.Get<RectTransform>("ingameScoreScoreText1");
+    canvasRectT = scene.Get<RectTransform>("Canvas");
+    coinFish_Rect = scene.Get<RectTransform>("coinFish");
+
+    PublishBallState(*this);
+    ballHooks = MakeBallHooks(*this);
+}
+
+BallController* MainController::BallOf(ObjectHandle handle) const {
+    GameObject* o = GetEngine().Get(handle);
+    return o ? o->GetComponent<BallController>() : nullptr;
+}
+
+// ---- the next ball
+
+void MainController::MakeBall() { Invoke("SpawnBall", 0.75f); }
+
+void MainController::SpawnBall() {
+    if (gameoverStartCheck) return;
+    nowBallNumber = nextBallNumber;
+    const ObjectTemplate* prefab =
+        nowBallNumber >= 0 && nowBallNumber < int(ballPrefab.size()) ? ballPrefab[std::size_t(nowBallNumber)] : nullptr;
+    if (!prefab) {
+        Log::Error("The scene has no ball template for level " + std::to_string(nowBallNumber + 1));
+        return;
+    }
+    GameObject& ball = GetEngine().Instantiate(*prefab, WAITING_POSITION);
+    ball.SetName("Ball_" + std::to_string(nowBallNumber + 1) + "_" + std::to_string(ballSerialNumber));
+    ballPool.push_back(ball.Handle());
+    ++ballSerialNumber;
+    currentBall = ball.Handle();
+
+    const Vec3 full = ball.transform.localScale;
+    ball.transform.localScale = full * 0.5f;
+    TweenManager::Of(GetEngine()).Scale(ball, full, 0.1f);
+
+    // Two balls in a row are never of one level once a second level has been reached, and the spawn
+    // stays within the first five levels.
+    const int m = gameMaxBallNumber;
+    int next = 0;
+    if (m >= 1) {
+        const int top = std::min(m, 4);
+        do next = Random::RangeInt(0, top + 1);
+        while (next == nowBallNumber);
+    }
+    nextBallNumber = next;
+
+    if (guideLineActiveCheck) AttachGuideLine(ball);
+    if (nextCatBall_Image) nextCatBall_Image->picture.clear();
+    ShowNextCatBall(nextBallNumber);
+
+    if (gameModeNumber == 2) {
+        leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+        if (countImage) countImage->fillAmount = 1.0f;
+        Invoke("StartSpeedModeClock", 0.15f);
+        return;
+    }
+    SlideInItemBar(*this);
+}
+
+void MainController::StartSpeedModeClock() { speedModeBallDropCheck = true; }
+
+void MainController::ShowNextCatBall(int ballIndex) {
+    const ResourceController* resources = ResourceController::instance;
+    if (nextCatBall_Image && resources && ballIndex >= 0 && ballIndex < int(resources->catBallImage_Default.size()))
+        nextCatBall_Image->picture = resources->catBallImage_Default[std::size_t(ballIndex)];
+    if (GameObject* preview = nextCatBall.Get()) {
+        preview->transform.localScale = {0, 0, 0};
+        TweenManager::Of(GetEngine()).Scale(*preview, {0.3f, 0.3f, 0.0f}, 0.1f);
+    }
+}
+
+void MainController::BallDropDown() {
+    leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+    if (countImage) countImage->fillAmount = 1.0f;
+}
+
+// ---- the guide line
+
+void MainController::AttachGuideLine(GameObject& ball) {
+    if (!guideLine && guideLine_Original) {
+        GameObject& line = GetEngine().Instantiate(*guideLine_Original, {0, 0, 0});
+        line.SetName("guideLine");
+        line.SetActive(false);
+        guideLine = Ref<GameObject>(&line);
+    }
+    GameObject* line = guideLine.Get();
+    if (!line) return;
+    line->SetActive(true);
+    line->SetParent(&ball, false);
+    line->transform.localPosition = {0.0f, -8.0f, 0.0f};
+    line->transform.localScale = {0.15f, 16.0f, 0.0f};
+}
+
+void MainController::DetachGuideLine() {
+    if (GameObject* line = guideLine.Get()) {
+        line->SetParent(nullptr, true);
+        line->SetActive(false);
+    }
+}
+
+void MainController::GuidelineButton() {
+    guideLineActiveCheck = !guideLineActiveCheck;
+    const bool settingsOpen = settingPanel && settingPanel->ActiveSelf();
+    for (GameObject* mark : {guidelineButtonXImage.Get(), PguidelineButtonXImage.Get()})
+        if (mark) mark->SetActive(!guideLineActiveCheck);
+    if (!guideLineActiveCheck) {
+        if (!settingsOpen) DetachGuideLine();
+    } else if (!settingsOpen) {
+        GameObject* ball = GetEngine().Get(currentBall);
+        const BallController* waiting = BallOf(currentBall);
+        if (ball && waiting && waiting->waitCheck) AttachGuideLine(*ball);
+    }
+    SaveBool("GuidelineSetting", guideLineActiveCheck);
+}
+
+// ---- physics tuning by frame rate
+
+namespace {
+void SetGravityOfLooseBalls(MainController& c, float scale, bool kick) {
+    for (ObjectHandle h : c.ballPool) {
+        if (h == c.currentBall || h == c.lastFallingBall) continue;
+        BallController* ball = c.BallOf(h);
+        Rigidbody2D* body = ball ? ball->body.Get() : nullptr;
+        if (!body) continue;
+        body->SetGravityScale(scale);
+        if (kick) body->AddForce({Random::RangeFloat(-50, 50), Random::RangeFloat(0, 500)}, ForceMode::Impulse);
+    }
+}
+}  // namespace
+
+void MainController::ChangeGravityScale() {
+    const float fps = smoothDeltaTime > 0.0f ? frameRateBase / smoothDeltaTime : 0.0f;
+    if (fps < 40.0f)
+        SetGravityOfLooseBalls(*this, 100.0f, true);
+    else
+        SetGravityOfLooseBalls(*this, 400.0f, false);
+}
+
+void MainController::ChangeFPS() {
+    const float fps = smoothDeltaTime > 0.0f ? frameRateBase / smoothDeltaTime : 0.0f;
+    auto enter = [&](bool& band, float scale) {
+        if (band) return;
+        fpsLowCheck = fpsMiddleCheck = fpsHighCheck = false;
+        band = true;
+        SetGravityOfLooseBalls(*this, scale, false);
+    };
+    if (fps < 25.0f)
+        enter(fpsLowCheck, 50.0f);
+    else if (fps < 30.0f)
+        enter(fpsMiddleCheck, 100.0f);
+    else
+        enter(fpsHighCheck, 400.0f);
+}
+
+// ---- a game for tests
+
+void MainController::StartTestGame(int mode) {
+    gameModeNumber = mode;
+    gameStartCheck = true;
+    gameoverStartCheck = false;
+    gameoverCause = 0;
+    scoreNumber = 0;
+    gameCoinNumber = 0;
+    comboNumber = 0;
+    gameMaxBallNumber = 0;
+    nowBallNumber = 0;
+    nextBallNumber = 0;
+    playTime = 0.0f;
+    GetEngine().SetTimeScale(gameTimeScale);
+    if (playHeaderPanel) playHeaderPanel->SetActive(true);
+    if (GameObject* info = playHeaderInfoPanel.Get())
+        if (auto* rect = info->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
+    if (startPanel) startPanel->SetActive(false);
+    DisplayScore(0);
+    DisplayCoin(0);
+    if (nextCatBallPanel) nextCatBallPanel->SetActive(true);
+    SpawnBall();
+}
+
+}  // namespace purrfall

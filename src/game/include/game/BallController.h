@@ -1,0 +1,120 @@
+// One cat ball: its level, its faces and accessories, the aim and drop while it waits at the top, and its
+// life in the box after the drop (landing, heavy-contact physics, settling, the merge decision, removal).
+//
+// The ball's object is made from a ball template (tag "Ball1".."Ball11", physics layer 9, scale 100) with a
+// face SpriteRenderer and a kinematic Rigidbody2D with a CircleCollider2D on the object itself, and five
+// accessory SpriteRenderers on children. Positions are world units; every timer runs on game time, so a
+// pause freezes them. The controller's ballPool lists the ball until it is destroyed by any path.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "physics/CollisionListener.h"
+
+namespace purrfall {
+
+class Camera;
+class CircleCollider2D;
+class Collider2D;
+class Rigidbody2D;
+class SpriteRenderer;
+
+class BallController : public Component, public CollisionListener {
+public:
+    static constexpr int MAX_LEVEL = 11;
+    // Faces: plain, surprised, merge, blink.
+    static constexpr int FACE_PLAIN = 0, FACE_SURPRISED = 1, FACE_MERGE = 2, FACE_BLINK = 3;
+    static constexpr int WAITING_LAYER = 9;
+    static constexpr int SETTLED_LAYER = 8;
+
+    // The face pictures and the draw order of the accessory layers come from the template.
+    explicit BallController(std::array<std::string, 4> faces);
+
+    static inline int nextBallID = 0;
+    int ballID = 0;
+    int tempBallType = 0;
+    int tempBallNumber = 0;
+    int tempBallNumber2 = 0;
+    int continueNumber = 0;
+    bool waitCheck = true;
+    bool dropCheck = false;
+    bool touchCheck = false;
+    bool pointerOverUICheck = false;
+    int pointerID = 0;
+    float targetX = 0.0f;
+    float followSpeed = 17.5f;
+    float ballRadiusX = 0.0f;
+    float ballRadiusY = 0.0f;
+    std::string ballTag;
+    Ref<SpriteRenderer> spriteRenderer;
+    Ref<Rigidbody2D> body;
+    Ref<CircleCollider2D> circleCollider;
+    Ref<Camera> mainCamera;
+    bool maxLevelCheck = false;
+
+    bool droppedCheck = false;
+    bool landedCheck = false;
+    bool startCollisionCheck = false;
+    bool matchCollisionCheck = false;
+    bool removeCheck = false;
+    float removeTimer = 0.0f;
+    bool heavyContactCheck = false;
+    bool normalPhysicsCheck = false;
+    bool mergeGrowCheck = false;
+    int contactCount = 0;
+
+    std::array<std::string, 4> ballImages;
+    // Slot 1, slot 2, slot 3 left, slot 3 right, slot 4 (children "Acc1", "Acc2", "Acc3L", "Acc3R", "Acc4").
+    std::array<Ref<SpriteRenderer>, 5> catAccImage;
+    // Switched off when the ball is consumed by a merge.
+    std::vector<Ref<Collider2D>> ball_colliders;
+
+    int Face() const { return face; }
+    void ShowFace(int index);
+
+    void DropBall();
+    void Restart();
+    void ChangeDefaultFace();
+    void ChangeDefaultFaceDirectly();
+    void BlinkFace();
+    void ChangeOhFace();
+    void GameOverOhFace();
+    void MergeBallStart(int combo);
+    void SetSettledLayer();
+    void EndHeavyContact();
+    void EndMergeGrow();
+    void ResetContinueNumber();
+    void EnableMergeCheck();
+    void RemoveBall();
+    // The merge decision with an equal ball that this one touched.
+    void MatchBall(BallController& other);
+
+    void OnCollisionEnter(const Collision& collision) override;
+    // Back from the background: a drop asked for just before the app was left is cancelled.
+    void OnApplicationPause(bool paused) override;
+
+    // The level a ball tag names ("Ball1" -> 1 .. "Ball11" -> 11), 0 for any other tag.
+    static int LevelOfTag(const std::string& tag);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void Aim();
+    void FollowStep(float target);
+    void Dress();
+    void LeavePool();
+
+    int face = FACE_PLAIN;
+};
+
+}  // namespace purrfall
