@@ -178,3 +178,49 @@ TEST(RandomNumbers, SeedReplaysAndRangesHoldTheirEnds) {
 
 }  // namespace
 }  // namespace purrfall::test
+
+namespace purrfall::test {
+namespace {
+
+// A controller that fills a pool from a template while it wakes, as the game's controller does.
+class PoolFiller : public Component {
+public:
+    explicit PoolFiller(Journal* j) : journal(j) {}
+    int awakes = 0;
+
+protected:
+    void Awake() override {
+        ++awakes;
+        Engine& engine = GetEngine();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& copy = engine.Instantiate(*engine.FindTemplate("pop"), {0, 4000}, nullptr);
+            journal->push_back(copy.GetComponent<Probe>()->Enabled() ? "made" : "?");
+        }
+    }
+
+private:
+    Journal* journal;
+};
+
+TEST(Lifecycle, InstantiateInsideAwakeWakesTheCopyAtOnceAndNobodyTwice) {
+    Journal j;
+    Engine engine;
+    engine.RegisterTemplate({"pop", [&](Engine& e) -> GameObject& {
+                                 GameObject& o = e.CreateObject("pop");
+                                 o.AddComponent<Probe>(&j, "pop");
+                                 return o;
+                             }});
+    engine.BeginConstruction();
+    auto& filler = engine.CreateObject("controller").AddComponent<PoolFiller>(&j);
+    engine.CreateObject("other").AddComponent<Probe>(&j, "other");
+    engine.EndConstruction();
+    EXPECT_EQ(filler.awakes, 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "pop:awake"), 3);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "other:awake"), 1);
+    // Each copy was awake before the controller's Awake went on to the next.
+    EXPECT_EQ(j[0], "pop:awake");
+    EXPECT_EQ(j[2], "made") << ::testing::PrintToString(j);
+}
+
+}  // namespace
+}  // namespace purrfall::test

@@ -126,11 +126,12 @@ const ObjectTemplate* Engine::FindTemplate(std::string_view name) const {
 }
 
 GameObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Vec3 worldPosition, GameObject* parent) {
-    BeginConstruction();
+    ++constructionDepth;
     GameObject& object = objectTemplate.build(*this);
     if (parent) object.SetParent(parent, false);
     object.SetPosition(worldPosition);
-    EndConstruction();
+    // Only the copy wakes now; anything else still waiting (a scene being loaded) keeps its turn.
+    if (--constructionDepth == 0) WakePending(&object);
     return object;
 }
 
@@ -148,23 +149,33 @@ void Engine::OnComponentAttached(Component& component) {
     if (constructionDepth == 0) WakePending();
 }
 
-void Engine::WakePending() {
+void Engine::WakePending(const GameObject* onlyTree) {
     if (constructionDepth > 0) return;
-    // Awake may add components or objects; they join the end of the list.
-    std::vector<Component*> waiting;
-    for (std::size_t i = 0; i < pendingWake.size(); ++i) {
+    auto inTree = [onlyTree](const GameObject* o) {
+        for (; o; o = o->Parent())
+            if (o == onlyTree) return true;
+        return false;
+    };
+    // Awake may add components or objects (an Instantiate wakes its copy before it returns), so this runs
+    // nested: each component leaves the list before it wakes, and the scan starts again after each Awake.
+    std::size_t i = 0;
+    while (i < pendingWake.size()) {
         Component* c = pendingWake[i];
-        if (!c) continue;
-        if (!c->owner->ActiveInHierarchy() || c->owner->destroying) {
-            waiting.push_back(c);
+        if (!c || c->awoken) {
+            pendingWake.erase(pendingWake.begin() + std::ptrdiff_t(i));
             continue;
         }
+        if (!c->owner->ActiveInHierarchy() || c->owner->destroying || (onlyTree && !inTree(c->owner))) {
+            ++i;
+            continue;
+        }
+        pendingWake.erase(pendingWake.begin() + std::ptrdiff_t(i));
         c->awoken = true;
         Guarded(*c, "Awake", [&] { c->Awake(); });
         RefreshEnabled(*c);
         pendingStart.push_back(c);
+        i = 0;
     }
-    pendingWake = std::move(waiting);
 }
 
 void Engine::ActivationChanged(GameObject& object) {

@@ -150,7 +150,8 @@ private:
     };
 
     void OnComponentAttached(Component& component);
-    void WakePending();
+    // Wakes what waits and is active; only the components of that tree when one is given.
+    void WakePending(const GameObject* onlyTree = nullptr);
     void ActivationChanged(GameObject& object);
     void RefreshEnabled(Component& component);
     void RunStarts();
@@ -169,6 +170,7 @@ private:
     std::vector<Component*> pendingStart;
     std::vector<ObjectHandle> pendingDestroy;
     int constructionDepth = 0;
+    bool waking = false;  // WakePending is running; a component added by an Awake joins its list
 
     std::vector<ObjectTemplate> templates;
     std::vector<TimedCall> timedCalls;
