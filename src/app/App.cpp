@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/GameStart.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -114,8 +116,9 @@ void App::StartPlatform() {
     AddEventListener([&input](const SDL_Event& event) { input.HandleEvent(event); });
     // --lang stands for the device's language before anything in the scene asks for it.
     if (!options.lang.empty()) engine->Service<Localization>().SetDeviceLanguageOverride(options.lang);
-    // A broken scene file is reported and the app runs on with an empty screen.
-    SceneLoader::TryLoad(*engine, SCENE_FILE);
+    // A broken scene file is reported and the app runs on with what could be made.
+    GameStart::Prepare(*engine, options, dataDir);
+    GameStart::LoadScene(*engine);
 }
 
 void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners.push_back(std::move(listener)); }

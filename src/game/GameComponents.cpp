@@ -5,6 +5,7 @@
 #include "game/BallComponents.h"
 #include "game/MainController.h"
 #include "scene/ComponentRegistry.h"
+#include "shell/PanelSwitchController.h"
 
 namespace purrfall {
 
@@ -41,6 +42,7 @@ void RegisterGameComponents(Engine& engine) {
         s.itemLabels[3] = r.Strings("item4Labels");
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
     });
+    registry.Register<PanelSwitchController>("PanelSwitch");
     RegisterBallComponents(registry);
 }
 

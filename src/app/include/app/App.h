@@ -8,7 +8,7 @@
 // frames are drawn by the software renderer into a picture of the --size screen (only when asked).
 //
 // The app owns the window and the renderer; the user interface draws with them (Screen, RenderSystem),
-// input hears every SDL event, and the scene SCENE_FILE is loaded at start-up.
+// input hears every SDL event, and the game scene is loaded at start-up (GameStart).
 #pragma once
 
 #include <SDL.h>

@@ -1,0 +1,26 @@
+// Puts the game into a freshly made app: the stores on the data folder, the term table, the sound output,
+// the game's component types, and the game scene (the shell and the play screen, built as one scene so
+// that every controller wakes with every object in place).
+#pragma once
+
+#include <string>
+
+#include "app/Options.h"
+
+namespace purrfall {
+
+class Engine;
+
+class GameStart {
+public:
+    static constexpr const char* SHELL_SCENE = "scene/main.json";
+    static constexpr const char* PLAY_SCENE = "scene/play.json";
+
+    // Before the scene loads: the stores, the term table, the sound output and the component types.
+    static void Prepare(Engine& engine, const Options& options, const std::string& dataDir);
+    // Loads both scene files in one construction; false, with the error logged, when one cannot be used
+    // (the app then runs on with what could be made).
+    static bool LoadScene(Engine& engine);
+};
+
+}  // namespace purrfall

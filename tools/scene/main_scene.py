@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Writes assets/scene/main.json: the camera, the controllers and the shell around a game - logo, title,
+start panel with the four mode buttons, the main header and footer, the settings panel and the notices.
+The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
+from scenelib import *
+
+SOUNDS = {
+    "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
+                            "music/bgm3_min.ogg", "music/bgm4_score.ogg"],
+    "logoSound": "sounds/logo.wav",
+    "catSound": ["sounds/cat_kitten.wav", "sounds/cat_grumpy.wav", "sounds/cat_sleepy.wav",
+                 "sounds/cat_chirpy.wav", "sounds/cat_big.wav", "sounds/cat_kitten_double.wav",
+                 "sounds/cat_chirpy_trill.wav"],
+    "catFishSound": "sounds/catfish.wav",
+    "popSound": "sounds/pop.wav",
+    "boomSound": "sounds/boom.wav",
+    "buttonSound": "sounds/button.wav",
+    "panelDropSound": "sounds/paneldrop.wav",
+    "warningSound": "sounds/warning.wav",
+    "surpriseSound": "sounds/surprise.wav",
+    "bestscoreSound": "sounds/bestscore.wav",
+    "gameoverSound": "sounds/gameover.wav",
+    "uhohSound": "sounds/uhoh.wav",
+}
+
+MODES = [  # name, picture, title term, description term, lock term
+    ("normal", "mode_normal.svg", "Basic_NormalMode_Title", "Basic_NormalMode_Description", None),
+    ("speed", "mode_speed.svg", "Basic_SpeedMode_Title", "Basic_SpeedMode_Description", "Basic_SpeedMode_Lock"),
+    ("min", "mode_min.svg", "Basic_MinMode_Title", "Basic_MinMode_Description", "Basic_MinMode_Lock"),
+    ("score", "mode_score.svg", "Basic_ScoreMode_Title", "Basic_ScoreMode_Description", "Basic_ScoreMode_Lock"),
+]
+MODE_X = [-390, -130, 130, 390]
+
+
+def controllers():
+    return obj("GameController", components=[
+        {"type": "MainController"},
+        dict({"type": "SoundManager"}, **SOUNDS),
+        {"type": "ResourceController",
+         "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
+    ])
+
+
+def round_button(name, icon, colour, pos, method, target="", arg=None, size=150, mark=None, caption=None):
+    children = [obj(name + "Icon", rect(size=(size * 0.55, size * 0.55)),
+                    [image("ui/icons/" + icon + ".svg", INK, raycast=False)])]
+    if mark:
+        children.append(obj(mark, rect(size=(size * 0.62, size * 0.62)),
+                            [image("ui/icons/cross.svg", raycast=False)], active=False))
+    if caption:
+        children.append(obj(name + "Caption", rect(pos=(0, -size * 0.5 - 34), size=(260, 56)),
+                            [label(term=caption, size=36, color=INK_SOFT, bold=True)]))
+    return [
+        obj(name + "Shadow", rect(pos=(pos[0], pos[1] - 10), size=(size, size)),
+            [image("ui/button_round_shadow.svg", raycast=False)]),
+        obj(name, rect(pos=pos, size=(size, size)),
+            [image(f"ui/button_round_{colour}.svg"), button(method, target, arg)], children),
+    ]
+
+
+def wide_button(name, colour, pos, term, method, target="", arg=None, size=(440, 140), font=54):
+    return [
+        obj(name + "Shadow", rect(pos=(pos[0], pos[1] - 10), size=size), [image("ui/button_shadow.svg", raycast=False)]),
+        obj(name, rect(pos=pos, size=size), [image(f"ui/button_{colour}.svg"), button(method, target, arg)],
+            [obj(name + "Text", rect(pos=(0, 4), size=(size[0] - 40, size[1] - 30)),
+                 [label(term=term, size=font, color=INK, bold=True, wrap=False)])]),
+    ]
+
+
+def logo_panel():
+    return obj("logoPanel", fill(), [image(color=CREAM)], [
+        obj("logoIcon", rect(pos=(0, 80), size=(420, 420)), [image("icon/purrfall.svg", raycast=False)]),
+        obj("logoCaption", rect(pos=(0, -220), size=(900, 90)),
+            [label(term="App_Name", size=64, color=INK_SOFT, bold=True)]),
+    ])
+
+
+def title_panel():
+    cats = []
+    for i, (x, y, s) in enumerate([(-300, -180, 300), (0, -130, 340), (300, -180, 300)], start=1):
+        cats.append(obj(f"titleCatImage{i}", rect(pos=(x, y), size=(s, s)),
+                        [image(f"ui/title_cat{i}.svg", raycast=False)], scale=0))
+    return obj("titlePanel", fill(), [image("backgrounds/bg00_paws.svg", "#fff4e8")], [
+        obj("titleLogo", rect(pos=(0, 380), size=(900, 319)), [image("ui/logo.svg", raycast=False)]),
+        *cats,
+    ])
+
+
+def start_panel():
+    cats, effects = [], []
+    for i, (x, y, s) in enumerate([(-310, 250, 250), (0, 290, 280), (310, 250, 250)], start=1):
+        effects.append(obj(f"startTitleCatEffect{i}", rect(pos=(x, y), size=(60, 60)),
+                           [image("ui/title_effect.svg", raycast=False)], active=False))
+        cats.append(obj(f"startTitleCatImage{i}", rect(pos=(x, y), size=(s, s)),
+                        [image(f"ui/title_cat{i}.svg", raycast=False)], scale=0))
+
+    buttons = []
+    for (mode, picture, title, _, _), x in zip(MODES, MODE_X):
+        buttons.append(obj(f"{mode}ShadowButton", rect(pos=(x, -12), size=(220, 220)),
+                           [image("ui/mode_shadow.svg", raycast=False)]))
+    for number, ((mode, picture, title, _, _), x) in enumerate(zip(MODES, MODE_X), start=1):
+        children = []
+        if mode != "normal":
+            children.append(obj(f"{mode}NewImage", rect(pos=(82, 82), size=(96, 96)),
+                                [image("ui/badge_new.svg", raycast=False)], active=False))
+        buttons.append(obj(f"{mode}Button", rect(pos=(x, 0), size=(220, 220)),
+                           [image("ui/" + picture), button("PlayModeButton", "GameController", number)], children))
+        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -150), size=(250, 56)),
+                           [label(term=title, size=38, color=INK, bold=True, wrap=False)]))
+        buttons.extend(label_pair(f"{mode}TopScoreText", (x, -205), (250, 56), 36, front=GOLD, depth=4,
+                                  text="TOP 0"))
+
+    inner = []
+    for number, (mode, picture, title, description, lock) in enumerate(MODES, start=1):
+        inner.append(obj(f"{mode}ModeInnerPanel", rect(pos=(0, -480), size=(960, 420)),
+                         [image("ui/panel_small.svg")], [
+                             obj(f"{mode}ModeTitle", rect(pos=(0, 130), size=(800, 80)),
+                                 [label(term=title, size=58, color=INK, bold=True)]),
+                             obj(f"{mode}ModeDescription", rect(pos=(0, 20), size=(780, 130)),
+                                 [label(term=description, size=38, color=INK_SOFT)]),
+                             *wide_button(f"{mode}PlayButton", "yellow", (0, -120), "Basic_Play", "ResetGame",
+                                          "GameController", number, size=(420, 130)),
+                         ], active=number == 1))
+        if lock:
+            inner.append(obj(f"{mode}ModeLockPanel", rect(pos=(0, -480), size=(960, 420)),
+                             [image("ui/panel_small.svg", "#f4efe9")], [
+                                 obj(f"{mode}LockIcon", rect(pos=(0, 120), size=(110, 110)),
+                                     [image("ui/lock.svg", raycast=False)]),
+                                 obj(f"{mode}LockDescription", rect(pos=(0, 10), size=(800, 110)),
+                                     [label(term=lock, size=38, color=INK_SOFT)]),
+                                 obj(f"{mode}ModeLockConditionText", rect(pos=(0, -110), size=(600, 90)),
+                                     [label("0/0", size=64, color=INK, bold=True)]),
+                             ], active=False))
+
+    return obj("startPanel", fill(), [image("backgrounds/bg00_paws.svg", "#fff4e8")], [
+        obj("startTitleImage", rect(pos=(0, 560), size=(860, 305)), [image("ui/logo.svg", raycast=False)], scale=0),
+        *effects, *cats,
+        obj("startButtonPanel", rect(pos=(0, -40), size=(1080, 520)), components=[], children=buttons + inner,
+            active=False),
+    ])
+
+
+def main_header():
+    return obj("mainHeaderPanel", band("top", 200), children=[
+        obj("mainHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 200)), children=[
+            obj("headerCoinPill", rect(pos=(-330, 0), size=(340, 100)),
+                [image(color="#ffffffe6", cornerRadius=50)], [
+                    obj("headerCoinIcon", rect(pos=(-130, 0), size=(96, 96)), [image("ui/fish_coin.svg", raycast=False)]),
+                    obj("headerCoinText", rect(pos=(30, 2), size=(230, 80)),
+                        [label("0", size=56, color=INK, bold=True, wrap=False)]),
+                ]),
+        ]),
+    ], active=False)
+
+
+def main_footer():
+    buttons = []
+    specs = [("footerShopButton", "shop", "Main_Footer_Shop"), ("footerDecoButton", "deco", "Main_Footer_Deco"),
+             ("footerHomeButton", "home", "Main_Footer_Home"), ("footerProfileButton", "profile", "Main_Footer_Profile"),
+             ("footerSettingButton", "settings", "Main_Footer_Setting")]
+    for i, (name, icon, caption) in enumerate(specs):
+        x = -400 + 200 * i
+        if name == "footerSettingButton":
+            buttons += round_button(name, icon, "yellow", (x, 30), "Show", "settingPanel", caption=caption, size=140)
+        else:
+            buttons += round_button(name, icon, "yellow" if icon == "home" else "grey", (x, 30), "ButtonSound",
+                                    "GameController", caption=caption, size=140)
+    return obj("mainFooterPanel", band("bottom", 350), children=[
+        obj("mainFooterInfoPanel", rect(pos=(0, -175), size=(1080, 300), anchor=(0.5, 1)),
+            [image(color="#ffffffcc", cornerRadius=60)], buttons),
+    ], active=False)
+
+
+def setting_panel():
+    rows = []
+    switches = [("soundButton", "music", "Setting_Music", "SoundOnOffButton", "soundButtonXImage"),
+                ("effectButton", "sound", "Setting_Effect", "EffectOnOffButton", "effectButtonXImage"),
+                ("catsoundButton", "voice", "Setting_CatSound", "CatsoundOnOffButton", "catsoundButtonXImage")]
+    for i, (name, icon, caption, method, mark) in enumerate(switches):
+        rows += round_button(name, icon, "blue", (-260 + 260 * i, 150), method, "GameController", mark=mark,
+                             caption=caption, size=170)
+    return obj("settingPanel", fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
+        obj("settingInnerPanel", rect(pos=(0, 60), size=(960, 900)), [image("ui/panel_medium.svg")], [
+            obj("settingTitleRibbon", rect(pos=(0, 420), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
+                [obj("settingTitleText", rect(pos=(0, 12), size=(520, 90)),
+                     [label(term="Setting_Title", size=56, color=WHITE, bold=True)])]),
+            *rows,
+            obj("versionText", rect(pos=(0, -330), size=(600, 60)), [label("v", size=34, color=INK_SOFT)]),
+            *wide_button("settingCloseButton", "green", (0, -200), "Basic_Close", "Hide", "settingPanel",
+                         size=(400, 130)),
+        ]),
+    ], active=False)
+
+
+def notice(name, term, method="Hide"):
+    return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
+        obj(name + "Card", rect(pos=(0, 0), size=(840, 520)), [image("ui/panel_small.svg")], [
+            obj(name + "Caution", rect(pos=(0, 150), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
+            obj(name + "Text", rect(pos=(0, 10), size=(720, 150)), [label(term=term, size=42, color=INK)]),
+            *wide_button(name + "OkButton", "yellow", (0, -160), "Basic_OK", method, name, size=(360, 120)),
+        ]),
+    ], active=False)
+
+
+def lock_notice():
+    return obj("LockButtonEffectPanel", rect(pos=(0, 560), size=(900, 160)), [image("ui/notice.svg", raycast=False)], [
+        obj("LockButtonEffectText", rect(pos=(60, 0), size=(700, 120)),
+            [label(term="LockButtonEffect_Description1", size=38, color=INK)]),
+    ], active=False)
+
+
+def scene():
+    canvas = obj("Canvas", components=[
+        {"type": "Canvas"},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+    ], children=[
+        start_panel(),
+        main_header(),
+        main_footer(),
+        setting_panel(),
+        obj("coinEffectPanel", fill()),
+        obj("scoreEffectPanel", fill()),
+        lock_notice(),
+        notice("diskFullPanel", "Notice_DiskFull"),
+        title_panel(),
+        logo_panel(),
+        obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),
+    ])
+    # The play screen's canvas (play.json) draws below this one.
+    canvas["components"][0]["sortingOrder"] = 10
+    return {"objects": [
+        obj("Main Camera", position=[0, 0, -10], tag="MainCamera",
+            components=[{"type": "Camera", "orthographicSize": 960, "backgroundColor": CREAM}]),
+        controllers(),
+        canvas,
+    ]}
+
+
+if __name__ == "__main__":
+    write("main.json", scene())

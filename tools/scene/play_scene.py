@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Writes assets/scene/play.json: the play screen - the world behind the box, the play header with the
+score, best and coin labels and the mode clock, the item bar, the play-again offer, and the templates of
+the pooled pops. Loaded together with main.json as one scene."""
+from scenelib import *
+
+
+def play_header():
+    clock = obj("leftTimePanel", rect(pos=(330, -40), size=(190, 190)), children=[
+        obj("countBack", rect(size=(170, 170)), [image("ui/clock_back.svg", raycast=False)]),
+        obj("countImage", rect(size=(150, 150)),
+            [image("ui/clock_fill.svg", "#ffa0a0", raycast=False, imageType="filled", fillAmount=1)]),
+        obj("countFrame", rect(size=(170, 170)), [image("ui/clock_frame.svg", raycast=False)]),
+        obj("leftTimeText2", rect(pos=(0, 0), size=(150, 110)), [label("3", size=84, color=INK, bold=True, wrap=False)]),
+        obj("leftTimeText3", rect(pos=(0, -2), size=(170, 80)), [label("", size=50, color=INK, bold=True, wrap=False)]),
+    ], active=False)
+    coins = obj("coinPanel", rect(pos=(-40, -80), size=(260, 90)), [image(color="#ffffffd9", cornerRadius=45)], [
+        obj("ingameCoinIcon", rect(pos=(-90, 0), size=(80, 80)), [image("ui/fish_coin.svg", raycast=False)]),
+        *label_pair("ingameCoinText", (30, 2), (170, 70), 50, front=GOLD, depth=4, text="0"),
+    ])
+    return obj("playHeaderPanel", band("top", 300), children=[
+        obj("playHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
+            *label_pair("ingameTopScoreText", (0, 95), (500, 60), 40, front="#fff3c4", depth=4, text="TOP 0"),
+            obj("ingameScoreText1", rect(pos=(0, -55 - 7), size=(600, 130)),
+                [label("0", size=110, color=INK, bold=True, wrap=False)]),
+            obj("ingameScoreText2", rect(pos=(0, -55), size=(600, 130)),
+                [label("0", size=110, color="#ffff8c", bold=True, wrap=False)]),
+            obj("ingameScoreScoreText1", rect(pos=(0, -150), size=(400, 60)),
+                [label("0/1000", size=42, color=INK, bold=True, wrap=False)], active=False),
+            coins,
+            clock,
+        ]),
+    ], active=False)
+
+
+def play_footer():
+    return obj("playFooterPanel", band("bottom", 260), children=[
+        obj("playFooterInfoPanel", rect(pos=(0, -600), size=(1080, 240)), [image(color="#ffffffb3", cornerRadius=60)]),
+    ], active=False)
+
+
+def play_again_panel():
+    return obj("playAgainPanel", fill(), [image(color=DIM)], [
+        obj("playAgainCard", rect(pos=(0, 60), size=(960, 900)), [image("ui/panel_medium.svg")], [
+            obj("playAgainTitle", rect(pos=(0, 330), size=(800, 100)),
+                [label(term="PlayAgain_Title", size=64, color=INK, bold=True)]),
+            obj("playAgainDescription", rect(pos=(0, 220), size=(800, 110)),
+                [label(term="PlayAgain_Description", size=38, color=INK_SOFT)]),
+            obj("playAgainClock", rect(pos=(0, 10), size=(260, 260)), children=[
+                obj("playAgainCountBack", rect(size=(240, 240)), [image("ui/clock_back.svg", raycast=False)]),
+                obj("playAgainCountImage", rect(size=(212, 212)),
+                    [image("ui/clock_fill.svg", "#ffcf5a", raycast=False, imageType="filled", fillAmount=1)]),
+                obj("playAgainCountFrame", rect(size=(240, 240)), [image("ui/clock_frame.svg", raycast=False)]),
+                obj("playAgainCountText", rect(size=(200, 140)), [label("6", size=110, color=INK, bold=True)]),
+            ]),
+            obj("playAgainCloseButton", rect(pos=(0, -330), size=(420, 80)),
+                [label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT), button("PlayAgainCloseButton", "GameController")]),
+        ]),
+    ], active=False)
+
+
+def templates():
+    effect = obj("effect_pop_Prefab", position=[0, 4000, 0], scale=100, components=[
+        {"type": "SpriteRenderer", "picture": "art/ui/merge_ring.svg", "size": [2.2, 2.2], "sortingOrder": 50,
+         "color": "#ffffff00"},
+        {"type": "Animator", "clips": {"Start": {
+            "length": 0.35,
+            "tracks": [{"property": "scale", "keys": [[0, 0.4], [0.35, 1.3]]},
+                       {"property": "alpha", "keys": [[0, 1], [0.35, 0]]}]}}},
+    ])
+    coin = obj("coinText_pop_Prefab", rect(pos=(0, 4000), size=(200, 110)), children=[
+        obj("Image", rect(size=(200, 110)), [image("ui/coin_pop.svg", raycast=False)]),
+        obj("CoinText", rect(pos=(30, 0), size=(130, 90)), [label("+1", size=56, color=INK, bold=True, wrap=False)]),
+    ])
+    score = obj("scoreText_pop_Prefab", rect(pos=(0, 4000), size=(240, 110)), children=[
+        obj("ScoreText", rect(size=(240, 110)), [label("", size=60, color=WHITE, bold=True, wrap=False,
+                                                       raycastTarget=False)]),
+    ])
+    return [effect, coin, score]
+
+
+def scene():
+    return {
+        "objects": [
+            obj("backgroundImage", position=[0, 0, 5], components=[
+                {"type": "SpriteRenderer", "color": CREAM, "size": [1080, 2400], "sortingOrder": -100}]),
+            obj("PlayCanvas", components=[
+                {"type": "Canvas", "sortingOrder": 0},
+                {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+            ], children=[play_header(), play_footer(), play_again_panel()]),
+        ],
+        "templates": templates(),
+    }
+
+
+if __name__ == "__main__":
+    write("play.json", scene())
