@@ -8,9 +8,9 @@ the sides (ear and cheek pieces: a left and a right picture, some pieces right o
 import functools
 import math
 
-from catframe import (CX, CY, R, FRAME, EYE_L, EYE_R, EYE_Y, HAT_BASE_Y, EAR_L, CHEEK_L, COLLAR_Y,
+from catframe import (CX, R, FRAME, EYE_L, EYE_R, EYE_Y, EAR_L, CHEEK_L, COLLAR_Y,
                       COLLAR_END_Y, collar_x, on_circle)
-from svgkit import (INK, Svg, circle, ellipse, rect, line, path, group, d, polygon_d, smooth_closed_d, star_d,
+from svgkit import (INK, Svg, circle, ellipse, rect, path, group, d, polygon_d, smooth_closed_d, star_d,
                     heart_d, sparkle_d, leaf_d, lighter, darker)
 
 SW = 8  # outline width of accessories: a little finer than the cats' own
@@ -117,7 +117,7 @@ def hat_flower_crown(svg):
 
 
 def hat_chef_hat(svg):
-    out = [shape(rect(0, 0, 0, 0) and d("M", (196, 110), "L", (196, 68), "L", (316, 68), "L", (316, 110),
+    out = [shape(d("M", (196, 110), "L", (196, 68), "L", (316, 68), "L", (316, 110),
                                        "Q", (256, 120), (196, 110), "Z"), "#ffffff")]
     puff = smooth_closed_d([(186, 74), (170, 36), (208, 10), (256, 0), (304, 10), (342, 36), (326, 74)], 0.8)
     out.append(shape(puff, "#ffffff"))

@@ -4,10 +4,9 @@ Pictures are portrait 1080 x 1920 (the reference canvas) and quiet on purpose: l
 soft ground, so the cats stay the loudest thing on screen.
 """
 
-import math
 import random
 
-from svgkit import Svg, circle, ellipse, rect, path, group, d, heart_d, star_d, sparkle_d, leaf_d, lighter, darker
+from svgkit import Svg, circle, ellipse, rect, path, group, d, heart_d, sparkle_d, lighter
 
 W, H = 1080, 1920
 

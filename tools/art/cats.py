@@ -6,9 +6,9 @@ Cats differ by colour, markings, ears, tail and eyes, never by where the body ci
 
 import math
 
-from catframe import CX, CY, R, FRAME, EYE_L, EYE_R, EYE_Y, NOSE, MOUTH_Y, CHEEK_L, CHEEK_R, on_circle
-from svgkit import (INK, Svg, circle, ellipse, path, group, d, leaf_d, heart_d, star_d, sparkle_d,
-                    lighter, darker, mix)
+from catframe import CX, CY, R, FRAME, EYE_L, EYE_R, NOSE, MOUTH_Y, CHEEK_L, CHEEK_R, on_circle
+from svgkit import (INK, Svg, circle, ellipse, rect, path, group, d, leaf_d, heart_d, star_d, sparkle_d,
+                    lighter, darker)
 
 PINK = "#ff9aae"
 MOUTH = "#7a3440"
@@ -357,15 +357,10 @@ def lock_svg():
     svg.add(circle(CX, CY, R, fill=shade, stroke="#8f8486", stroke_width=12))
     svg.add(path(d("M", (CX - 44, 250), "L", (CX - 44, 212), "A", (44, 44), 0, 0, 1, (CX + 44, 212), "L",
                    (CX + 44, 250)), fill="none", stroke="#7b7072", stroke_width=20, stroke_linecap="round"))
-    svg.add(rect_round(CX - 74, 244, 148, 116, 26, "#7b7072"))
+    svg.add(rect(CX - 74, 244, 148, 116, 26, fill="#7b7072"))
     svg.add(circle(CX, 292, 15, fill="#b9aeb0"), path(d("M", (CX, 296), "L", (CX, 326)), stroke="#b9aeb0",
                                                       stroke_width=13, stroke_linecap="round"))
     return svg.text()
-
-
-def rect_round(x, y, w, h, r, fill):
-    from svgkit import rect
-    return rect(x, y, w, h, r, fill=fill)
 
 
 def portrait_svg(level):

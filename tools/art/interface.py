@@ -9,9 +9,9 @@ pieces meant to be tinted by the game (mode buttons, clock fill) are drawn light
 import math
 
 import cats
-from catframe import FRAME, CX, CY, R, EYE_L, EYE_R, EYE_Y, NOSE, MOUTH_Y, CHEEK_L, CHEEK_R
+from catframe import FRAME, CX, EYE_L, EYE_R, NOSE, MOUTH_Y, CHEEK_L, CHEEK_R
 from svgkit import (INK, Svg, circle, ellipse, rect, line, path, group, d, polygon_d, smooth_closed_d, star_d,
-                    star_points, heart_d, sparkle_d, leaf_d, lighter, darker, mix)
+                    heart_d, sparkle_d, leaf_d, lighter, darker)
 
 CREAM = "#fff8ee"
 PANEL_EDGE = "#f1dcc4"

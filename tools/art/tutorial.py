@@ -6,7 +6,7 @@ caption the interface lays over it. No words in the pictures.
 
 import cats
 import interface
-from svgkit import INK, Svg, circle, ellipse, rect, line, path, group, d, polygon_d, star_d, sparkle_d, lighter
+from svgkit import INK, Svg, circle, ellipse, rect, line, path, group, d, polygon_d, star_d, sparkle_d
 
 W, H = 900, 1200
 PICTURE_H = 880
