@@ -11,6 +11,7 @@ Needs oggenc and oggdec (Debian package vorbis-tools).
 """
 
 import argparse
+import array
 import math
 import pathlib
 import shutil
@@ -18,7 +19,6 @@ import subprocess
 import sys
 import tempfile
 import wave
-import array
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 

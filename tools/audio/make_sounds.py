@@ -13,9 +13,9 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import instruments as ins  # noqa: E402
-from synth import (RATE, TAU, Biquad, apply_env, contour, decay_env, fade_tail, formant_voice,  # noqa: E402
-                   lowpass, make_rng, mix_into, noise, normalise, note_freq, reverb, samples, scale,
-                   silence, sine_sweep, swept_filter, write_wav)
+from synth import (RATE, Biquad, apply_env, decay_env, fade_tail, formant_voice, lowpass, make_rng,  # noqa: E402
+                   mix_into, noise, normalise, note_freq, reverb, samples, scale, silence, sine_sweep,
+                   swept_filter, write_wav)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 EFFECT_PEAK_DB = -3.0
