@@ -3,11 +3,12 @@
 
     python3 tools/texts/check_terms.py [TABLE] [--doc DESIGN.md] [--format]
 
-A sound table has exactly the seven languages, each term a non-empty text in every one of them, the
-same {[token]}s in every language of a term (a translation that drops or renames a token would show the
-raw marker or lose the number), its keys sorted and none twice. With --doc, every term key that the
-design document quotes where it talks about localisation, translations or terms must be present too.
---format rewrites the table in its canonical layout (keys sorted, languages in table order) first.
+A sound table has exactly the seven languages; each term has a non-empty text in every one of them, with
+no space at either end (the code adds its own before a value), and the same {[token]}s in every language
+(a translation that drops or renames a token would show the raw marker or lose the number); its keys are
+sorted and none comes twice. With --doc, every term key that the design document quotes where it talks
+about localisation, translations or terms must be present too. --format first rewrites the table in its
+canonical layout (keys sorted, languages in table order).
 Exits 1 and lists every problem when the table is not sound.
 """
 
@@ -98,6 +99,9 @@ def check_table(table, duplicates, doc_keys=()):
             text = texts.get(lang)
             if lang in texts and (not isinstance(text, str) or not text.strip()):
                 problems.append(f"{key}: empty text in {lang}")
+            elif isinstance(text, str) and text != text.strip():
+                # the code joins texts with their values by a single space of its own
+                problems.append(f"{key}: space at the start or end in {lang}")
             elif isinstance(text, str) and ("{[" in TOKEN_RE.sub("", text) or "]}" in TOKEN_RE.sub("", text)):
                 problems.append(f"{key}: broken token in {lang}: {text!r}")
         reference = texts.get("en")

@@ -34,6 +34,7 @@ class TableChecks(unittest.TestCase):
         cases = [
             ("missing language", lambda t: t["terms"]["Basic_Start"].pop("pt"), "Basic_Start: missing pt"),
             ("blank text", lambda t: t["terms"]["Basic_Start"].update(ja="  "), "Basic_Start: empty text in ja"),
+            ("padded text", lambda t: t["terms"]["Basic_Start"].update(es="¡Ya! "), "space at the start or end in es"),
             ("dropped token", lambda t: t["terms"]["Deco_CatOrder"].update(es="Gato"), "tokens in es"),
             ("renamed token", lambda t: t["terms"]["Deco_CatOrder"].update(ko="{[num]}번째"), "tokens in ko"),
             ("half a token", lambda t: t["terms"]["Deco_CatOrder"].update(pt="Gato {[number]"), "broken token in pt"),
