@@ -170,7 +170,6 @@ private:
     std::vector<Component*> pendingStart;
     std::vector<ObjectHandle> pendingDestroy;
     int constructionDepth = 0;
-    bool waking = false;  // WakePending is running; a component added by an Awake joins its list
 
     std::vector<ObjectTemplate> templates;
     std::vector<TimedCall> timedCalls;
