@@ -76,11 +76,20 @@ TEST_F(PhysicsCallbacks, TriggerReportsEnterThenAStayEveryStepThenExit) {
     EXPECT_TRUE(zoneHeard.hits.empty()) << "a trigger does not collide";
 }
 
+// Destroys its object in Update, after the frame's physics steps: the object is gone before the next one.
+class DestroyInUpdate : public Component {
+protected:
+    void Update() override {
+        GetEngine().Destroy(Handle());
+    }
+};
+
 // However a collider leaves a zone, the zone hears exactly one exit and no stay after it.
 TEST_F(PhysicsCallbacks, EveryWayOfLeavingATriggerEndsWithOneExit) {
     struct Case {
         const char* name;
         std::function<void(Engine&, GameObject&)> leave;
+        bool oneMoreStay = false;  // destroyed in Update: still inside during that frame's step
     };
     const Case cases[] = {
         {"moved out", [](Engine&, GameObject& b) { b.transform.localPosition.x = 5000; }},
@@ -89,6 +98,8 @@ TEST_F(PhysicsCallbacks, EveryWayOfLeavingATriggerEndsWithOneExit) {
         {"body frozen", [](Engine&, GameObject& b) { b.GetComponent<Rigidbody2D>()->SetSimulated(false); }},
         {"object inactive", [](Engine&, GameObject& b) { b.SetActive(false); }},
         {"object destroyed", [](Engine& e, GameObject& b) { e.Destroy(b.Handle()); }},
+        {"object destroyed after the step", [](Engine&, GameObject& b) { b.AddComponent<DestroyInUpdate>(); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +117,11 @@ TEST_F(PhysicsCallbacks, EveryWayOfLeavingATriggerEndsWithOneExit) {
 
         heard.log.clear();
         c.leave(local, ball);
+        EXPECT_TRUE(heard.log.empty()) << "no callback inside the game's own call";
         for (int i = 0; i < 3; ++i) local.RunFrame(Time::FIXED_DELTA_TIME, false);
+        if (c.oneMoreStay) {
+            EXPECT_EQ(std::erase(heard.log, "stay Ball@4"), 1u);
+        }
         ASSERT_EQ(heard.log.size(), 1u) << (heard.log.empty() ? "" : heard.log.front());
         EXPECT_EQ(heard.log.front().rfind("exit Ball@", 0), 0u);
     }

@@ -16,6 +16,11 @@ void Collider2D::OnDisable() {
     PhysicsWorldImpl::Of(GetEngine()).RemoveCollider(*this);
 }
 
+void Collider2D::OnDestroy() {
+    // Pending events may name this collider; they go out now, while it still exists.
+    PhysicsWorldImpl::Of(GetEngine()).Deliver();
+}
+
 void Collider2D::SetIsTrigger(bool isTrigger) {
     if (isTrigger == trigger) return;
     trigger = isTrigger;

@@ -195,7 +195,6 @@ void PhysicsWorldImpl::AddBody(Rigidbody2D& rb) {
         }
     }
     UpdateMass(rb);
-    Deliver();
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody2D& rb) {
@@ -215,7 +214,6 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody2D& rb) {
     // A body switched off on a live object leaves its colliders behind, static or on a farther body.
     for (Collider2D* collider : riders)
         if (!collider->Object().IsDestroying()) Attach(*collider);
-    Deliver();
 }
 
 Rigidbody2D* PhysicsWorldImpl::FindBody(const Collider2D& collider) const {
@@ -248,7 +246,6 @@ void PhysicsWorldImpl::AddCollider(Collider2D& collider) {
     n.registered = true;
     colliders.push_back(&collider);
     Attach(collider);
-    Deliver();
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider2D& collider) {
@@ -257,14 +254,12 @@ void PhysicsWorldImpl::RemoveCollider(Collider2D& collider) {
     Detach(collider);
     n.registered = false;
     EraseOne(colliders, &collider);
-    Deliver();
 }
 
 void PhysicsWorldImpl::RebuildCollider(Collider2D& collider) {
     if (!Native(collider).fixture) return;
     Detach(collider);
     Attach(collider);
-    Deliver();
 }
 
 void PhysicsWorldImpl::Attach(Collider2D& collider) {

@@ -74,7 +74,9 @@ public:
     // ---- the step
     void Step(float dt);
     // Hands the collected events to the listeners; a no-op while already delivering (the running
-    // delivery takes what is added meanwhile).
+    // delivery takes what is added meanwhile). Exits caused by the game between steps wait for the next
+    // step's delivery, so that no callback runs inside the game's own call, unless a body or collider is
+    // about to be deleted: its OnDestroy delivers what is pending while every component still exists.
     void Deliver();
 
     void SetLayerCollision(int layerA, int layerB, bool collide);

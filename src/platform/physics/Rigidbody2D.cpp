@@ -20,14 +20,17 @@ void Rigidbody2D::OnDisable() {
     PhysicsWorldImpl::Of(GetEngine()).RemoveBody(*this);
 }
 
+void Rigidbody2D::OnDestroy() {
+    // Pending events may name this body; they go out now, while it still exists.
+    PhysicsWorldImpl::Of(GetEngine()).Deliver();
+}
+
 void Rigidbody2D::SetType(BodyType type) {
     if (type == bodyType) return;
     bodyType = type;
     if (!native->body) return;
     native->body->SetType(type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody);
-    PhysicsWorldImpl& world = PhysicsWorldImpl::Of(GetEngine());
-    world.UpdateMass(*this);
-    world.Deliver();  // Box2D dropped the body's contacts: trigger pairs end
+    PhysicsWorldImpl::Of(GetEngine()).UpdateMass(*this);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -76,8 +79,7 @@ void Rigidbody2D::SetSimulated(bool simulate) {
     simulated = simulate;
     if (!native->body) return;
     native->body->SetEnabled(simulate);
-    if (simulate) native->body->SetAwake(true);   // so that triggers around it notice it again
-    PhysicsWorldImpl::Of(GetEngine()).Deliver();  // a frozen body's trigger pairs end
+    if (simulate) native->body->SetAwake(true);  // so that triggers around it notice it again
 }
 
 float Rigidbody2D::Mass() const {

@@ -54,6 +54,7 @@ protected:
     Collider2D();
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     // Subclasses call this after a change to their outline, so that the world sees it at once.
     void ShapeChanged();
 

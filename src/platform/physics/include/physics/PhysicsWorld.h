@@ -11,6 +11,9 @@
 // step are delivered, in the order they happened. Box2D is locked while it steps and never calls game code,
 // so a callback may create, destroy, freeze or reshape bodies. No callback reaches an object that is being
 // destroyed; the other side of a callback may be one (it was destroyed earlier in the same delivery).
+// No callback runs inside a call of the game either: the trigger exits that switching a collider off or
+// freezing a body cause are delivered first thing after the next step (those of an object that is going
+// away, as it goes at the end of the frame).
 //
 // Layers: every collider belongs to its object's layer (GameObject::Layer(), 0..31). A pair of colliders
 // meets, as a contact or as a trigger, only when the layer collision matrix lets their layers collide.
