@@ -114,7 +114,13 @@ private:
         if (r.Has("offsetMin")) rect.offsetMin = r.Vector2("offsetMin", {});
         if (r.Has("offsetMax")) rect.offsetMax = r.Vector2("offsetMax", {});
         rect.fill = r.Bool("fill", false);
-        if (rect.fill && !r.Has("size")) rect.size = {};
+        if (rect.fill) rect.anchorMin = {0, 0}, rect.anchorMax = {1, 1};
+        // Without a size a rect is 100 units along an axis where its anchors meet, and exactly as long
+        // as the anchors' span where they part.
+        if (!r.Has("size")) {
+            if (rect.anchorMin.x != rect.anchorMax.x) rect.size.x = 0.0f;
+            if (rect.anchorMin.y != rect.anchorMax.y) rect.size.y = 0.0f;
+        }
         r.CheckAllRead();
         return rect;
     }
@@ -157,10 +163,6 @@ GameObject& BuildObjects(Engine& engine, const ObjectSpec& spec, GameObject* par
         rect.anchorMax = spec.rect->anchorMax;
         rect.pivot = spec.rect->pivot;
         rect.sizeDelta = spec.rect->size;
-        if (spec.rect->fill) {
-            rect.anchorMin = {0, 0};
-            rect.anchorMax = {1, 1};
-        }
         rect.SetAnchoredPosition(spec.rect->anchoredPosition);
         if (spec.rect->offsetMin) rect.SetOffsetMin(*spec.rect->offsetMin);
         if (spec.rect->offsetMax) rect.SetOffsetMax(*spec.rect->offsetMax);
