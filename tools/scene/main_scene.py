@@ -88,7 +88,7 @@ def title_panel():
 
 def start_panel():
     cats, effects = [], []
-    for i, (x, y, s) in enumerate([(-310, 250, 250), (0, 290, 280), (310, 250, 250)], start=1):
+    for i, (x, y, s) in enumerate([(-310, 330, 240), (0, 370, 270), (310, 330, 240)], start=1):
         effects.append(obj(f"startTitleCatEffect{i}", rect(pos=(x, y), size=(60, 60)),
                            [image("ui/title_effect.svg", raycast=False)], active=False))
         cats.append(obj(f"startTitleCatImage{i}", rect(pos=(x, y), size=(s, s)),
@@ -105,14 +105,14 @@ def start_panel():
                                 [image("ui/badge_new.svg", raycast=False)], active=False))
         buttons.append(obj(f"{mode}Button", rect(pos=(x, 0), size=(220, 220)),
                            [image("ui/" + picture), button("PlayModeButton", "GameController", number)], children))
-        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -150), size=(250, 56)),
-                           [label(term=title, size=38, color=INK, bold=True, wrap=False)]))
+        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -148), size=(250, 56)),
+                           [label(term=title, size=33, color=INK, bold=True, wrap=False)]))
         buttons.extend(label_pair(f"{mode}TopScoreText", (x, -205), (250, 56), 36, front=GOLD, depth=4,
                                   text="TOP 0"))
 
     inner = []
     for number, (mode, picture, title, description, lock) in enumerate(MODES, start=1):
-        inner.append(obj(f"{mode}ModeInnerPanel", rect(pos=(0, -480), size=(960, 420)),
+        inner.append(obj(f"{mode}ModeInnerPanel", rect(pos=(0, -440), size=(960, 400)),
                          [image("ui/panel_small.svg")], [
                              obj(f"{mode}ModeTitle", rect(pos=(0, 130), size=(800, 80)),
                                  [label(term=title, size=58, color=INK, bold=True)]),
@@ -122,7 +122,7 @@ def start_panel():
                                           "GameController", number, size=(420, 130)),
                          ], active=number == 1))
         if lock:
-            inner.append(obj(f"{mode}ModeLockPanel", rect(pos=(0, -480), size=(960, 420)),
+            inner.append(obj(f"{mode}ModeLockPanel", rect(pos=(0, -440), size=(960, 400)),
                              [image("ui/panel_small.svg", "#f4efe9")], [
                                  obj(f"{mode}LockIcon", rect(pos=(0, 120), size=(110, 110)),
                                      [image("ui/lock.svg", raycast=False)]),
@@ -133,9 +133,9 @@ def start_panel():
                              ], active=False))
 
     return obj("startPanel", fill(), [image("backgrounds/bg00_paws.svg", "#fff4e8")], [
-        obj("startTitleImage", rect(pos=(0, 560), size=(860, 305)), [image("ui/logo.svg", raycast=False)], scale=0),
+        obj("startTitleImage", rect(pos=(0, 640), size=(820, 290)), [image("ui/logo.svg", raycast=False)], scale=0),
         *effects, *cats,
-        obj("startButtonPanel", rect(pos=(0, -40), size=(1080, 520)), components=[], children=buttons + inner,
+        obj("startButtonPanel", rect(pos=(0, 60), size=(1080, 520)), components=[], children=buttons + inner,
             active=False),
     ])
 
@@ -161,7 +161,7 @@ def main_footer():
     for i, (name, icon, caption) in enumerate(specs):
         x = -400 + 200 * i
         if name == "footerSettingButton":
-            buttons += round_button(name, icon, "yellow", (x, 30), "Show", "settingPanel", caption=caption, size=140)
+            buttons += round_button(name, icon, "grey", (x, 30), "Show", "settingPanel", caption=caption, size=140)
         else:
             buttons += round_button(name, icon, "yellow" if icon == "home" else "grey", (x, 30), "ButtonSound",
                                     "GameController", caption=caption, size=140)
