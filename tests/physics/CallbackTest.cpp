@@ -54,6 +54,38 @@ TEST_F(PhysicsCallbacks, ContactBeginsOncePerNewTouch) {
     EXPECT_EQ(floorHeard.hits.size(), 2u);
 }
 
+// Freezing a body or changing its type drops its contacts; those that still touch begin again at once.
+TEST_F(PhysicsCallbacks, ContactsDroppedByFreezingOrRetypingBeginAgainAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D&)> change;
+    };
+    const Case cases[] = {
+        {"frozen and resumed", [](Rigidbody2D& b) { b.SetSimulated(false), b.SetSimulated(true); }},
+        {"kinematic and back",
+         [](Rigidbody2D& b) { b.SetType(BodyType::Kinematic), b.SetType(BodyType::Dynamic); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        GameObject& floor = local.CreateObject("Floor");
+        floor.transform.localPosition = {0, -50, 0};
+        floor.AddComponent<BoxCollider2D>().SetSize({2000, 100});
+        GameObject& ball = local.CreateObject("Ball");
+        ball.transform.localPosition = {0, 50, 0};
+        auto& body = ball.AddComponent<Rigidbody2D>();
+        body.SetGravityScale(400);
+        ball.AddComponent<CircleCollider2D>().SetRadius(50);
+        auto& heard = ball.AddComponent<Heard>();
+        for (int i = 0; i < 20; ++i) local.RunFrame(Time::FIXED_DELTA_TIME, false);
+        ASSERT_EQ(heard.log, (std::vector<std::string>{"hit Floor@1"}));
+
+        c.change(body);
+        local.RunFrame(Time::FIXED_DELTA_TIME, false);
+        EXPECT_EQ(heard.log, (std::vector<std::string>{"hit Floor@1", "hit Floor@21"}));
+    }
+}
+
 TEST_F(PhysicsCallbacks, TriggerReportsEnterThenAStayEveryStepThenExit) {
     GameObject& zone = Block("Zone", {0, 0}, {1000, 200}, true);
     auto& zoneHeard = zone.AddComponent<Heard>();

@@ -291,11 +291,13 @@ void PhysicsWorldImpl::Attach(Collider2D& collider) {
 
 void PhysicsWorldImpl::Refilter(b2Fixture& fixture) {
     fixture.Refilter();
-    // Box2D looks for the pairs a refilter allows only after its next solve, one step late; moving the body
-    // onto itself has it look at the start of the next step instead.
-    b2Body& body = *fixture.GetBody();
-    body.SetTransform(body.GetPosition(), body.GetAngle());
+    FindContactsAtNextStep(*fixture.GetBody());
     WakeOverlapping(fixture);
+}
+
+void PhysicsWorldImpl::FindContactsAtNextStep(b2Body& body) {
+    // Moving a body onto itself raises Box2D's "new contacts" flag.
+    body.SetTransform(body.GetPosition(), body.GetAngle());
 }
 
 void PhysicsWorldImpl::WakeOverlapping(b2Fixture& fixture) {

@@ -91,6 +91,10 @@ public:
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 
+    // Box2D looks for the pairs of a body whose type, filter or activity changed only after its next
+    // solve, one step late; this has it look at the start of the next step instead.
+    static void FindContactsAtNextStep(b2Body& body);
+
     static BodyNative& Native(const Rigidbody2D& body);
     static ColliderNative& Native(const Collider2D& collider);
 

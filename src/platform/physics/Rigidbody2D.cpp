@@ -30,6 +30,7 @@ void Rigidbody2D::SetType(BodyType type) {
     bodyType = type;
     if (!native->body) return;
     native->body->SetType(type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody);
+    PhysicsWorldImpl::FindContactsAtNextStep(*native->body);
     PhysicsWorldImpl::Of(GetEngine()).UpdateMass(*this);
 }
 
@@ -79,7 +80,9 @@ void Rigidbody2D::SetSimulated(bool simulate) {
     simulated = simulate;
     if (!native->body) return;
     native->body->SetEnabled(simulate);
-    if (simulate) native->body->SetAwake(true);  // so that triggers around it notice it again
+    if (!simulate) return;
+    native->body->SetAwake(true);  // so that triggers around it notice it again
+    PhysicsWorldImpl::FindContactsAtNextStep(*native->body);
 }
 
 float Rigidbody2D::Mass() const {
