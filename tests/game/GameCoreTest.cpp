@@ -1,0 +1,367 @@
+// The game's core played headless through the driver: first launch and the save data load (migrations,
+// the backup, a full storage), the wallet's counters, the sound manager's channels and the opening.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "DriverFixture.h"
+#include "app/App.h"
+#include "economy/ResourceController.h"
+#include "game/MainController.h"
+#include "persistence/SaveDataStore.h"
+#include "storage/FileLayer.h"
+#include "storage/SettingsStore.h"
+
+namespace purrfall::test {
+namespace {
+
+class GameCore : public DriverFixture {
+protected:
+    // Runs the script and fails the test, with everything the run printed, unless it exits 0.
+    ScriptRun Play(const std::string& script, const std::vector<std::string>& options = {}, AppStartHook hook = {}) {
+        ScriptRun run = RunScript(script, options, std::move(hook));
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        return run;
+    }
+    std::filesystem::path SavePath() const { return std::filesystem::path(DataDir()) / "SaveFile.es3"; }
+    std::filesystem::path BackupPath() const { return std::filesystem::path(DataDir()) / "SaveFile.es3.bac"; }
+
+    // Edits the save file's text behind the game's back: the keys of edit replace or (null) remove.
+    void EditSave(const nlohmann::json& edit) const {
+        std::ifstream in(SavePath());
+        nlohmann::json save = nlohmann::json::parse(in);
+        for (auto& [key, value] : edit.items()) {
+            if (value.is_null())
+                save.erase(key);
+            else
+                save[key] = value;
+        }
+        std::ofstream(SavePath()) << save.dump();
+    }
+};
+
+TEST_F(GameCore, FirstLaunchWritesTheFirstInstallValuesAndALaterLaunchReadsThem) {
+    Play(R"(frames 2
+expect controller.firstInstallCheck == true
+expect settings.Installed == 1
+expect settings.CloudSave == 0
+expect savefile.CoinNumber == 200
+expect savefile.Item1Number == 5
+expect savefile.Item4Number == 5
+expect savefile.TopScore_S == 3600
+expect savefile.RankNumber_N == 100
+expect savefile.RankNumber_S == 100
+expect savefile.MaxBallNumber == 4
+expect savefile.ADCoinNumber == 5
+expect savefile.GuidelineSetting == true
+expect savefile.TutorialCheck == false
+expect savefile.ResetTime == "2026-12-29 08:00:00"
+expect controller.coinNumber == 200
+expect controller.rankNumber_m == 100
+savefile set CoinNumber int 777
+restart
+frames 2
+expect controller.firstInstallCheck == false
+expect controller.coinNumber == 777
+expect controller.item2Number == 5
+expect controller.bestTimeNumber_s == 3600
+)",
+         {"--clock", "2026-12-29 08:00:00"});
+}
+
+TEST_F(GameCore, LanguageComesFromTheDeviceOnceAndAnUnknownStoredCodeMeansEnglish) {
+    Play("frames 1\nexpect settings.language == \"ja\"\nexpect controller.languageCode == \"ja\"\n", {"--lang", "ja"});
+    {
+        SettingsStore settings(DataDir());
+        settings.SetString("language", "xx");
+        settings.Flush();
+    }
+    const ScriptRun run = Play(
+        "frames 1\nexpect controller.languageCode == \"xx\"\nexpect settings.language == \"xx\"\n"
+        "print objects.normalModeTitle.text\n",
+        {"--lang", "ko"});
+    EXPECT_NE(run.out.find("Normal Mode"), std::string::npos) << run.out;
+}
+
+TEST_F(GameCore, OldSavesAreMigrated) {
+    Play("frames 1\n");
+    // A save from before the min and score modes, with a stale best time, and from before background colours.
+    EditSave({{"PlayOpenCheck_H", nullptr}, {"PlayOpenCheck_M", nullptr}, {"PlayOpenCheck_S", nullptr},
+              {"PlayNumber_M", nullptr}, {"TopScore_M", nullptr}, {"RankNumber_M", nullptr},
+              {"RankNumber_S", {{"type", "float"}, {"value", 7.5}}},
+              {"TopScore_S", {{"type", "int"}, {"value", 95}}},
+              {"BackgroundPickNumber", nullptr}, {"BackgroundColorData", nullptr},
+              {"BackgroundData", {{"type", "intArray"}, {"value", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}}}}});
+    Play(R"(frames 1
+expect savefile.PlayOpenCheck_H == false
+expect savefile.PlayOpenCheck_S == false
+expect savefile.PlayNumber_M == 0
+expect savefile.TopScore_M == 0
+expect savefile.TopScore_S == 3600
+expect savefile.RankNumber_M == 100
+expect savefile.RankNumber_S == 100
+expect controller.rankNumber_s == 100
+expect controller.bestTimeNumber_s == 3600
+expect savefile.BackgroundPickNumber == 0
+expect savefile.BackgroundData == [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+expect controller.backgroundPickNumber == 0
+expect controller.backgroundData.0 == 0
+expect controller.coinNumber == 200
+)");
+}
+
+TEST_F(GameCore, SmallerAccessoryGridsAreAdoptedAndLargerOnesRejected) {
+    Play("frames 1\n");
+    nlohmann::json narrow = nlohmann::json::array();
+    for (int r = 0; r < 11; ++r) {
+        nlohmann::json row = nlohmann::json::array();
+        for (int c = 0; c < 15; ++c) row.push_back(c == 3 ? 1 : 0);
+        narrow.push_back(row);
+    }
+    EditSave({{"CatAcc1Data", {{"type", "intGrid"}, {"value", narrow}}}});
+    const ScriptRun run = Play(R"(frames 1
+expect controller.catAcc1Data.0.3 == 1
+expect controller.catAcc1Data.10.3 == 1
+expect controller.catAcc1Data.10.20 == 0
+print controller.catAcc1Data.0
+)");
+    EXPECT_NE(run.out.find("[0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]"), std::string::npos) << run.out;
+}
+
+TEST_F(GameCore, AnIncompleteSaveFallsBackToItsBackupOnce) {
+    Play("frames 1\n");  // the quit at the end leaves a backup of this good save
+    ASSERT_TRUE(std::filesystem::exists(BackupPath()));
+    EditSave({{"RatingCheck", nullptr}, {"CoinNumber", {{"type", "int"}, {"value", 999}}}});
+    Play("frames 1\nexpect controller.coinNumber == 200\nexpect savefile.RatingCheck == 0\nexpect controller.ratingNumber == 0\n");
+}
+
+TEST_F(GameCore, WithoutABackupAnIncompleteSaveLoadsUpToTheFaultAndPlayGoesOn) {
+    Play("frames 1\n");
+    std::filesystem::remove(BackupPath());
+    EditSave({{"RatingCheck", nullptr},
+              {"CoinNumber", {{"type", "int"}, {"value", 999}}},
+              {"GuidelineSetting", {{"type", "bool"}, {"value", false}}},
+              {"TutorialCheck", {{"type", "bool"}, {"value", true}}}});
+    Play(R"(frames 2
+expect controller.coinNumber == 999
+expect controller.guideLineActiveCheck == false
+expect controller.tutorialCheck == false
+expect controller.ratingNumber == 0
+wait 6
+expect objects.startButtonPanel.active == true
+)");
+}
+
+TEST_F(GameCore, AGarbageSaveWithoutBackupLeavesTheStartValuesAndTheGameRuns) {
+    Play("frames 1\n");
+    std::filesystem::remove(BackupPath());
+    std::ofstream(SavePath()) << "this is not a save file";
+    Play("frames 2\nexpect controller.coinNumber == 0\nexpect controller.bestTimeNumber_s == 3600\nwait 6\n"
+         "expect objects.startButtonPanel.active == true\n");
+}
+
+// Storage that refuses every write as full, as a device out of space does.
+class FullStorage : public FileLayer {
+public:
+    ssize_t Write(int, const void*, std::size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+TEST_F(GameCore, AFullStorageShowsTheNoticeAndTheGameGoesOnWithTheNewValue) {
+    Play("frames 1\n");
+    FullStorage full;
+    const std::string dataDir = DataDir();
+    Play(R"(frames 2
+expect objects.diskFullPanel.active == false
+call SoundManager.SoundOnOffButton
+expect objects.diskFullPanel.active == true
+expect sound.soundStatus == 0
+expect sound.music.mute == true
+expect savefile.SoundSetting == 1
+click diskFullPanelOkButton
+frames 2
+expect objects.diskFullPanel.active == false
+)",
+         {}, [&](App& app) { SaveDataStore::Of(app.GetEngine()).Open(dataDir, full); });
+}
+
+TEST_F(GameCore, CoinChangesStoreAtOnceWhileTheHeaderCountsUp) {
+    const ScriptRun run = Play(R"(wait 6
+expect objects.headerCoinText.text == "200"
+call ResourceController.CoinManager 100
+frames 3
+call ResourceController.CoinManager 50
+expect controller.coinNumber == 350
+frames 1
+print objects.headerCoinText.text
+frames 40
+expect objects.headerCoinText.text == "350"
+)");
+    // The second count starts from where the first was going, not from where its label had got to.
+    const auto at = run.out.rfind('"');
+    const int shown = std::stoi(run.out.substr(run.out.rfind('"', at - 1) + 1));
+    EXPECT_GE(shown, 300);
+    EXPECT_LT(shown, 350);
+}
+
+TEST_F(GameCore, ItemLabelsFollowTheirCounts) {
+    struct Case {
+        int count;
+        const char* badge;
+        const char* other;
+    };
+    for (const Case& c : {Case{0, "+", "0"}, Case{1, "1", "1"}, Case{99, "99", "99"}, Case{100, "99+", "99+"}}) {
+        EXPECT_EQ(ResourceController::ItemBadgeText(c.count), c.badge) << c.count;
+        EXPECT_EQ(ResourceController::ItemLabelText(c.count), c.other) << c.count;
+    }
+}
+
+TEST_F(GameCore, SoundSettingsMuteTheirChannelsOnlyAndAreRemembered) {
+    Play(R"(frames 2
+expect savefile.SoundSetting == 1
+expect savefile.EffectSetting == 1
+expect savefile.CatSoundSetting == true
+call SoundManager.EffectOnOffButton
+expect sound.channel1.mute == true
+expect sound.channel2.mute == true
+expect sound.channel3.mute == false
+expect sound.music.mute == false
+expect objects.effectButtonXImage.active == false
+call SoundManager.SoundOnOffButton
+expect sound.music.mute == true
+expect sound.backgroundEffect.mute == false
+call SoundManager.CatsoundOnOffButton
+expect sound.channel3.mute == true
+expect savefile.EffectSetting == 0
+expect savefile.CatSoundSetting == false
+restart
+frames 2
+expect sound.effectStatus == 0
+expect sound.soundStatus == 0
+expect sound.catsoundStatus == false
+expect sound.channel1.mute == true
+)");
+    // A stored value other than 1 counts as off.
+    Play("savefile set SoundSetting int 1\nsavefile set EffectSetting int 5\nrestart\nframes 2\n"
+         "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\n");
+}
+
+TEST_F(GameCore, TheOpeningPlaysItsCuesAndRestsOnTheStartPanel) {
+    Play(R"(frames 6
+expect sound.channel1.clip == "sounds/logo.wav"
+expect objects.logoPanel.active == true
+waituntil objects.logoPanel.active == false timeout 3
+expect sound.channel1.clip == "sounds/pop.wav"
+waituntil sound.music.clip == "music/bgm0_start.ogg" timeout 3
+expect sound.music.loop == true
+expect objects.titlePanel.active == false
+frames 40
+expect sound.music.volume == 0.55
+waituntil objects.startButtonPanel.active == true timeout 3
+expect gameTime > 4.8
+expect gameTime < 5.0
+expect objects.mainHeaderPanel.active == true
+frames 60
+expect objects.normalButton.scale == 1
+expect objects.scoreShadowButton.scale == 1
+expect objects.normalModeInnerPanel.active == true
+expect objects.speedModeInnerPanel.active == false
+expect objects.speedButton.alpha > 0.9
+)");
+}
+
+// The clocks of the per-frame loop, driven from a game state set before the first frame.
+class Clocks : public GameCore {
+protected:
+    AppStartHook Set(std::function<void(MainController&)> set) {
+        return [set](App&) {
+            ASSERT_NE(MainController::instance, nullptr);
+            set(*MainController::instance);
+        };
+    }
+};
+
+TEST_F(Clocks, MinModeEndsOnTheFirstFrameBelowZero) {
+    // 17 ms a frame: after 59 frames the clock is at -3 ms, and the 60th frame ends the game.
+    Play(R"(frames 59
+expect controller.gameStartCheck == true
+expect controller.gameoverCause == 0
+expect objects.leftTimeText3.text == "0:00"
+frames 1
+expect controller.gameStartCheck == false
+expect controller.gameoverCause == 1
+expect objects.leftTimeText3.text == "0:00"
+)",
+         {}, Set([](MainController& c) {
+             c.gameModeNumber = 3;
+             c.leftTime = Clock(1000);
+             c.gameStartCheck = true;
+         }));
+}
+
+TEST_F(Clocks, ScoreModeStopsAtTheHour) {
+    Play("frames 1\nexpect controller.gameoverCause == 1\nexpect objects.ingameScoreText2.text == \"59:59\"\n", {},
+         Set([](MainController& c) {
+             c.gameModeNumber = 4;
+             c.playTime = 3599.99f;
+             c.gameStartCheck = true;
+         }));
+    Play("frames 1\nexpect objects.ingameScoreText1.text == \"1:35\"\nexpect controller.gameoverCause == 0\n", {},
+         Set([](MainController& c) {
+             c.gameModeNumber = 4;
+             c.playTime = 95.6f;
+             c.gameStartCheck = true;
+         }));
+}
+
+TEST_F(Clocks, SpeedModeDigitCountsDownAndTheClockEndsTheGameAtZero) {
+    // Frames of 17 ms from 2.5 s: 3 down to 2.0 s, 2, 1, then 0 from below 1.0 s until the end at 0 or less.
+    Play(R"(frames 1
+expect objects.leftTimeText2.text == "3"
+frames 28
+expect objects.leftTimeText2.text == "3"
+frames 1
+expect objects.leftTimeText2.text == "2"
+frames 29
+expect objects.leftTimeText2.text == "1"
+frames 30
+expect objects.leftTimeText2.text == "0"
+frames 58
+expect controller.gameStartCheck == true
+expect objects.leftTimeText2.text == "0"
+frames 1
+expect controller.gameStartCheck == false
+expect controller.gameoverCause == 2
+)",
+         {}, Set([](MainController& c) {
+             c.gameModeNumber = 2;
+             c.leftTime = Clock(2500);
+             c.speedModeBallDropCheck = true;
+             c.gameStartCheck = true;
+         }));
+}
+
+TEST_F(Clocks, PlayAgainOfferCountsWholeSecondsAndClosesBelowZero) {
+    Play(R"(frames 1
+expect objects.playAgainCountText.text == "5"
+frames 352
+expect controller.playAgainCheck == true
+expect objects.playAgainCountText.text == "0"
+frames 1
+expect controller.playAgainCheck == false
+expect controller.playAgainCloseCheck == true
+)",
+         {}, Set([](MainController& c) {
+             c.playAgainCheck = true;
+             c.playAgainLeftTime = Clock(6000);
+         }));
+}
+
+}  // namespace
+}  // namespace purrfall::test
