@@ -187,7 +187,16 @@ void PhysicsWorldImpl::AddBody(Rigidbody2D& rb) {
     bodies.push_back(&rb);
 
     // Colliders of this object and of its children that were static (or on a farther body) now ride on it.
-    for (Collider2D* collider : std::vector<Collider2D*>(colliders)) {
+    std::vector<Collider2D*> below;
+    std::vector<const GameObject*> open{&rb.Object()};
+    while (!open.empty()) {
+        const GameObject* object = open.back();
+        open.pop_back();
+        for (Collider2D* collider : object->GetComponents<Collider2D>()) below.push_back(collider);
+        for (ObjectHandle child : object->Children())
+            if (const GameObject* c = engine.Get(child)) open.push_back(c);
+    }
+    for (Collider2D* collider : below) {
         ColliderNative& cn = Native(*collider);
         if (cn.fixture && FindBody(*collider) != cn.rigidbody) {
             Detach(*collider);
