@@ -95,7 +95,11 @@ void BallController::Dress() {
         AccessoryPicture(4, Worn(c->catAcc4NowNumber, level), nullptr),
     };
     for (int i = 0; i < 5; ++i)
-        if (SpriteRenderer* layer = catAccImage[i].Get()) layer->picture = pictures[i];
+        if (SpriteRenderer* layer = catAccImage[i].Get()) {
+            layer->picture = pictures[i];
+            // A renderer without a picture paints its plain colour: a slot with nothing worn stays off.
+            layer->SetEnabled(!pictures[i].empty());
+        }
 }
 
 void BallController::ShowFace(int index) {

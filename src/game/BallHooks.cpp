@@ -8,6 +8,8 @@
 #include "physics/Rigidbody2D.h"
 #include "services/StateSections.h"
 #include "ui/Camera.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
 
 namespace purrfall {
 
@@ -33,7 +35,17 @@ public:
         return {r - 540.0f, 540.0f - r};
     }
 
-    std::optional<Vec2> TutorialTapPoint() const override { return std::nullopt; }
+    // The new-cat panel covers the box as the tutorial's pages do: its button is the tap that plays on.
+    std::optional<Vec2> TutorialTapPoint() const override {
+        const GameObject* panel = controller.ballDiscoverPanel.Get();
+        if (!panel || !panel->ActiveInHierarchy()) return std::nullopt;
+        const GameObject* button = panel->FindDescendant("ballDiscoverButton");
+        const RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+        const Canvas* canvas = button ? Canvas::Of(*button) : nullptr;
+        if (!rect || !canvas) return std::nullopt;
+        const auto corners = rect->WorldCorners();
+        return canvas->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+    }
 
     bool GameEnded() const override { return controller.gameoverStartCheck; }
 

@@ -96,6 +96,9 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
         Invoke("DiscoverNewBall", 0.5f);
     }
 
+    // The canvas gets its rectangle as it wakes, after this controller bound the scene.
+    if (!canvasRectT)
+        if (GameObject* canvas = engine.FindByName("Canvas")) canvasRectT = Ref<RectTransform>(canvas->GetComponent<RectTransform>());
     const Vec2 popAt = CanvasPositionOf(position);
     if (step >= 1) {
         const int bonus = step == 1 ? 1 : 2 * step - 2;

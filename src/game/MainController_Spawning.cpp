@@ -72,7 +72,6 @@ void MainController::AwakeBalls() {
     ingameScoreScoreText1_Text = scene.Get<Label>("ingameScoreScoreText1");
     ingameScoreScoreText2_Text = scene.Get<Label>("ingameScoreScoreText2");
     ingameScoreScoreText1_Rect = scene.Get<RectTransform>("ingameScoreScoreText1");
-    canvasRectT = scene.Get<RectTransform>("Canvas");
     coinFish_Rect = scene.Get<RectTransform>("coinFish");
 
     PublishBallState(*this);
@@ -244,7 +243,8 @@ void MainController::StartTestGame(int mode) {
     if (playHeaderPanel) playHeaderPanel->SetActive(true);
     if (GameObject* info = playHeaderInfoPanel.Get())
         if (auto* rect = info->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
-    if (startPanel) startPanel->SetActive(false);
+    for (GameObject* shell : {startPanel.Get(), mainHeaderPanel.Get(), mainFooterPanel.Get()})
+        if (shell) shell->SetActive(false);
     DisplayScore(0);
     DisplayCoin(0);
     if (nextCatBallPanel) nextCatBallPanel->SetActive(true);

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes assets/scene/play.json: the play screen - the world behind the box, the play header with the
-score, best and coin labels and the mode clock, the item bar, the play-again offer, and the templates of
-the pooled pops. Loaded together with main.json as one scene."""
+"""Writes assets/scene/play.json: the play screen - the world behind the box, the box and the cats
+(play_box.py), the play header with the score, best and coin labels and the mode clock, the next-ball
+preview, the item bar, the combo banner, the new-cat panel, the play-again offer, and the templates of the
+pooled pops. Loaded together with main.json as one scene."""
 from scenelib import *
+import play_box
 
 
 def play_header():
-    clock = obj("leftTimePanel", rect(pos=(330, -40), size=(190, 190)), children=[
+    clock = obj("leftTimePanel", rect(pos=(-150, -300), size=(190, 190), anchor=(1, 1)), children=[
         obj("countBack", rect(size=(170, 170)), [image("ui/clock_back.svg", raycast=False)]),
         obj("countImage", rect(size=(150, 150)),
             [image("ui/clock_fill.svg", "#ffa0a0", raycast=False, imageType="filled", fillAmount=1)]),
@@ -14,19 +16,16 @@ def play_header():
         obj("leftTimeText2", rect(pos=(0, 0), size=(150, 110)), [label("3", size=84, color=INK, bold=True, wrap=False)]),
         obj("leftTimeText3", rect(pos=(0, -2), size=(170, 80)), [label("", size=50, color=INK, bold=True, wrap=False)]),
     ], active=False)
-    coins = obj("coinPanel", rect(pos=(-40, -80), size=(260, 90)), [image(color="#ffffffd9", cornerRadius=45)], [
-        obj("ingameCoinIcon", rect(pos=(-90, 0), size=(80, 80)), [image("ui/fish_coin.svg", raycast=False)]),
+    coins = obj("coinPanel", rect(pos=(-160, -70), size=(260, 90), anchor=(1, 1)), [image(color="#ffffffd9", cornerRadius=45)], [
+        obj("coinFish", rect(pos=(-90, 0), size=(80, 80)), [image("ui/fish_coin.svg", raycast=False)]),
         *label_pair("ingameCoinText", (30, 2), (170, 70), 50, front=GOLD, depth=4, text="0"),
     ])
     return obj("playHeaderPanel", band("top", 300), children=[
         obj("playHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
-            *label_pair("ingameTopScoreText", (0, 95), (500, 60), 40, front="#fff3c4", depth=4, text="TOP 0"),
-            obj("ingameScoreText1", rect(pos=(0, -55 - 7), size=(600, 130)),
-                [label("0", size=110, color=INK, bold=True, wrap=False)]),
-            obj("ingameScoreText2", rect(pos=(0, -55), size=(600, 130)),
-                [label("0", size=110, color="#ffff8c", bold=True, wrap=False)]),
-            obj("ingameScoreScoreText1", rect(pos=(0, -150), size=(400, 60)),
-                [label("0/1000", size=42, color=INK, bold=True, wrap=False)], active=False),
+            *label_pair("ingameTopScoreText", (-330, 95), (380, 60), 40, front="#fff3c4", depth=4, text="TOP 0"),
+            *label_pair("ingameScoreText", (-330, 0), (380, 120), 100, front="#ffff8c", depth=7, text="0"),
+            *[dict(o, active=False) for o in
+              label_pair("ingameScoreScoreText", (-330, -90), (380, 60), 42, front=WHITE, depth=4, text="0/1000")],
             coins,
             clock,
         ]),
@@ -72,11 +71,22 @@ def templates():
         obj("Image", rect(size=(200, 110)), [image("ui/coin_pop.svg", raycast=False)]),
         obj("CoinText", rect(pos=(30, 0), size=(130, 90)), [label("+1", size=56, color=INK, bold=True, wrap=False)]),
     ])
+    # The pop shows itself, floats up a little and parks again; its fish fly on their own.
+    coin["components"] = [
+        {"type": "CoinEffectController"},
+        {"type": "CoinPopAnimationController"},
+        {"type": "Animator", "clips": {"Start": {
+            "length": 0.9,
+            "tracks": [{"path": "Image", "property": "alpha", "keys": [[0, 0], [0.08, 1], [0.7, 1], [0.9, 0]]},
+                       {"path": "CoinText", "property": "alpha", "keys": [[0, 0], [0.08, 1], [0.7, 1], [0.9, 0]]},
+                       {"property": "position", "keys": [[0, [0, 0]], [0.9, [0, 50]]]}],
+            "events": [{"time": 0.9, "method": "MoveOrigin"}]}}},
+    ]
     score = obj("scoreText_pop_Prefab", rect(pos=(0, 4000), size=(240, 110)), children=[
         obj("ScoreText", rect(size=(240, 110)), [label("", size=60, color=WHITE, bold=True, wrap=False,
                                                        raycastTarget=False)]),
     ])
-    return [effect, coin, score]
+    return [effect, coin, score] + play_box.templates()
 
 
 def scene():
@@ -87,7 +97,9 @@ def scene():
             obj("PlayCanvas", components=[
                 {"type": "Canvas", "sortingOrder": 0},
                 {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-            ], children=[play_header(), play_footer(), play_again_panel()]),
+            ], children=[play_header(), play_box.next_ball_panel(), play_footer(), play_box.combo_panel(),
+                         play_box.fish_panel(), play_again_panel(), play_box.discover_panel()]),
+            play_box.box(),
         ],
         "templates": templates(),
     }
