@@ -1,5 +1,7 @@
 // One physics step of the game's box (1080 units wide, floor and walls) holding 150 cats of mixed sizes:
-// once the pile has come to rest, and while 20 of them fall onto it again and again.
+// once the pile has come to rest, and while 20 of them fall onto it again and again. Beside it, what a
+// round of overlap queries costs: one circle of 1.2 radii around every cat, as a merge asks for its
+// neighbours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -140,6 +142,19 @@ void BM_TwentyFalling(benchmark::State& state) {
     state.counters["falling"] = FALLING_COUNT;
 }
 BENCHMARK(BM_TwentyFalling)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapAroundEveryBall(benchmark::State& state) {
+    Box box;
+    std::size_t found = 0;
+    for (auto _ : state)
+        for (GameObject* ball : box.balls) {
+            const float radius = ball->GetComponent<CircleCollider2D>()->WorldRadius();
+            found += box.world.OverlapCircleAll(ball->transform.localPosition.XY(), 1.2f * radius).size();
+        }
+    state.counters["queries"] = BALL_COUNT;
+    state.counters["foundPerQuery"] = static_cast<double>(found) / (state.iterations() * BALL_COUNT);
+}
+BENCHMARK(BM_OverlapAroundEveryBall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace purrfall
