@@ -257,6 +257,7 @@ TEST_F(GameCore, TheOpeningPlaysItsCuesAndRestsOnTheStartPanel) {
 expect sound.channel1.clip == "sounds/logo.wav"
 expect objects.logoPanel.active == true
 waituntil objects.logoPanel.active == false timeout 3
+frames 2
 expect sound.channel1.clip == "sounds/pop.wav"
 waituntil sound.music.clip == "music/bgm0_start.ogg" timeout 3
 expect sound.music.loop == true

@@ -220,10 +220,10 @@ def scene():
         setting_panel(),
         obj("coinEffectPanel", fill()),
         obj("scoreEffectPanel", fill()),
-        lock_notice(),
-        notice("diskFullPanel", "Notice_DiskFull"),
         title_panel(),
         logo_panel(),
+        lock_notice(),
+        notice("diskFullPanel", "Notice_DiskFull"),
         obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),
     ])
     # The play screen's canvas (play.json) draws below this one.
