@@ -81,7 +81,8 @@ bool App::OpenWindow() {
 }
 
 bool App::OpenSoftwareScreen() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    // The pixel format of the pictures SDL makes: blits between equal formats take SDL's fast path.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) return false;

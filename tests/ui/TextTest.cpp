@@ -59,14 +59,17 @@ TEST(LabelText, RendersAgainOnlyWhenWhatItShowsChanges) {
     screen.Capture();
     const int once = label.RenderCount();
     screen.Capture();
-    label.color = Color{1, 0, 0, 0.5f};  // colour and opacity are applied when drawn
+    label.color.a = 0.5f;  // opacity is applied when drawn
     screen.Capture();
     EXPECT_EQ(label.RenderCount(), once);
     label.text = "130";
     screen.Capture();
     label.fontSize = 60;
     screen.Capture();
-    EXPECT_EQ(label.RenderCount(), once + 2);
+    label.color = Color{1, 0, 0, 0.5f};
+    screen.Capture();
+    screen.Capture();
+    EXPECT_EQ(label.RenderCount(), once + 3);
 }
 
 TEST(LabelText, ABoundLabelFollowsTheLanguage) {

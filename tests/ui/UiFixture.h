@@ -23,7 +23,7 @@ namespace purrfall::test {
 class HeadlessScreen {
 public:
     explicit HeadlessScreen(int width = 1080, int height = 1920) : engine(std::make_unique<Engine>()) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         Screen::Of(*engine).Attach(renderer, {0, 0, width, height});
         Input::Of(*engine).SetGameArea({0, 0, width, height}, width, height);

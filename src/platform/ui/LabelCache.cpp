@@ -35,8 +35,10 @@ void LabelCache::Release() {
 }
 
 bool LabelCache::Matches(const Label& label, int px, int w) const {
+    const Color c = label.color;
+    const SDL_Color want{Uint8(std::lround(Clamp01(c.r) * 255)), Uint8(std::lround(Clamp01(c.g) * 255)), Uint8(std::lround(Clamp01(c.b) * 255)), 255};
     return renders > 0 && label.text == text && px == pixelSize && w == wrap && label.bold == bold &&
-           WrappedAlign(label.alignment) == align;
+           WrappedAlign(label.alignment) == align && want.r == color.r && want.g == color.g && want.b == color.b;
 }
 
 void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
@@ -47,11 +49,13 @@ void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
     wrap = w;
     bold = label.bold;
     align = WrappedAlign(label.alignment);
+    color = {Uint8(std::lround(Clamp01(label.color.r) * 255)), Uint8(std::lround(Clamp01(label.color.g) * 255)),
+             Uint8(std::lround(Clamp01(label.color.b) * 255)), 255};
     if (text.empty()) return;
     TTF_Font* font = FontLibrary::Of(engine).Font(px, bold);
     if (!font) return;
     TTF_SetFontWrappedAlign(font, align);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, w)));
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, Uint32(std::max(0, w)));
     if (surface) size = {float(surface->w), float(surface->h)};
 }
 

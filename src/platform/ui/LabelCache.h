@@ -1,6 +1,6 @@
 // A label's rendered text: one texture, made again only when what it shows changes (text, pixel size,
-// boldness, wrap width, alignment of the wrapped lines). The text is rendered white; colour and opacity
-// are applied as it is drawn.
+// boldness, wrap width, alignment of the wrapped lines, colour). The text is rendered in its colour, so
+// drawing it is a plain alpha blit; only opacity is applied as it is drawn.
 #pragma once
 
 #include <SDL.h>
@@ -33,6 +33,7 @@ private:
     int wrap = -1;
     bool bold = false;
     int align = -1;
+    SDL_Color color{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Renderer* textureOwner = nullptr;

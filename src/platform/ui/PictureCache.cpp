@@ -32,7 +32,82 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
     renderer = r;
 }
 
+std::size_t PictureCache::TransformHash::operator()(const TransformKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)}) h = h * 1000003u ^ std::size_t(v);
+    return h;
+}
+
+void PictureCache::BeginFrame() {
+    ++frame;
+    // Once a second: drop copies no frame asked for lately, and requests that did not repeat.
+    if (frame % 60 != 0) return;
+    for (auto it = transformed.begin(); it != transformed.end();) {
+        if (frame - it->second.lastUsed > 60) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = transformed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
+}
+
+SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int height, float angle, int flip, SDL_Color tint) {
+    if (!renderer || !texture || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    const TransformKey key{texture, width, height, int(std::lround(angle * 4.0f)) % 1440, flip,
+                           std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
+    if (auto it = transformed.find(key); it != transformed.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    // Something that moves or grows asks for a new size or angle every frame: never worth a copy.
+    auto asked = askedOnce.find(key);
+    if (asked == askedOnce.end() || asked->second + 1 != frame) {
+        askedOnce[key] = frame;
+        return nullptr;
+    }
+    askedOnce.erase(asked);
+    const double radians = key.quarterDegrees / 4.0 * 3.14159265358979 / 180.0;
+    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    const int boxWidth = int(std::ceil(width * c + height * s - 1e-6));
+    const int boxHeight = int(std::ceil(width * s + height * c - 1e-6));
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, boxWidth, boxHeight);
+    if (!copy) return nullptr;
+    // Draw the turned picture into the copy as it is, colours and alpha untouched (no blending).
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetClipRect(renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_FRect dst{(boxWidth - width) * 0.5f, (boxHeight - height) * 0.5f, float(width), float(height)};
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, key.quarterDegrees / 4.0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    transformed[key] = {copy, frame};
+    return copy;
+}
+
 void PictureCache::Clear() {
+    for (auto& [key, entry] : transformed)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    transformed.clear();
+    askedOnce.clear();
     for (auto& [key, texture] : rasters)
         if (texture) SDL_DestroyTexture(texture);
     rasters.clear();

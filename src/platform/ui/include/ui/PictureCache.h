@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -33,6 +34,15 @@ public:
     // A white rounded square of side 2 × radius + 2 pixels, for sliced rounded panels.
     SDL_Texture* RoundedCorner(int radiusPixels);
 
+    // The software renderer scales and turns pictures slowly but copies them 1:1 fast. A picture texture
+    // drawn at the same size, angle and flip two frames running gets a copy made at exactly that size and
+    // angle, copied 1:1 from then on; nullptr until then (draw the texture itself). Copies unused for a
+    // second go.
+    // A tint (its red, green and blue; opacity stays for the draw) is baked into the copy the same way.
+    SDL_Texture* Transformed(SDL_Texture* texture, int width, int height, float angle, int flip, SDL_Color tint);
+    // Marks a new frame for the transformed copies.
+    void BeginFrame();
+
     std::string Resolve(const std::string& path) const;
     std::size_t RasterCount() const { return rasterCount; }
     void Clear();
@@ -51,11 +61,31 @@ private:
     };
     Source& Load(const std::string& path);
 
+    struct TransformKey {
+        SDL_Texture* texture;
+        int width;
+        int height;
+        int quarterDegrees;
+        int flip;
+        std::uint32_t tint;
+        bool operator==(const TransformKey&) const = default;
+    };
+    struct TransformHash {
+        std::size_t operator()(const TransformKey& k) const;
+    };
+    struct TransformEntry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
     Engine& engine;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<std::string, Source> sources;
     std::unordered_map<std::string, SDL_Texture*> rasters;
     std::size_t rasterCount = 0;
+    std::unordered_map<TransformKey, TransformEntry, TransformHash> transformed;
+    std::unordered_map<TransformKey, std::uint64_t, TransformHash> askedOnce;
+    std::uint64_t frame = 1;
 };
 
 }  // namespace purrfall
