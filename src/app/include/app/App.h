@@ -28,7 +28,6 @@ public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr int WINDOW_WIDTH = 540;
     static constexpr int WINDOW_HEIGHT = 960;
-    static constexpr const char* SCENE_FILE = "scene/demo.json";
 
     explicit App(Options options);
     ~App();
