@@ -41,13 +41,13 @@ TEST_F(Binary, RunsFramesHeadlessAndReportsItsStats) {
     EXPECT_EQ(p.out.rfind("{\"frames\": 600, ", 0), 0u) << p.out;
 }
 
-// A script that waits, taps a button of the demonstration scene, dumps, screenshots and checks.
-TEST_F(Binary, PlaysAScriptOnTheDemonstrationScene) {
+// A script that waits, taps, dumps, screenshots and checks, on the scene the game starts with.
+TEST_F(Binary, PlaysAScriptOnTheGame) {
     const std::string script = TempPath("demo.txt");
     std::FILE* f = std::fopen(script.c_str(), "w");
     std::fprintf(f,
-                 "wait 0.5\ntap 10 10\nclick helloButton\nwait 0.2\ndump %s\nscreenshot %s\n"
-                 "expect objects.greetingText.text contains \"Meow!\"\nexpect frame >= 40\n",
+                 "wait 0.5\ntap 270 480\nwait 0.2\ndump %s\nscreenshot %s\nexpect frame == 44\n"
+                 "expect objects.length > 0\n",
                  TempPath("state.json").c_str(), TempPath("shot.png").c_str());
     std::fclose(f);
     const Process p = RunBinary("--headless --script '" + script + "' --size 540x960 --stats --data-dir '" + DataDir() + "'");
@@ -55,7 +55,7 @@ TEST_F(Binary, PlaysAScriptOnTheDemonstrationScene) {
     EXPECT_NE(p.out.find("{\"frames\": "), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(TempPath("shot.png")));
     std::ifstream state(TempPath("state.json"));
-    EXPECT_TRUE(nlohmann::json::parse(state)["objects"].contains("helloButton"));
+    EXPECT_EQ(nlohmann::json::parse(state)["frame"], 44);
 }
 
 TEST_F(Binary, ExitStatusTellsPassFailAndMalformed) {

@@ -60,16 +60,6 @@ private:
     Vec2 last;
 };
 
-// The class `call` reaches when no class is named.
-class MainController : public Component {
-public:
-    explicit MainController(Journal* j) : journal(j) { RegisterMethod("PlayModeButton", &MainController::PlayModeButton); }
-    void PlayModeButton(int mode) { journal->push_back("mode " + std::to_string(mode)); }
-
-private:
-    Journal* journal;
-};
-
 // A stand-in game: a ball waits at the top; a release drops it and the next one waits 0.5 s later. The
 // game ends after `endAfter` drops; a tutorial page waits for one tap before the first ball when asked.
 class StandInGame : public Component, public DriverGameHooks {
@@ -121,7 +111,6 @@ protected:
             Engine& engine = app.GetEngine();
             GameObject& object = engine.CreateObject("probe");
             object.AddComponent<Probe>(&journal);
-            object.AddComponent<MainController>(&journal);
             if (gameEndsAfter > 0) object.AddComponent<StandInGame>(&journal, gameEndsAfter, tutorial);
             journal.push_back("started in " + app.DataDir());
             engine.Service<StateSections>().Add(
@@ -228,20 +217,20 @@ TEST_F(DriverRun, PointerAndKeysReachTheGameOnTheNextFrame) {
     EXPECT_EQ(journal, expected);
 }
 
-TEST_F(DriverRun, CallReachesMainControllerOrTheNamedClass) {
-    const ScriptRun run = RunScript("call PlayModeButton 3\ncall Probe.Ping\ncall Probe.Take 7\n", {}, WithProbe());
+TEST_F(DriverRun, CallReachesTheNamedClassOrMainController) {
+    const ScriptRun run = RunScript("call Probe.Ping\ncall Probe.Take 7\n", {}, WithProbe());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Events(), (Journal{"started in " + DataDir(), "mode 3", "ping", "take 7", "quit"}));
+    EXPECT_EQ(Events(), (Journal{"started in " + DataDir(), "ping", "take 7", "quit"}));
 
     struct Case {
         const char* line;
         const char* error;
     };
     const Case failures[] = {
-        {"call Nothing", "line 1: call Nothing: MainController has no method Nothing"},
+        {"call NoSuchMethod", "line 1: call NoSuchMethod: MainController has no method NoSuchMethod"},
         {"call Ghost.Ping", "line 1: call Ghost.Ping: there is no Ghost in the scene"},
         {"call Probe.Take \"x\"", "line 1: call Probe.Take \"x\": Probe.Take does not take the argument"},
-        {"call PlayModeButton", "line 1: call PlayModeButton: MainController.PlayModeButton does not take"},
+        {"call Probe.Take", "line 1: call Probe.Take: Probe.Take does not take the argument"},
     };
     for (const Case& c : failures) {
         const ScriptRun failed = RunScript(c.line, {}, WithProbe());
@@ -260,33 +249,60 @@ TEST_F(DriverRun, AppNotificationsAndRestartOnTheSameDataFolder) {
     EXPECT_EQ(Events(), (Journal{started, "blur", "pause", "resume", "focus", "quit", started, "quit"}));
 }
 
+TEST_F(DriverRun, WithoutADataFolderARunKeepsOneFreshFolderAcrossRestarts) {
+    std::ofstream(TempPath("restart.txt")) << "savefile set CoinNumber int 9\nrestart\nexpect savefile.CoinNumber == 9\n";
+    Options options;
+    options.headless = true;
+    options.script = TempPath("restart.txt");
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<std::string> folders;
+    const int status = RunHeadless(options, out, err, [&](App& app) { folders.push_back(app.DataDir()); });
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(folders[0], folders[1]);
+    const std::filesystem::path folder(folders[0]);
+    EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(folder.filename().string().rfind("purrfall-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "SaveFile.es3"));
+    std::filesystem::remove_all(folder);
+}
+
+// The save file as stored: {"Key": {"type": kind, "value": v}, ...}.
+nlohmann::json StoredSaveFile(const std::string& dataDir) {
+    std::ifstream file(dataDir + "/SaveFile.es3", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
 TEST_F(DriverRun, SaveFileEditsReachTheFileOnDisk) {
     const ScriptRun run = RunScript(
-        "savefile set CoinNumber int 250\nsavefile set Sound bool false\nsavefile set Volume float 0.5\n"
-        "savefile set Nick string \"Tom Cat\"\nsavefile delete Missing\n"
-        "expect savefile.CoinNumber == 250\nexpect savefile.Sound == false\nexpect savefile.Volume == 0.5\n"
-        "expect savefile.Nick == \"Tom Cat\"\n"
-        "savefile set CoinNumber string \"many\"\nexpect savefile.CoinNumber == \"many\"\n"
-        "savefile delete Nick\nexpect savefile contains \"Sound\"\nexpect savefile.length == 3\n"
-        "expect settings == {}\n");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+        "stop\nsavefile set DriverTestInt int 250\nsavefile set DriverTestBool bool false\n"
+        "savefile set DriverTestFloat float 0.5\nsavefile set DriverTestText string \"Tom Cat\"\n"
+        "savefile delete DriverTestMissing\nstart\n"
+        "expect savefile.DriverTestInt == 250\nexpect savefile.DriverTestBool == false\n"
+        "expect savefile.DriverTestFloat == 0.5\nexpect savefile.DriverTestText == \"Tom Cat\"\n"
+        "stop\nsavefile set DriverTestInt string \"many\"\nsavefile delete DriverTestText\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json stored = StoredSaveFile(DataDir());
+    EXPECT_EQ(stored["DriverTestInt"], (nlohmann::json{{"type", "string"}, {"value", "many"}}));
+    EXPECT_EQ(stored["DriverTestBool"], (nlohmann::json{{"type", "bool"}, {"value", false}}));
+    EXPECT_FALSE(stored.contains("DriverTestText"));
 }
 
 TEST_F(DriverRun, BetweenStopAndStartTheSaveFileCanBeSpoiled) {
-    const ScriptRun run = RunScript(
-        "savefile set CoinNumber int 5\nframes 1\nstop\nsavefile garbage\nstart\nframes 1\n"
-        "expect savefile contains \"error\"\nsavefile delete CoinNumber\n",
-        {}, WithProbe());
-    EXPECT_EQ(run.exitCode, 1) << "a key cannot be deleted from a file that is not a save file";
-    EXPECT_NE(run.err.find("line 8: savefile delete CoinNumber: cannot delete from the save file"), std::string::npos)
-        << run.err;
+    const ScriptRun spoiled = RunScript("frames 1\nstop\nsavefile garbage\nstart\nframes 1\nstop\nsavefile garbage\n",
+                                        {}, WithProbe());
+    ASSERT_EQ(spoiled.exitCode, 0) << spoiled.err;
     const std::string started = "started in " + DataDir();
     EXPECT_EQ(Events(), (Journal{started, "quit", started, "quit"}));
-    std::ifstream file(DataDir() + "/SaveFile.es3", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_FALSE(text.str().empty());
-    EXPECT_TRUE(nlohmann::json::parse(text.str(), nullptr, false).is_discarded());
+    EXPECT_TRUE(StoredSaveFile(DataDir()).is_discarded());
+
+    const ScriptRun refused = RunScript("stop\nsavefile garbage\nsavefile delete CoinNumber\n");
+    EXPECT_EQ(refused.exitCode, 1) << "a key cannot be deleted from a file that is not a save file";
+    EXPECT_NE(refused.err.find("line 3: savefile delete CoinNumber: cannot delete from the save file"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(DriverRun, TheDeviceClockRunsWithTheFramesAndOutlastsARestart) {
@@ -318,10 +334,15 @@ TEST_F(DriverRun, LangStandsForTheDeviceLanguage) {
 }
 
 TEST_F(DriverRun, DropAndAutoplayNeedAGame) {
+    // The whole scene goes, and the game with it.
+    auto withoutGame = [](App& app) {
+        for (GameObject* root : app.GetEngine().Roots()) app.GetEngine().Destroy(root->Handle());
+    };
     for (const char* line : {"drop 0", "autoplay 1"}) {
-        const ScriptRun run = RunScript(line, {}, WithProbe());
+        const ScriptRun run = RunScript(std::string("frames 1\n") + line, {}, withoutGame);
         EXPECT_EQ(run.exitCode, 1) << line;
-        EXPECT_NE(run.err.find("no game is running in this scene"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("line 2: ") + line + ": no game is running in this scene"), std::string::npos)
+            << run.err;
     }
 }
 

@@ -79,6 +79,7 @@ PathScope ScopeOf(const std::string& path) {
     if (scope.section == "objects" && dot != std::string::npos) {
         const std::size_t next = path.find('.', dot + 1);
         scope.object = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+        if (next == std::string::npos && scope.object == "length") scope.object.clear();  // how many objects
     }
     return scope;
 }
@@ -182,12 +183,15 @@ int Driver::Run(const std::vector<ScriptCommand>& commands) {
     try {
         StartApp();
         for (const ScriptCommand& command : commands) Execute(command);
-        StopApp();
     } catch (const ScriptFailure& failure) {
         err << "purrfall: " << failure.what() << std::endl;
         status = failure.status;
-        StopApp();
+    } catch (const std::exception& e) {
+        // The app itself failed (it could not start again, say): reported as it is.
+        err << "purrfall: " << e.what() << std::endl;
+        status = 1;
     }
+    StopApp();  // the game hears the quit as at any end of the process
     return Finish(status);
 }
 
@@ -353,9 +357,11 @@ void Driver::EditSaveFile(const ScriptCommand& c) const {
 // ---- the entry point
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, AppStartHook onStart) {
-    // The device belongs to this run: a set clock or network from an earlier run in this process is gone.
+    // The device belongs to this run: a set clock or network, or the log of an earlier run in this process,
+    // is gone, as it would be for a process of its own.
     DeviceClock::UseSystemClock();
     NetworkStatus::SetOverride(std::nullopt);
+    Log::ClearRecent();
     if (!options.clock.empty()) {
         const auto clock = DeviceClock::Parse(options.clock);
         if (!clock) {
