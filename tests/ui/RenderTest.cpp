@@ -106,6 +106,26 @@ TEST_F(Frame, PicturesAreRasterisedOncePerSizeStep) {
     EXPECT_LE(cache.RasterCount() - first, 5u);
 }
 
+TEST_F(Frame, AStillTurnedTintedPictureLooksTheSameFromItsCachedCopy) {
+    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
+        {"name": "ball", "position": [0, 0], "rotation": 30, "scale": 600,
+         "components": [{"type": "SpriteRenderer", "picture": ")" + Picture("square.svg") + R"(", "color": "#80ff80"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+          {"name": "backdrop", "rect": {"anchoredPosition": [0, -700], "size": [600, 300]},
+           "components": [{"type": "Image", "picture": ")" + Picture("square.svg") + R"(", "color": "#ffffff"}]}]}]})");
+    const auto direct = screen.Capture();  // first sight: drawn turned and tinted on the fly
+    screen.Capture();
+    const auto cached = screen.Capture();  // still for two frames: drawn from its copy
+    int differing = 0;
+    for (std::size_t i = 0; i < direct.rgba.size(); i += 4)
+        differing += std::abs(direct.rgba[i] - cached.rgba[i]) > 40 || std::abs(direct.rgba[i + 2] - cached.rgba[i + 2]) > 40;
+    // Only edge pixels may differ by the filtering; the picture's halves keep their tinted colours.
+    EXPECT_LT(differing, 400);
+    EXPECT_TRUE(Near(cached.At(135 - 20, 240 - 10), 0x80, 0, 0, 12)) << "red half, tinted";
+    EXPECT_TRUE(Near(cached.At(135 + 20, 240 + 10), 0, 0, 0x80, 12)) << "blue half, tinted";
+    EXPECT_TRUE(Near(cached.At(105, 240 + 175 + 10), 255, 0, 0, 12)) << "opaque picture copied as it is";
+}
+
 TEST(ScreenCapture, WritesAPngThatReadsBackAsTheSamePixels) {
     HeadlessScreen screen(90, 160);
     screen.LoadCanvas(R"({"name": "p", "rect": {"fill": true}, "components": [{"type": "Image", "color": "#336699"}]})");

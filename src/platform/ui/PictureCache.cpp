@@ -16,6 +16,22 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool FullyOpaque(SDL_Surface* surface) {
+    if (!surface || !surface->format->Amask) return surface != nullptr;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    bool all = surface->format->BytesPerPixel == 4;
+    for (int y = 0; all && y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                all = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return all;
+}
+
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     return rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
@@ -44,6 +60,7 @@ void PictureCache::BeginFrame() {
     if (frame % 60 != 0) return;
     for (auto it = transformed.begin(); it != transformed.end();) {
         if (frame - it->second.lastUsed > 60) {
+            opaque.erase(it->second.texture);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = transformed.erase(it);
         } else {
@@ -99,6 +116,8 @@ SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int heig
     SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    // Turned by a right angle an opaque picture still fills its copy.
+    if (opaque.count(texture) && key.quarterDegrees % 360 == 0) opaque.insert(copy);
     transformed[key] = {copy, frame};
     return copy;
 }
@@ -108,6 +127,7 @@ void PictureCache::Clear() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     transformed.clear();
     askedOnce.clear();
+    opaque.clear();
     for (auto& [key, texture] : rasters)
         if (texture) SDL_DestroyTexture(texture);
     rasters.clear();
@@ -179,6 +199,7 @@ SDL_Texture* PictureCache::Texture(const std::string& path, int pixelWidth, int 
         if (!source.texture) {
             source.texture = SDL_CreateTextureFromSurface(renderer, source.surface);
             if (source.texture) SDL_SetTextureScaleMode(source.texture, SDL_ScaleModeLinear);
+            if (source.texture && FullyOpaque(source.surface)) opaque.insert(source.texture);
         }
         return source.texture;
     }
@@ -196,6 +217,7 @@ SDL_Texture* PictureCache::Texture(const std::string& path, int pixelWidth, int 
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (texture && FullyOpaque(surface)) opaque.insert(texture);
         SDL_FreeSurface(surface);
     }
     if (texture) {

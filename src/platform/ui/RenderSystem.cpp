@@ -204,9 +204,12 @@ public:
         ++draws;
     }
 
-    static void Tint(SDL_Texture* texture, Color c) {
+    // Colour and opacity modulation; an opaque picture drawn fully opaque is copied without blending.
+    void Tint(SDL_Texture* texture, Color c) {
         SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(texture, Byte(c.a));
+        const bool solid = Byte(c.a) == 255 && pictures.IsOpaque(texture);
+        SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
 
     Engine& engine;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
@@ -42,6 +43,8 @@ public:
     SDL_Texture* Transformed(SDL_Texture* texture, int width, int height, float angle, int flip, SDL_Color tint);
     // Marks a new frame for the transformed copies.
     void BeginFrame();
+    // The texture has no transparent pixel at all (a background): it may be copied without blending.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque.count(texture) > 0; }
 
     std::string Resolve(const std::string& path) const;
     std::size_t RasterCount() const { return rasterCount; }
@@ -86,6 +89,7 @@ private:
     std::unordered_map<TransformKey, TransformEntry, TransformHash> transformed;
     std::unordered_map<TransformKey, std::uint64_t, TransformHash> askedOnce;
     std::uint64_t frame = 1;
+    std::unordered_set<SDL_Texture*> opaque;
 };
 
 }  // namespace purrfall
