@@ -6,10 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -86,8 +84,9 @@ PathScope ScopeOf(const std::string& path) {
 
 }  // namespace
 
-Driver::Driver(Options o, std::ostream& o_out, std::ostream& o_err, AppStartHook hook)
-    : options(std::move(o)), out(o_out), err(o_err), onStart(std::move(hook)), started(std::chrono::steady_clock::now()),
+Driver::Driver(Options o, std::ostream& outStream, std::ostream& errStream, AppStartHook hook)
+    : options(std::move(o)), out(outStream), err(errStream), onStart(std::move(hook)),
+      started(std::chrono::steady_clock::now()),
       playerRandom(options.seed.value_or(0)) {}
 
 Driver::~Driver() = default;
@@ -109,12 +108,13 @@ void Driver::StopApp() {
 }
 
 void Driver::Frame() {
+    if (app->QuitRequested()) return;  // a quit app runs no more frames, and no time passes in it
     const auto begin = std::chrono::steady_clock::now();
     // The device clock moves with the frames' real time, as it would while the player watches.
     DeviceClock::Advance(FRAME_SECONDS);
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
     const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    if (!app->QuitRequested()) stats.Add(frameMs, app->GetEngine().LastFrameTimings());
+    stats.Add(frameMs, app->GetEngine().LastFrameTimings());
 }
 
 void Driver::Frames(std::uint64_t count) {
@@ -145,7 +145,7 @@ nlohmann::json Driver::State(std::string_view onlySection, std::string_view only
         state["log"] = std::move(log);
     }
     const StateSections& sections = engine.Service<StateSections>();
-    if (onlySection.empty() || sections.Has(onlySection)) sections.WriteInto(state);
+    sections.WriteInto(state, onlySection);
     // What is on disk, unless the game shows these itself.
     const DataFolderFiles files(dataDir);
     if (wanted("savefile") && !sections.Has("savefile")) state["savefile"] = files.SaveFileState();

@@ -32,9 +32,9 @@ bool StateSections::IsLive(const Section& section) const {
     return section.owner.IsNull() || engine.IsAlive(section.owner);
 }
 
-void StateSections::WriteInto(nlohmann::json& state) const {
+void StateSections::WriteInto(nlohmann::json& state, std::string_view only) const {
     for (const Section& s : sections) {
-        if (!IsLive(s)) continue;
+        if (!IsLive(s) || (!only.empty() && s.name != only)) continue;
         try {
             state[s.name] = s.provider();
         } catch (const std::exception& e) {

@@ -30,9 +30,9 @@ public:
     void Remove(std::string_view name);
     bool Has(std::string_view name) const;
 
-    // Writes every live section into state under its name, in the order they were added. A provider that
-    // throws gives {"error": its message} in place of its section, never a failed dump.
-    void WriteInto(nlohmann::json& state) const;
+    // Writes every live section (or only the one named) into state under its name, in the order they were
+    // added. A provider that throws gives {"error": its message} in place of its section, never a failed dump.
+    void WriteInto(nlohmann::json& state, std::string_view only = {}) const;
 
 private:
     struct Section {
