@@ -6,7 +6,9 @@
 #include "ui/Canvas.h"
 #include "ui/CanvasScaler.h"
 #include "ui/RectTransform.h"
+#include "ui/CanvasGroup.h"
 #include "ui/UiQuery.h"
+#include "ui/UiTweens.h"
 
 namespace purrfall::test {
 namespace {
@@ -111,6 +113,25 @@ TEST(RectLayout, AnAnchoredPositionHoldsWhenTheCanvasChangesSizeAndFollowsTweens
     TweenManager::Of(screen.Get()).LocalMove(corner, corner.transform.localPosition + Vec3(-100, 0), 0.1f);
     screen.Frames(12);
     EXPECT_NEAR(corner.GetComponent<RectTransform>()->AnchoredPosition().x, -110, 1e-3);
+}
+
+TEST(UiTweens, AnchoredMovesAndGroupFadesRunOnTheTweenEngine) {
+    HeadlessScreen screen;
+    screen.LoadCanvas(R"({"name": "footer", "rect": {"anchoredPosition": [0, -600], "size": [1080, 300]},
+                          "components": [{"type": "CanvasGroup"}],
+                          "children": [{"name": "footerButton", "rect": {"size": [100, 100]}, "components": [{"type": "Image"}]}]})");
+    GameObject& footer = screen.Find("footer");
+    ui::AnchorMove(*footer.GetComponent<RectTransform>(), {0, -175}, 0.25f).SetEase(Ease::OutBack);
+    ui::Fade(*footer.GetComponent<CanvasGroup>(), 0.0f, 0.5f);
+    screen.Frames(20);
+    EXPECT_NEAR(footer.GetComponent<RectTransform>()->AnchoredPosition().y, -175, 1e-3);
+    EXPECT_GT(ui::DrawnAlpha(screen.Find("footerButton")), 0.0f);
+    // Killing the object's tweens stops the fade where it is.
+    TweenManager::Of(screen.Get()).Kill(footer.Handle());
+    const float stopped = ui::DrawnAlpha(screen.Find("footerButton"));
+    screen.Frames(30);
+    EXPECT_FLOAT_EQ(ui::DrawnAlpha(screen.Find("footerButton")), stopped);
+    EXPECT_LT(stopped, 1.0f);
 }
 
 }  // namespace

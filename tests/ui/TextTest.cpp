@@ -52,6 +52,45 @@ TEST(LabelText, JapaneseAndKoreanDrawTheirOwnGlyphsNotMissingGlyphBoxes) {
     EXPECT_NE(boxes[0].rgba, Render({"いぬ"})[0].rgba);
 }
 
+// The box around the dark pixels of a frame.
+struct InkBounds { int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1; };
+InkBounds InkBox(const Picture& p) {
+    InkBounds ink;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.At(x, y)[0] < 128) ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    return ink;
+}
+
+TEST(LabelText, AlignmentPlacesTheTextInItsRectAndWrappingBreaksItAtTheWidth) {
+    // A 600 × 400 rect in the middle of a 1080 × 1920 screen: x 240..840, y 760..1160.
+    auto frame = [](const std::string& settings) {
+        HeadlessScreen screen;
+        screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+              {"name": "l", "rect": {"size": [600, 400]}, "components": [{"type": "Label", "color": "#000000", "fontSize": 60, )" +
+                    settings + "}]}]}]}");
+        return InkBox(screen.Capture());
+    };
+    const InkBounds upperLeft = frame(R"("text": "Nya", "alignment": "upperLeft")");
+    const InkBounds lowerRight = frame(R"("text": "Nya", "alignment": "lowerRight")");
+    const InkBounds centre = frame(R"("text": "Nya")");
+    EXPECT_NEAR(upperLeft.left, 240, 12);
+    EXPECT_NEAR(upperLeft.top, 760, 30);
+    EXPECT_NEAR(lowerRight.right, 840, 12);
+    EXPECT_NEAR(lowerRight.bottom, 1160, 30);
+    EXPECT_NEAR((centre.left + centre.right) / 2.0, 540, 6);
+    EXPECT_NEAR((centre.top + centre.bottom) / 2.0, 960, 20);
+
+    const std::string longText = R"("text": "the cats fall and merge into bigger cats")";
+    const InkBounds wrapped = frame(longText);
+    const InkBounds oneLine = frame(longText + R"(, "wrap": false)");
+    EXPECT_LE(wrapped.right - wrapped.left, 600);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * 60);
+    EXPECT_GT(oneLine.right - oneLine.left, 600);
+    EXPECT_LT(oneLine.bottom - oneLine.top, 80);
+}
+
 TEST(LabelText, RendersAgainOnlyWhenWhatItShowsChanges) {
     HeadlessScreen screen(270, 480);
     screen.LoadCanvas(R"({"name": "score", "rect": {"size": [600, 200]}, "components": [{"type": "Label", "text": "120"}]})");
