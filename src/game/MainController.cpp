@@ -74,6 +74,7 @@ void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
     BindScene();
     AwakeBalls();
+    BindLifecycle();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -445,8 +446,14 @@ void MainController::UpdateClocks() {
 // ---- app notifications
 
 void MainController::OnApplicationPause(bool paused) {
-    appPausedCheck = paused;
-    if (paused) GetEngine().Service<SaveDataStore>().Backup();
+    if (paused) {
+        GetEngine().Service<SaveDataStore>().Backup();
+        appPausedCheck = true;
+        return;
+    }
+    // Back from the background: a running game waits on the pause panel.
+    if (appPausedCheck && gameStartCheck) PauseGame();
+    appPausedCheck = false;
 }
 
 void MainController::OnApplicationQuit() {

@@ -1,14 +1,199 @@
-// The life of a game around the start panel: the title cats' entrance and the end of a game.
+// The life of a game: the start panel's animations, setting up a game in its mode, the tutorial, pause
+// and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
+// or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
 
+#include <fmt/format.h>
+
 #include "audio/SoundManager.h"
+#include "economy/ResourceController.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/BallController.h"
+#include "game/DangerousAreaController.h"
+#include "game/StartLineController.h"
+#include "localization/Localization.h"
+#include "physics/Rigidbody2D.h"
 #include "tween/Tween.h"
+#include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/Graphic.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/ParticleSystem.h"
+#include "ui/RectTransform.h"
+#include "ui/SpriteRenderer.h"
+#include "ui/UiTweens.h"
 
 namespace purrfall {
 
 namespace {
-void PopCat(MainController& controller, GameObject* cat, GameObject* effect, float catScale, float effectScale) {
+constexpr int PLAY_AGAIN_PRICE = 900;
+constexpr float PLAY_AGAIN_SECONDS = 6.0f;
+
+struct ModeDress {
+    Color label;
+    Color clock;
+};
+const ModeDress MODE_DRESS[] = {
+    {{1.0f, 1.0f, 0.54901963f, 1.0f}, {1, 1, 1, 1}},
+    {{0.9607843f, 0.8039216f, 0.8039216f, 1.0f}, {1.0f, 0.627451f, 0.627451f, 1.0f}},
+    {{0.8039216f, 0.9137255f, 0.9607843f, 1.0f}, {0.5882353f, 0.88235295f, 0.9607843f, 1.0f}},
+    {{0.8117647f, 0.8039216f, 0.9607843f, 1.0f}, {1, 1, 1, 1}},
+};
+const char* const MODE_TITLE[] = {"Basic_NormalMode_Title", "Basic_SpeedMode_Title", "Basic_MinMode_Title",
+                                  "Basic_ScoreMode_Title"};
+const char* const MODE_PAUSE[] = {"Basic_NormalMode_Description_Pause", "Basic_SpeedMode_Description_Pause",
+                                  "Basic_MinMode_Description_Pause", "Basic_ScoreMode_Description_Pause"};
+
+void Show(const Ref<GameObject>& o, bool shown) {
+    if (GameObject* g = o.Get()) g->SetActive(shown);
+}
+
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->text = text;
+}
+
+void SetAnchored(GameObject* object, Vec2 position) {
+    if (!object) return;
+    if (auto* rect = object->GetComponent<RectTransform>()) rect->SetAnchoredPosition(position);
+}
+
+void SlideTo(GameObject* object, Vec2 to, float duration, Ease ease) {
+    if (!object) return;
+    if (auto* rect = object->GetComponent<RectTransform>()) ui::AnchorMove(*rect, to, duration).SetEase(ease);
+}
+
+void FadePanel(GameObject* panel, float alpha, float duration, Ease ease) {
+    if (!panel) return;
+    if (auto* graphic = panel->GetComponent<Graphic>()) ui::Fade(*graphic, alpha, duration).SetEase(ease);
+}
+
+void PopTo(Engine& engine, GameObject* object, float scale, float duration, Ease ease = Ease::OutBack) {
+    if (object) TweenManager::Of(engine).Scale(*object, {scale, scale, 1}, duration).SetEase(ease);
+}
+
+void ScaleNow(GameObject* object, float scale) {
+    if (object) object->transform.localScale = {scale, scale, 1};
+}
+
+SoundManager* Sound() { return SoundManager::instance; }
+
+// Every ball's physics on or off (a frozen ball keeps its motion and resumes it).
+void SimulateBalls(Engine& engine, const std::vector<ObjectHandle>& pool, bool simulate) {
+    for (ObjectHandle h : pool)
+        if (GameObject* ball = engine.Get(h))
+            if (auto* body = ball->GetComponent<Rigidbody2D>()) body->SetSimulated(simulate);
+}
+}  // namespace
+
+std::string MainController::Translate(const std::string& term) {
+    return GetEngine().Service<Localization>().Translate(term);
+}
+
+void MainController::SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
+    SetText(a, text);
+    SetText(b, text);
+}
+
+void MainController::BindLifecycle() {
+    SceneRefs scene(GetEngine());
+    pauseButton = scene.Get<Button>("pauseButton");
+    pausePanel = scene.Object("pausePanel");
+    pauseGameModeTitleText = scene.Get<Label>("pauseGameModeTitleText");
+    pauseGameModeDescriptionText = scene.Get<Label>("pauseGameModeDescriptionText");
+    playCoverPanel = scene.Object("playCoverPanel");
+    playStartPanel = scene.Object("playStartPanel");
+    playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
+    playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
+    catfishPlusButton = scene.Object("catfishPlusButton");
+    playAgainADButton = Ref<GameObject>(GetEngine().FindByName("playAgainADButton"));  // with the advert network
+    startLine = scene.Object("startLine");
+    dangerousArea = scene.Object("dangerousArea");
+    ceiling = scene.Object("ceiling");
+    coinPanel = scene.Object("coinPanel");
+    ingameScoreScoreText1 = scene.Object("ingameScoreScoreText1");
+    ingameTopScoreText1_Text = scene.Get<Label>("ingameTopScoreText1");
+    ingameTopScoreText2_Text = scene.Get<Label>("ingameTopScoreText2");
+    tutorialPanel = scene.Object("tutorialPanel");
+    tutorialPanel_Rect.clear();
+    for (int page = 1; page <= 5; ++page)
+        tutorialPanel_Rect.push_back(scene.Get<RectTransform>("tutorialPanel" + std::to_string(page)));
+
+    gameoverPanel = scene.Object("gameoverPanel");
+    gameoverBackgroundPanel = scene.Object("gameoverBackgroundPanel");
+    gameoverSafeAreaPanel = scene.Object("gameoverSafeAreaPanel");
+    gameoverTitleImage = scene.Object("gameoverTitleImage");
+    gameoverCatImage1 = scene.Object("gameoverCatImage1");
+    gameoverCatImage2 = scene.Object("gameoverCatImage2");
+    gameoverCatImage3 = scene.Object("gameoverCatImage3");
+    gameoverCatImage1_Image = scene.Get<Image>("gameoverCatImage1");
+    gameoverCatImage2_Image = scene.Get<Image>("gameoverCatImage2");
+    gameoverCatImage3_Image = scene.Get<Image>("gameoverCatImage3");
+    for (int pic = 0; pic < 4; ++pic) {
+        gameoverCatImage1_Sprite.push_back(fmt::format("art/ui/result_cat1_{}.svg", pic));
+        gameoverCatImage2_Sprite.push_back(fmt::format("art/ui/result_cat2_{}.svg", pic));
+        gameoverCatImage3_Sprite.push_back(fmt::format("art/ui/result_cat3_{}.svg", pic));
+    }
+    gameoverScoreText1 = scene.Object("gameoverScoreText1");
+    gameoverScoreText2 = scene.Object("gameoverScoreText2");
+    gameoverScoreText1_Text = scene.Get<Label>("gameoverScoreText1");
+    gameoverScoreText2_Text = scene.Get<Label>("gameoverScoreText2");
+    gameoverTopScoreText1_Text = scene.Get<Label>("gameoverTopScoreText1");
+    gameoverTopScoreText2_Text = scene.Get<Label>("gameoverTopScoreText2");
+    gameoverCoinText1_Text = scene.Get<Label>("gameoverCoinText1");
+    gameoverCoinText2_Text = scene.Get<Label>("gameoverCoinText2");
+    gameoverNormalText = scene.Object("gameoverNormalText");
+    gameoverSpeedText = scene.Object("gameoverSpeedText");
+    gameoverMinText = scene.Object("gameoverMinText");
+    gameoverScoreText = scene.Object("gameoverScoreText");
+    gameoverRankPanel = scene.Object("gameoverRankPanel");
+    gameoverADPanel1 = scene.Object("gameoverADPanel1");
+    gameoverADButton1 = scene.Object("gameoverADButton1");
+    gameoverADPanel2 = scene.Object("gameoverADPanel2");
+    gameoverDoubleCoinPanel = scene.Object("gameoverDoubleCoinPanel");
+    gameoverDoubleCoinText = scene.Get<Label>("gameoverDoubleCoinText");
+    newRecordPanel = scene.Object("newRecordPanel");
+    newRecordSkipButton = scene.Object("newRecordSkipButton");
+    newRecordText_Rect = scene.Get<RectTransform>("newRecordText");
+    newRankText1 = scene.Object("newRankText1");
+    newRankText2 = scene.Object("newRankText2");
+    newRecordText1 = scene.Object("newRecordText1");
+    newRecordText2 = scene.Object("newRecordText2");
+    newRankText1_Text = scene.Get<Label>("newRankText1");
+    newRankText2_Text = scene.Get<Label>("newRankText2");
+    newRecordText1_Text = scene.Get<Label>("newRecordText1");
+    newRecordText2_Text = scene.Get<Label>("newRecordText2");
+    gameoverRankText1 = scene.Get<Label>("gameoverRankText1");
+    gameoverRankText2 = scene.Get<Label>("gameoverRankText2");
+    skipButton = scene.Object("skipButton");
+    shareButton = scene.Object("shareButton");
+    groundParticle.clear();
+    for (int i = 1; i <= 3; ++i) groundParticle.push_back(scene.Get<ParticleSystem>("groundParticle" + std::to_string(i)));
+
+    RegisterMethod("StartPanelButton", &MainController::StartPanelButton);
+    RegisterMethod("ResetGame", &MainController::ResetGame);
+    RegisterMethod("ShowTutorial", &MainController::ShowTutorial);
+    RegisterMethod("ShowTutorialMiddle", &MainController::ShowTutorialMiddle);
+    RegisterMethod("ShowTutorialComplete", &MainController::ShowTutorialComplete);
+    RegisterMethod("PauseGame", &MainController::PauseGame);
+    RegisterMethod("ResumeGame", &MainController::ResumeGame);
+    RegisterMethod("RetryGame", &MainController::RetryGame);
+    RegisterMethod("PlayAgainCloseClickCheck", &MainController::PlayAgainCloseClickCheck);
+    RegisterMethod("OpenPlayAgainPanel", &MainController::OpenPlayAgainPanel);
+    RegisterMethod("StartPlayAgain", &MainController::StartPlayAgain);
+    RegisterMethod("PlayAgainCoinButton", &MainController::PlayAgainCoinButton);
+    RegisterMethod("NewRecordSkipButton", &MainController::NewRecordSkipButton);
+    RegisterMethod("ReturnToStartPanel", &MainController::ReturnToStartPanel);
+    RegisterMethod("StartLineBlink", &MainController::StartLineBlink);
+    RegisterMethod("StartLineBlinkLong", &MainController::StartLineBlinkLong);
+    RegisterMethod("DetectDangerousArea", &MainController::DetectDangerousArea);
+    RegisterMethod("ExitDangerousArea", &MainController::ExitDangerousArea);
+}
+
+// ---- the start panel
+
+static void PopCat(MainController& controller, GameObject* cat, GameObject* effect, float catScale, float effectScale) {
     TweenManager& tweens = TweenManager::Of(controller.GetEngine());
     if (cat) {
         cat->transform.localScale = {0, 0, 1};
@@ -20,35 +205,683 @@ void PopCat(MainController& controller, GameObject* cat, GameObject* effect, flo
         tweens.Scale(*effect, {effectScale, effectScale, 1}, 0.15f).SetEase(Ease::OutBack);
     }
     controller.After(0.1f, [] {
-        if (SoundManager::instance) SoundManager::instance->BoomSound();
+        if (Sound()) Sound()->BoomSound();
     });
 }
-}  // namespace
 
-void MainController::StartCatEffect1() {
-    PopCat(*this, startTitleCatImage1.Get(), startTitleCatEffect1.Get(), 1.0f, 4.0f);
-}
-void MainController::StartCatEffect2() {
-    PopCat(*this, startTitleCatImage2.Get(), startTitleCatEffect2.Get(), 1.0f, 5.0f);
-}
-void MainController::StartCatEffect3() {
-    PopCat(*this, startTitleCatImage3.Get(), startTitleCatEffect3.Get(), 1.2f, 3.5f);
+void MainController::StartCatEffect1() { PopCat(*this, startTitleCatImage1.Get(), startTitleCatEffect1.Get(), 1.0f, 4.0f); }
+void MainController::StartCatEffect2() { PopCat(*this, startTitleCatImage2.Get(), startTitleCatEffect2.Get(), 1.0f, 5.0f); }
+void MainController::StartCatEffect3() { PopCat(*this, startTitleCatImage3.Get(), startTitleCatEffect3.Get(), 1.2f, 3.5f); }
+
+void MainController::StartPanelButton() {
+    PlayModeButton(1);
+    EnterModeButtons();
 }
 
-// The clocks of the per-frame loop end a game here. The full game-over sequence (play-again offer, tally,
-// result panels) builds on this state.
+// ---- a new game
+
+void MainController::ResetGame(int mode) {
+    if (gameStartingCheck || mode < 1 || mode > 4) return;
+    gameModeNumber = mode;
+    gameoverCause = 0;
+    playAgainNumber = 0;
+    playAgainCloseCheck = false;
+    gameStartCheck = false;
+    gameoverStartCheck = false;
+    newRecordCheck = false;
+    ballSerialNumber = 0;
+    gameMaxBallNumber = 0;
+    gameStartingCheck = true;
+    scoreNumber = 0;
+    playTime = 0.0f;
+    dangerousBallNumber = 0;
+    returnToStartCheck = false;
+    Show(dangerousArea, true);
+    HideGuideLine();
+    if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
+    if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
+    itemAllCantCheck = false;
+    if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
+    if (Button* pause = pauseButton.Get()) pause->interactable = true;
+
+    const float scoreY = languageCode == "ko" ? -65.0f : (languageCode == "ja" || languageCode == "zh-tw" || languageCode == "zh-sc") ? -60.0f : -55.0f;
+    if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
+    if (ingameScoreText2_Text) SetAnchored(&ingameScoreText2_Text->Object(), {0, scoreY});
+    SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, "0");
+    DisplayCoin(0);
+
+    const ModeDress& dress = MODE_DRESS[mode - 1];
+    for (Label* l : {ingameScoreText2_Text.Get(), gameoverScoreText2_Text.Get(), comboText_Text.Get()})
+        if (l) l->color = dress.label;
+    std::string top;
+    switch (mode) {
+        case 1: top = "TOP " + std::to_string(bestScoreNumber_n); break;
+        case 2: top = "TOP " + std::to_string(bestScoreNumber_h); break;
+        case 3: top = "TOP " + std::to_string(bestScoreNumber_m); break;
+        default: top = playNumber_s > 0 ? "TOP " + MinutesSeconds(bestTimeNumber_s) : std::string("TOP -"); break;
+    }
+    SetBothLabels(ingameTopScoreText1_Text, ingameTopScoreText2_Text, top);
+    const bool clocked = mode == 2 || mode == 3;
+    Show(leftTimePanel, clocked);
+    SetAnchored(nextCatBallPanel.Get(), clocked ? Vec2{-245, -35} : Vec2{-130, -35});
+    SetAnchored(coinPanel.Get(), mode == 1 || mode == 4 ? Vec2{-40, -80} : Vec2{-40, -110});
+    if (Image* clock = countImage.Get()) {
+        clock->color = dress.clock;
+        clock->fillAmount = 1.0f;
+    }
+    if (mode == 2) {
+        speedModeBallDropCheck = false;
+        leftTime = Clock(std::lround(speedModeDropTime * 1000.0f));
+        SetText(leftTimeText2_Text, "3");
+        SetText(leftTimeText3_Text, "");
+    } else if (mode == 3) {
+        SetText(leftTimeText2_Text, "");
+        leftTime = Clock(minModeTime * 1000);
+        SetText(leftTimeText3_Text, MinutesSeconds(minModeTime));
+    } else if (mode == 4) {
+        leftTime = Clock(0);
+        SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, MinutesSeconds(0));
+        SetBothLabels(ingameScoreScoreText1_Text, ingameScoreScoreText2_Text, "0/" + std::to_string(scoreModeGoalScore));
+    }
+    Show(ingameScoreScoreText1, mode == 4);
+    Show(nextCatBallPanel, true);
+
+    StartSequence(GameStartProcess());
+}
+
+Sequence MainController::GameStartProcess() {
+    FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
+    if (Sound()) Sound()->BgSfxStop();
+    co_await WaitPool::Seconds(0.15f);
+
+    Show(startPanel, false);
+    Show(mainHeaderPanel, false);
+    Show(mainFooterPanel, false);
+    FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
+    if (Sound()) Sound()->BgSfxStart(gameModeNumber);
+    co_await WaitPool::Seconds(0.15f);
+
+    Show(playHeaderPanel, true);
+    ShowPauseButton(true);
+    SlideTo(playHeaderInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutBack);
+    Show(startLine, true);
+    if (tutorialCheck)
+        StartSequence(FirstBallProcess());
+    else
+        ShowTutorial();
+}
+
+// ---- the tutorial
+
+void MainController::ShowTutorial() {
+    Show(tutorialPanel, true);
+    for (auto& page : tutorialPanel_Rect)
+        if (page) ScaleNow(&page->Object(), 0.0f);
+    if (!tutorialPanel_Rect.empty() && tutorialPanel_Rect[0])
+        TweenManager::Of(GetEngine()).Scale(tutorialPanel_Rect[0]->Object(), {1, 1, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f);
+    if (Sound()) Sound()->PopSound(0.0f);
+}
+
+void MainController::ShowTutorialMiddle(int page) {
+    if (page < 1 || page >= int(tutorialPanel_Rect.size())) return;
+    if (auto& before = tutorialPanel_Rect[std::size_t(page - 1)]) ScaleNow(&before->Object(), 0.0f);
+    if (auto& next = tutorialPanel_Rect[std::size_t(page)])
+        TweenManager::Of(GetEngine()).Scale(next->Object(), {1, 1, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f);
+    if (Sound()) Sound()->PopSound(0.0f);
+}
+
+void MainController::ShowTutorialComplete() {
+    tutorialCheck = true;
+    SaveBool("TutorialCheck", true);
+    Show(tutorialPanel, false);
+    StartSequence(FirstBallProcess());
+}
+
+Sequence MainController::FirstBallProcess() {
+    co_await WaitPool::Seconds(0.15f);
+    StopStartLine();
+    if (GameObject* line = startLine.Get())
+        if (auto* sprite = line->GetComponent<SpriteRenderer>())
+            ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] { StartLineBlink(); });
+
+    nowBallNumber = nextBallNumber = 0;
+    if (!ballPrefab.empty() && ballPrefab[0]) {
+        GameObject& ball = GetEngine().Instantiate(*ballPrefab[0], {0, 800, 0}, nullptr);
+        ball.SetName("Ball_1_" + std::to_string(ballSerialNumber));
+        ballPool.push_back(ball.Handle());
+        currentBall = gameMaxBall = lastFallingBall = ball.Handle();
+        ++ballSerialNumber;
+        ball.transform.localScale = {0, 0, 1};
+        TweenManager::Of(GetEngine()).Scale(ball, {100, 100, 1}, 0.1f).SetDelay(0.75f);
+    }
+    GetEngine().SetTimeScale(gameTimeScale);
+    gameStartingCheck = false;
+    co_await WaitPool::Seconds(0.75f);
+
+    if (GameObject* ball = GetEngine().Get(currentBall)) AttachGuideLine(*ball);
+    ShowNextCatBall(nextBallNumber);
+    gameStartCheck = true;
+}
+
+// ---- pause, resume and leaving
+
+void MainController::PauseGame() {
+    if (!gameStartCheck) return;
+    gameStartCheck = false;
+    GetEngine().SetTimeScale(0.0f);
+    Show(pausePanel, true);
+    const int index = std::clamp(gameModeNumber, 1, 4) - 1;
+    SetText(pauseGameModeTitleText, Translate(MODE_TITLE[index]));
+    SetText(pauseGameModeDescriptionText, Translate(MODE_PAUSE[index]));
+}
+
+void MainController::ResumeGame() {
+    Show(pausePanel, false);
+    GetEngine().SetTimeScale(gameTimeScale);
+    gameStartCheck = true;
+}
+
+void MainController::RetryGame() {
+    if (gameoverStartCheck) return;
+    GetEngine().SetTimeScale(gameTimeScale);
+    Show(pausePanel, false);
+    if (Button* pause = pauseButton.Get()) pause->interactable = false;
+    SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
+    gameStartCheck = false;
+    gameoverStartCheck = true;
+    CancelInvoke("SpawnBall");
+    if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
+    if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
+    Show(dangerousArea, false);
+    FadeStartLine(1.0f, 0.1f, 0.15f);
+    HideGuideLine();
+    CreditGameCoins();
+    StartSequence(QuitGameProcess());
+}
+
+void MainController::CreditGameCoins() {
+    if (ResourceController::instance) ResourceController::instance->CoinManager(gameCoinNumber * 2);
+    SaveInt("CoinNumber", coinNumber);
+}
+
+void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
+    if (effectPops.empty()) return;
+    effectPopIndex %= int(effectPops.size());
+    GameObject* effect = effectPops[std::size_t(effectPopIndex)].Get();
+    Animator* animator = effectPopAnimators[std::size_t(effectPopIndex)].Get();
+    effectPopIndex = (effectPopIndex + 1) % int(effectPops.size());
+    if (!effect) return;
+    effect->SetPosition(position);
+    effect->transform.localScale = effect->transform.localScale * scaleFactor;
+    if (animator) animator->SetTrigger("Start");
+}
+
+void MainController::PopBallAway(GameObject& ball) {
+    const int level = std::max(1, BallController::LevelOfTag(ball.Tag()));
+    PlayEffectAt(ball.Position(), float(level) * 0.25f);
+    ball.transform.localScale = {0, 0, 1};
+    if (Sound()) Sound()->BoomSound();
+}
+
+Sequence MainController::QuitGameProcess() {
+    Engine& engine = GetEngine();
+    SimulateBalls(engine, ballPool, false);
+    co_await WaitPool::Seconds(1.0f);
+
+    if (Sound()) Sound()->BgSfxStop();
+    const std::vector<ObjectHandle> balls = ballPool;
+    for (auto it = balls.rbegin(); it != balls.rend(); ++it) {
+        GameObject* ball = engine.Get(*it);
+        if (!ball || !ball->ActiveInHierarchy()) continue;
+        co_await WaitPool::Seconds(0.07f);
+        if ((ball = engine.Get(*it))) PopBallAway(*ball);
+    }
+    for (ObjectHandle h : ballPool) engine.Destroy(h);
+    ballPool.clear();
+    engine.SetTimeScale(1.0f);
+    co_await WaitPool::Seconds(0.5f);
+
+    SlideTo(playHeaderInfoPanel.Get(), {0, 600}, 0.5f, Ease::InQuart);
+    co_await WaitPool::Seconds(1.0f);
+
+    Show(playHeaderPanel, false);
+    Show(playFooterPanel, false);
+    ShowPauseButton(false);
+    FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
+    co_await WaitPool::Seconds(0.15f);
+
+    ShowStartPanelAgain();
+    co_await WaitPool::Seconds(0.15f);
+    Show(startLine, false);
+}
+
+void MainController::ShowStartPanelAgain() {
+    Show(startPanel, true);
+    PlayModeOpen();
+    Show(mainHeaderPanel, true);
+    Show(mainFooterPanel, true);
+    FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
+    if (Sound()) Sound()->BgSfxStart(0);
+}
+
+// ---- the end of a game
+
 void MainController::GameOver(ObjectHandle collider, int cause) {
     if (gameoverStartCheck) return;
-    gameoverStartCheck = true;
+    if (Button* pause = pauseButton.Get()) pause->interactable = false;
+    SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     gameStartCheck = false;
+    speedModeBallDropCheck = false;
     gameoverCause = cause;
+    gameoverStartCheck = true;
+    CancelInvoke("SpawnBall");
+
+    Show(newRankText1, false);
+    Show(newRankText2, false);
+    Show(newRecordText1, false);
+    Show(newRecordText2, false);
+    const std::string loading = Translate("GameOver_RecordLoading_Description");
+    SetText(newRankText1_Text, loading);
+    SetText(newRankText2_Text, loading);
+    SetText(gameoverRankText1, loading);
+    SetText(newRecordText1_Text, ".");
+    SetText(newRecordText2_Text, ".");
+    SetText(gameoverRankText2, ".");
+
     gameoverCollider = GetEngine().IsAlive(collider) ? collider : ObjectHandle{};
-    Log::Info("Game over, cause " + std::to_string(cause));
+    if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
+    if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
+    FadeStartLine(1.0f, 0.1f, 0.15f);
+    HideGuideLine();
+    StartSequence(GameOverProcess());
+}
+
+Sequence MainController::GameOverProcess() {
+    Engine& engine = GetEngine();
+    if (!ballPool.empty()) {
+        SimulateBalls(engine, ballPool, false);
+        if (gameoverCause == 2) {
+            for (ObjectHandle h : ballPool)
+                if (BallController* ball = BallOf(h)) ball->GameOverOhFace();
+        } else {
+            // The waiting ball and balls dropped a moment ago (not yet settled) leave the box.
+            for (ObjectHandle h : std::vector<ObjectHandle>(ballPool)) {
+                GameObject* ball = engine.Get(h);
+                if (!ball) continue;
+                if (ball->Layer() == BallController::WAITING_LAYER) {
+                    ball->SetActive(false);
+                    engine.Destroy(h);
+                    std::erase(ballPool, h);
+                } else if (BallController* c = ball->GetComponent<BallController>()) {
+                    c->GameOverOhFace();
+                }
+            }
+            co_await WaitPool::Seconds(1.0f);
+        }
+    }
+    if (Sound()) {
+        Sound()->BgSfxStop();
+        Sound()->UhohSound();
+    }
+    if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4) co_await WaitPool::Seconds(1.0f);
+
+    const bool targetOrClockEnd = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 1;
+    if (playAgainNumber > 0 || scoreNumber <= 200 || targetOrClockEnd)
+        StartSequence(GameResultProcess());
+    else
+        OpenPlayAgainPanel();
+}
+
+// ---- the play-again offer
+
+void MainController::OpenPlayAgainPanel() {
+    Show(playAgainPanel, true);
+    Show(catfishPlusButton, false);
+    Show(mainHeaderPanel, true);
+    playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
+    SetText(playAgainCountText_Text, "6");
+    if (Image* fill = playAgainCountImage.Get()) fill->fillAmount = 1.0f;
+    Show(playAgainADButton, false);  // no advert network in this build
+    playAgainCheck = true;
 }
 
 void MainController::PlayAgainCloseButton() {
-    playAgainCheck = false;
+    if (playAgainCloseCheck) return;
     playAgainCloseCheck = true;
+    playAgainCheck = false;
+    Show(catfishPlusButton, true);
+    Show(mainHeaderPanel, false);
+    Show(playAgainPanel, false);
+    Show(playCoverPanel, true);
+    StartSequence(GameResultProcess());
+}
+
+void MainController::PlayAgainCloseClickCheck() { Log::Info("Play-again declined"); }
+
+void MainController::PlayAgainCoinButton() {
+    if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck) return;
+    // The countdown stops at the press; without the coins the offer waits until it is closed.
+    playAgainCheck = false;
+    if (coinNumber < PLAY_AGAIN_PRICE) {
+        lackCoinNumber = PLAY_AGAIN_PRICE - coinNumber;
+        if (GameObject* caution = GetEngine().FindByName("ingameCautionPanel")) caution->SetActive(true);
+        if (Sound()) Sound()->WarningSound();
+        return;
+    }
+    if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
+    SaveInt("CoinNumber", coinNumber);
+    ++playAgainNumber;
+    StartPlayAgain();
+}
+
+void MainController::StartPlayAgain() {
+    SetText(playStartCountText_Text1, "");
+    SetText(playStartCountText_Text2, "");
+    Show(playStartPanel, true);
+    Show(catfishPlusButton, true);
+    Show(mainHeaderPanel, false);
+    Show(playAgainPanel, false);
+    FadeStartLine(0.0f, 0.1f, 0.0f);
+    if (GameObject* zone = dangerousArea.Get())
+        if (auto* area = zone->GetComponent<DangerousAreaController>()) area->PlayAgainEffect();
+}
+
+Sequence MainController::PlayAgainProcess3() {
+    Engine& engine = GetEngine();
+    DangerousAreaController* area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr;
+    const std::vector<ObjectHandle> listed = area ? area->deadBallPool : std::vector<ObjectHandle>{};
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        GameObject* ball = engine.Get(*it);
+        if (!ball || !ball->ActiveInHierarchy()) continue;
+        co_await WaitPool::Seconds(0.07f);
+        if ((ball = engine.Get(*it))) PopBallAway(*ball);
+    }
+    for (ObjectHandle h : listed) engine.Destroy(h);
+    if ((area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr)) area->deadBallPool.clear();
+    dangerousBallNumber = 0;
+    if (GameObject* line = startLine.Get())
+        if (auto* watcher = line->GetComponent<StartLineController>()) watcher->gameoverCheck = false;
+    co_await WaitPool::Seconds(0.5f);
+
+    if (gameModeNumber == 2) {
+        leftTime = Clock(3000);
+        if (Image* clock = countImage.Get()) clock->fillAmount = 1.0f;
+        SetText(leftTimeText2_Text, "3");
+    }
+    gameoverStartCheck = false;
+    if (GameObject* line = startLine.Get())
+        if (auto* sprite = line->GetComponent<SpriteRenderer>())
+            ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] { StartLineBlinkLong(); });
+    Show(startLine, true);
+    if (Button* pause = pauseButton.Get()) pause->interactable = true;
+    SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, "3");
+    co_await WaitPool::Seconds(0.75f);
+    SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, "2");
+    co_await WaitPool::Seconds(0.75f);
+    SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, "1");
+    co_await WaitPool::Seconds(0.5f);
+
+    float x = 0.0f;
+    BallController* waiting = BallOf(currentBall);
+    if (gameModeNumber == 2 && gameoverCause == 2 && waiting) {
+        waiting->Restart();
+        x = waiting->Object().Position().x;
+    } else {
+        SpawnBall();
+    }
+    if (gameModeNumber != 2) SlideTo(playFooterInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutQuart);
+    SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, Translate("Basic_Start"));
+    co_await WaitPool::Seconds(0.75f);
+
+    PlayEffectAt({x, 800, 0}, 1.25f);
+    if (Sound()) Sound()->BoomSound();
+    co_await WaitPool::Seconds(0.25f);
+
+    SimulateBalls(engine, ballPool, true);
+    for (ObjectHandle h : ballPool)
+        if (BallController* ball = BallOf(h)) ball->ChangeDefaultFaceDirectly();
+    if (Sound()) Sound()->BgSfxStart(gameModeNumber);
+    gameStartCheck = true;
+    Show(playStartPanel, false);
+}
+
+// ---- the tally and the result panel
+
+Sequence MainController::GameResultProcess() {
+    Engine& engine = GetEngine();
+    co_await WaitPool::Seconds(0.5f);
+    Show(dangerousArea, false);
+
+    const bool noBonus = (gameModeNumber == 4 && gameoverCause == 1) || gameoverCause == 3;
+    const std::vector<ObjectHandle> balls = ballPool;
+    for (auto it = balls.rbegin(); it != balls.rend(); ++it) {
+        GameObject* ball = engine.Get(*it);
+        if (!ball || !ball->ActiveInHierarchy()) continue;
+        co_await WaitPool::Seconds(0.07f);
+        if (!(ball = engine.Get(*it))) continue;
+        const int level = BallController::LevelOfTag(ball->Tag());
+        PlayEffectAt(ball->Position(), float(level) * 0.25f);
+        ball->transform.localScale = {0, 0, 1};
+        if (!noBonus) DisplayScore(scoreNumber + level);
+        if (Sound()) Sound()->BoomSound();
+    }
+
+    UpdateStatistics();
+
+    for (ObjectHandle h : ballPool) engine.Destroy(h);
+    ballPool.clear();
+    engine.SetTimeScale(1.0f);
+    co_await WaitPool::Seconds(0.5f);
+
+    Show(gameoverBackgroundPanel, false);
+    Show(gameoverSafeAreaPanel, false);
+    Show(newRecordPanel, false);
+    Show(newRecordSkipButton, false);
+    if (!newRecordCheck) {
+        gameOverPanelSequence = StartSequence(GameOverPanelProcess());
+        co_return;
+    }
+    Show(gameoverPanel, true);
+    Show(newRecordPanel, true);
+    for (auto& particles : groundParticle)
+        if (particles) particles->Play();
+    if (RectTransform* rect = newRecordText_Rect.Get()) {
+        ScaleNow(&rect->Object(), 0.0f);
+        PopTo(engine, &rect->Object(), 1.0f, 0.75f);
+    }
+    if (Sound()) Sound()->BestScoreSound();
+    co_await WaitPool::Seconds(1.0f);
+    Show(newRankText1, true);
+    Show(newRankText2, true);
+    co_await WaitPool::Seconds(0.15f);
+    Show(newRecordText1, true);
+    Show(newRecordText2, true);
+    co_await WaitPool::Seconds(2.0f);
+    Show(newRecordSkipButton, true);
+}
+
+void MainController::NewRecordSkipButton() {
+    if (IsSequenceRunning(gameOverPanelSequence)) return;
+    gameOverPanelSequence = StartSequence(GameOverPanelProcess());
+    for (auto& particles : groundParticle)
+        if (particles) particles->Stop();
+}
+
+Sequence MainController::GameOverPanelProcess() {
+    Engine& engine = GetEngine();
+    SlideTo(playHeaderInfoPanel.Get(), {0, 600}, 0.5f, Ease::InQuart);
+    Show(newRecordPanel, false);
+    co_await WaitPool::Seconds(1.0f);
+
+    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), gameoverDoubleCoinPanel.Get(),
+                         gameoverRankPanel.Get(), gameoverADPanel1.Get(), gameoverADPanel2.Get(), skipButton.Get(),
+                         shareButton.Get()})
+        if (hidden) hidden->SetActive(false);
+    ShowPauseButton(false);
+    SetText(gameoverDoubleCoinText, "x2");
+    ScaleNow(gameoverADButton1.Get(), 1.25f);
+    ScaleNow(gameoverTitleImage.Get(), 0.0f);
+    Ref<Image>* cats[] = {&gameoverCatImage1_Image, &gameoverCatImage2_Image, &gameoverCatImage3_Image};
+    const std::vector<std::string>* pictures[] = {&gameoverCatImage1_Sprite, &gameoverCatImage2_Sprite,
+                                                  &gameoverCatImage3_Sprite};
+    auto catPicture = [&](int picture) {
+        for (int i = 0; i < 3; ++i)
+            if (Image* cat = cats[i]->Get()) cat->picture = (*pictures[i])[std::size_t(picture)];
+    };
+    for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()}) ScaleNow(cat, 0.0f);
+    catPicture(0);
+    const float scoreY = languageCode == "ko" ? 269.0f : languageCode == "ja" ? 285.0f : 300.0f;
+    SetAnchored(gameoverScoreText1.Get(), {0, scoreY - 8});
+    SetAnchored(gameoverScoreText2.Get(), {0, scoreY});
+    Show(gameoverNormalText, gameModeNumber == 1);
+    Show(gameoverSpeedText, gameModeNumber == 2);
+    Show(gameoverMinText, gameModeNumber == 3);
+    Show(gameoverScoreText, gameModeNumber == 4);
+
+    const bool failed = gameoverCause == 3 && (gameModeNumber == 3 || gameModeNumber == 4);
+    if (failed) {
+        SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text, Translate("GameOver_Fail"));
+        catPicture(3);
+    } else {
+        SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text, gameModeNumber == 4 ? "0:00" : "0");
+    }
+    std::string best;
+    if (newRecordCheck)
+        best = Translate("GameOver_NewRecord_Title_OneLine");
+    else if (gameModeNumber == 4)
+        best = "TOP " + MinutesSeconds(bestTimeNumber_s);
+    else
+        best = "TOP " + std::to_string(gameModeNumber == 1 ? bestScoreNumber_n : gameModeNumber == 2 ? bestScoreNumber_h : bestScoreNumber_m);
+    SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
+    SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(gameCoinNumber));
+    CreditGameCoins();
+    Show(playCoverPanel, false);
+    Show(gameoverPanel, true);
+    co_await WaitPool::Seconds(0.15f);
+
+    Show(gameoverBackgroundPanel, true);
+    Show(gameoverSafeAreaPanel, true);
+    co_await WaitPool::Seconds(0.15f);
+
+    PopTo(engine, gameoverTitleImage.Get(), 1.0f, 0.5f);
+    if (Sound()) Sound()->GameoverSound();
+    co_await WaitPool::Seconds(0.5f);
+
+    if (!failed) {
+        const bool time = gameModeNumber == 4;
+        const float target = time ? float(int(playTime)) : float(scoreNumber);
+        TweenManager::Of(engine)
+            .Value(0.0f, target, 0.5f, [this, time](float v) {
+                SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text,
+                              time ? MinutesSeconds(int(v)) : std::to_string(int(v)));
+            }, Handle())
+            .SetEase(Ease::OutQuad);
+    }
+    bool near = false;
+    switch (gameModeNumber) {
+        case 1: near = bestScoreNumber_n - scoreNumber <= 99; break;
+        case 2: near = bestScoreNumber_h - scoreNumber <= 99; break;
+        case 3: near = !failed && bestScoreNumber_m - scoreNumber <= 99; break;
+        default: near = !failed && int(playTime) - bestTimeNumber_s <= 29; break;
+    }
+    if (newRecordCheck)
+        catPicture(2);
+    else if (near)
+        catPicture(1);
+    co_await WaitPool::Seconds(0.75f);
+
+    PopTo(engine, gameoverCatImage1.Get(), 1.0f, 0.3f);
+    if (Sound()) Sound()->PopSound(0.0f);
+    co_await WaitPool::Seconds(0.2f);
+    PopTo(engine, gameoverCatImage2.Get(), 1.0f, 0.225f);
+    if (Sound()) Sound()->PopSound(0.0f);
+    co_await WaitPool::Seconds(0.25f);
+    PopTo(engine, gameoverCatImage3.Get(), 1.0f, 0.2f);
+    if (Sound()) Sound()->PopSound(0.0f);
+    co_await WaitPool::Seconds(0.5f);
+    if (gameCoinNumber > 0 && gameoverDoubleCoinPanel) {
+        ScaleNow(gameoverDoubleCoinPanel.Get(), 0.0f);
+        gameoverDoubleCoinPanel->SetActive(true);
+        PopTo(engine, gameoverDoubleCoinPanel.Get(), 1.0f, 0.15f);
+        if (Sound()) Sound()->PopSound(0.0f);
+        co_await WaitPool::Seconds(0.5f);
+    }
+    if (newRecordCheck) {
+        Show(gameoverRankPanel, true);
+        if (Sound()) Sound()->PopSound(0.0f);
+        co_await WaitPool::Seconds(0.25f);
+    }
+    Show(skipButton, true);
+    Show(shareButton, true);
+}
+
+void MainController::ReturnToStartPanel() {
+    if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
+    returnToStartCheck = true;
+    StopSequence(gameOverPanelSequence);
+    StartSequence(ReturnToStartProcess());
+}
+
+Sequence MainController::ReturnToStartProcess() {
+    FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
+    co_await WaitPool::Seconds(0.15f);
+    Show(gameoverPanel, false);
+    Show(gameoverBackgroundPanel, false);
+    Show(gameoverSafeAreaPanel, false);
+    Show(newRecordPanel, false);
+    ShowStartPanelAgain();
+    co_await WaitPool::Seconds(0.15f);
+    if (ratingRequestCheck) Log::Info("Rating prompt requested");
+}
+
+// ---- the start line
+
+void MainController::FadeStartLine(float alpha, float duration, float delay) {
+    GameObject* line = startLine.Get();
+    if (!line) return;
+    TweenManager::Of(GetEngine()).Kill(line->Handle());
+    if (auto* sprite = line->GetComponent<SpriteRenderer>())
+        ui::Fade(*sprite, alpha, duration).SetEase(Ease::InOutQuad).SetDelay(delay);
+}
+
+void MainController::StopStartLine() {
+    if (GameObject* line = startLine.Get()) TweenManager::Of(GetEngine()).Kill(line->Handle());
+}
+
+void MainController::StartLineBlink() {
+    if (GameObject* line = startLine.Get())
+        if (auto* sprite = line->GetComponent<SpriteRenderer>())
+            ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(2);
+}
+
+void MainController::StartLineBlinkLong() {
+    if (GameObject* line = startLine.Get())
+        if (auto* sprite = line->GetComponent<SpriteRenderer>())
+            ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(5);
+}
+
+void MainController::DetectDangerousArea(int) {
+    if (dangerousBallNumber == 0)
+        if (GameObject* line = startLine.Get())
+            if (auto* sprite = line->GetComponent<SpriteRenderer>())
+                ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
+    ++dangerousBallNumber;
+}
+
+void MainController::ExitDangerousArea(int) {
+    if (dangerousBallNumber == 1 && startLine) {
+        StopStartLine();
+        if (auto* sprite = startLine->GetComponent<SpriteRenderer>()) ui::Fade(*sprite, 0.0f, 0.1f);
+    }
+    --dangerousBallNumber;
+}
+
+void MainController::HideGuideLine() { DetachGuideLine(); }
+
+// The pause button stands in its own holder above the play header.
+void MainController::ShowPauseButton(bool shown) {
+    if (Button* pause = pauseButton.Get())
+        if (GameObject* holder = pause->Object().Parent()) holder->SetActive(shown);
 }
 
 }  // namespace purrfall

@@ -224,3 +224,17 @@ TEST(Lifecycle, InstantiateInsideAwakeWakesTheCopyAtOnceAndNobodyTwice) {
 
 }  // namespace
 }  // namespace purrfall::test
+
+namespace purrfall::test {
+namespace {
+
+TEST(Transforms, NothingIsInsideAnObjectScaledToZero) {
+    Engine engine;
+    GameObject& page = engine.CreateObject("page");
+    page.transform.localScale = {0, 0, 1};
+    const Vec3 local = page.InverseTransformPoint({10, 10});
+    EXPECT_FALSE(std::abs(local.x) < 1e6f) << "a point must not land inside a collapsed object";
+}
+
+}  // namespace
+}  // namespace purrfall::test

@@ -35,6 +35,8 @@ MODE_X = [-390, -130, 130, 390]
 def controllers():
     return obj("GameController", components=[
         {"type": "MainController"},
+        {"type": "PhysicsLayers", "apart": [[ZONE_LAYER, l] for l in range(32) if l != SETTLED_LAYER]},
+        {"type": "BackButtonController"},
         dict({"type": "SoundManager"}, **SOUNDS),
         {"type": "ResourceController",
          "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
@@ -65,6 +67,151 @@ def wide_button(name, colour, pos, term, method, target="", arg=None, size=(440,
             [obj(name + "Text", rect(pos=(0, 4), size=(size[0] - 40, size[1] - 30)),
                  [label(term=term, size=font, color=INK, bold=True, wrap=False)])]),
     ]
+
+
+ZONE_LAYER = 10
+SETTLED_LAYER = 8
+START_LINE_Y = 640
+DANGER_TOP = 640
+DANGER_HEIGHT = 260
+
+
+def zones():
+    """The two trigger zones at the top of the box; they meet only settled balls."""
+    return [
+        obj("startLine", layer=ZONE_LAYER, position=[0, START_LINE_Y, 0], active=False, components=[
+            {"type": "SpriteRenderer", "picture": "art/ui/start_line.svg", "size": [1080, 28], "sortingOrder": 30,
+             "color": "#ffffff00"},
+            {"type": "BoxCollider2D", "size": [1080, 24], "isTrigger": True},
+            {"type": "StartLineController"}]),
+        obj("dangerousArea", layer=ZONE_LAYER, position=[0, DANGER_TOP - DANGER_HEIGHT / 2, 0], active=False,
+            components=[{"type": "BoxCollider2D", "size": [1080, DANGER_HEIGHT], "isTrigger": True},
+                        {"type": "DangerousAreaController"}]),
+        obj("ceiling", tag="Ground", position=[0, 1100, 0], active=False,
+            components=[{"type": "BoxCollider2D", "size": [1400, 120]}]),
+    ]
+
+
+def confetti():
+    systems = []
+    for i, (x, angle, picture) in enumerate([(-420, [55, 85], 0), (0, [75, 105], 2), (420, [95, 125], 4)], start=1):
+        systems.append(obj(f"groundParticle{i}", position=[x, -960, 0], components=[{
+            "type": "ParticleSystem", "picture": f"art/ui/confetti_{picture}.svg", "burstCount": 40,
+            "emissionRate": 18, "duration": 2.5, "loop": True, "lifetime": [2.0, 3.2], "speed": [1300, 1900],
+            "angle": angle, "size": [34, 56], "spin": [-360, 360], "gravity": -900, "sortingOrder": 60,
+            "colors": ["#ff9fb4", "#ffcf5a", "#8fd3ff", "#9be59b", "#c9a7ff"]}]))
+    return systems
+
+
+def pause_button():
+    return obj("pauseButtonHolder", rect(pos=(-95, -95), size=(140, 140), anchor=(1, 1)), children=[
+        *round_button("pauseButton", "pause", "yellow", (0, 0), "PauseGame", "GameController", size=130)],
+        active=False)
+
+
+def pause_panel():
+    toggles = []
+    for i, (name, icon, method, mark) in enumerate([
+            ("PsoundButton", "music", "SoundOnOffButton", "PsoundButtonXImage"),
+            ("PeffectButton", "sound", "EffectOnOffButton", "PeffectButtonXImage"),
+            ("PcatsoundButton", "voice", "CatsoundOnOffButton", "PcatsoundButtonXImage")]):
+        toggles += round_button(name, icon, "blue", (-200 + 200 * i, -20), method, "GameController", mark=mark,
+                                size=130)
+    return obj("pausePanel", fill(), [image(color=DIM)], [
+        obj("pauseInnerPanel", rect(pos=(0, 40), size=(960, 1000)), [image("ui/panel_medium.svg")], [
+            obj("pauseRibbon", rect(pos=(0, 470), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
+                [obj("pauseRibbonText", rect(pos=(0, 12), size=(520, 90)),
+                     [label(term="Pause_Title", size=56, color=WHITE, bold=True)])]),
+            obj("pauseGameModeTitleText", rect(pos=(0, 300), size=(820, 90)), [label("", size=58, color=INK, bold=True)]),
+            obj("pauseGameModeDescriptionText", rect(pos=(0, 170), size=(800, 150)),
+                [label("", size=38, color=INK_SOFT)]),
+            *toggles,
+            *wide_button("pauseResumeButton", "yellow", (0, -220), "Basic_Resume", "ResumeGame", "GameController"),
+            *wide_button("pauseQuitButton", "grey", (0, -380), "Pause_QuitGame", "RetryGame", "GameController"),
+        ]),
+    ], active=False)
+
+
+def tutorial_panel():
+    pages = []
+    for n in range(1, 6):
+        last = n == 5
+        pages.append(obj(f"tutorialPanel{n}", rect(pos=(0, 60), size=(900, 1200)),
+                         [image(f"tutorial/page{n}.svg")], [
+            obj(f"tutorialTitle{n}", rect(pos=(0, -345), size=(820, 80)),
+                [label(term=f"Tutorial_Page{n}_Title", size=54, color=INK, bold=True)]),
+            obj(f"tutorialDescription{n}", rect(pos=(0, -450), size=(820, 130)),
+                [label(term=f"Tutorial_Page{n}_Description", size=36, color=INK_SOFT)]),
+            *wide_button(f"tutorialNextButton{n}", "green" if last else "yellow", (0, -720),
+                         "Tutorial_Start" if last else "Basic_Next",
+                         "ShowTutorialComplete" if last else "ShowTutorialMiddle", "GameController",
+                         None if last else n, size=(420, 130)),
+        ], scale=0))
+    return obj("tutorialPanel", fill(), [image(color=DIM)], pages, active=False)
+
+
+def play_start_panel():
+    return obj("playStartPanel", fill(), [image(color="#3b2f3a55")], [
+        *label_pair("playStartCountText", (0, 220), (900, 260), 200, front=GOLD, depth=10, text=""),
+    ], active=False)
+
+
+def result_panel():
+    cats = []
+    for i, (x, y) in enumerate([(-300, -60), (0, -20), (300, -60)], start=1):
+        cats.append(obj(f"gameoverCatImage{i}", rect(pos=(x, y), size=(300, 300)),
+                        [image(f"ui/result_cat{i}_0.svg", raycast=False)], scale=0))
+    mode_titles = [obj(f"gameover{Mode}Text", rect(pos=(0, 470), size=(800, 80)),
+                       [label(term=term, size=50, color=INK_SOFT, bold=True)], active=False)
+                   for Mode, term in [("Normal", "Basic_NormalMode_Title"), ("Speed", "Basic_SpeedMode_Title"),
+                                      ("Min", "Basic_MinMode_Title"), ("Score", "Basic_ScoreMode_Title")]]
+    return obj("gameoverPanel", fill(), children=[
+        obj("gameoverBackgroundPanel", fill(), [image("backgrounds/bg00_paws.svg", "#fff4e8")], active=False),
+        obj("gameoverSafeAreaPanel", fill(), children=[
+            obj("gameoverTitleImage", rect(pos=(0, 640), size=(720, 170)), [image("ui/panel_header.svg", raycast=False)],
+                [obj("gameoverTitleText", rect(pos=(0, 14), size=(600, 100)),
+                     [label(term="GameOver_Title", size=62, color=WHITE, bold=True)])], scale=0),
+            *mode_titles,
+            *label_pair("gameoverScoreText", (0, 300), (1000, 190), 160, front="#ffff8c", depth=8, text="0"),
+            *label_pair("gameoverTopScoreText", (0, 170), (800, 70), 50, front="#fff3c4", depth=4, text="TOP 0"),
+            *cats,
+            obj("gameoverCoinRow", rect(pos=(0, -290), size=(420, 110)), [image(color="#ffffffe6", cornerRadius=55)], [
+                obj("gameoverCoinIcon", rect(pos=(-140, 0), size=(96, 96)), [image("ui/fish_coin.svg", raycast=False)]),
+                *label_pair("gameoverCoinText", (40, 2), (240, 80), 60, front=GOLD, depth=4, text="0"),
+                obj("gameoverDoubleCoinPanel", rect(pos=(250, 30), size=(130, 90)),
+                    [image(color=PINK, cornerRadius=45, raycast=False)],
+                    [obj("gameoverDoubleCoinText", rect(size=(120, 80)), [label("x2", size=50, color=WHITE, bold=True)])],
+                    active=False),
+            ]),
+            obj("gameoverRankPanel", rect(pos=(0, -430), size=(800, 130)), [image(color="#ffffffcc", cornerRadius=40)], [
+                obj("gameoverRankText1", rect(pos=(0, 25), size=(760, 60)), [label(".", size=36, color=INK)]),
+                obj("gameoverRankText2", rect(pos=(0, -30), size=(760, 50)), [label(".", size=32, color=INK_SOFT)]),
+            ], active=False),
+            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[
+                obj("gameoverADButton1", rect(size=(560, 110)), [image("ui/button_purple.svg"),
+                                                                 button("ButtonSound", "GameController")])],
+                active=False),
+            obj("gameoverADPanel2", rect(pos=(0, -560), size=(600, 120)), active=False),
+            obj("skipButtonHolder", rect(pos=(-230, -700), size=(440, 140)), children=[
+                *wide_button("skipButton", "yellow", (0, 0), "Basic_Home", "ReturnToStartPanel", "GameController",
+                             size=(420, 130))]),
+            obj("shareButtonHolder", rect(pos=(230, -700), size=(440, 140)), children=[
+                *wide_button("shareButton", "blue", (0, 0), "Basic_Share", "ButtonSound", "GameController",
+                             size=(420, 130))]),
+        ]),
+    ], active=False)
+
+
+def new_record_panel():
+    return obj("newRecordPanel", fill(), [image(color="#3b2f3a40")], [
+        obj("newRecordText", rect(pos=(0, 260), size=(900, 520)), [image("ui/new_record.svg", raycast=False)], [
+            obj("newRecordTitle", rect(pos=(0, -150), size=(640, 90)),
+                [label(term="GameOver_NewRecord_Title_OneLine", size=54, color=WHITE, bold=True, wrap=False)])]),
+        *label_pair("newRankText", (0, -120), (900, 80), 48, front=WHITE, depth=4, text=""),
+        *label_pair("newRecordText", (0, -220), (900, 70), 40, front="#fff3c4", depth=4, text=""),
+        *wide_button("newRecordSkipButton", "yellow", (0, -520), "Basic_Next", "NewRecordSkipButton",
+                     "GameController", size=(420, 130)),
+    ], active=False)
 
 
 def logo_panel():
@@ -143,6 +290,7 @@ def start_panel():
 def main_header():
     return obj("mainHeaderPanel", band("top", 200), children=[
         obj("mainHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 200)), children=[
+            *round_button("catfishPlusButton", "plus", "green", (-100, 0), "ButtonSound", "GameController", size=80),
             obj("headerCoinPill", rect(pos=(-330, 0), size=(340, 100)),
                 [image(color="#ffffffe6", cornerRadius=50)], [
                     obj("headerCoinIcon", rect(pos=(-130, 0), size=(96, 96)), [image("ui/fish_coin.svg", raycast=False)]),
@@ -215,6 +363,13 @@ def scene():
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
     ], children=[
         start_panel(),
+        pause_button(),
+        obj("playCoverPanel", fill(), [image(color="#00000001")], active=False),
+        tutorial_panel(),
+        new_record_panel(),
+        result_panel(),
+        play_start_panel(),
+        pause_panel(),
         main_header(),
         main_footer(),
         setting_panel(),
@@ -232,6 +387,8 @@ def scene():
         obj("Main Camera", position=[0, 0, -10], tag="MainCamera",
             components=[{"type": "Camera", "orthographicSize": 960, "backgroundColor": CREAM}]),
         controllers(),
+        *zones(),
+        *confetti(),
         canvas,
     ]}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace purrfall {
@@ -19,7 +20,8 @@ Vec3 LocalToParent(const Transform& t, Vec3 p) {
 }
 Vec3 ParentToLocal(const Transform& t, Vec3 p) {
     Vec3 q = Rotate(p - t.localPosition, -t.localRotation);
-    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    // An object scaled to nothing has no inside: every point lies infinitely far from it.
+    auto div = [](float a, float b) { return b == 0.0f ? std::numeric_limits<float>::infinity() : a / b; };
     return {div(q.x, t.localScale.x), div(q.y, t.localScale.y), div(q.z, t.localScale.z)};
 }
 }  // namespace

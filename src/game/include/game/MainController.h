@@ -28,6 +28,7 @@ class Image;
 class Label;
 class RectTransform;
 class Button;
+class ParticleSystem;
 class SaveFile;
 class SettingsStore;
 class BallController;
@@ -235,6 +236,62 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
+    // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
+    Ref<Button> pauseButton;
+    Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
+    Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
+    Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
+    Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
+    Ref<Label> ingameTopScoreText1_Text, ingameTopScoreText2_Text;
+    Ref<GameObject> tutorialPanel;
+    std::vector<Ref<RectTransform>> tutorialPanel_Rect;
+    Ref<GameObject> gameoverPanel, gameoverBackgroundPanel, gameoverSafeAreaPanel, gameoverTitleImage;
+    Ref<GameObject> gameoverCatImage1, gameoverCatImage2, gameoverCatImage3;
+    Ref<Image> gameoverCatImage1_Image, gameoverCatImage2_Image, gameoverCatImage3_Image;
+    std::vector<std::string> gameoverCatImage1_Sprite, gameoverCatImage2_Sprite, gameoverCatImage3_Sprite;
+    Ref<GameObject> gameoverScoreText1, gameoverScoreText2;
+    Ref<Label> gameoverScoreText1_Text, gameoverScoreText2_Text, gameoverTopScoreText1_Text, gameoverTopScoreText2_Text;
+    Ref<Label> gameoverCoinText1_Text, gameoverCoinText2_Text;
+    Ref<GameObject> gameoverNormalText, gameoverSpeedText, gameoverMinText, gameoverScoreText;
+    Ref<GameObject> gameoverRankPanel, gameoverADPanel1, gameoverADButton1, gameoverADPanel2, gameoverDoubleCoinPanel;
+    Ref<Label> gameoverDoubleCoinText;
+    Ref<GameObject> newRecordPanel, newRecordSkipButton, newRankText1, newRankText2, newRecordText1, newRecordText2;
+    Ref<RectTransform> newRecordText_Rect;
+    Ref<Label> newRankText1_Text, newRankText2_Text, newRecordText1_Text, newRecordText2_Text;
+    Ref<Label> gameoverRankText1, gameoverRankText2;
+    Ref<GameObject> skipButton, shareButton;
+    std::vector<Ref<ParticleSystem>> groundParticle;
+    // Set when the player leaves the result panel; the rank-loading animation watches it.
+    bool returnToStartCheck = false;
+    // Coins a purchase lacked (the play-again with coins).
+    int lackCoinNumber = 0;
+
+    void StartPanelButton();
+    void ResetGame(int mode);
+    void ShowTutorial();
+    void ShowTutorialMiddle(int page);
+    void ShowTutorialComplete();
+    void PauseGame();
+    void ResumeGame();
+    void RetryGame();
+    void PlayAgainCloseClickCheck();
+    void OpenPlayAgainPanel();
+    void StartPlayAgain();
+    void PlayAgainCoinButton();
+    Sequence PlayAgainProcess3();
+    void NewRecordSkipButton();
+    void ReturnToStartPanel();
+    void StartLineBlink();
+    void StartLineBlinkLong();
+    void DetectDangerousArea(int ignored);
+    void ExitDangerousArea(int ignored);
+    // The statistics step and record check of the tally.
+    void UpdateStatistics();
+    // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
+    void PopBallAway(GameObject& ball);
+    void PlayEffectAt(Vec3 position, float scaleFactor);
+
     // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
     // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
     std::vector<const ObjectTemplate*> ballPrefab;
@@ -296,6 +353,23 @@ private:
     void FillPools();
     void WriteBestLabels();
     Sequence OpeningAnimation();
+    void BindLifecycle();
+    Sequence GameStartProcess();
+    Sequence FirstBallProcess();
+    Sequence QuitGameProcess();
+    Sequence GameOverProcess();
+    Sequence GameResultProcess();
+    Sequence GameOverPanelProcess();
+    Sequence ReturnToStartProcess();
+    void ShowStartPanelAgain();
+    void FadeStartLine(float alpha, float duration, float delay);
+    void StopStartLine();
+    void HideGuideLine();
+    void ShowPauseButton(bool shown);
+    void CreditGameCoins();
+    void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
+    std::string Translate(const std::string& term);
+    SequenceHandle gameOverPanelSequence;
     void UpdateClocks();
     void PopIn(GameObject* panel);
     void EnterModeButtons();

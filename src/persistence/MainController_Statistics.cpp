@@ -1,0 +1,104 @@
+// The statistics step of the end-of-game tally: the mode's plays, last result and running averages, then
+// the record check. Averages divide in 32-bit float and truncate toward zero; a result equal to the best
+// is no record.
+#include <cmath>
+
+#include "engine/Log.h"
+#include "game/MainController.h"
+#include "ui/Label.h"
+
+namespace purrfall {
+
+namespace {
+// The running average after one more value: trunc((value + n × average) ÷ (n + 1)).
+int RunningAverage(float value, int plays, int average) {
+    return int(std::trunc((value + float(plays * average)) / float(plays + 1)));
+}
+}  // namespace
+
+void MainController::UpdateStatistics() {
+    const bool failed = gameoverCause == 3;
+    switch (gameModeNumber) {
+        case 1: {
+            const int n = playNumber_n;
+            averagePlayTime_n = RunningAverage(playTime, n, averagePlayTime_n);
+            lastScoreNumber_n = scoreNumber;
+            playNumber_n = n + 1;
+            averageScoreNumber_n = RunningAverage(float(scoreNumber), n, averageScoreNumber_n);
+            SaveInt("PlayNumber_N", playNumber_n) && SaveInt("AveragePlayTime_N", averagePlayTime_n) &&
+                SaveInt("AverageScore_N", averageScoreNumber_n) && SaveInt("LastScore_N", lastScoreNumber_n);
+            break;
+        }
+        case 2: {
+            const int n = playNumber_h;
+            averagePlayTime_h = RunningAverage(playTime, n, averagePlayTime_h);
+            lastScoreNumber_h = scoreNumber;
+            playNumber_h = n + 1;
+            averageScoreNumber_h = RunningAverage(float(scoreNumber), n, averageScoreNumber_h);
+            SaveInt("PlayNumber_H", playNumber_h) && SaveInt("AveragePlayTime_H", averagePlayTime_h) &&
+                SaveInt("AverageScore_H", averageScoreNumber_h) && SaveInt("LastScore_H", lastScoreNumber_h);
+            break;
+        }
+        case 3:
+            if (failed) break;
+            lastScoreNumber_m = scoreNumber;
+            averageScoreNumber_m = RunningAverage(float(scoreNumber), playNumber_m, averageScoreNumber_m);
+            playNumber_m += 1;
+            SaveInt("PlayNumber_M", playNumber_m) && SaveInt("AverageScore_M", averageScoreNumber_m) &&
+                SaveInt("LastScore_M", lastScoreNumber_m);
+            break;
+        case 4:
+            if (failed) break;
+            averagePlayTime_s = RunningAverage(playTime, playNumber_s, averagePlayTime_s);
+            playNumber_s += 1;
+            lastTimeNumber_s = int(std::trunc(playTime));
+            SaveInt("PlayNumber_S", playNumber_s) && SaveInt("AveragePlayTime_S", averagePlayTime_s) &&
+                SaveInt("LastScore_S", lastTimeNumber_s);
+            break;
+        default: return;
+    }
+
+    auto writeBest = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
+        if (Label* l = a.Get()) l->text = text;
+        if (Label* l = b.Get()) l->text = text;
+    };
+    switch (gameModeNumber) {
+        case 1:
+            if (scoreNumber > bestScoreNumber_n) {
+                bestScoreNumber_n = scoreNumber;
+                newRecordCheck = true;
+                SaveInt("TopScore_N", bestScoreNumber_n);
+                writeBest(normalTopScoreText1_Text, normalTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_n));
+                ratingRequestCheck = true;
+            }
+            break;
+        case 2:
+            if (scoreNumber > bestScoreNumber_h) {
+                bestScoreNumber_h = scoreNumber;
+                newRecordCheck = true;
+                SaveInt("TopScore_H", bestScoreNumber_h);
+                writeBest(speedTopScoreText1_Text, speedTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_h));
+            }
+            break;
+        case 3:
+            if (!failed && scoreNumber > bestScoreNumber_m) {
+                bestScoreNumber_m = scoreNumber;
+                newRecordCheck = true;
+                SaveInt("TopScore_M", bestScoreNumber_m);
+                writeBest(minTopScoreText1_Text, minTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_m));
+            }
+            break;
+        case 4: {
+            const int time = int(std::trunc(playTime));
+            if (!failed && time < bestTimeNumber_s) {
+                bestTimeNumber_s = time;
+                newRecordCheck = true;
+                SaveInt("TopScore_S", bestTimeNumber_s);
+                writeBest(scoreTopScoreText1_Text, scoreTopScoreText2_Text, "TOP " + MinutesSeconds(bestTimeNumber_s));
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace purrfall
