@@ -19,8 +19,9 @@ namespace {
 void BM_ParseScript(benchmark::State& state) {
     std::string text;
     for (int i = 0; i < 250; ++i)
-        text += "tap 540 960\nwaituntil objects.startPanel.active == true timeout 5\n"
-                "expect controller.coinNumber >= 10  # coins\ncall PlayModeButton 2\n";
+        text +=
+            "tap 540 960\nwaituntil objects.startPanel.active == true timeout 5\n"
+            "expect controller.coinNumber >= 10  # coins\ncall PlayModeButton 2\n";
     std::string error;
     for (auto _ : state) benchmark::DoNotOptimize(Script::Parse(text, error));
     state.SetItemsProcessed(state.iterations() * 1000);  // lines

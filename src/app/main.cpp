@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::printf("Purrfall: drop cats, merge them, keep the box from overflowing.\n%s", purrfall::Usage().c_str());
+        std::printf("Purrfall: drop cats, merge them, keep the box from overflowing.\n%s",
+                    purrfall::Usage().c_str());
         return 0;
     }
     if (parsed.options.version) {

@@ -27,7 +27,8 @@ Process RunBinary(const std::string& arguments) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return p;
     std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) p.out.append(buffer.data(), n);
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        p.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return p;
@@ -50,7 +51,8 @@ TEST_F(Binary, PlaysAScriptOnTheGame) {
                  "expect objects.length > 0\n",
                  TempPath("state.json").c_str(), TempPath("shot.png").c_str());
     std::fclose(f);
-    const Process p = RunBinary("--headless --script '" + script + "' --size 540x960 --stats --data-dir '" + DataDir() + "'");
+    const Process p = RunBinary("--headless --script '" + script + "' --size 540x960 --stats --data-dir '" +
+                                DataDir() + "'");
     EXPECT_EQ(p.exitCode, 0);
     EXPECT_NE(p.out.find("{\"frames\": "), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(TempPath("shot.png")));
@@ -73,7 +75,8 @@ TEST_F(Binary, ExitStatusTellsPassFailAndMalformed) {
         std::FILE* f = std::fopen(script.c_str(), "w");
         std::fputs(c.script, f);
         std::fclose(f);
-        EXPECT_EQ(RunBinary("--headless --script '" + script + "' --data-dir '" + DataDir() + "'").exitCode, c.exitCode)
+        EXPECT_EQ(RunBinary("--headless --script '" + script + "' --data-dir '" + DataDir() + "'").exitCode,
+                  c.exitCode)
             << c.script;
     }
     EXPECT_EQ(RunBinary("--headless --size 10x").exitCode, 2);

@@ -23,7 +23,9 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-std::string At(Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
+std::string At(Vec2 p) {
+    return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+}
 
 // Writes down, per frame, what the game sees of the input, and the app's notifications.
 class Probe : public Component {
@@ -32,28 +34,42 @@ public:
         RegisterMethod("Ping", &Probe::Ping);
         RegisterMethod("Take", &Probe::Take);
     }
-    void Ping() { journal->push_back("ping"); }
-    void Take(int n) { journal->push_back("take " + std::to_string(n)); }
+    void Ping() {
+        journal->push_back("ping");
+    }
+    void Take(int n) {
+        journal->push_back("take " + std::to_string(n));
+    }
 
 protected:
-    void Awake() override { Log::Info("probe woke"); }
+    void Awake() override {
+        Log::Info("probe woke");
+    }
     void Update() override {
         const Input& input = Input::Of(GetEngine());
         const auto frame = std::to_string(GetEngine().GetTime().frameCount);
-        if (input.PointerDown()) journal->push_back(frame + " down " + At(input.PointerPosition()));
+        if (input.PointerDown())
+            journal->push_back(frame + " down " + At(input.PointerPosition()));
         else if (input.PointerHeld() && input.PointerPosition() != last)
             journal->push_back(frame + " held " + At(input.PointerPosition()));
         if (input.PointerUp()) journal->push_back(frame + " up " + At(input.PointerPosition()));
         last = input.PointerPosition();
-        const std::pair<Key, const char*> keys[] = {{Key::Space, "space"}, {Key::Left, "left"}, {Key::Back, "back"}};
+        const std::pair<Key, const char*> keys[] = {
+            {Key::Space, "space"}, {Key::Left, "left"}, {Key::Back, "back"}};
         for (auto [key, name] : keys) {
             if (input.KeyDown(key)) journal->push_back(frame + " " + name + " down");
             if (input.KeyUp(key)) journal->push_back(frame + " " + name + " up");
         }
     }
-    void OnApplicationPause(bool paused) override { journal->push_back(paused ? "pause" : "resume"); }
-    void OnApplicationFocus(bool focused) override { journal->push_back(focused ? "focus" : "blur"); }
-    void OnApplicationQuit() override { journal->push_back("quit"); }
+    void OnApplicationPause(bool paused) override {
+        journal->push_back(paused ? "pause" : "resume");
+    }
+    void OnApplicationFocus(bool focused) override {
+        journal->push_back(focused ? "focus" : "blur");
+    }
+    void OnApplicationQuit() override {
+        journal->push_back("quit");
+    }
 
 private:
     Journal* journal;
@@ -64,18 +80,29 @@ private:
 // game ends after `endAfter` drops; a tutorial page waits for one tap before the first ball when asked.
 class StandInGame : public Component, public DriverGameHooks {
 public:
-    StandInGame(Journal* j, int endAfter, bool tutorial) : journal(j), endAfter(endAfter), tutorial(tutorial) {}
+    StandInGame(Journal* j, int endAfter, bool tutorial)
+        : journal(j), endAfter(endAfter), tutorial(tutorial) {}
 
-    bool BallWaiting() const override { return waiting && !tutorial; }
-    Vec2 AimPoint(float worldX) const override { return {540.0f + worldX, 1500.0f}; }
-    std::pair<float, float> AimRange() const override { return {-100.0f, 100.0f}; }
+    bool BallWaiting() const override {
+        return waiting && !tutorial;
+    }
+    Vec2 AimPoint(float worldX) const override {
+        return {540.0f + worldX, 1500.0f};
+    }
+    std::pair<float, float> AimRange() const override {
+        return {-100.0f, 100.0f};
+    }
     std::optional<Vec2> TutorialTapPoint() const override {
         return tutorial ? std::optional<Vec2>(Vec2{540.0f, 960.0f}) : std::nullopt;
     }
-    bool GameEnded() const override { return drops >= endAfter; }
+    bool GameEnded() const override {
+        return drops >= endAfter;
+    }
 
 protected:
-    void Awake() override { DriverGameHooks::Attach(GetEngine(), *this, Object().Handle()); }
+    void Awake() override {
+        DriverGameHooks::Attach(GetEngine(), *this, Object().Handle());
+    }
     void Update() override {
         const Input& input = Input::Of(GetEngine());
         if (!input.PointerUp()) {
@@ -137,7 +164,8 @@ protected:
 };
 
 TEST_F(DriverRun, FramesAndWaitsRunSixtyFramesASecond) {
-    const ScriptRun run = RunScript("frames 30\nwait 0.5\nexpect frame == 60\nexpect realTime == 1\nprint frame\n");
+    const ScriptRun run =
+        RunScript("frames 30\nwait 0.5\nexpect frame == 60\nexpect realTime == 1\nprint frame\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "60\n");
 }
@@ -145,8 +173,10 @@ TEST_F(DriverRun, FramesAndWaitsRunSixtyFramesASecond) {
 TEST_F(DriverRun, AFalseExpectStopsTheRunNamingLinePathAndBothValues) {
     const ScriptRun run = RunScript("frames 2\n\nexpect frame == 3  # off by one\nframes 100\n", {"--stats"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("line 3: expect frame == 3: expected frame == 3, actual 2"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("{\"frames\": 2,"), std::string::npos) << "the lines after the failure must not run";
+    EXPECT_NE(run.err.find("line 3: expect frame == 3: expected frame == 3, actual 2"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("{\"frames\": 2,"), std::string::npos)
+        << "the lines after the failure must not run";
 }
 
 TEST_F(DriverRun, WaitUntilRunsUntilTheConditionHoldsOrItsTimeout) {
@@ -154,15 +184,18 @@ TEST_F(DriverRun, WaitUntilRunsUntilTheConditionHoldsOrItsTimeout) {
         "waituntil frame >= 30\nexpect frame == 30\nwaituntil frame == 30\nexpect frame == 30\n"
         "waituntil frame > 1000 timeout 0.5\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("line 5: waituntil frame > 1000 timeout 0.5: still not frame > 1000 after 0.5 s: actual 60"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(
+            "line 5: waituntil frame > 1000 timeout 0.5: still not frame > 1000 after 0.5 s: actual 60"),
+        std::string::npos)
         << run.err;
 }
 
 TEST_F(DriverRun, BadScriptsAndOptionsExitTwoBeforeAnythingRuns) {
     const ScriptRun bad = RunScript("dump " + TempPath("early.json") + "\nframes 1\ntap 5 here\n");
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("script.txt: line 3: Y must be a number, not 'here'"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("script.txt: line 3: Y must be a number, not 'here'"), std::string::npos)
+        << bad.err;
     EXPECT_FALSE(std::filesystem::exists(TempPath("early.json")));
 
     const ScriptRun missing = RunCommandLine({"--headless", "--script", TempPath("nowhere.txt")});
@@ -176,8 +209,10 @@ TEST_F(DriverRun, BadScriptsAndOptionsExitTwoBeforeAnythingRuns) {
 
 TEST_F(DriverRun, DumpAndPrintShowTheStateWithItsSections) {
     const std::string file = TempPath("state.json");
-    const ScriptRun run = RunScript("frames 3\ndump " + file + "\nprint probe.journal.0\nprint nothing.here\n"
-                                    "expect log contains \"probe woke\"\ndump -\n", {}, WithProbe());
+    const ScriptRun run = RunScript("frames 3\ndump " + file +
+                                        "\nprint probe.journal.0\nprint nothing.here\n"
+                                        "expect log contains \"probe woke\"\ndump -\n",
+                                    {}, WithProbe());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(file);
     const nlohmann::json state = nlohmann::json::parse(in);
@@ -210,10 +245,18 @@ TEST_F(DriverRun, PointerAndKeysReachTheGameOnTheNextFrame) {
         {}, WithProbe());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Journal expected{"started in " + DataDir(),
-                           "1 down 100,200", "2 held 150,250", "3 up 150,250",
-                           "4 down 5,6", "5 up 5,6",
-                           "6 space down", "7 space up", "8 left down", "10 left up",
-                           "11 back down", "12 back up", "quit"};
+                           "1 down 100,200",
+                           "2 held 150,250",
+                           "3 up 150,250",
+                           "4 down 5,6",
+                           "5 up 5,6",
+                           "6 space down",
+                           "7 space up",
+                           "8 left down",
+                           "10 left up",
+                           "11 back down",
+                           "12 back up",
+                           "quit"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -250,7 +293,8 @@ TEST_F(DriverRun, AppNotificationsAndRestartOnTheSameDataFolder) {
 }
 
 TEST_F(DriverRun, WithoutADataFolderARunKeepsOneFreshFolderAcrossRestarts) {
-    std::ofstream(TempPath("restart.txt")) << "savefile set CoinNumber int 9\nrestart\nexpect savefile.CoinNumber == 9\n";
+    std::ofstream(TempPath("restart.txt"))
+        << "savefile set CoinNumber int 9\nrestart\nexpect savefile.CoinNumber == 9\n";
     Options options;
     options.headless = true;
     options.script = TempPath("restart.txt");
@@ -292,8 +336,8 @@ TEST_F(DriverRun, SaveFileEditsReachTheFileOnDisk) {
 }
 
 TEST_F(DriverRun, BetweenStopAndStartTheSaveFileCanBeSpoiled) {
-    const ScriptRun spoiled = RunScript("frames 1\nstop\nsavefile garbage\nstart\nframes 1\nstop\nsavefile garbage\n",
-                                        {}, WithProbe());
+    const ScriptRun spoiled = RunScript(
+        "frames 1\nstop\nsavefile garbage\nstart\nframes 1\nstop\nsavefile garbage\n", {}, WithProbe());
     ASSERT_EQ(spoiled.exitCode, 0) << spoiled.err;
     const std::string started = "started in " + DataDir();
     EXPECT_EQ(Events(), (Journal{started, "quit", started, "quit"}));
@@ -301,16 +345,19 @@ TEST_F(DriverRun, BetweenStopAndStartTheSaveFileCanBeSpoiled) {
 
     const ScriptRun refused = RunScript("stop\nsavefile garbage\nsavefile delete CoinNumber\n");
     EXPECT_EQ(refused.exitCode, 1) << "a key cannot be deleted from a file that is not a save file";
-    EXPECT_NE(refused.err.find("line 3: savefile delete CoinNumber: cannot delete from the save file"), std::string::npos)
+    EXPECT_NE(refused.err.find("line 3: savefile delete CoinNumber: cannot delete from the save file"),
+              std::string::npos)
         << refused.err;
 }
 
 TEST_F(DriverRun, TheDeviceClockRunsWithTheFramesAndOutlastsARestart) {
     const ScriptRun run = RunScript(
-        "expect deviceClock == \"2026-12-31 23:59:58\"\nwait 2\nexpect deviceClock == \"2027-01-01 00:00:00\"\n"
+        "expect deviceClock == \"2026-12-31 23:59:58\"\nwait 2\nexpect deviceClock == \"2027-01-01 "
+        "00:00:00\"\n"
         "stop\nclock \"2026-06-01 12:00:00\"\nstart\nexpect deviceClock == \"2026-06-01 12:00:00\"\n"
         "frames 59\nexpect deviceClock == \"2026-06-01 12:00:00\"\nframes 1\n"
-        "expect deviceClock == \"2026-06-01 12:00:01\"\nrestart\nexpect deviceClock == \"2026-06-01 12:00:01\"\n",
+        "expect deviceClock == \"2026-06-01 12:00:01\"\nrestart\nexpect deviceClock == \"2026-06-01 "
+        "12:00:01\"\n",
         {"--clock", "2026-12-31 23:59:58"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const ScriptRun next = RunScript("expect deviceClock != \"2026-06-01 12:00:01\"\n");
@@ -328,8 +375,9 @@ TEST_F(DriverRun, NetworkOverrideLastsUntilTheRunEnds) {
 }
 
 TEST_F(DriverRun, LangStandsForTheDeviceLanguage) {
-    const ScriptRun run = RunScript("expect probe.deviceLanguage == \"ja\"\nrestart\nexpect probe.deviceLanguage == \"ja\"\n",
-                                    {"--lang", "ja"}, WithProbe());
+    const ScriptRun run =
+        RunScript("expect probe.deviceLanguage == \"ja\"\nrestart\nexpect probe.deviceLanguage == \"ja\"\n",
+                  {"--lang", "ja"}, WithProbe());
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -341,7 +389,8 @@ TEST_F(DriverRun, DropAndAutoplayNeedAGame) {
     for (const char* line : {"drop 0", "autoplay 1"}) {
         const ScriptRun run = RunScript(std::string("frames 1\n") + line, {}, withoutGame);
         EXPECT_EQ(run.exitCode, 1) << line;
-        EXPECT_NE(run.err.find(std::string("line 2: ") + line + ": no game is running in this scene"), std::string::npos)
+        EXPECT_NE(run.err.find(std::string("line 2: ") + line + ": no game is running in this scene"),
+                  std::string::npos)
             << run.err;
     }
 }
@@ -351,7 +400,8 @@ TEST_F(DriverRun, DropPressesBelowTheBallAndReleasesThere) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Events(), (Journal{"started in " + DataDir(), "drop at 660,1500", "drop at 479,1500", "quit"}));
     // The second drop waited for the next ball: 3 frames of the first drop, then 0.5 s.
-    EXPECT_GE(std::count_if(journal.begin(), journal.end(), [](auto& l) { return l.find(" down ") != l.npos; }), 2);
+    EXPECT_GE(
+        std::count_if(journal.begin(), journal.end(), [](auto& l) { return l.find(" down ") != l.npos; }), 2);
 }
 
 TEST_F(DriverRun, AutoplayTurnsTheTutorialAndDropsUntilTheGameEnds) {
@@ -378,7 +428,8 @@ TEST_F(DriverRun, StatsLineComesLastWithEveryPhase) {
     const ScriptRun run = RunScript("frames 10\nprint frame\n", {"--stats", "--render-every-frame"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
-    EXPECT_TRUE(std::regex_search(last, std::regex(R"(^\{"frames": 10, "wallSeconds": [0-9.e-]+, "frameMs": \{"mean": )")))
+    EXPECT_TRUE(std::regex_search(
+        last, std::regex(R"(^\{"frames": 10, "wallSeconds": [0-9.e-]+, "frameMs": \{"mean": )")))
         << last;
     const nlohmann::json stats = nlohmann::json::parse(last);
     for (const char* phase : {"frameMs", "physicsMs", "updateMs", "renderMs"}) {

@@ -39,7 +39,9 @@ AppStartHook WithTinyScene(std::function<void(Engine&)> then = {}) {
     };
 }
 
-GameObject& Button_(Engine& engine) { return *engine.FindByName("driverTestButton"); }
+GameObject& Button_(Engine& engine) {
+    return *engine.FindByName("driverTestButton");
+}
 
 using ScreenCommands = DriverFixture;
 
@@ -48,7 +50,8 @@ TEST_F(ScreenCommands, ClickTapsTheButtonAndTheObjectsShowWhatItDid) {
         "frames 1\n"
         "expect objects.driverTestButton.interactable == true\n"
         "expect objects.driverTestLabel.text == \"waiting\"\n"
-        "expect objects.driverTestBall == {\"active\": true, \"alpha\": 1, \"scale\": 1, \"x\": 100, \"y\": 200}\n"
+        "expect objects.driverTestBall == {\"active\": true, \"alpha\": 1, \"scale\": 1, \"x\": 100, \"y\": "
+        "200}\n"
         "click driverTestButton\n"
         "expect objects.driverTestLabel.text == \"tapped\"\n",
         {}, WithTinyScene());
@@ -64,8 +67,10 @@ TEST_F(ScreenCommands, ClickFailsOnWhatAPlayerCouldNotTap) {
     const Case cases[] = {
         {"nobody", nullptr, "there is no object named nobody"},
         {"driverTestBall", nullptr, "driverTestBall is not a user-interface element"},
-        {"driverTestButton", [](Engine& e) { Button_(e).SetActive(false); }, "driverTestButton is not visible"},
-        {"driverTestButton", [](Engine& e) { e.FindByName("driverTestCanvas")->AddComponent<CanvasGroup>().alpha = 0; },
+        {"driverTestButton", [](Engine& e) { Button_(e).SetActive(false); },
+         "driverTestButton is not visible"},
+        {"driverTestButton",
+         [](Engine& e) { e.FindByName("driverTestCanvas")->AddComponent<CanvasGroup>().alpha = 0; },
          "driverTestButton is not visible"},
         {"driverTestButton", [](Engine& e) { Button_(e).GetComponent<Button>()->interactable = false; },
          "driverTestButton is not interactable"},
@@ -79,20 +84,25 @@ TEST_F(ScreenCommands, ClickFailsOnWhatAPlayerCouldNotTap) {
          "driverTestButton does not take the tap: driverTestCover is on top of it"},
         // Parked out of view, as unused pop-ups are.
         {"driverTestButton",
-         [](Engine& e) { Button_(e).GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 4000.0f}); },
+         [](Engine& e) {
+             Button_(e).GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 4000.0f});
+         },
          "driverTestButton is off the screen"},
     };
     for (const Case& c : cases) {
-        const ScriptRun run = RunScript(std::string("frames 1\nclick ") + c.name + "\n", {}, WithTinyScene(c.spoil));
+        const ScriptRun run =
+            RunScript(std::string("frames 1\nclick ") + c.name + "\n", {}, WithTinyScene(c.spoil));
         EXPECT_EQ(run.exitCode, 1) << c.why;
-        EXPECT_NE(run.err.find(std::string("line 2: click ") + c.name + ": " + c.why), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("line 2: click ") + c.name + ": " + c.why), std::string::npos)
+            << run.err;
     }
 }
 
 TEST_F(ScreenCommands, ScreenshotIsTheCurrentFrameAtTheScreenSize) {
     const std::string shot = TempPath("shot.png");
     // Nothing is drawn headless until a picture is asked for: the screenshot draws the frame it takes.
-    const ScriptRun run = RunScript("frames 2\nscreenshot " + shot + "\n", {"--size", "270x480"}, WithTinyScene());
+    const ScriptRun run =
+        RunScript("frames 2\nscreenshot " + shot + "\n", {"--size", "270x480"}, WithTinyScene());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture picture = ReadPicture(shot);
     ASSERT_EQ(picture.width, 270);
@@ -104,8 +114,9 @@ TEST_F(ScreenCommands, ScreenshotIsTheCurrentFrameAtTheScreenSize) {
 
     const ScriptRun unwritable = RunScript("screenshot " + TempPath("no/such/folder/shot.png") + "\n");
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find("line 1: screenshot " + TempPath("no/such/folder/shot.png") + ": cannot write"),
-              std::string::npos)
+    EXPECT_NE(
+        unwritable.err.find("line 1: screenshot " + TempPath("no/such/folder/shot.png") + ": cannot write"),
+        std::string::npos)
         << unwritable.err;
 }
 

@@ -89,7 +89,8 @@ TEST(Script, BadLinesAreNamedWithTheirProblem) {
 
 TEST(Script, TheStoppedAppStillTakesFilesClockAndNetwork) {
     const auto c = ParseOk(
-        "stop\nsavefile garbage\nsavefile delete CoinNumber\nclock \"2026-01-01 00:00:00\"\nnetwork off\nstart\n"
+        "stop\nsavefile garbage\nsavefile delete CoinNumber\nclock \"2026-01-01 00:00:00\"\nnetwork "
+        "off\nstart\n"
         "frames 1\n");
     EXPECT_EQ(c.size(), 7u);
 }

@@ -15,8 +15,18 @@ TEST(StateSections, SectionsFollowTheirOwnersAndFailSoftly) {
     Engine engine;
     StateSections& sections = engine.Service<StateSections>();
     GameObject& owner = engine.CreateObject("controller");
-    sections.Add("controller", [] { return nlohmann::json{{"coinNumber", 1}}; }, owner.Handle());
-    sections.Add("controller", [] { return nlohmann::json{{"coinNumber", 2}}; }, owner.Handle());  // replaces
+    sections.Add(
+        "controller",
+        [] {
+            return nlohmann::json{{"coinNumber", 1}};
+        },
+        owner.Handle());
+    sections.Add(
+        "controller",
+        [] {
+            return nlohmann::json{{"coinNumber", 2}};
+        },
+        owner.Handle());  // replaces
     sections.Add("sound", []() -> nlohmann::json { throw std::runtime_error("no device"); });
     sections.Add("balls", [] { return nlohmann::json::array({1, 2}); });
 

@@ -44,7 +44,8 @@ DriverFixture::DriverFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    folder = std::filesystem::temp_directory_path() / ("purrfall-test-" + name + "-" + std::to_string(getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("purrfall-test-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 }
@@ -54,7 +55,9 @@ DriverFixture::~DriverFixture() {
     std::filesystem::remove_all(folder, ignored);
 }
 
-std::string DriverFixture::TempPath(const std::string& name) const { return (folder / name).string(); }
+std::string DriverFixture::TempPath(const std::string& name) const {
+    return (folder / name).string();
+}
 
 ScriptRun DriverFixture::RunScript(const std::string& text, const std::vector<std::string>& options,
                                    AppStartHook onStart) {

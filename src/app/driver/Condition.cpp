@@ -13,25 +13,28 @@ struct OpName {
     std::string_view text;
 };
 constexpr OpName OP_NAMES[] = {
-    {CompareOp::Equal, "=="},       {CompareOp::NotEqual, "!="},     {CompareOp::Less, "<"},
-    {CompareOp::LessEqual, "<="},   {CompareOp::Greater, ">"},       {CompareOp::GreaterEqual, ">="},
+    {CompareOp::Equal, "=="},          {CompareOp::NotEqual, "!="}, {CompareOp::Less, "<"},
+    {CompareOp::LessEqual, "<="},      {CompareOp::Greater, ">"},   {CompareOp::GreaterEqual, ">="},
     {CompareOp::Contains, "contains"},
 };
 
 bool Equal(const nlohmann::json& a, const nlohmann::json& b) {
-    if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= NUMBER_TOLERANCE;
+    if (a.is_number() && b.is_number())
+        return std::abs(a.get<double>() - b.get<double>()) <= NUMBER_TOLERANCE;
     return a == b;
 }
 
 bool Contains(const nlohmann::json& actual, const nlohmann::json& wanted) {
     if (actual.is_string() && wanted.is_string())
-        return actual.get_ref<const std::string&>().find(wanted.get_ref<const std::string&>()) != std::string::npos;
+        return actual.get_ref<const std::string&>().find(wanted.get_ref<const std::string&>()) !=
+               std::string::npos;
     if (actual.is_array()) {
         for (const auto& element : actual)
             if (Equal(element, wanted)) return true;
         return false;
     }
-    if (actual.is_object() && wanted.is_string()) return actual.contains(wanted.get_ref<const std::string&>());
+    if (actual.is_object() && wanted.is_string())
+        return actual.contains(wanted.get_ref<const std::string&>());
     return false;
 }
 }  // namespace
@@ -78,24 +81,35 @@ bool Condition::Holds(const nlohmann::json& state) const {
     const std::optional<nlohmann::json> actual = Find(state, path);
     if (!actual) return false;
     switch (op) {
-        case CompareOp::Equal: return Equal(*actual, value);
-        case CompareOp::NotEqual: return !Equal(*actual, value);
-        case CompareOp::Contains: return Contains(*actual, value);
-        default: break;
+        case CompareOp::Equal:
+            return Equal(*actual, value);
+        case CompareOp::NotEqual:
+            return !Equal(*actual, value);
+        case CompareOp::Contains:
+            return Contains(*actual, value);
+        default:
+            break;
     }
     if (!actual->is_number() || !value.is_number()) return false;
     const double a = actual->get<double>();
     const double b = value.get<double>();
     switch (op) {
-        case CompareOp::Less: return a < b;
-        case CompareOp::LessEqual: return a <= b;
-        case CompareOp::Greater: return a > b;
-        case CompareOp::GreaterEqual: return a >= b;
-        default: return false;
+        case CompareOp::Less:
+            return a < b;
+        case CompareOp::LessEqual:
+            return a <= b;
+        case CompareOp::Greater:
+            return a > b;
+        case CompareOp::GreaterEqual:
+            return a >= b;
+        default:
+            return false;
     }
 }
 
-std::string Condition::Describe() const { return path + " " + std::string(OpText(op)) + " " + value.dump(); }
+std::string Condition::Describe() const {
+    return path + " " + std::string(OpText(op)) + " " + value.dump();
+}
 
 std::string Condition::DescribeActual(const nlohmann::json& state) const {
     const std::optional<nlohmann::json> actual = Find(state, path);

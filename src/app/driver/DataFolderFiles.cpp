@@ -20,7 +20,8 @@ nlohmann::json Values(const std::string& text) {
     if (!stored.is_object()) return {{"error", "the file is not a key-value file"}};
     nlohmann::json values = nlohmann::json::object();
     for (auto it = stored.begin(); it != stored.end(); ++it)
-        values[it.key()] = it.value().is_object() && it.value().contains("value") ? it.value()["value"] : it.value();
+        values[it.key()] =
+            it.value().is_object() && it.value().contains("value") ? it.value()["value"] : it.value();
     return values;
 }
 }  // namespace
@@ -31,10 +32,14 @@ bool DataFolderFiles::SetSaveKey(const std::string& key, const std::string& kind
                                  std::string& error) const {
     try {
         SaveFile file(dataDir);
-        if (kind == "int") file.WriteInt(key, value.get<int>());
-        else if (kind == "bool") file.WriteBool(key, value.get<bool>());
-        else if (kind == "float") file.WriteFloat(key, value.get<float>());
-        else file.WriteString(key, value.get<std::string>());
+        if (kind == "int")
+            file.WriteInt(key, value.get<int>());
+        else if (kind == "bool")
+            file.WriteBool(key, value.get<bool>());
+        else if (kind == "float")
+            file.WriteFloat(key, value.get<float>());
+        else
+            file.WriteString(key, value.get<std::string>());
         return true;
     } catch (const std::exception& e) {
         error = std::string("cannot write the save file: ") + e.what();

@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "app/App.h"
-#include "driver/DriverUi.h"
 #include "driver/DataFolderFiles.h"
+#include "driver/DriverUi.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -85,7 +85,10 @@ PathScope ScopeOf(const std::string& path) {
 }  // namespace
 
 Driver::Driver(Options o, std::ostream& outStream, std::ostream& errStream, AppStartHook hook)
-    : options(std::move(o)), out(outStream), err(errStream), onStart(std::move(hook)),
+    : options(std::move(o)),
+      out(outStream),
+      err(errStream),
+      onStart(std::move(hook)),
       started(std::chrono::steady_clock::now()),
       playerRandom(options.seed.value_or(0)) {}
 
@@ -113,7 +116,8 @@ void Driver::Frame() {
     // The device clock moves with the frames' real time, as it would while the player watches.
     DeviceClock::Advance(FRAME_SECONDS);
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
-    const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    const double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     stats.Add(frameMs, app->GetEngine().LastFrameTimings());
 }
 
@@ -197,45 +201,93 @@ int Driver::Run(const std::vector<ScriptCommand>& commands) {
 
 void Driver::Execute(const ScriptCommand& c) {
     switch (c.kind) {
-        case CommandKind::Frames: Frames(c.frames); break;
-        case CommandKind::Wait: Frames(FramesFor(c.seconds)); break;
-        case CommandKind::WaitUntil: WaitUntil(c); break;
-        case CommandKind::Press: DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true); break;
-        case CommandKind::Move: DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true); break;
+        case CommandKind::Frames:
+            Frames(c.frames);
+            break;
+        case CommandKind::Wait:
+            Frames(FramesFor(c.seconds));
+            break;
+        case CommandKind::WaitUntil:
+            WaitUntil(c);
+            break;
+        case CommandKind::Press:
+            DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true);
+            break;
+        case CommandKind::Move:
+            DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true);
+            break;
         case CommandKind::Release:
             DriverUi::ReleasePointer(app->GetEngine());
             break;
-        case CommandKind::Tap: Tap(c.x, c.y); break;
-        case CommandKind::Drop: Drop(c.x, c); break;
+        case CommandKind::Tap:
+            Tap(c.x, c.y);
+            break;
+        case CommandKind::Drop:
+            Drop(c.x, c);
+            break;
         case CommandKind::Key:
             DriverUi::KeyState(app->GetEngine(), c.key, true);
             Frame();
             DriverUi::KeyState(app->GetEngine(), c.key, false);
             Frame();
             break;
-        case CommandKind::KeyDown: DriverUi::KeyState(app->GetEngine(), c.key, true); break;
-        case CommandKind::KeyUp: DriverUi::KeyState(app->GetEngine(), c.key, false); break;
-        case CommandKind::Click: Click(c); break;
-        case CommandKind::Call: Call(c); break;
-        case CommandKind::AppBackground: app->GoToBackground(); break;
-        case CommandKind::AppForeground: app->ComeToForeground(); break;
-        case CommandKind::AppQuit: app->RequestQuit(); break;
+        case CommandKind::KeyDown:
+            DriverUi::KeyState(app->GetEngine(), c.key, true);
+            break;
+        case CommandKind::KeyUp:
+            DriverUi::KeyState(app->GetEngine(), c.key, false);
+            break;
+        case CommandKind::Click:
+            Click(c);
+            break;
+        case CommandKind::Call:
+            Call(c);
+            break;
+        case CommandKind::AppBackground:
+            app->GoToBackground();
+            break;
+        case CommandKind::AppForeground:
+            app->ComeToForeground();
+            break;
+        case CommandKind::AppQuit:
+            app->RequestQuit();
+            break;
         case CommandKind::Restart:
             StopApp();
             StartApp();
             break;
-        case CommandKind::Stop: StopApp(); break;
-        case CommandKind::Start: StartApp(); break;
-        case CommandKind::Clock: DeviceClock::Set(*DeviceClock::Parse(c.name)); break;
-        case CommandKind::Network: NetworkStatus::SetOverride(c.on); break;
+        case CommandKind::Stop:
+            StopApp();
+            break;
+        case CommandKind::Start:
+            StartApp();
+            break;
+        case CommandKind::Clock:
+            DeviceClock::Set(*DeviceClock::Parse(c.name));
+            break;
+        case CommandKind::Network:
+            NetworkStatus::SetOverride(c.on);
+            break;
         case CommandKind::SaveFileSet:
         case CommandKind::SaveFileDelete:
-        case CommandKind::SaveFileGarbage: EditSaveFile(c); break;
-        case CommandKind::Autoplay: Autoplay(c); break;
-        case CommandKind::Screenshot: Screenshot(c); break;
-        case CommandKind::Dump: Dump(c); break;
-        case CommandKind::Expect: Expect(c); break;
-        case CommandKind::Print: Print(c); break;
+        case CommandKind::SaveFileGarbage:
+            EditSaveFile(c);
+            break;
+        case CommandKind::Autoplay:
+            Autoplay(c);
+            break;
+        case CommandKind::Screenshot:
+            Screenshot(c);
+            break;
+        case CommandKind::Dump:
+            Dump(c);
+            break;
+        case CommandKind::Expect:
+            Expect(c);
+            break;
+        case CommandKind::Print:
+            Print(c);
+            break;
     }
 }
 
@@ -246,7 +298,7 @@ void Driver::WaitUntil(const ScriptCommand& c) {
         if (c.condition.Holds(state)) return;
         if (frame >= limit)
             Fail(c, fmt::format("still not {} after {:g} s: actual {}", c.condition.Describe(), c.seconds,
-                                 c.condition.DescribeActual(state)));
+                                c.condition.DescribeActual(state)));
         Frame();
     }
 }
@@ -260,7 +312,8 @@ void Driver::Expect(const ScriptCommand& c) const {
 void Driver::Print(const ScriptCommand& c) const {
     const nlohmann::json state = StateFor(c.condition.path);
     const auto value = Condition::Find(state, c.condition.path);
-    if (!value) err << "purrfall: line " << c.line << ": " << c.condition.path << " has no value" << std::endl;
+    if (!value)
+        err << "purrfall: line " << c.line << ": " << c.condition.path << " has no value" << std::endl;
     out << (value ? value->dump() : "null") << std::endl;
 }
 
@@ -326,7 +379,8 @@ void Driver::Drop(float worldX, const ScriptCommand& c) {
 }
 
 void Driver::Autoplay(const ScriptCommand& c) {
-    if (!DriverGameHooks::Find(app->GetEngine())) Fail(c, "no game is running in this scene (autoplay needs one)");
+    if (!DriverGameHooks::Find(app->GetEngine()))
+        Fail(c, "no game is running in this scene (autoplay needs one)");
     const std::uint64_t end = app->GetEngine().GetTime().frameCount + FramesFor(c.seconds);
     while (app->GetEngine().GetTime().frameCount < end && !app->QuitRequested()) {
         DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
@@ -347,9 +401,15 @@ void Driver::EditSaveFile(const ScriptCommand& c) const {
     std::string error;
     bool done = false;
     switch (c.kind) {
-        case CommandKind::SaveFileSet: done = files.SetSaveKey(c.name, c.valueKind, c.value, error); break;
-        case CommandKind::SaveFileDelete: done = files.DeleteSaveKey(c.name, error); break;
-        default: done = files.SpoilSaveFile(error); break;
+        case CommandKind::SaveFileSet:
+            done = files.SetSaveKey(c.name, c.valueKind, c.value, error);
+            break;
+        case CommandKind::SaveFileDelete:
+            done = files.DeleteSaveKey(c.name, error);
+            break;
+        default:
+            done = files.SpoilSaveFile(error);
+            break;
     }
     if (!done) Fail(c, error);
 }

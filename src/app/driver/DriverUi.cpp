@@ -18,10 +18,14 @@ namespace purrfall {
 namespace {
 Key ToKey(ScriptKey key) {
     switch (key) {
-        case ScriptKey::Left: return Key::Left;
-        case ScriptKey::Right: return Key::Right;
-        case ScriptKey::Back: return Key::Back;
-        default: return Key::Space;
+        case ScriptKey::Left:
+            return Key::Left;
+        case ScriptKey::Right:
+            return Key::Right;
+        case ScriptKey::Back:
+            return Key::Back;
+        default:
+            return Key::Space;
     }
 }
 
@@ -41,7 +45,9 @@ void DriverUi::ReleasePointer(Engine& engine) {
     input.InjectPointer(input.PointerPosition(), false);
 }
 
-void DriverUi::KeyState(Engine& engine, ScriptKey key, bool down) { Input::Of(engine).InjectKey(ToKey(key), down); }
+void DriverUi::KeyState(Engine& engine, ScriptKey key, bool down) {
+    Input::Of(engine).InjectKey(ToKey(key), down);
+}
 
 bool DriverUi::Screenshot(Engine& engine, const std::string& path, std::string& error) {
     const Picture picture = Screen::Of(engine).CaptureFrame();
@@ -124,7 +130,8 @@ std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name
     }
     const GameObject* hit = EventSystem::Of(engine).Raycast(centre);
     if (!IsSelfOrBelow(hit, *object)) {
-        why = name + " does not take the tap: " + (hit ? hit->Name() + " is on top of it" : "nothing receives it");
+        why = name +
+              " does not take the tap: " + (hit ? hit->Name() + " is on top of it" : "nothing receives it");
         return std::nullopt;
     }
     if (ui::ButtonInteractable(*object) == false) {

@@ -18,7 +18,9 @@ double Percentile(const std::vector<double>& sorted, double q) {
 }
 
 // Tenths of a microsecond are as fine as a frame's cost is worth reading.
-double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
+double Rounded(double value) {
+    return std::round(value * 1e4) / 1e4;
+}
 
 nlohmann::ordered_json Summary(std::vector<double> samples) {
     nlohmann::ordered_json out;
@@ -27,7 +29,8 @@ nlohmann::ordered_json Summary(std::vector<double> samples) {
         return out;
     }
     std::sort(samples.begin(), samples.end());
-    const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    const double mean =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
     out["mean"] = Rounded(mean);
     out["p50"] = Rounded(Percentile(samples, 0.50));
     out["p99"] = Rounded(Percentile(samples, 0.99));

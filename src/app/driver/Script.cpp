@@ -12,7 +12,7 @@ namespace purrfall {
 namespace {
 
 struct Token {
-    std::string text;    // unquoted
+    std::string text;  // unquoted
     bool quoted = false;
     std::size_t begin = 0;  // span in the line, quotes included
     std::size_t end = 0;
@@ -43,7 +43,8 @@ std::vector<Token> Tokenize(std::string_view line, std::size_t& end) {
                 for (++i;; ++i) {
                     if (i >= line.size()) throw LineError("a quote is not closed");
                     if (line[i] == '"') break;
-                    if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
+                    if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                        ++i;
                     t.text += line[i];
                 }
                 ++i;
@@ -80,7 +81,9 @@ public:
         const std::size_t n = tokens.size() - 1;
         if (n < least || n > most) throw LineError(std::string("usage: ") + usage);
     }
-    const std::string& Word(std::size_t i) const { return tokens[i].text; }
+    const std::string& Word(std::size_t i) const {
+        return tokens[i].text;
+    }
     double Number(std::size_t i, const char* what) const {
         auto v = ToNumber(Word(i));
         if (!v) throw LineError(std::string(what) + " must be a number, not '" + Word(i) + "'");
@@ -168,12 +171,14 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         c.kind = verb == "wait" ? CommandKind::Wait : CommandKind::Autoplay;
         c.seconds = p.Seconds(1);
     } else if (verb == "waituntil" || verb == "expect") {
-        const char* usage = verb == "expect" ? "expect PATH OP VALUE" : "waituntil PATH OP VALUE [timeout SECONDS]";
+        const char* usage =
+            verb == "expect" ? "expect PATH OP VALUE" : "waituntil PATH OP VALUE [timeout SECONDS]";
         if (args < 3) throw LineError(std::string("usage: ") + usage);
         std::size_t last = t.size() - 1;
         c.kind = verb == "expect" ? CommandKind::Expect : CommandKind::WaitUntil;
         c.seconds = Script::DEFAULT_WAITUNTIL_TIMEOUT;
-        if (c.kind == CommandKind::WaitUntil && args >= 5 && !t[last - 1].quoted && t[last - 1].text == "timeout") {
+        if (c.kind == CommandKind::WaitUntil && args >= 5 && !t[last - 1].quoted &&
+            t[last - 1].text == "timeout") {
             c.seconds = p.Seconds(last);
             last -= 2;
         }
@@ -192,7 +197,9 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         c.x = static_cast<float>(p.Number(1, "world x"));
     } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
         p.Count(1, 1, (verb + " NAME").c_str());
-        c.kind = verb == "key" ? CommandKind::Key : verb == "keydown" ? CommandKind::KeyDown : CommandKind::KeyUp;
+        c.kind = verb == "key"       ? CommandKind::Key
+                 : verb == "keydown" ? CommandKind::KeyDown
+                                     : CommandKind::KeyUp;
         c.key = ParseKey(p.Word(1));
     } else if (verb == "click") {
         p.Count(1, 1, "click NAME");
@@ -211,25 +218,34 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
     } else if (verb == "app") {
         p.Count(1, 1, "app background|foreground|quit");
         const std::string& what = p.Word(1);
-        if (what == "background") c.kind = CommandKind::AppBackground;
-        else if (what == "foreground") c.kind = CommandKind::AppForeground;
-        else if (what == "quit") c.kind = CommandKind::AppQuit;
-        else throw LineError("app takes background, foreground or quit, not '" + what + "'");
+        if (what == "background")
+            c.kind = CommandKind::AppBackground;
+        else if (what == "foreground")
+            c.kind = CommandKind::AppForeground;
+        else if (what == "quit")
+            c.kind = CommandKind::AppQuit;
+        else
+            throw LineError("app takes background, foreground or quit, not '" + what + "'");
     } else if (verb == "restart" || verb == "stop" || verb == "start") {
         p.Count(0, 0, verb.c_str());
-        c.kind = verb == "restart" ? CommandKind::Restart : verb == "stop" ? CommandKind::Stop : CommandKind::Start;
+        c.kind = verb == "restart" ? CommandKind::Restart
+                 : verb == "stop"  ? CommandKind::Stop
+                                   : CommandKind::Start;
     } else if (verb == "clock") {
         p.Count(1, 1, "clock \"yyyy-MM-dd HH:mm:ss\"");
-        if (!DeviceClock::Parse(p.Word(1))) throw LineError("clock needs \"yyyy-MM-dd HH:mm:ss\", not '" + p.Word(1) + "'");
+        if (!DeviceClock::Parse(p.Word(1)))
+            throw LineError("clock needs \"yyyy-MM-dd HH:mm:ss\", not '" + p.Word(1) + "'");
         c.kind = CommandKind::Clock;
         c.name = p.Word(1);
     } else if (verb == "network") {
         p.Count(1, 1, "network on|off");
-        if (p.Word(1) != "on" && p.Word(1) != "off") throw LineError("network takes on or off, not '" + p.Word(1) + "'");
+        if (p.Word(1) != "on" && p.Word(1) != "off")
+            throw LineError("network takes on or off, not '" + p.Word(1) + "'");
         c.kind = CommandKind::Network;
         c.on = p.Word(1) == "on";
     } else if (verb == "savefile") {
-        if (args < 1) throw LineError("usage: savefile set KEY KIND VALUE | savefile delete KEY | savefile garbage");
+        if (args < 1)
+            throw LineError("usage: savefile set KEY KIND VALUE | savefile delete KEY | savefile garbage");
         const std::string& what = p.Word(1);
         if (what == "set") {
             p.Count(4, 4, "savefile set KEY KIND VALUE");
@@ -268,8 +284,10 @@ bool RunsWhileStopped(CommandKind kind) {
         case CommandKind::SaveFileSet:
         case CommandKind::SaveFileDelete:
         case CommandKind::SaveFileGarbage:
-        case CommandKind::Start: return true;
-        default: return false;
+        case CommandKind::Start:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -296,7 +314,8 @@ std::vector<ScriptCommand> Script::Parse(std::string_view text, std::string& err
             command.text = std::string(line.substr(tokens.front().begin, end - tokens.front().begin));
             if (stopped && !RunsWhileStopped(command.kind))
                 throw LineError("the app is stopped here: only savefile, clock, network and start may run");
-            if (!stopped && command.kind == CommandKind::Start) throw LineError("start without a stop before it");
+            if (!stopped && command.kind == CommandKind::Start)
+                throw LineError("start without a stop before it");
             if (command.kind == CommandKind::Stop) stopped = true;
             if (command.kind == CommandKind::Start) stopped = false;
             commands.push_back(std::move(command));

@@ -25,7 +25,8 @@ DeviceClock::LocalTime SystemLocalTime() {
     const std::time_t now = system_clock::to_time_t(system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    const local_days day{year{local.tm_year + 1900} / month(unsigned(local.tm_mon + 1)) / unsigned(local.tm_mday)};
+    const local_days day{year{local.tm_year + 1900} / month(unsigned(local.tm_mon + 1)) /
+                         unsigned(local.tm_mday)};
     return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
 }
 
@@ -44,7 +45,9 @@ DeviceClock::LocalTime DeviceClock::Now() {
     return *s.setTime + std::chrono::seconds(static_cast<long long>(std::floor(s.advanced + 1e-6)));
 }
 
-std::string DeviceClock::NowText() { return Format(Now()); }
+std::string DeviceClock::NowText() {
+    return Format(Now());
+}
 
 void DeviceClock::Set(LocalTime time) {
     ClockState& s = State();

@@ -10,7 +10,8 @@ namespace purrfall {
 StateSections::StateSections(Engine& e) : engine(e) {}
 
 void StateSections::Add(std::string name, Provider provider, ObjectHandle owner) {
-    auto it = std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.name == name; });
+    auto it =
+        std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.name == name; });
     if (it != sections.end()) {
         it->provider = std::move(provider);
         it->owner = owner;

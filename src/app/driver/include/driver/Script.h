@@ -19,12 +19,35 @@
 namespace purrfall {
 
 enum class CommandKind {
-    Frames, Wait, WaitUntil,
-    Press, Move, Release, Tap, Drop,
-    Key, KeyDown, KeyUp, Click, Call,
-    AppBackground, AppForeground, AppQuit, Restart, Stop, Start,
-    Clock, Network, SaveFileSet, SaveFileDelete, SaveFileGarbage,
-    Autoplay, Screenshot, Dump, Expect, Print,
+    Frames,
+    Wait,
+    WaitUntil,
+    Press,
+    Move,
+    Release,
+    Tap,
+    Drop,
+    Key,
+    KeyDown,
+    KeyUp,
+    Click,
+    Call,
+    AppBackground,
+    AppForeground,
+    AppQuit,
+    Restart,
+    Stop,
+    Start,
+    Clock,
+    Network,
+    SaveFileSet,
+    SaveFileDelete,
+    SaveFileGarbage,
+    Autoplay,
+    Screenshot,
+    Dump,
+    Expect,
+    Print,
 };
 
 // The keys a script can press.
@@ -40,13 +63,13 @@ struct ScriptCommand {
     float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
     float y = 0.0f;
     ScriptKey key = ScriptKey::Space;
-    std::string name;          // click: object; call: method; screenshot, dump: file; savefile: key; clock: time
-    std::string className;     // call Class.METHOD; empty for MainController
-    MethodArg arg;             // call
-    bool on = false;           // network on/off
-    nlohmann::json value;      // savefile set: the value, of the kind written
-    std::string valueKind;     // savefile set: "int", "bool", "float" or "string"
-    Condition condition;       // expect, waituntil; print uses condition.path
+    std::string name;       // click: object; call: method; screenshot, dump: file; savefile: key; clock: time
+    std::string className;  // call Class.METHOD; empty for MainController
+    MethodArg arg;          // call
+    bool on = false;        // network on/off
+    nlohmann::json value;   // savefile set: the value, of the kind written
+    std::string valueKind;  // savefile set: "int", "bool", "float" or "string"
+    Condition condition;    // expect, waituntil; print uses condition.path
 };
 
 class Script {

@@ -31,7 +31,8 @@ public:
     bool Has(std::string_view name) const;
 
     // Writes every live section (or only the one named) into state under its name, in the order they were
-    // added. A provider that throws gives {"error": its message} in place of its section, never a failed dump.
+    // added. A provider that throws gives {"error": its message} in place of its section, never a failed
+    // dump.
     void WriteInto(nlohmann::json& state, std::string_view only = {}) const;
 
 private:
