@@ -4,6 +4,9 @@
 //
 // Each test gets its own temporary folder (removed afterwards) and, unless the options name one, its own
 // data folder inside it, shared by the test's runs.
+//
+// A test folder uses it with, in its CMakeLists.txt after purrfall_test(test_x purrfall_app):
+//   target_sources(test_x PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/DriverFixture.cpp)
 #pragma once
 
 #include <gtest/gtest.h>
