@@ -294,6 +294,8 @@ void BallController::MatchBall(BallController& other) {
     if (!c || other.Object().CompareTag("Ground") || !other.startCollisionCheck ||
         maxLevelCheck || matchCollisionCheck)
         return;
+    if ((mergePartnerID >= 0 && mergePartnerID != other.ballID) || (other.mergePartnerID >= 0 && other.mergePartnerID != ballID))
+        return;
     tempBallNumber2 = other.ballID;
     const int a = std::min(ballID, other.ballID);
     const int b = std::max(ballID, other.ballID);
@@ -302,6 +304,8 @@ void BallController::MatchBall(BallController& other) {
     // One ball of this pair already belongs to the last merge and the other does not: a third ball.
     if (p != q) return;
     matchCollisionCheck = true;
+    mergePartnerID = other.ballID;
+    other.mergePartnerID = ballID;
 
     const float otherY = other.Object().Position().y;
     const float ownY = Object().Position().y;

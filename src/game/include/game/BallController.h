@@ -66,6 +66,9 @@ public:
     bool normalPhysicsCheck = false;
     bool mergeGrowCheck = false;
     int contactCount = 0;
+    // The equal ball this one is being merged with, once either of the two has decided (-1: none). A ball
+    // promised to one partner takes no part in a third ball's decision, so three touching cats merge once.
+    int mergePartnerID = -1;
 
     std::array<std::string, 4> ballImages;
     // Slot 1, slot 2, slot 3 left, slot 3 right, slot 4 (children "Acc1", "Acc2", "Acc3L", "Acc3R", "Acc4").

@@ -1,0 +1,76 @@
+#include "BallProbe.h"
+
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "game/BallController.h"
+#include "game/MainController.h"
+#include "physics/Rigidbody2D.h"
+
+namespace purrfall::test {
+
+BallProbe::BallProbe(ProbeRecord& record) : record(record) {
+    RegisterMethod("Place", &BallProbe::Place);
+    RegisterMethod("SetMaxBall", &BallProbe::SetMaxBall);
+    RegisterMethod("Spawn", &BallProbe::Spawn);
+    RegisterMethod("Pause", &BallProbe::Pause);
+    RegisterMethod("Resume", &BallProbe::Resume);
+}
+
+AppStartHook BallProbe::Installer(ProbeRecord& record) {
+    return [&record](App& app) { app.GetEngine().CreateObject("ballProbe").AddComponent<BallProbe>(record); };
+}
+
+void BallProbe::Place(const std::string& what) {
+    MainController& c = *MainController::instance;
+    std::istringstream in(what);
+    int level = 0, step = 0;
+    float x = 0, y = 0;
+    in >> level >> x >> y >> step;
+    GameObject& o = GetEngine().Instantiate(*c.ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
+    o.SetName("placed_" + std::to_string(c.ballSerialNumber++));
+    c.ballPool.push_back(o.Handle());
+    auto& ball = *o.GetComponent<BallController>();
+    ball.waitCheck = false;
+    ball.droppedCheck = ball.landedCheck = ball.startCollisionCheck = true;
+    ball.continueNumber = step;
+    ball.body->SetType(BodyType::Dynamic);
+    ball.SetSettledLayer();
+}
+
+void BallProbe::SetMaxBall(int index) { MainController::instance->gameMaxBallNumber = index; }
+
+void BallProbe::Spawn(int count) {
+    MainController& c = *MainController::instance;
+    for (int i = 0; i < count; ++i) {
+        c.SpawnBall();
+        record.spawnedIndexes.push_back(c.nowBallNumber);
+    }
+}
+
+void BallProbe::Pause() {
+    MainController::instance->gameStartCheck = false;
+    GetEngine().SetTimeScale(0.0f);
+}
+
+void BallProbe::Resume() {
+    MainController::instance->gameStartCheck = true;
+    GetEngine().SetTimeScale(MainController::instance->gameTimeScale);
+}
+
+void BallProbe::LateUpdate() {
+    const MainController* c = MainController::instance;
+    if (!c) return;
+    for (ObjectHandle h : c->ballPool) {
+        const GameObject* o = GetEngine().Get(h);
+        if (!o || !o->Name().ends_with("_m")) continue;
+        bool seen = false;
+        for (const auto& b : record.births) seen = seen || b.name == o->Name();
+        if (seen) continue;
+        const auto* body = o->GetComponent<Rigidbody2D>();
+        record.births.push_back({o->Name(), o->Position().x, o->Position().y, o->transform.localScale.x,
+                                 body ? body->Velocity().Length() : -1.0f});
+    }
+}
+
+}  // namespace purrfall::test

@@ -1,0 +1,48 @@
+// A test hand in the running game: puts cats into the box where a test wants them, spawns waiting balls
+// on demand, stands in for the pause of the game's lifecycle, and notes every merged ball as it is born.
+// Scripts reach it with `call BallProbe.METHOD ARG`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "driver/Driver.h"
+#include "engine/Component.h"
+
+namespace purrfall::test {
+
+struct MergedBirth {
+    std::string name;
+    float x = 0.0f, y = 0.0f, scale = 0.0f, speed = 0.0f;
+};
+
+// What a run of the game left behind for the test to look at.
+struct ProbeRecord {
+    std::vector<int> spawnedIndexes;  // nowBallNumber after each Spawn
+    std::vector<MergedBirth> births;  // merged balls in the frame they appeared
+};
+
+class BallProbe : public Component {
+public:
+    explicit BallProbe(ProbeRecord& record);
+
+    // "LEVEL X Y [STEP]": a landed, mergeable cat of that level at rest at (X, Y), carrying combo STEP.
+    void Place(const std::string& what);
+    void SetMaxBall(int index);
+    // Spawns that many waiting balls in a row, noting each one's level index.
+    void Spawn(int count);
+    void Pause();
+    void Resume();
+
+    // Puts a probe into every start of the app.
+    static AppStartHook Installer(ProbeRecord& record);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    ProbeRecord& record;
+};
+
+}  // namespace purrfall::test
