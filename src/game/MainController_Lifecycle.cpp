@@ -525,11 +525,16 @@ Sequence MainController::GameOverProcess() {
     }
     if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4) co_await WaitPool::Seconds(1.0f);
 
-    const bool targetOrClockEnd = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 1;
-    if (playAgainNumber > 0 || scoreNumber <= 200 || targetOrClockEnd)
-        StartSequence(GameResultProcess());
-    else
+    if (OffersPlayAgain())
         OpenPlayAgainPanel();
+    else
+        StartSequence(GameResultProcess());
+}
+
+bool MainController::OffersPlayAgain() const {
+    // Once a game, for a game worth saving, and not when min mode ran out of time or score mode won.
+    const bool targetOrClockEnd = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 1;
+    return playAgainNumber == 0 && scoreNumber > 200 && !targetOrClockEnd;
 }
 
 // ---- the play-again offer

@@ -276,6 +276,8 @@ public:
     void ResumeGame();
     void RetryGame();
     void PlayAgainCloseClickCheck();
+    // Whether the ending game gets the play-again offer.
+    bool OffersPlayAgain() const;
     void OpenPlayAgainPanel();
     void StartPlayAgain();
     void PlayAgainCoinButton();
@@ -319,7 +321,8 @@ public:
     void ChangeFPS();
     // A game in the given mode with its first ball, for tests and tools only (no scene button calls it).
     void StartTestGame(int mode);
-    // The guide line under a waiting ball, made from its template on first use.
+    // The guide line under a waiting ball, made (hidden) from its template on first use.
+    void MakeGuideLine();
     void AttachGuideLine(GameObject& ball);
     void DetachGuideLine();
     void FindAroundBall(BallController& ball, Vec3 position, float radius);
