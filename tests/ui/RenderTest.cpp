@@ -76,6 +76,25 @@ TEST_F(Frame, RoundedPanelsLeaveTheirCornersOpenAndSpritesSitOnTheWorldCamera) {
     EXPECT_TRUE(Near(frame.At(202 + 15, 360), 0, 0, 0)) << "beside the sprite";
 }
 
+TEST(SlicedImage, KeepsItsBorderWidthWhileTheMiddleStretches) {
+    const auto dir = std::filesystem::temp_directory_path() / ("purrfall-sliced-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // A 100 × 100 frame: 20 pixels of red border round a white middle.
+    std::ofstream(dir / "frame.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                     << R"(<rect width="100" height="100" fill="#ff0000"/><rect x="20" y="20" width="60" height="60" fill="#ffffff"/></svg>)";
+    HeadlessScreen screen;
+    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+          {"name": "panel", "rect": {"size": [600, 300]},
+           "components": [{"type": "Image", "picture": ")" + (dir / "frame.svg").string() + R"(", "imageType": "sliced", "sliceBorder": 20}]}]}]})");
+    const auto frame = screen.Capture();
+    std::filesystem::remove_all(dir);
+    // The panel spans x 240..840, y 810..1110; its border stays 20 pixels wide on every side.
+    for (auto [x, y] : {std::pair{250, 960}, {830, 960}, {540, 820}, {540, 1100}}) EXPECT_TRUE(Near(frame.At(x, y), 255, 0, 0)) << x << "," << y;
+    for (auto [x, y] : {std::pair{270, 960}, {810, 960}, {540, 840}, {540, 1080}, {540, 960}})
+        EXPECT_TRUE(Near(frame.At(x, y), 255, 255, 255)) << x << "," << y;
+}
+
 TEST_F(Frame, AMissingPictureIsNamedOnceAndTheRestStillDraws) {
     Log::ClearRecent();
     screen.LoadCanvas(R"({"name": "broken", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": "no/such/cat.svg"}]},

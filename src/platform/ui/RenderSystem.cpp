@@ -158,7 +158,11 @@ public:
             for (int col = 0; col < 3; ++col) {
                 const SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (d.w <= 0 || d.h <= 0) continue;
-                const SDL_Rect s{int(sx[col]), int(sy[row]), std::max(1, int(sx[col + 1] - sx[col])), std::max(1, int(sy[row + 1] - sy[row]))};
+                SDL_Rect s{int(sx[col]), int(sy[row]), std::max(1, int(sx[col + 1] - sx[col])), std::max(1, int(sy[row + 1] - sy[row]))};
+                // A stretched piece keeps a texel away from its neighbours, or the filtering smears the
+                // border into the middle.
+                if (col == 1 && s.w > 2) s.x += 1, s.w -= 2;
+                if (row == 1 && s.h > 2) s.y += 1, s.h -= 2;
                 // Whole pixels, so the pieces meet without hairline seams.
                 const SDL_Rect di{int(std::floor(d.x)), int(std::floor(d.y)), int(std::ceil(d.x + d.w)) - int(std::floor(d.x)),
                                   int(std::ceil(d.y + d.h)) - int(std::floor(d.y))};
