@@ -14,6 +14,14 @@
 namespace purrfall {
 
 namespace {
+std::optional<Vec2> CentreOnScreen(const GameObject* element) {
+    const RectTransform* rect = element ? element->GetComponent<RectTransform>() : nullptr;
+    const Canvas* canvas = element ? Canvas::Of(*element) : nullptr;
+    if (!rect || !canvas) return std::nullopt;
+    const auto corners = rect->WorldCorners();
+    return canvas->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+}
+
 class BallHooks : public DriverGameHooks {
 public:
     explicit BallHooks(MainController& controller) : controller(controller) {}
@@ -35,16 +43,18 @@ public:
         return {r - 540.0f, 540.0f - r};
     }
 
-    // The new-cat panel covers the box as the tutorial's pages do: its button is the tap that plays on.
+    // The tutorial's pages and the new-cat panel cover the box: their buttons are the taps that play on.
     std::optional<Vec2> TutorialTapPoint() const override {
-        const GameObject* panel = controller.ballDiscoverPanel.Get();
-        if (!panel || !panel->ActiveInHierarchy()) return std::nullopt;
-        const GameObject* button = panel->FindDescendant("ballDiscoverButton");
-        const RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
-        const Canvas* canvas = button ? Canvas::Of(*button) : nullptr;
-        if (!rect || !canvas) return std::nullopt;
-        const auto corners = rect->WorldCorners();
-        return canvas->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+        const Engine& engine = controller.GetEngine();
+        if (const GameObject* tutorial = engine.FindByName("tutorialPanel"); tutorial && tutorial->ActiveInHierarchy())
+            for (int page = 1; page <= 5; ++page) {
+                const GameObject* shown = tutorial->FindChild("tutorialPanel" + std::to_string(page));
+                if (shown && shown->ActiveSelf() && shown->transform.localScale.x > 0.5f)
+                    return CentreOnScreen(shown->FindChild("tutorialNextButton" + std::to_string(page)));
+            }
+        const GameObject* discover = controller.ballDiscoverPanel.Get();
+        if (discover && discover->ActiveInHierarchy()) return CentreOnScreen(discover->FindDescendant("ballDiscoverButton"));
+        return std::nullopt;
     }
 
     bool GameEnded() const override { return controller.gameoverStartCheck; }

@@ -143,7 +143,9 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
         const int i = TakeNext(effectPopIndex, int(effectPops.size()));
         if (GameObject* effect = effectPops[std::size_t(i)].Get()) {
             effect->SetPosition(position);
-            effect->transform.localScale = effect->transform.localScale * ((float(level) + 1.5f) * 0.25f);
+            // From the resting scale of 100: a pop reused before its animation parked it must not keep growing.
+            const float scale = 100.0f * (float(level) + 1.5f) * 0.25f;
+            effect->transform.localScale = {scale, scale, scale};
             if (Animator* animator = effectPopAnimators[std::size_t(i)].Get()) animator->SetTrigger("Start");
         }
     }

@@ -117,6 +117,7 @@ void MainController::SpawnBall() {
     }
     nextBallNumber = next;
 
+    MakeGuideLine();
     if (guideLineActiveCheck) AttachGuideLine(ball);
     if (nextCatBall_Image) nextCatBall_Image->picture.clear();
     ShowNextCatBall(nextBallNumber);
@@ -149,13 +150,16 @@ void MainController::BallDropDown() {
 
 // ---- the guide line
 
+void MainController::MakeGuideLine() {
+    if (guideLine || !guideLine_Original) return;
+    GameObject& line = GetEngine().Instantiate(*guideLine_Original, {0, 0, 0});
+    line.SetName("guideLine");
+    line.SetActive(false);
+    guideLine = Ref<GameObject>(&line);
+}
+
 void MainController::AttachGuideLine(GameObject& ball) {
-    if (!guideLine && guideLine_Original) {
-        GameObject& line = GetEngine().Instantiate(*guideLine_Original, {0, 0, 0});
-        line.SetName("guideLine");
-        line.SetActive(false);
-        guideLine = Ref<GameObject>(&line);
-    }
+    MakeGuideLine();
     GameObject* line = guideLine.Get();
     if (!line) return;
     line->SetActive(true);
@@ -178,10 +182,9 @@ void MainController::GuidelineButton() {
         if (mark) mark->SetActive(!guideLineActiveCheck);
     if (!guideLineActiveCheck) {
         if (!settingsOpen) DetachGuideLine();
-    } else if (!settingsOpen) {
-        GameObject* ball = GetEngine().Get(currentBall);
-        const BallController* waiting = BallOf(currentBall);
-        if (ball && waiting && waiting->waitCheck) AttachGuideLine(*ball);
+    } else {
+        MakeGuideLine();
+        if (GameObject* ball = GetEngine().Get(currentBall); ball && !settingsOpen) AttachGuideLine(*ball);
     }
     SaveBool("GuidelineSetting", guideLineActiveCheck);
 }

@@ -7,27 +7,43 @@ from scenelib import *
 import play_box
 
 
+# The score sits at the top centre above the waiting cat; best, coins and the score-mode progress go down
+# the left; the next cat and the mode clock on the right, left of the pause button.
+# The game moves the coin panel and the next-ball panel between modes; these anchors give its positions.
+RIGHT_COLUMN = (0.912, 1)
+
+
+def top_left(pos, size):
+    return rect(pos=pos, size=size, anchor=(0, 1), pivot=(0, 1))
+
+
 def play_header():
-    clock = obj("leftTimePanel", rect(pos=(-150, -300), size=(190, 190), anchor=(1, 1)), children=[
-        obj("countBack", rect(size=(170, 170)), [image("ui/clock_back.svg", raycast=False)]),
-        obj("countImage", rect(size=(150, 150)),
+    clock = obj("leftTimePanel", rect(pos=(-135, -45), size=(100, 100), anchor=RIGHT_COLUMN, pivot=(0.5, 1)),
+                children=[
+        obj("countBack", rect(size=(100, 100)), [image("ui/clock_back.svg", raycast=False)]),
+        obj("countImage", rect(size=(88, 88)),
             [image("ui/clock_fill.svg", "#ffa0a0", raycast=False, imageType="filled", fillAmount=1)]),
-        obj("countFrame", rect(size=(170, 170)), [image("ui/clock_frame.svg", raycast=False)]),
-        obj("leftTimeText2", rect(pos=(0, 0), size=(150, 110)), [label("3", size=84, color=INK, bold=True, wrap=False)]),
-        obj("leftTimeText3", rect(pos=(0, -2), size=(170, 80)), [label("", size=50, color=INK, bold=True, wrap=False)]),
+        obj("countFrame", rect(size=(100, 100)), [image("ui/clock_frame.svg", raycast=False)]),
+        obj("leftTimeText2", rect(pos=(0, 0), size=(90, 70)), [label("3", size=52, color=INK, bold=True, wrap=False)]),
+        obj("leftTimeText3", rect(pos=(0, -2), size=(100, 50)), [label("", size=30, color=INK, bold=True, wrap=False)]),
     ], active=False)
-    coins = obj("coinPanel", rect(pos=(-160, -70), size=(260, 90), anchor=(1, 1)), [image(color="#ffffffd9", cornerRadius=45)], [
-        obj("coinFish", rect(pos=(-90, 0), size=(80, 80)), [image("ui/fish_coin.svg", raycast=False)]),
-        *label_pair("ingameCoinText", (30, 2), (170, 70), 50, front=GOLD, depth=4, text="0"),
+    coins = obj("coinPanel", top_left((-40, -80), (300, 86)), [image(color="#ffffffd9", cornerRadius=43)], [
+        obj("coinFish", rect(pos=(-50, 0), size=(72, 72)), [image("ui/fish_coin.svg", raycast=False)]),
+        *label_pair("ingameCoinText", (60, 2), (150, 64), 46, front=GOLD, depth=4, text="0"),
     ])
     return obj("playHeaderPanel", band("top", 300), children=[
         obj("playHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
-            *label_pair("ingameTopScoreText", (-330, 95), (380, 60), 40, front="#fff3c4", depth=4, text="TOP 0"),
-            *label_pair("ingameScoreText", (-330, 0), (380, 120), 100, front="#ffff8c", depth=7, text="0"),
-            *[dict(o, active=False) for o in
-              label_pair("ingameScoreScoreText", (-330, -90), (380, 60), 42, front=WHITE, depth=4, text="0/1000")],
+            *[dict(o, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (220, 54)))
+              for o in label_pair("ingameTopScoreText", (0, -22), (220, 54), 36, front="#fff3c4", depth=4,
+                                  text="TOP 0", align="middleLeft")],
+            *[dict(o, active=False, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (300, 60)))
+              for o in label_pair("ingameScoreScoreText", (0, -186), (300, 60), 42, front=WHITE, depth=4,
+                                  text="0/1000", align="middleLeft")],
+            *[dict(o, rect=rect(pos=o["rect"]["anchoredPosition"], size=(460, 110), anchor=(0.5, 1)))
+              for o in label_pair("ingameScoreText", (0, -55), (460, 110), 92, front="#ffff8c", depth=7, text="0")],
             coins,
             clock,
+            play_box.next_ball_panel(RIGHT_COLUMN),
         ]),
     ], active=False)
 
@@ -53,7 +69,8 @@ def play_again_panel():
                 obj("playAgainCountText", rect(size=(200, 140)), [label("6", size=110, color=INK, bold=True)]),
             ]),
             obj("playAgainCloseButton", rect(pos=(0, -330), size=(420, 80)),
-                [label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT), button("PlayAgainCloseButton", "GameController")]),
+                [image(color="#ffffff01"), label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT),
+                 button("PlayAgainCloseButton", "GameController")]),
         ]),
     ], active=False)
 
@@ -97,7 +114,7 @@ def scene():
             obj("PlayCanvas", components=[
                 {"type": "Canvas", "sortingOrder": 0},
                 {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-            ], children=[play_header(), play_box.next_ball_panel(), play_footer(), play_box.combo_panel(),
+            ], children=[play_header(), play_footer(), play_box.combo_panel(),
                          play_box.fish_panel(), play_again_panel(), play_box.discover_panel()]),
             play_box.box(),
         ],
