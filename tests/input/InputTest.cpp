@@ -71,7 +71,11 @@ TEST_F(InputFrames, SdlEventsMapKeysAndLetterboxedMouseIntoTheGameArea) {
     const struct {
         SDL_Keycode sym;
         Key key;
-    } keys[] = {{SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back}};
+    } keys[] = {{SDLK_SPACE, Key::Space},
+                {SDLK_LEFT, Key::Left},
+                {SDLK_RIGHT, Key::Right},
+                {SDLK_ESCAPE, Key::Back},
+                {SDLK_AC_BACK, Key::Back}};
     for (const auto& k : keys) {
         input.HandleEvent(KeyEvent(SDL_KEYDOWN, k.sym));
         EXPECT_TRUE(Frame(k.key).down) << k.sym;

@@ -25,7 +25,9 @@ public:
     static inline int awake = 0;
 
 protected:
-    void Awake() override { ++awake; }
+    void Awake() override {
+        ++awake;
+    }
 };
 
 void RegisterGreeter(Engine& engine) {
@@ -81,7 +83,8 @@ TEST(SceneFile, BuildsTheObjectsWithTheirSettingsAndRegistersTemplates) {
     EXPECT_EQ(a.Tag(), "Ball1");
     EXPECT_EQ(a.Layer(), 9);
     EXPECT_EQ(b.Position(), (Vec3{100, 800, 0}));
-    EXPECT_NE(a.FindChild("face")->GetComponent<SpriteRenderer>(), b.FindChild("face")->GetComponent<SpriteRenderer>());
+    EXPECT_NE(a.FindChild("face")->GetComponent<SpriteRenderer>(),
+              b.FindChild("face")->GetComponent<SpriteRenderer>());
 }
 
 TEST(SceneFile, ABrokenFileNamesTheFileTheObjectAndTheField) {
@@ -99,13 +102,16 @@ TEST(SceneFile, ABrokenFileNamesTheFileTheObjectAndTheField) {
          R"(test.json: object "logo": component "Image": field "colour": unknown setting of Image)"},
         {R"({"objects": [{"name": "logo", "components": [{"type": "Sparkle"}]}]})",
          R"(test.json: object "logo": component "Sparkle": no such component type)"},
-        {R"({"objects": [{"name": "logo", "activ": false}]})", R"(test.json: object "logo": field "activ": unknown field)"},
-        {R"({"objects": [{"tag": "Finish"}]})", R"(test.json: objects entry 1: field "name": every object needs a name)"},
+        {R"({"objects": [{"name": "logo", "activ": false}]})",
+         R"(test.json: object "logo": field "activ": unknown field)"},
+        {R"({"objects": [{"tag": "Finish"}]})",
+         R"(test.json: objects entry 1: field "name": every object needs a name)"},
         {R"({"objects": [{"name": "list", "rect": {}, "components": [{"type": "ScrollRect", "content": "missing"}]}]})",
          R"(test.json: object "list": component "ScrollRect": field "content": no child "missing")"},
         {R"({"objects": [{"name": "b", "components": [{"type": "Button", "target": "game"}]}]})",
          R"(test.json: object "b": component "Button": field "target": a button call needs a "method" too)"},
-        {R"({"objects": [{"name": "b", "layer": 40}]})", R"(test.json: object "b": field "layer": expected a layer 0..31)"},
+        {R"({"objects": [{"name": "b", "layer": 40}]})",
+         R"(test.json: object "b": field "layer": expected a layer 0..31)"},
         {R"({"objects": [{"name": "x",]})", "test.json: not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -148,7 +154,8 @@ TEST(DemoScene, LoadsAndItsButtonChangesTheGreeting) {
     EXPECT_NE(*ui::LabelText(greeting), before);
     EXPECT_NE(ui::LabelText(greeting)->find("Meow"), std::string::npos);
     screen.Capture();
-    for (const std::string& line : Log::Recent()) EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+    for (const std::string& line : Log::Recent())
+        EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace {
 // Parks the effect as the merge pop's last frame asks it to.
 class Parker : public Component {
 public:
-    Parker() { RegisterMethod("MoveOrigin", &Parker::MoveOrigin); }
+    Parker() {
+        RegisterMethod("MoveOrigin", &Parker::MoveOrigin);
+    }
     void MoveOrigin() {
         Object().transform.localPosition = {0, 4000, 0};
         ++parked;
@@ -55,7 +57,8 @@ TEST(Animator, ATriggerPlaysTheClipOnTopOfTheCurrentScaleAndItsEndEventParksTheE
 
 TEST(Particles, ABurstFliesOutFallsAndIsGoneAfterItsLifetime) {
     HeadlessScreen screen(90, 160);
-    screen.Load(R"({"objects": [{"name": "confetti", "components": [{"type": "ParticleSystem", "burstCount": 30,
+    screen.Load(
+        R"({"objects": [{"name": "confetti", "components": [{"type": "ParticleSystem", "burstCount": 30,
         "lifetime": [0.5, 1.0], "speed": [500, 500], "angle": [90, 90], "gravity": -2000}]}]})");
     auto& confetti = *screen.Find("confetti").GetComponent<ParticleSystem>();
     EXPECT_TRUE(confetti.Particles().empty()) << "no play on awake unless asked";

@@ -4,9 +4,9 @@
 #include "UiFixture.h"
 #include "tween/Tween.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 #include "ui/CanvasScaler.h"
 #include "ui/RectTransform.h"
-#include "ui/CanvasGroup.h"
 #include "ui/UiQuery.h"
 #include "ui/UiTweens.h"
 
@@ -26,7 +26,8 @@ TEST(CanvasScaler, FollowsWidthOrHeightOnALogScale) {
     CanvasScaler scaler;
     for (const Case& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFactor(c.width, c.height), c.factor, 1e-4) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(scaler.ScaleFactor(c.width, c.height), c.factor, 1e-4)
+            << c.width << "x" << c.height << " match " << c.match;
     }
 }
 
@@ -75,7 +76,8 @@ TEST(RectLayout, AnchorsPivotAndOffsetsPlaceTheRectOnTheScreen) {
 
 TEST(RectLayout, OffsetsAndAnchoredPositionDescribeTheSameRect) {
     HeadlessScreen screen;
-    screen.LoadCanvas(R"({"name": "panel", "rect": {"anchorMin": [0.2, 0.1], "anchorMax": [0.8, 0.5], "pivot": [0.25, 0.75],
+    screen.LoadCanvas(
+        R"({"name": "panel", "rect": {"anchorMin": [0.2, 0.1], "anchorMax": [0.8, 0.5], "pivot": [0.25, 0.75],
                                                     "anchoredPosition": [30, -20], "size": [40, 60]}})");
     auto& rect = *screen.Find("panel").GetComponent<RectTransform>();
     const Rect before = rect.GetRect();
@@ -100,7 +102,8 @@ TEST(RectLayout, OffsetsAndAnchoredPositionDescribeTheSameRect) {
 
 TEST(RectLayout, AnAnchoredPositionHoldsWhenTheCanvasChangesSizeAndFollowsTweensOfTheTransform) {
     HeadlessScreen screen(1080, 1920);
-    screen.LoadCanvas(R"({"name": "corner", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+    screen.LoadCanvas(
+        R"({"name": "corner", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                                      "anchoredPosition": [-10, -10], "size": [100, 100]}})");
     screen.Frames();
     GameObject& corner = screen.Find("corner");

@@ -59,8 +59,12 @@ public:
         RegisterMethod("Choose", &Recorder::Choose);
         RegisterMethod("Ping", &Recorder::Ping);
     }
-    void Choose(int mode) { calls.push_back("Choose " + std::to_string(mode)); }
-    void Ping() { calls.push_back("Ping"); }
+    void Choose(int mode) {
+        calls.push_back("Choose " + std::to_string(mode));
+    }
+    void Ping() {
+        calls.push_back("Ping");
+    }
     std::vector<std::string> calls;
 };
 
@@ -77,7 +81,9 @@ protected:
                              "components": [{"type": "Image"}, {"type": "Button", "target": "controller", "method": "Ping"}]}]}]}]})");
         recorder = &screen.Find("controller").AddComponent<Recorder>();
     }
-    Vec2 Centre(const char* name) { return ui::ScreenRectOf(screen.Find(name))->Center(); }
+    Vec2 Centre(const char* name) {
+        return ui::ScreenRectOf(screen.Find(name))->Center();
+    }
 
     HeadlessScreen screen;
     Recorder* recorder = nullptr;
@@ -113,12 +119,14 @@ TEST(ScrollDrag, APressThatMovesScrollsTheListAndDoesNotClickTheRowUnderIt) {
     HeadlessScreen screen;
     std::string rows;
     for (int i = 0; i < 12; ++i)
-        rows += std::string(i ? "," : "") + R"({"name": "row)" + std::to_string(i) +
-                R"(", "rect": {"size": [0, 150]}, "components": [{"type": "Image"}, {"type": "Button", "method": "Nothing"}]})";
+        rows +=
+            std::string(i ? "," : "") + R"({"name": "row)" + std::to_string(i) +
+            R"(", "rect": {"size": [0, 150]}, "components": [{"type": "Image"}, {"type": "Button", "method": "Nothing"}]})";
     screen.LoadCanvas(R"({"name": "list", "rect": {"size": [800, 900]}, "components": [{"type": "Image"},
         {"type": "ScrollRect", "content": "content", "onBeginDrag": [{"target": "list", "method": "StopMovement"}]}],
         "children": [{"name": "content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 0]},
-                      "components": [{"type": "LayoutGroup", "fitContent": true}], "children": [)" + rows + "]}]}");
+                      "components": [{"type": "LayoutGroup", "fitContent": true}], "children": [)" +
+                      rows + "]}]}");
     screen.Frames();
     auto& scroll = *screen.Find("list").GetComponent<ScrollRect>();
     int begins = 0;

@@ -23,21 +23,28 @@ protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("purrfall-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "square.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                                          << R"(<rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></svg>)";
+        std::ofstream(dir / "square.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+            << R"(<rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></svg>)";
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Picture(const char* name) const { return (dir / name).string(); }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+    }
+    std::string Picture(const char* name) const {
+        return (dir / name).string();
+    }
 
     HeadlessScreen screen;
     std::filesystem::path dir;
 };
 
 TEST_F(Frame, ImagesTintsAndRadialFillsLandOnTheirPixels) {
-    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#102030"}]},
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#102030"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
           {"name": "picture", "rect": {"anchoredPosition": [-270, 480], "size": [400, 400]},
-           "components": [{"type": "Image", "picture": ")" + Picture("square.svg") + R"("}]},
+           "components": [{"type": "Image", "picture": ")" +
+        Picture("square.svg") + R"("}]},
           {"name": "tinted", "rect": {"anchoredPosition": [270, 480], "size": [400, 400]},
            "components": [{"type": "Image", "color": "#40c080"}]},
           {"name": "dial", "rect": {"anchoredPosition": [0, -300], "size": [800, 800]},
@@ -57,11 +64,13 @@ TEST_F(Frame, ImagesTintsAndRadialFillsLandOnTheirPixels) {
     EXPECT_TRUE(Near(frame.At(135 - 40, 315 - 40), 0x10, 0x20, 0x30)) << "unfilled upper left";
     EXPECT_TRUE(Near(frame.At(135 + 40, 315 + 40), 0x10, 0x20, 0x30)) << "unfilled lower right";
     // Half the group's alpha over the background.
-    EXPECT_TRUE(Near(frame.At(135, 165), (0x10 + 255) / 2, (0x20 + 255) / 2, (0x30 + 255) / 2, 3)) << "group alpha";
+    EXPECT_TRUE(Near(frame.At(135, 165), (0x10 + 255) / 2, (0x20 + 255) / 2, (0x30 + 255) / 2, 3))
+        << "group alpha";
 }
 
 TEST_F(Frame, RoundedPanelsLeaveTheirCornersOpenAndSpritesSitOnTheWorldCamera) {
-    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "orthographicSize": 960, "backgroundColor": "#000000"}]},
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "orthographicSize": 960, "backgroundColor": "#000000"}]},
         {"name": "ball", "position": [270, -480], "scale": 100, "components": [{"type": "SpriteRenderer", "color": "#ffff00"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
           {"name": "panel", "rect": {"anchoredPosition": [-270, 480], "size": [400, 400]},
@@ -77,27 +86,33 @@ TEST_F(Frame, RoundedPanelsLeaveTheirCornersOpenAndSpritesSitOnTheWorldCamera) {
 }
 
 TEST(SlicedImage, KeepsItsBorderWidthWhileTheMiddleStretches) {
-    const auto dir = std::filesystem::temp_directory_path() / ("purrfall-sliced-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("purrfall-sliced-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // A 100 × 100 frame: 20 pixels of red border round a white middle.
-    std::ofstream(dir / "frame.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                                     << R"(<rect width="100" height="100" fill="#ff0000"/><rect x="20" y="20" width="60" height="60" fill="#ffffff"/></svg>)";
+    std::ofstream(dir / "frame.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+        << R"(<rect width="100" height="100" fill="#ff0000"/><rect x="20" y="20" width="60" height="60" fill="#ffffff"/></svg>)";
     HeadlessScreen screen;
-    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
           {"name": "panel", "rect": {"size": [600, 300]},
-           "components": [{"type": "Image", "picture": ")" + (dir / "frame.svg").string() + R"(", "imageType": "sliced", "sliceBorder": 20}]}]}]})");
+           "components": [{"type": "Image", "picture": ")" +
+        (dir / "frame.svg").string() + R"(", "imageType": "sliced", "sliceBorder": 20}]}]}]})");
     const auto frame = screen.Capture();
     std::filesystem::remove_all(dir);
     // The panel spans x 240..840, y 810..1110; its border stays 20 pixels wide on every side.
-    for (auto [x, y] : {std::pair{250, 960}, {830, 960}, {540, 820}, {540, 1100}}) EXPECT_TRUE(Near(frame.At(x, y), 255, 0, 0)) << x << "," << y;
+    for (auto [x, y] : {std::pair{250, 960}, {830, 960}, {540, 820}, {540, 1100}})
+        EXPECT_TRUE(Near(frame.At(x, y), 255, 0, 0)) << x << "," << y;
     for (auto [x, y] : {std::pair{270, 960}, {810, 960}, {540, 840}, {540, 1080}, {540, 960}})
         EXPECT_TRUE(Near(frame.At(x, y), 255, 255, 255)) << x << "," << y;
 }
 
 TEST_F(Frame, AMissingPictureIsNamedOnceAndTheRestStillDraws) {
     Log::ClearRecent();
-    screen.LoadCanvas(R"({"name": "broken", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": "no/such/cat.svg"}]},
+    screen.LoadCanvas(
+        R"({"name": "broken", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": "no/such/cat.svg"}]},
                          {"name": "fine", "rect": {"anchoredPosition": [0, -600], "size": [200, 200]}, "components": [{"type": "Image", "color": "#ff00ff"}]})");
     screen.Capture();
     const auto frame = screen.Capture();
@@ -110,7 +125,9 @@ TEST_F(Frame, AMissingPictureIsNamedOnceAndTheRestStillDraws) {
 
 TEST_F(Frame, PicturesAreRasterisedOncePerSizeStep) {
     PictureCache& cache = PictureCache::Of(screen.Get());
-    screen.LoadCanvas(R"({"name": "grow", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": ")" + Picture("square.svg") + R"("}]})");
+    screen.LoadCanvas(
+        R"({"name": "grow", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": ")" +
+        Picture("square.svg") + R"("}]})");
     GameObject& grow = screen.Find("grow");
     screen.Capture();
     const std::size_t first = cache.RasterCount();
@@ -126,18 +143,22 @@ TEST_F(Frame, PicturesAreRasterisedOncePerSizeStep) {
 }
 
 TEST_F(Frame, AStillTurnedTintedPictureLooksTheSameFromItsCachedCopy) {
-    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
         {"name": "ball", "position": [0, 0], "rotation": 30, "scale": 600,
-         "components": [{"type": "SpriteRenderer", "picture": ")" + Picture("square.svg") + R"(", "color": "#80ff80"}]},
+         "components": [{"type": "SpriteRenderer", "picture": ")" +
+        Picture("square.svg") + R"(", "color": "#80ff80"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
           {"name": "backdrop", "rect": {"anchoredPosition": [0, -700], "size": [600, 300]},
-           "components": [{"type": "Image", "picture": ")" + Picture("square.svg") + R"(", "color": "#ffffff"}]}]}]})");
+           "components": [{"type": "Image", "picture": ")" +
+        Picture("square.svg") + R"(", "color": "#ffffff"}]}]}]})");
     const auto direct = screen.Capture();  // first sight: drawn turned and tinted on the fly
     screen.Capture();
     const auto cached = screen.Capture();  // still for two frames: drawn from its copy
     int differing = 0;
     for (std::size_t i = 0; i < direct.rgba.size(); i += 4)
-        differing += std::abs(direct.rgba[i] - cached.rgba[i]) > 40 || std::abs(direct.rgba[i + 2] - cached.rgba[i + 2]) > 40;
+        differing += std::abs(direct.rgba[i] - cached.rgba[i]) > 40 ||
+                     std::abs(direct.rgba[i + 2] - cached.rgba[i + 2]) > 40;
     // Only edge pixels may differ by the filtering; the picture's halves keep their tinted colours.
     EXPECT_LT(differing, 400);
     EXPECT_TRUE(Near(cached.At(135 - 20, 240 - 10), 0x80, 0, 0, 12)) << "red half, tinted";
@@ -147,9 +168,12 @@ TEST_F(Frame, AStillTurnedTintedPictureLooksTheSameFromItsCachedCopy) {
 
 TEST(ScreenCapture, WritesAPngThatReadsBackAsTheSamePixels) {
     HeadlessScreen screen(90, 160);
-    screen.LoadCanvas(R"({"name": "p", "rect": {"fill": true}, "components": [{"type": "Image", "color": "#336699"}]})");
+    screen.LoadCanvas(
+        R"({"name": "p", "rect": {"fill": true}, "components": [{"type": "Image", "color": "#336699"}]})");
     const auto frame = screen.Capture();
-    const std::string path = (std::filesystem::temp_directory_path() / ("purrfall-capture-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("purrfall-capture-" + std::to_string(::getpid()) + ".png"))
+            .string();
     std::string error;
     ASSERT_TRUE(WritePng(frame, path, &error)) << error;
     const auto back = ReadPicture(path);

@@ -18,7 +18,9 @@ protected:
             "children": [{"name": "content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 3000]}}]})");
         scroll = screen.Find("list").GetComponent<ScrollRect>();
     }
-    float Y() const { return scroll->content->AnchoredPosition().y; }
+    float Y() const {
+        return scroll->content->AnchoredPosition().y;
+    }
 
     HeadlessScreen screen;
     ScrollRect* scroll = nullptr;
@@ -44,7 +46,7 @@ TEST_F(ScrollGlide, InertiaDecaysByTheDecelerationRateEachSecond) {
 TEST_F(ScrollGlide, PastTheEndTheContentSpringsBackAndComesToRest) {
     scroll->SetVerticalNormalizedPosition(0.0f);  // the bottom shown
     EXPECT_NEAR(Y(), 2100, 0.01);
-    scroll->velocity = {0, 2000};                 // flung further down
+    scroll->velocity = {0, 2000};  // flung further down
     for (int i = 0; i < 180; ++i) scroll->Tick(1.0f / 60.0f);
     EXPECT_NEAR(Y(), 2100, 1.0f);
     EXPECT_EQ(scroll->velocity.y, 0.0f);

@@ -19,12 +19,17 @@ std::vector<Picture> Render(const std::vector<std::string>& texts) {
     HeadlessScreen screen(300, 150 * int(texts.size()));
     std::string children;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        children += std::string(i ? "," : "") + R"({"name": "l)" + std::to_string(i) + R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1],
-            "pivot": [0.5, 1], "anchoredPosition": [0, )" + std::to_string(-150.0 * i) + R"(], "size": [0, 150]},
-            "components": [{"type": "Label", "fontSize": 96, "color": "#000000", "text": ")" + texts[i] + R"("}]})";
-    screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
+        children += std::string(i ? "," : "") + R"({"name": "l)" + std::to_string(i) +
+                    R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+            "pivot": [0.5, 1], "anchoredPosition": [0, )" +
+                    std::to_string(-150.0 * i) + R"(], "size": [0, 150]},
+            "components": [{"type": "Label", "fontSize": 96, "color": "#000000", "text": ")" +
+                    texts[i] + R"("}]})";
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [300, 150]}],
-         "children": [)" + children + "]}]}");
+         "children": [)" +
+        children + "]}]}");
     const Picture frame = screen.Capture();
     std::vector<Picture> boxes;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -53,12 +58,16 @@ TEST(LabelText, JapaneseAndKoreanDrawTheirOwnGlyphsNotMissingGlyphBoxes) {
 }
 
 // The box around the dark pixels of a frame.
-struct InkBounds { int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1; };
+struct InkBounds {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
 InkBounds InkBox(const Picture& p) {
     InkBounds ink;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            if (p.At(x, y)[0] < 128) ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+            if (p.At(x, y)[0] < 128)
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                       std::max(ink.bottom, y)};
     return ink;
 }
 
@@ -66,10 +75,11 @@ TEST(LabelText, AlignmentPlacesTheTextInItsRectAndWrappingBreaksItAtTheWidth) {
     // A 600 × 400 rect in the middle of a 1080 × 1920 screen: x 240..840, y 760..1160.
     auto frame = [](const std::string& settings) {
         HeadlessScreen screen;
-        screen.Load(R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
+        screen.Load(
+            R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
               {"name": "l", "rect": {"size": [600, 400]}, "components": [{"type": "Label", "color": "#000000", "fontSize": 60, )" +
-                    settings + "}]}]}]}");
+            settings + "}]}]}]}");
         return InkBox(screen.Capture());
     };
     const InkBounds upperLeft = frame(R"("text": "Nya", "alignment": "upperLeft")");
@@ -93,7 +103,8 @@ TEST(LabelText, AlignmentPlacesTheTextInItsRectAndWrappingBreaksItAtTheWidth) {
 
 TEST(LabelText, RendersAgainOnlyWhenWhatItShowsChanges) {
     HeadlessScreen screen(270, 480);
-    screen.LoadCanvas(R"({"name": "score", "rect": {"size": [600, 200]}, "components": [{"type": "Label", "text": "120"}]})");
+    screen.LoadCanvas(
+        R"({"name": "score", "rect": {"size": [600, 200]}, "components": [{"type": "Label", "text": "120"}]})");
     Label& label = *screen.Find("score").GetComponent<Label>();
     screen.Capture();
     const int once = label.RenderCount();
@@ -112,7 +123,8 @@ TEST(LabelText, RendersAgainOnlyWhenWhatItShowsChanges) {
 }
 
 TEST(LabelText, ABoundLabelFollowsTheLanguage) {
-    const auto table = std::filesystem::temp_directory_path() / ("purrfall-terms-" + std::to_string(::getpid()) + ".json");
+    const auto table =
+        std::filesystem::temp_directory_path() / ("purrfall-terms-" + std::to_string(::getpid()) + ".json");
     std::ofstream(table) << R"({"languages": ["en", "ko", "ja", "zh-tw", "zh-sc", "es", "pt"],
         "terms": {"Basic_Start": {"en": "Start", "ko": "시작", "ja": "スタート", "zh-tw": "開始", "zh-sc": "开始", "es": "Empezar", "pt": "Começar"}}})";
     HeadlessScreen screen(270, 480);
@@ -120,7 +132,8 @@ TEST(LabelText, ABoundLabelFollowsTheLanguage) {
     std::string error;
     ASSERT_TRUE(localization.LoadTable(table.string(), &error)) << error;
     std::filesystem::remove(table);
-    screen.LoadCanvas(R"({"name": "startText", "rect": {"size": [600, 200]}, "components": [{"type": "Label", "term": "Basic_Start"}]})");
+    screen.LoadCanvas(
+        R"({"name": "startText", "rect": {"size": [600, 200]}, "components": [{"type": "Label", "term": "Basic_Start"}]})");
     screen.Frames();
     EXPECT_EQ(ui::LabelText(screen.Find("startText")), "Start");
     localization.SetLanguage(Language::Japanese);

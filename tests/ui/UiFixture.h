@@ -36,7 +36,9 @@ public:
         SDL_FreeSurface(surface);
     }
 
-    Engine& Get() { return *engine; }
+    Engine& Get() {
+        return *engine;
+    }
     GameObject& Find(const std::string& name) {
         GameObject* o = engine->FindByName(name);
         if (!o) throw std::runtime_error("no object " + name);
@@ -44,7 +46,9 @@ public:
     }
 
     // A scene from text; objects go under a 1080 × 1920 canvas named "Canvas" when canvasChildren is set.
-    void Load(const std::string& json) { SceneLoader::LoadText(*engine, json, "test.json"); }
+    void Load(const std::string& json) {
+        SceneLoader::LoadText(*engine, json, "test.json");
+    }
     void LoadCanvas(const std::string& children, float match = 0.0f) {
         Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
                  {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": )" +
@@ -61,7 +65,9 @@ public:
         Input::Of(*engine).InjectPointer(at, false);
         Frames();
     }
-    Picture Capture() { return Screen::Of(*engine).CaptureFrame(); }
+    Picture Capture() {
+        return Screen::Of(*engine).CaptureFrame();
+    }
 
 private:
     std::unique_ptr<Engine> engine;
@@ -71,7 +77,8 @@ private:
 
 // Colour distance per channel, for pixels that went through blending and filtering.
 inline bool Near(std::array<std::uint8_t, 4> pixel, int r, int g, int b, int tolerance = 6) {
-    return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance && std::abs(pixel[2] - b) <= tolerance;
+    return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
+           std::abs(pixel[2] - b) <= tolerance;
 }
 
 }  // namespace purrfall::test

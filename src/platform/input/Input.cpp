@@ -3,12 +3,16 @@
 namespace purrfall {
 
 namespace {
-constexpr int KeyIndex(Key key) { return static_cast<int>(key); }
+constexpr int KeyIndex(Key key) {
+    return static_cast<int>(key);
+}
 }  // namespace
 
 Input::Input(Engine& e) : engine(e) {}
 
-bool Input::IsThisFrame(std::uint64_t frame) const { return frame != 0 && frame == engine.GetTime().frameCount; }
+bool Input::IsThisFrame(std::uint64_t frame) const {
+    return frame != 0 && frame == engine.GetTime().frameCount;
+}
 
 void Input::Press(Button& button, bool down) {
     if (button.held == down) return;
@@ -17,24 +21,44 @@ void Input::Press(Button& button, bool down) {
     (down ? button.downFrame : button.upFrame) = engine.GetTime().frameCount + 1;
 }
 
-bool Input::PointerDown() const { return IsThisFrame(pointerButton.downFrame); }
-bool Input::PointerHeld() const { return pointerButton.held; }
-bool Input::PointerUp() const { return IsThisFrame(pointerButton.upFrame); }
+bool Input::PointerDown() const {
+    return IsThisFrame(pointerButton.downFrame);
+}
+bool Input::PointerHeld() const {
+    return pointerButton.held;
+}
+bool Input::PointerUp() const {
+    return IsThisFrame(pointerButton.upFrame);
+}
 
-Vec2 Input::PointerCanvasPosition() const { return spaces.screenToCanvas ? spaces.screenToCanvas(pointer) : pointer; }
-Vec2 Input::PointerWorldPosition() const { return spaces.screenToWorld ? spaces.screenToWorld(pointer) : pointer; }
-bool Input::IsPointerOverUI() const { return spaces.overUi && spaces.overUi(pointer); }
+Vec2 Input::PointerCanvasPosition() const {
+    return spaces.screenToCanvas ? spaces.screenToCanvas(pointer) : pointer;
+}
+Vec2 Input::PointerWorldPosition() const {
+    return spaces.screenToWorld ? spaces.screenToWorld(pointer) : pointer;
+}
+bool Input::IsPointerOverUI() const {
+    return spaces.overUi && spaces.overUi(pointer);
+}
 
-bool Input::KeyDown(Key key) const { return IsThisFrame(keys[KeyIndex(key)].downFrame); }
-bool Input::KeyHeld(Key key) const { return keys[KeyIndex(key)].held; }
-bool Input::KeyUp(Key key) const { return IsThisFrame(keys[KeyIndex(key)].upFrame); }
+bool Input::KeyDown(Key key) const {
+    return IsThisFrame(keys[KeyIndex(key)].downFrame);
+}
+bool Input::KeyHeld(Key key) const {
+    return keys[KeyIndex(key)].held;
+}
+bool Input::KeyUp(Key key) const {
+    return IsThisFrame(keys[KeyIndex(key)].upFrame);
+}
 
 void Input::InjectPointer(Vec2 screenPosition, bool down) {
     pointer = screenPosition;
     Press(pointerButton, down);
 }
 
-void Input::InjectKey(Key key, bool down) { Press(keys[KeyIndex(key)], down); }
+void Input::InjectKey(Key key, bool down) {
+    Press(keys[KeyIndex(key)], down);
+}
 
 void Input::SetGameArea(SDL_Rect windowArea, int width, int height) {
     area = windowArea;
@@ -68,7 +92,8 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (event.type != SDL_FINGERDOWN && (!fingerDown || event.tfinger.fingerId != finger)) break;
             // Finger positions are fractions of the whole window.
             int w = 0, h = 0;
-            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
+            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID))
+                SDL_GetWindowSize(window, &w, &h);
             pointer = FromWindow(int(event.tfinger.x * w), int(event.tfinger.y * h));
             if (event.type == SDL_FINGERDOWN) {
                 finger = event.tfinger.fingerId;
@@ -85,16 +110,26 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (event.key.repeat) break;
             const bool down = event.type == SDL_KEYDOWN;
             switch (event.key.keysym.sym) {
-                case SDLK_SPACE: InjectKey(Key::Space, down); break;
-                case SDLK_LEFT: InjectKey(Key::Left, down); break;
-                case SDLK_RIGHT: InjectKey(Key::Right, down); break;
+                case SDLK_SPACE:
+                    InjectKey(Key::Space, down);
+                    break;
+                case SDLK_LEFT:
+                    InjectKey(Key::Left, down);
+                    break;
+                case SDLK_RIGHT:
+                    InjectKey(Key::Right, down);
+                    break;
                 case SDLK_ESCAPE:
-                case SDLK_AC_BACK: InjectKey(Key::Back, down); break;
-                default: break;
+                case SDLK_AC_BACK:
+                    InjectKey(Key::Back, down);
+                    break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

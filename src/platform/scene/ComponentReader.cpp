@@ -20,7 +20,9 @@ const json* ComponentReader::Find(const std::string& field) const {
     return it == settings.end() || it->is_null() ? nullptr : &*it;
 }
 
-bool ComponentReader::Has(const std::string& field) const { return settings.contains(field); }
+bool ComponentReader::Has(const std::string& field) const {
+    return settings.contains(field);
+}
 
 float ComponentReader::Float(const std::string& field, float fallback) const {
     const json* v = Find(field);
@@ -94,7 +96,8 @@ void ComponentReader::CheckAllRead() const {
 }
 
 Vec2 ComponentReader::ToVec2(const json& v, const std::string& field) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(field, "expected [x, y]");
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        Fail(field, "expected [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 

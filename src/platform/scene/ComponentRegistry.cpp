@@ -29,7 +29,8 @@ using Builder = ComponentRegistry::Builder;
 namespace {
 
 template <class E>
-E Choice(const ComponentReader& r, const std::string& field, E fallback, const std::map<std::string, E>& names) {
+E Choice(const ComponentReader& r, const std::string& field, E fallback,
+         const std::map<std::string, E>& names) {
     if (!r.Has(field)) return fallback;
     const std::string name = r.String(field, "");
     auto it = names.find(name);
@@ -45,14 +46,16 @@ E Choice(const ComponentReader& r, const std::string& field, E fallback, const s
 std::vector<ObjectCall> Calls(const json& list, const std::string& field) {
     std::vector<ObjectCall> calls;
     if (list.is_null()) return calls;
-    if (!list.is_array()) ComponentReader::Fail(field, "expected a list of {\"target\", \"method\", \"arg\"}");
+    if (!list.is_array())
+        ComponentReader::Fail(field, "expected a list of {\"target\", \"method\", \"arg\"}");
     for (const json& item : list) {
         if (!item.is_object() || !item.contains("method") || !item["method"].is_string())
             ComponentReader::Fail(field, "each call needs a \"method\" text");
         ObjectCall call;
         call.method = item["method"].get<std::string>();
         if (item.contains("target")) {
-            if (!item["target"].is_string()) ComponentReader::Fail(field, "\"target\" must be an object name");
+            if (!item["target"].is_string())
+                ComponentReader::Fail(field, "\"target\" must be an object name");
             call.target = item["target"].get<std::string>();
         }
         if (item.contains("arg")) call.arg = ComponentReader::ToArgument(item["arg"], field);
@@ -99,21 +102,27 @@ Builder ImageFactory(ComponentReader& r) {
     auto proto = std::make_shared<Image>();
     ReadGraphic(r, *proto);
     proto->picture = r.String("picture", "");
-    proto->type = Choice<ImageType>(r, "imageType", ImageType::Simple,
-                                    {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
+    proto->type = Choice<ImageType>(
+        r, "imageType", ImageType::Simple,
+        {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
     proto->fillAmount = r.Float("fillAmount", 1.0f);
     proto->fillClockwise = r.Bool("fillClockwise", true);
     proto->cornerRadius = r.Float("cornerRadius", 0.0f);
     proto->preserveAspect = r.Bool("preserveAspect", false);
     const json& border = r.Raw("sliceBorder");
-    if (border.is_number()) proto->sliceBorder.fill(border.get<float>());
-    else if (border.is_array() && border.size() == 4 && std::all_of(border.begin(), border.end(), [](const json& v) { return v.is_number(); }))
+    if (border.is_number())
+        proto->sliceBorder.fill(border.get<float>());
+    else if (border.is_array() && border.size() == 4 &&
+             std::all_of(border.begin(), border.end(), [](const json& v) { return v.is_number(); }))
         for (int i = 0; i < 4; ++i) proto->sliceBorder[i] = border[i].get<float>();
-    else if (!border.is_null()) ComponentReader::Fail("sliceBorder", "expected a number or [left, bottom, right, top]");
+    else if (!border.is_null())
+        ComponentReader::Fail("sliceBorder", "expected a number or [left, bottom, right, top]");
     return [proto](GameObject& o) {
         auto& i = o.AddComponent<Image>();
-        i.color = proto->color, i.raycastTarget = proto->raycastTarget, i.picture = proto->picture, i.type = proto->type;
-        i.fillAmount = proto->fillAmount, i.fillClockwise = proto->fillClockwise, i.cornerRadius = proto->cornerRadius;
+        i.color = proto->color, i.raycastTarget = proto->raycastTarget, i.picture = proto->picture,
+        i.type = proto->type;
+        i.fillAmount = proto->fillAmount, i.fillClockwise = proto->fillClockwise,
+        i.cornerRadius = proto->cornerRadius;
         i.preserveAspect = proto->preserveAspect, i.sliceBorder = proto->sliceBorder;
     };
 }
@@ -135,10 +144,14 @@ Builder LabelFactory(ComponentReader& r) {
     s->fontSize = r.Float("fontSize", s->fontSize);
     if (s->fontSize <= 0.0f) ComponentReader::Fail("fontSize", "expected a size above 0");
     s->alignment = Choice<TextAlign>(r, "alignment", TextAlign::MiddleCenter,
-                                     {{"upperLeft", TextAlign::UpperLeft},   {"upperCenter", TextAlign::UpperCenter},
-                                      {"upperRight", TextAlign::UpperRight}, {"middleLeft", TextAlign::MiddleLeft},
-                                      {"center", TextAlign::MiddleCenter},   {"middleRight", TextAlign::MiddleRight},
-                                      {"lowerLeft", TextAlign::LowerLeft},   {"lowerCenter", TextAlign::LowerCenter},
+                                     {{"upperLeft", TextAlign::UpperLeft},
+                                      {"upperCenter", TextAlign::UpperCenter},
+                                      {"upperRight", TextAlign::UpperRight},
+                                      {"middleLeft", TextAlign::MiddleLeft},
+                                      {"center", TextAlign::MiddleCenter},
+                                      {"middleRight", TextAlign::MiddleRight},
+                                      {"lowerLeft", TextAlign::LowerLeft},
+                                      {"lowerCenter", TextAlign::LowerCenter},
                                       {"lowerRight", TextAlign::LowerRight}});
     s->wrap = r.Bool("wrap", true);
     s->bold = r.Bool("bold", false);
@@ -147,7 +160,8 @@ Builder LabelFactory(ComponentReader& r) {
     return [s](GameObject& o) {
         auto& l = o.AddComponent<Label>();
         l.color = s->color, l.raycastTarget = s->raycastTarget, l.text = s->text, l.fontSize = s->fontSize;
-        l.alignment = s->alignment, l.wrap = s->wrap, l.bold = s->bold, l.fitWidth = s->fitWidth, l.fitHeight = s->fitHeight;
+        l.alignment = s->alignment, l.wrap = s->wrap, l.bold = s->bold, l.fitWidth = s->fitWidth,
+        l.fitHeight = s->fitHeight;
         if (!s->term.empty()) l.SetTerm(s->term);
     };
 }
@@ -196,7 +210,8 @@ Builder ButtonFactory(ComponentReader& r) {
         if (!s->targetGraphic.empty()) {
             GameObject* target = o.FindChild(s->targetGraphic);
             if (!target || !target->GetComponent<Graphic>())
-                throw SceneError("field \"targetGraphic\": no child \"" + s->targetGraphic + "\" with an image or label");
+                throw SceneError("field \"targetGraphic\": no child \"" + s->targetGraphic +
+                                 "\" with an image or label");
             b.targetGraphic = target->GetComponent<Graphic>();
         }
     };
@@ -205,7 +220,8 @@ Builder ButtonFactory(ComponentReader& r) {
 Builder ScrollFactory(ComponentReader& r) {
     auto proto = std::make_shared<ScrollRect>();
     const std::string content = r.String("content", "");
-    if (content.empty()) ComponentReader::Fail("content", "a scroll view needs the name of its content child");
+    if (content.empty())
+        ComponentReader::Fail("content", "a scroll view needs the name of its content child");
     proto->horizontal = r.Bool("horizontal", false);
     proto->vertical = r.Bool("vertical", true);
     proto->movementType = Choice<MovementType>(r, "movementType", MovementType::Elastic,
@@ -219,7 +235,8 @@ Builder ScrollFactory(ComponentReader& r) {
     return [proto, content](GameObject& o) {
         auto& s = o.AddComponent<ScrollRect>();
         s.horizontal = proto->horizontal, s.vertical = proto->vertical, s.movementType = proto->movementType;
-        s.elasticity = proto->elasticity, s.inertia = proto->inertia, s.decelerationRate = proto->decelerationRate;
+        s.elasticity = proto->elasticity, s.inertia = proto->inertia,
+        s.decelerationRate = proto->decelerationRate;
         s.onBeginDrag = proto->onBeginDrag;
         GameObject* child = o.FindChild(content);
         if (!child) child = o.FindDescendant(content);
@@ -231,12 +248,14 @@ Builder ScrollFactory(ComponentReader& r) {
 
 Builder LayoutFactory(ComponentReader& r) {
     auto proto = std::make_shared<LayoutGroup>();
-    proto->direction = Choice<LayoutDirection>(r, "direction", LayoutDirection::Vertical,
-                                               {{"vertical", LayoutDirection::Vertical}, {"horizontal", LayoutDirection::Horizontal}});
+    proto->direction = Choice<LayoutDirection>(
+        r, "direction", LayoutDirection::Vertical,
+        {{"vertical", LayoutDirection::Vertical}, {"horizontal", LayoutDirection::Horizontal}});
     proto->spacing = r.Float("spacing", 0.0f);
     const json& padding = r.Raw("padding");
     if (padding.is_number()) {
-        proto->paddingLeft = proto->paddingRight = proto->paddingTop = proto->paddingBottom = padding.get<float>();
+        proto->paddingLeft = proto->paddingRight = proto->paddingTop = proto->paddingBottom =
+            padding.get<float>();
     } else if (padding.is_array() && padding.size() == 4 &&
                std::all_of(padding.begin(), padding.end(), [](const json& v) { return v.is_number(); })) {
         proto->paddingLeft = padding[0].get<float>(), proto->paddingRight = padding[1].get<float>();
@@ -249,7 +268,8 @@ Builder LayoutFactory(ComponentReader& r) {
     return [proto](GameObject& o) {
         auto& g = o.AddComponent<LayoutGroup>();
         g.direction = proto->direction, g.spacing = proto->spacing, g.paddingLeft = proto->paddingLeft;
-        g.paddingRight = proto->paddingRight, g.paddingTop = proto->paddingTop, g.paddingBottom = proto->paddingBottom;
+        g.paddingRight = proto->paddingRight, g.paddingTop = proto->paddingTop,
+        g.paddingBottom = proto->paddingBottom;
         g.stretchChildren = proto->stretchChildren, g.fitContent = proto->fitContent;
     };
 }
@@ -270,11 +290,14 @@ AnimationClip ReadClip(const std::string& name, const json& spec) {
                                                                     {"alpha", AnimatedProperty::Alpha},
                                                                     {"color", AnimatedProperty::Color}};
     const json& tracks = r.Raw("tracks");
-    if (!tracks.is_null() && !tracks.is_array()) ComponentReader::Fail(where + ".tracks", "expected a list of tracks");
+    if (!tracks.is_null() && !tracks.is_array())
+        ComponentReader::Fail(where + ".tracks", "expected a list of tracks");
     for (const json& t : tracks.is_array() ? tracks : json::array()) {
         const std::string tw = where + ".tracks";
-        if (!t.is_object() || !t.contains("property") || !t["property"].is_string() || !properties.count(t["property"].get<std::string>()))
-            ComponentReader::Fail(tw, "each track needs a \"property\": scale, position, rotation, alpha or color");
+        if (!t.is_object() || !t.contains("property") || !t["property"].is_string() ||
+            !properties.count(t["property"].get<std::string>()))
+            ComponentReader::Fail(
+                tw, "each track needs a \"property\": scale, position, rotation, alpha or color");
         AnimationTrack track;
         track.property = properties.at(t["property"].get<std::string>());
         if (t.contains("path")) track.path = t["path"].is_string() ? t["path"].get<std::string>() : "";
@@ -282,7 +305,8 @@ AnimationClip ReadClip(const std::string& name, const json& spec) {
             ComponentReader::Fail(tw, "each track needs \"keys\": [[time, value], ...]");
         float last = -1.0f;
         for (const json& k : t["keys"]) {
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number()) ComponentReader::Fail(tw, "expected keys as [time, value]");
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number())
+                ComponentReader::Fail(tw, "expected keys as [time, value]");
             Keyframe key;
             key.time = k[0].get<float>();
             if (key.time < last) ComponentReader::Fail(tw, "keys must be in time order");
@@ -322,8 +346,10 @@ AnimationClip ReadClip(const std::string& name, const json& spec) {
 Builder AnimatorFactory(ComponentReader& r) {
     auto clips = std::make_shared<std::vector<AnimationClip>>();
     const json& spec = r.Raw("clips");
-    if (!spec.is_null() && !spec.is_object()) ComponentReader::Fail("clips", "expected {\"name\": {clip}, ...}");
-    for (auto it = spec.begin(); spec.is_object() && it != spec.end(); ++it) clips->push_back(ReadClip(it.key(), it.value()));
+    if (!spec.is_null() && !spec.is_object())
+        ComponentReader::Fail("clips", "expected {\"name\": {clip}, ...}");
+    for (auto it = spec.begin(); spec.is_object() && it != spec.end(); ++it)
+        clips->push_back(ReadClip(it.key(), it.value()));
     const float speed = r.Float("speed", 1.0f);
     const bool unscaled = r.Bool("unscaledTime", false);
     return [clips, speed, unscaled](GameObject& o) {
@@ -350,12 +376,16 @@ Builder ParticleFactory(ComponentReader& r) {
     p->picture = r.String("picture", "");
     p->sortingOrder = r.Int("sortingOrder", p->sortingOrder);
     const json& colors = r.Raw("colors");
-    for (const json& c : colors.is_array() ? colors : json::array()) p->colors.push_back(ComponentReader::ToColor(c, "colors"));
-    if (!colors.is_null() && !colors.is_array()) ComponentReader::Fail("colors", "expected a list of colours");
+    for (const json& c : colors.is_array() ? colors : json::array())
+        p->colors.push_back(ComponentReader::ToColor(c, "colors"));
+    if (!colors.is_null() && !colors.is_array())
+        ComponentReader::Fail("colors", "expected a list of colours");
     return [p](GameObject& o) {
         auto& s = o.AddComponent<ParticleSystem>();
-        s.burstCount = p->burstCount, s.emissionRate = p->emissionRate, s.duration = p->duration, s.loop = p->loop;
-        s.playOnAwake = p->playOnAwake, s.unscaledTime = p->unscaledTime, s.lifetime = p->lifetime, s.speed = p->speed;
+        s.burstCount = p->burstCount, s.emissionRate = p->emissionRate, s.duration = p->duration,
+        s.loop = p->loop;
+        s.playOnAwake = p->playOnAwake, s.unscaledTime = p->unscaledTime, s.lifetime = p->lifetime,
+        s.speed = p->speed;
         s.angle = p->angle, s.size = p->size, s.spin = p->spin, s.gravity = p->gravity, s.spread = p->spread;
         s.picture = p->picture, s.sortingOrder = p->sortingOrder, s.colors = p->colors;
     };
@@ -374,7 +404,8 @@ ComponentRegistry::ComponentRegistry(Engine&) {
         CanvasScaler s;
         const Vec2 reference = r.Vector2("referenceResolution", s.referenceResolution);
         const float match = r.Float("matchWidthOrHeight", 0.0f);
-        if (reference.x <= 0 || reference.y <= 0) ComponentReader::Fail("referenceResolution", "expected a size above 0");
+        if (reference.x <= 0 || reference.y <= 0)
+            ComponentReader::Fail("referenceResolution", "expected a size above 0");
         return [reference, match](GameObject& o) {
             auto& scaler = o.AddComponent<CanvasScaler>();
             scaler.referenceResolution = reference, scaler.matchWidthOrHeight = match;
@@ -398,7 +429,9 @@ ComponentRegistry::ComponentRegistry(Engine&) {
     RegisterPhysicsComponents(*this);
 }
 
-void ComponentRegistry::Register(const std::string& type, Factory factory) { factories[type] = std::move(factory); }
+void ComponentRegistry::Register(const std::string& type, Factory factory) {
+    factories[type] = std::move(factory);
+}
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& type) const {
     auto it = factories.find(type);

@@ -43,7 +43,8 @@ struct Material {
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register("Rigidbody2D", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const std::string type = r.String("bodyType", "dynamic");
-        if (type != "dynamic" && type != "kinematic") ComponentReader::Fail("bodyType", "expected \"dynamic\" or \"kinematic\"");
+        if (type != "dynamic" && type != "kinematic")
+            ComponentReader::Fail("bodyType", "expected \"dynamic\" or \"kinematic\"");
         const std::string detection = r.String("collisionDetection", "discrete");
         if (detection != "discrete" && detection != "continuous")
             ComponentReader::Fail("collisionDetection", "expected \"discrete\" or \"continuous\"");
@@ -58,7 +59,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         return [=](GameObject& o) {
             auto& body = o.AddComponent<Rigidbody2D>();
             body.SetType(type == "kinematic" ? BodyType::Kinematic : BodyType::Dynamic);
-            body.SetDetectionMode(detection == "continuous" ? CollisionDetectionMode::Continuous : CollisionDetectionMode::Discrete);
+            body.SetDetectionMode(detection == "continuous" ? CollisionDetectionMode::Continuous
+                                                            : CollisionDetectionMode::Discrete);
             body.SetGravityScale(gravityScale);
             body.SetUseAutoMass(autoMass);
             if (!autoMass) body.SetMass(mass);
@@ -81,7 +83,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register("BoxCollider2D", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const Material m = Material::Read(r);
         const Vec2 size = r.Vector2("size", {1.0f, 1.0f});
-        if (size.x <= 0.0f || size.y <= 0.0f) ComponentReader::Fail("size", "expected a width and height above 0");
+        if (size.x <= 0.0f || size.y <= 0.0f)
+            ComponentReader::Fail("size", "expected a width and height above 0");
         return [=](GameObject& o) {
             auto& c = o.AddComponent<BoxCollider2D>();
             m.Apply(c);

@@ -74,8 +74,8 @@ public:
 
 private:
     void ReadObjectFields(const json& j, ObjectSpec& spec) const {
-        static const std::set<std::string> known{"name",  "tag",  "layer",      "active",  "position",
-                                                 "rotation", "scale", "rect", "components", "children"};
+        static const std::set<std::string> known{"name",     "tag",   "layer", "active",     "position",
+                                                 "rotation", "scale", "rect",  "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!known.count(it.key())) ComponentReader::Fail(it.key(), "unknown field of an object");
         ComponentReader r(j, "object");
@@ -86,20 +86,25 @@ private:
         spec.position = r.Vector3("position", {});
         spec.rotation = r.Float("rotation", 0.0f);
         const json& scale = r.Raw("scale");
-        if (scale.is_number()) spec.scale = {scale.get<float>(), scale.get<float>(), scale.get<float>()};
+        if (scale.is_number())
+            spec.scale = {scale.get<float>(), scale.get<float>(), scale.get<float>()};
         else if (!scale.is_null()) {
             spec.scale = ComponentReader::ToVec3(scale, "scale");
             if (scale.size() == 2) spec.scale.z = 1.0f;
         }
         if (j.contains("rect")) spec.rect = Rect(j["rect"]);
         const json& components = r.Raw("components");
-        if (!components.is_null() && !components.is_array()) ComponentReader::Fail("components", "expected a list of components");
-        for (const json& c : components.is_array() ? components : json::array()) spec.components.push_back(Component(c, spec.name));
+        if (!components.is_null() && !components.is_array())
+            ComponentReader::Fail("components", "expected a list of components");
+        for (const json& c : components.is_array() ? components : json::array())
+            spec.components.push_back(Component(c, spec.name));
         const json& children = r.Raw("children");
-        if (!children.is_null() && !children.is_array()) ComponentReader::Fail("children", "expected a list of objects");
+        if (!children.is_null() && !children.is_array())
+            ComponentReader::Fail("children", "expected a list of objects");
         int index = 0;
         for (const json& c : children.is_array() ? children : json::array())
-            spec.children.push_back(Object(c, "child " + std::to_string(++index) + " of \"" + spec.name + "\""));
+            spec.children.push_back(
+                Object(c, "child " + std::to_string(++index) + " of \"" + spec.name + "\""));
     }
 
     RectSpec Rect(const json& j) const {
@@ -176,14 +181,16 @@ void AddComponents(GameObject& o, const ObjectSpec& spec, const std::string& fil
         try {
             c.build(o);
         } catch (const SceneError& e) {
-            const std::string message = file + ": object \"" + spec.name + "\": component \"" + c.type + "\": " + e.what();
+            const std::string message =
+                file + ": object \"" + spec.name + "\": component \"" + c.type + "\": " + e.what();
             if (throwing) throw SceneError(message);
             Log::Error(message);
         }
     }
     const auto& children = o.Children();
     for (std::size_t i = 0; i < spec.children.size() && i < children.size(); ++i)
-        if (GameObject* child = o.GetEngine().Get(children[i])) AddComponents(*child, spec.children[i], file, throwing);
+        if (GameObject* child = o.GetEngine().Get(children[i]))
+            AddComponents(*child, spec.children[i], file, throwing);
 }
 
 void ApplyActive(GameObject& o, const ObjectSpec& spec) {
@@ -203,24 +210,29 @@ GameObject& Build(Engine& engine, const ObjectSpec& spec, const std::string& fil
 
 }  // namespace
 
-std::vector<GameObject*> SceneLoader::LoadText(Engine& engine, const std::string& text, const std::string& fileName) {
+std::vector<GameObject*> SceneLoader::LoadText(Engine& engine, const std::string& text,
+                                               const std::string& fileName) {
     json root;
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw SceneError(fileName + ": not valid JSON: " + e.what());
     }
-    if (!root.is_object()) throw SceneError(fileName + ": expected {\"objects\": [...], \"templates\": [...]}");
+    if (!root.is_object())
+        throw SceneError(fileName + ": expected {\"objects\": [...], \"templates\": [...]}");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates")
-            throw SceneError(fileName + ": field \"" + it.key() + "\": unknown (expected \"objects\" and \"templates\")");
+            throw SceneError(fileName + ": field \"" + it.key() +
+                             "\": unknown (expected \"objects\" and \"templates\")");
     Parser parser(ComponentRegistry::Of(engine), fileName);
     auto list = [&](const char* key) {
         std::vector<ObjectSpec> specs;
         if (!root.contains(key)) return specs;
-        if (!root[key].is_array()) throw SceneError(fileName + ": field \"" + std::string(key) + "\": expected a list of objects");
+        if (!root[key].is_array())
+            throw SceneError(fileName + ": field \"" + std::string(key) + "\": expected a list of objects");
         int index = 0;
-        for (const json& j : root[key]) specs.push_back(parser.Object(j, std::string(key) + " entry " + std::to_string(++index)));
+        for (const json& j : root[key])
+            specs.push_back(parser.Object(j, std::string(key) + " entry " + std::to_string(++index)));
         return specs;
     };
     // Everything is read and checked before the first object is made.
@@ -229,7 +241,9 @@ std::vector<GameObject*> SceneLoader::LoadText(Engine& engine, const std::string
 
     for (ObjectSpec& t : templates) {
         auto spec = std::make_shared<const ObjectSpec>(std::move(t));
-        engine.RegisterTemplate({spec->name, [spec, fileName](Engine& e) -> GameObject& { return Build(e, *spec, fileName, false); }});
+        engine.RegisterTemplate({spec->name, [spec, fileName](Engine& e) -> GameObject& {
+                                     return Build(e, *spec, fileName, false);
+                                 }});
     }
 
     std::vector<GameObject*> made;

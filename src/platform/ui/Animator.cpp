@@ -29,7 +29,9 @@ std::array<float, 4> AnimationClip::Sample(const AnimationTrack& track, float t)
     return keys.back().value;
 }
 
-Animator::Animator() { RegisterMethod("SetTrigger", &Animator::SetTrigger); }
+Animator::Animator() {
+    RegisterMethod("SetTrigger", &Animator::SetTrigger);
+}
 
 const AnimationClip* Animator::FindClip(const std::string& name) const {
     for (const AnimationClip& clip : clips)
@@ -63,7 +65,8 @@ void Animator::Enter(const AnimationClip& clip) {
     bases.assign(clip.tracks.size(), {});
     for (std::size_t i = 0; i < clip.tracks.size(); ++i)
         if (GameObject* target = TrackTarget(Object(), clip.tracks[i]))
-            bases[i] = {target->transform.localScale, target->transform.localPosition, target->transform.localRotation};
+            bases[i] = {target->transform.localScale, target->transform.localPosition,
+                        target->transform.localRotation};
     const auto listeners = stateListeners;
     for (const auto& listener : listeners) listener(clip.name, clip.length);
     if (playing != &clip) return;  // a listener started another clip
@@ -80,16 +83,27 @@ void Animator::Apply(float t) {
         const Base& base = bases[i];
         Transform& tr = target->transform;
         switch (track.property) {
-            case AnimatedProperty::Scale: tr.localScale = {base.scale.x * v[0], base.scale.y * v[1], base.scale.z}; break;
-            case AnimatedProperty::Position: tr.localPosition = {base.position.x + v[0], base.position.y + v[1], base.position.z}; break;
-            case AnimatedProperty::Rotation: tr.localRotation = base.rotation + v[0]; break;
+            case AnimatedProperty::Scale:
+                tr.localScale = {base.scale.x * v[0], base.scale.y * v[1], base.scale.z};
+                break;
+            case AnimatedProperty::Position:
+                tr.localPosition = {base.position.x + v[0], base.position.y + v[1], base.position.z};
+                break;
+            case AnimatedProperty::Rotation:
+                tr.localRotation = base.rotation + v[0];
+                break;
             case AnimatedProperty::Alpha:
             case AnimatedProperty::Color: {
                 const bool alphaOnly = track.property == AnimatedProperty::Alpha;
-                auto paint = [&](Color& c) { c = alphaOnly ? Color{c.r, c.g, c.b, v[0]} : Color{v[0], v[1], v[2], v[3]}; };
-                if (auto* g = target->GetComponent<Graphic>()) paint(g->color);
-                else if (auto* s = target->GetComponent<SpriteRenderer>()) paint(s->color);
-                else if (auto* group = target->GetComponent<CanvasGroup>(); group && alphaOnly) group->alpha = v[0];
+                auto paint = [&](Color& c) {
+                    c = alphaOnly ? Color{c.r, c.g, c.b, v[0]} : Color{v[0], v[1], v[2], v[3]};
+                };
+                if (auto* g = target->GetComponent<Graphic>())
+                    paint(g->color);
+                else if (auto* s = target->GetComponent<SpriteRenderer>())
+                    paint(s->color);
+                else if (auto* group = target->GetComponent<CanvasGroup>(); group && alphaOnly)
+                    group->alpha = v[0];
                 break;
             }
         }
@@ -101,8 +115,8 @@ void Animator::RunEvents(float from, float to) {
     for (const AnimationEvent& event : clip->events) {
         if (!(event.time > from && event.time <= to)) continue;
         if (!Object().CallMethod(event.method, event.arg))
-            Log::Error("Animation \"" + clip->name + "\" on \"" + Object().Name() + "\" calls " + event.method +
-                       ", which no component of the object has");
+            Log::Error("Animation \"" + clip->name + "\" on \"" + Object().Name() + "\" calls " +
+                       event.method + ", which no component of the object has");
         // The event may have started another clip or stopped this object.
         if (playing != clip || !IsActiveAndEnabled()) return;
     }

@@ -6,9 +6,13 @@
 
 namespace purrfall {
 
-void Button::AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+void Button::AddListener(std::function<void()> listener) {
+    listeners.push_back(std::move(listener));
+}
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::GroupInteractable(Object()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::GroupInteractable(Object());
+}
 
 void Button::Click() {
     if (!IsInteractable() || !IsActiveAndEnabled()) return;
@@ -25,7 +29,9 @@ ButtonState Button::State() const {
     return pressed ? ButtonState::Pressed : ButtonState::Normal;
 }
 
-void Button::SetPressed(bool down) { pressed = down; }
+void Button::SetPressed(bool down) {
+    pressed = down;
+}
 
 Graphic* Button::Target() const {
     if (Graphic* g = targetGraphic.Get()) return g;
@@ -35,11 +41,21 @@ Graphic* Button::Target() const {
 Color Button::StateColor() const {
     Color c = colors.normalColor;
     switch (State()) {
-        case ButtonState::Normal: c = colors.normalColor; break;
-        case ButtonState::Highlighted: c = colors.highlightedColor; break;
-        case ButtonState::Pressed: c = colors.pressedColor; break;
-        case ButtonState::Selected: c = colors.selectedColor; break;
-        case ButtonState::Disabled: c = colors.disabledColor; break;
+        case ButtonState::Normal:
+            c = colors.normalColor;
+            break;
+        case ButtonState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case ButtonState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case ButtonState::Selected:
+            c = colors.selectedColor;
+            break;
+        case ButtonState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     const float m = colors.colorMultiplier;
     return {Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)};

@@ -1,9 +1,9 @@
 #include "ui/Camera.h"
 
+#include "UiTree.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "ui/Screen.h"
-#include "UiTree.h"
 
 namespace purrfall {
 
@@ -25,7 +25,9 @@ Camera* Camera::Main(Engine& engine) {
     return found;
 }
 
-float Camera::Aspect() const { return Screen::Of(GetEngine()).Aspect(); }
+float Camera::Aspect() const {
+    return Screen::Of(GetEngine()).Aspect();
+}
 
 float Camera::PixelsPerUnit() const {
     return Screen::Of(GetEngine()).Height() / (2.0f * std::max(1e-3f, orthographicSize));
@@ -35,7 +37,8 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
     const Screen& screen = Screen::Of(GetEngine());
     const Vec3 eye = Object().Position();
     const float ppu = PixelsPerUnit();
-    return {screen.Width() * 0.5f + (world.x - eye.x) * ppu, screen.Height() * 0.5f - (world.y - eye.y) * ppu};
+    return {screen.Width() * 0.5f + (world.x - eye.x) * ppu,
+            screen.Height() * 0.5f - (world.y - eye.y) * ppu};
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 p) const {

@@ -1,7 +1,7 @@
 #include "ui/Canvas.h"
 
-#include "engine/GameObject.h"
 #include "UiTree.h"
+#include "engine/GameObject.h"
 #include "ui/CanvasScaler.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"

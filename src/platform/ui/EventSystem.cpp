@@ -77,7 +77,9 @@ GameObject* EventSystem::Raycast(Vec2 screen) const {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUI() const { return Raycast(Input::Of(engine).PointerPosition()) != nullptr; }
+bool EventSystem::IsPointerOverUI() const {
+    return Raycast(Input::Of(engine).PointerPosition()) != nullptr;
+}
 
 void EventSystem::AfterLateUpdate() {
     // Layout first: a panel shown or moved this frame takes the press where it now is.
@@ -105,7 +107,8 @@ void EventSystem::AfterLateUpdate() {
     if (input.PointerHeld() || input.PointerUp()) {
         if (GameObject* view = engine.Get(dragging)) {
             if (auto* scroll = view->GetComponent<ScrollRect>()) scroll->Drag(canvasPoint(view));
-        } else if (GameObject* candidate = engine.Get(dragCandidate); candidate && (at - pressStart).Length() > DRAG_THRESHOLD) {
+        } else if (GameObject* candidate = engine.Get(dragCandidate);
+                   candidate && (at - pressStart).Length() > DRAG_THRESHOLD) {
             // The finger moved: this is a scroll, not a tap on whatever lies under it.
             if (GameObject* b = engine.Get(pressed))
                 if (auto* button = b->GetComponent<Button>()) button->SetPressed(false);

@@ -25,7 +25,8 @@ FontLibrary::Face& FontLibrary::Find(bool bold) {
     face.looked = true;
     // One face covers Latin, Hangul, kana and both Chinese scripts.
     if (FcInit()) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "Noto Sans CJK JP:style=Bold" : "Noto Sans CJK JP:style=Regular"));
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
+            bold ? "Noto Sans CJK JP:style=Bold" : "Noto Sans CJK JP:style=Regular"));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;
@@ -53,11 +54,14 @@ TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
     auto it = open.find(key);
     if (it != open.end()) return it->second;
     const Face& face = Find(bold);
-    TTF_Font* font = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    TTF_Font* font =
+        face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
     if (!font && !reported) {
         reported = true;
-        Log::Error(face.file.empty() ? "Text cannot be drawn: fontconfig finds no Noto Sans CJK font (package fonts-noto-cjk)"
-                                     : "Text cannot be drawn: cannot open " + face.file + ": " + TTF_GetError());
+        Log::Error(
+            face.file.empty()
+                ? "Text cannot be drawn: fontconfig finds no Noto Sans CJK font (package fonts-noto-cjk)"
+                : "Text cannot be drawn: cannot open " + face.file + ": " + TTF_GetError());
     }
     open[key] = font;
     return font;

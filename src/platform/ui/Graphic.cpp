@@ -5,6 +5,8 @@
 
 namespace purrfall {
 
-float Graphic::DrawnAlpha() const { return color.a * stateTint.a * CanvasGroup::GroupAlpha(Object()); }
+float Graphic::DrawnAlpha() const {
+    return color.a * stateTint.a * CanvasGroup::GroupAlpha(Object());
+}
 
 }  // namespace purrfall

@@ -24,7 +24,9 @@ bool Label::RefreshTerm() {
     return true;
 }
 
-int Label::RenderCount() const { return cache->Renders(); }
+int Label::RenderCount() const {
+    return cache->Renders();
+}
 
 Vec2 Label::PreferredSize() {
     const Canvas* canvas = Canvas::Of(Object());

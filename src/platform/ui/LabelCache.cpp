@@ -14,16 +14,21 @@ int WrappedAlign(TextAlign a) {
     switch (a) {
         case TextAlign::UpperLeft:
         case TextAlign::MiddleLeft:
-        case TextAlign::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::LowerLeft:
+            return TTF_WRAPPED_ALIGN_LEFT;
         case TextAlign::UpperRight:
         case TextAlign::MiddleRight:
-        case TextAlign::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::LowerRight:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
     }
 }
 }  // namespace
 
-LabelCache::~LabelCache() { Release(); }
+LabelCache::~LabelCache() {
+    Release();
+}
 
 void LabelCache::Release() {
     if (texture) SDL_DestroyTexture(texture);
@@ -36,9 +41,11 @@ void LabelCache::Release() {
 
 bool LabelCache::Matches(const Label& label, int px, int w) const {
     const Color c = label.color;
-    const SDL_Color want{Uint8(std::lround(Clamp01(c.r) * 255)), Uint8(std::lround(Clamp01(c.g) * 255)), Uint8(std::lround(Clamp01(c.b) * 255)), 255};
+    const SDL_Color want{Uint8(std::lround(Clamp01(c.r) * 255)), Uint8(std::lround(Clamp01(c.g) * 255)),
+                         Uint8(std::lround(Clamp01(c.b) * 255)), 255};
     return renders > 0 && label.text == text && px == pixelSize && w == wrap && label.bold == bold &&
-           WrappedAlign(label.alignment) == align && want.r == color.r && want.g == color.g && want.b == color.b;
+           WrappedAlign(label.alignment) == align && want.r == color.r && want.g == color.g &&
+           want.b == color.b;
 }
 
 void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
@@ -49,7 +56,8 @@ void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
     wrap = w;
     bold = label.bold;
     align = WrappedAlign(label.alignment);
-    color = {Uint8(std::lround(Clamp01(label.color.r) * 255)), Uint8(std::lround(Clamp01(label.color.g) * 255)),
+    color = {Uint8(std::lround(Clamp01(label.color.r) * 255)),
+             Uint8(std::lround(Clamp01(label.color.g) * 255)),
              Uint8(std::lround(Clamp01(label.color.b) * 255)), 255};
     if (text.empty()) return;
     TTF_Font* font = FontLibrary::Of(engine).Font(px, bold);
@@ -66,7 +74,8 @@ Vec2 LabelCache::Measure(Engine& engine, const Label& label, float scale, float 
     return size;
 }
 
-SDL_Texture* LabelCache::Texture(Engine& engine, const Label& label, float scale, float wrapPixels, SDL_Renderer* renderer) {
+SDL_Texture* LabelCache::Texture(Engine& engine, const Label& label, float scale, float wrapPixels,
+                                 SDL_Renderer* renderer) {
     Measure(engine, label, scale, wrapPixels);
     if (texture && textureOwner == renderer) return texture;
     if (!surface || !renderer) return nullptr;

@@ -18,10 +18,13 @@ struct LabelCache {
     ~LabelCache();
 
     // The texture for the label at that canvas scale and wrap width in pixels (0: no wrapping).
-    SDL_Texture* Texture(Engine& engine, const Label& label, float scale, float wrapPixels, SDL_Renderer* renderer);
+    SDL_Texture* Texture(Engine& engine, const Label& label, float scale, float wrapPixels,
+                         SDL_Renderer* renderer);
     // The rendered size in pixels.
     Vec2 Measure(Engine& engine, const Label& label, float scale, float wrapPixels);
-    int Renders() const { return renders; }
+    int Renders() const {
+        return renders;
+    }
 
 private:
     bool Matches(const Label& label, int pixelSize, int wrap) const;

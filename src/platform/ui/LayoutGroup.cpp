@@ -1,8 +1,8 @@
 #include "ui/LayoutGroup.h"
 
+#include "UiTree.h"
 #include "engine/GameObject.h"
 #include "ui/RectTransform.h"
-#include "UiTree.h"
 
 namespace purrfall {
 
@@ -46,8 +46,10 @@ void LayoutGroup::Rebuild() {
     const float length = cursor + (vertical ? paddingBottom : paddingRight);
     RectTransform* parent = self->ParentRect();
     const Vec2 parentSize = parent ? parent->Size() : Vec2{};
-    if (vertical) self->sizeDelta.y = length - (self->anchorMax.y - self->anchorMin.y) * parentSize.y;
-    else self->sizeDelta.x = length - (self->anchorMax.x - self->anchorMin.x) * parentSize.x;
+    if (vertical)
+        self->sizeDelta.y = length - (self->anchorMax.y - self->anchorMin.y) * parentSize.y;
+    else
+        self->sizeDelta.x = length - (self->anchorMax.x - self->anchorMin.x) * parentSize.x;
 }
 
 void RebuildLayout(RectTransform& root) {

@@ -16,12 +16,13 @@ bool ObjectCall::Run(GameObject& caller) const {
         if (!object) object = caller.GetEngine().FindByName(target);
     }
     if (!object) {
-        Log::Error("\"" + caller.Name() + "\" calls " + method + " on \"" + target + "\", which does not exist");
+        Log::Error("\"" + caller.Name() + "\" calls " + method + " on \"" + target +
+                   "\", which does not exist");
         return false;
     }
     if (!object->CallMethod(method, arg)) {
-        Log::Error("\"" + caller.Name() + "\" calls " + method + " (" + DescribeMethodArg(arg) + ") on \"" + object->Name() +
-                   "\", which has no such method");
+        Log::Error("\"" + caller.Name() + "\" calls " + method + " (" + DescribeMethodArg(arg) + ") on \"" +
+                   object->Name() + "\", which has no such method");
         return false;
     }
     return true;

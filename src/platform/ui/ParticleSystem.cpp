@@ -8,7 +8,9 @@
 
 namespace purrfall {
 
-ParticleSystem::ParticleSystem() { RegisterMethod("Play", &ParticleSystem::Play); }
+ParticleSystem::ParticleSystem() {
+    RegisterMethod("Play", &ParticleSystem::Play);
+}
 
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
@@ -52,8 +54,10 @@ void ParticleSystem::Simulate(float dt) {
             emitDebt -= whole;
             Emit(whole);
         }
-        if (!loop && elapsed >= duration) playing = false;
-        else if (loop && elapsed >= duration) elapsed = std::fmod(elapsed, std::max(0.01f, duration));
+        if (!loop && elapsed >= duration)
+            playing = false;
+        else if (loop && elapsed >= duration)
+            elapsed = std::fmod(elapsed, std::max(0.01f, duration));
     }
     // Paper slows in the air: the drag keeps confetti floating after its first burst.
     const float drag = std::exp(-1.6f * dt);

@@ -21,8 +21,9 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
     if (picture.Empty() || picture.rgba.size() != std::size_t(picture.width) * picture.height * 4)
         return fail("the picture is empty");
     // SDL only reads the pixels here; the cast does not let it write them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
-                                                              picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return fail(SDL_GetError());
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
@@ -42,8 +43,8 @@ Picture ReadPicture(const std::string& path) {
     picture.rgba.resize(std::size_t(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(picture.rgba.data() + std::size_t(y) * rgba->w * 4, static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
+        std::memcpy(picture.rgba.data() + std::size_t(y) * rgba->w * 4,
+                    static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, std::size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return picture;

@@ -21,7 +21,8 @@ bool FullyOpaque(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     bool all = surface->format->BytesPerPixel == 4;
     for (int y = 0; all && y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
             if ((row[x] & surface->format->Amask) != surface->format->Amask) {
                 all = false;
@@ -40,7 +41,9 @@ SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
 
 PictureCache::PictureCache(Engine& e) : engine(e) {}
 
-PictureCache::~PictureCache() { Clear(); }
+PictureCache::~PictureCache() {
+    Clear();
+}
 
 void PictureCache::SetRenderer(SDL_Renderer* r) {
     if (r == renderer) return;
@@ -50,7 +53,8 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
 
 std::size_t PictureCache::TransformHash::operator()(const TransformKey& k) const {
     std::size_t h = std::hash<const void*>()(k.texture);
-    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)}) h = h * 1000003u ^ std::size_t(v);
+    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)})
+        h = h * 1000003u ^ std::size_t(v);
     return h;
 }
 
@@ -70,12 +74,14 @@ void PictureCache::BeginFrame() {
     std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
 }
 
-SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int height, float angle, int flip, SDL_Color tint) {
+SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int height, float angle, int flip,
+                                       SDL_Color tint) {
     if (!renderer || !texture || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
     angle = std::fmod(angle, 360.0f);
     if (angle < 0) angle += 360.0f;
-    const TransformKey key{texture, width, height, int(std::lround(angle * 4.0f)) % 1440, flip,
-                           std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
+    const TransformKey key{texture, width,
+                           height,  int(std::lround(angle * 4.0f)) % 1440,
+                           flip,    std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
     if (auto it = transformed.find(key); it != transformed.end()) {
         it->second.lastUsed = frame;
         return it->second.texture;
@@ -91,7 +97,8 @@ SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int heig
     const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
     const int boxWidth = int(std::ceil(width * c + height * s - 1e-6));
     const int boxHeight = int(std::ceil(width * s + height * c - 1e-6));
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, boxWidth, boxHeight);
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, boxWidth, boxHeight);
     if (!copy) return nullptr;
     // Draw the turned picture into the copy as it is, colours and alpha untouched (no blending).
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
@@ -109,7 +116,8 @@ SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int heig
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, 255);
     const SDL_FRect dst{(boxWidth - width) * 0.5f, (boxHeight - height) * 0.5f, float(width), float(height)};
-    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, key.quarterDegrees / 4.0, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, key.quarterDegrees / 4.0, nullptr,
+                      SDL_RendererFlip(flip));
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetRenderTarget(renderer, target);
     SDL_RenderSetViewport(renderer, &viewport);
@@ -183,7 +191,9 @@ PictureCache::Source& PictureCache::Load(const std::string& path) {
     return source;
 }
 
-bool PictureCache::Exists(const std::string& path) { return !path.empty() && !Load(path).missing; }
+bool PictureCache::Exists(const std::string& path) {
+    return !path.empty() && !Load(path).missing;
+}
 
 Vec2 PictureCache::NaturalSize(const std::string& path) {
     if (path.empty()) return {};
@@ -212,8 +222,9 @@ SDL_Texture* PictureCache::Texture(const std::string& path, int pixelWidth, int 
     auto it = rasters.find(key);
     if (it != rasters.end()) return it->second;
     const float stepScale = step / std::max(source.natural.x, source.natural.y);
-    SDL_Surface* surface = RasteriseSvg(source.bytes, std::max(1, int(std::lround(source.natural.x * stepScale))),
-                                        std::max(1, int(std::lround(source.natural.y * stepScale))));
+    SDL_Surface* surface =
+        RasteriseSvg(source.bytes, std::max(1, int(std::lround(source.natural.x * stepScale))),
+                     std::max(1, int(std::lround(source.natural.y * stepScale))));
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -238,9 +249,10 @@ SDL_Texture* PictureCache::RoundedCorner(int radius) {
     auto it = rasters.find(key);
     if (it != rasters.end()) return it->second;
     const int side = 2 * radius + 2;
-    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" +
-                            std::to_string(side) + "\"><rect width=\"" + std::to_string(side) + "\" height=\"" +
-                            std::to_string(side) + "\" rx=\"" + std::to_string(radius) + "\" fill=\"#ffffff\"/></svg>";
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) +
+                            "\" height=\"" + std::to_string(side) + "\"><rect width=\"" +
+                            std::to_string(side) + "\" height=\"" + std::to_string(side) + "\" rx=\"" +
+                            std::to_string(radius) + "\" fill=\"#ffffff\"/></svg>";
     SDL_Surface* surface = RasteriseSvg(svg, side, side);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);

@@ -11,7 +11,8 @@ RectTransform* RectTransform::ParentRect() const {
 
 Vec2 RectTransform::Size() const {
     const Vec2 parent = ParentRect() ? ParentRect()->Size() : Vec2{};
-    return {(anchorMax.x - anchorMin.x) * parent.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * parent.y + sizeDelta.y};
+    return {(anchorMax.x - anchorMin.x) * parent.x + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * parent.y + sizeDelta.y};
 }
 
 Rect RectTransform::GetRect() const {
@@ -92,7 +93,8 @@ std::array<Vec2, 4> RectTransform::WorldCorners() const {
     const Rect r = GetRect();
     const GameObject& o = Object();
     return {o.TransformPoint(Vec3(r.x, r.y)).XY(), o.TransformPoint(Vec3(r.x, r.y + r.height)).XY(),
-            o.TransformPoint(Vec3(r.x + r.width, r.y + r.height)).XY(), o.TransformPoint(Vec3(r.x + r.width, r.y)).XY()};
+            o.TransformPoint(Vec3(r.x + r.width, r.y + r.height)).XY(),
+            o.TransformPoint(Vec3(r.x + r.width, r.y)).XY()};
 }
 
 bool RectTransform::ContainsWorldPoint(Vec2 canvasPoint) const {

@@ -24,15 +24,25 @@ namespace purrfall {
 
 namespace {
 
-Uint8 Byte(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Uint8 Byte(float v) {
+    return Uint8(std::lround(Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // An element's rectangle on the screen: its corners lower-left, upper-left, upper-right, lower-right.
 struct Quad {
     Vec2 p[4];
-    Vec2 At(float u, float v) const { return p[0] + (p[3] - p[0]) * u + (p[1] - p[0]) * v; }
-    bool AxisAligned() const { return std::abs(p[0].x - p[1].x) < 0.01f && std::abs(p[0].y - p[3].y) < 0.01f; }
+    Vec2 At(float u, float v) const {
+        return p[0] + (p[3] - p[0]) * u + (p[1] - p[0]) * v;
+    }
+    bool AxisAligned() const {
+        return std::abs(p[0].x - p[1].x) < 0.01f && std::abs(p[0].y - p[3].y) < 0.01f;
+    }
     SDL_FRect Box() const {
         float x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
         for (const Vec2& q : p) {
@@ -40,11 +50,19 @@ struct Quad {
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }
-    float Width() const { return (p[3] - p[0]).Length(); }
-    float Height() const { return (p[1] - p[0]).Length(); }
-    Vec2 Center() const { return (p[0] + p[2]) * 0.5f; }
+    float Width() const {
+        return (p[3] - p[0]).Length();
+    }
+    float Height() const {
+        return (p[1] - p[0]).Length();
+    }
+    Vec2 Center() const {
+        return (p[0] + p[2]) * 0.5f;
+    }
     // Screen angle in degrees, clockwise (SDL's sense).
-    float Angle() const { return std::atan2(p[3].y - p[0].y, p[3].x - p[0].x) * 180.0f / std::numbers::pi_v<float>; }
+    float Angle() const {
+        return std::atan2(p[3].y - p[0].y, p[3].x - p[0].x) * 180.0f / std::numbers::pi_v<float>;
+    }
 };
 
 bool Offscreen(const SDL_FRect& r, const SDL_Rect& area) {
@@ -53,7 +71,8 @@ bool Offscreen(const SDL_FRect& r, const SDL_Rect& area) {
 
 class Painter {
 public:
-    Painter(Engine& e, SDL_Renderer* r, std::size_t& count) : engine(e), renderer(r), pictures(PictureCache::Of(e)), draws(count) {
+    Painter(Engine& e, SDL_Renderer* r, std::size_t& count)
+        : engine(e), renderer(r), pictures(PictureCache::Of(e)), draws(count) {
         area = Screen::Of(e).GameArea();
     }
 
@@ -83,7 +102,8 @@ public:
     // Draws the texture over the quad. A picture (cacheable) that is scaled, turned or flipped the same way
     // frame after frame is drawn from a copy made at that size and angle: a plain 1:1 copy is the one
     // thing the software renderer does fast.
-    void Copy(SDL_Texture* texture, const Quad& q, Color c, bool flipX = false, bool flipY = false, bool cacheable = false) {
+    void Copy(SDL_Texture* texture, const Quad& q, Color c, bool flipX = false, bool flipY = false,
+              bool cacheable = false) {
         if (!texture || c.a <= 0.0f) return;
         if (Offscreen(q.Box(), area)) return;
         const Vec2 center = q.Center();
@@ -109,14 +129,17 @@ public:
                 SDL_QueryTexture(copy, nullptr, nullptr, &cw, &ch);
                 // The tint is in the copy; a white colour modulation keeps SDL on its fast blit.
                 Tint(copy, {1, 1, 1, c.a});
-                const SDL_Rect exact{int(std::lround(center.x - cw * 0.5f)), int(std::lround(center.y - ch * 0.5f)), cw, ch};
+                const SDL_Rect exact{int(std::lround(center.x - cw * 0.5f)),
+                                     int(std::lround(center.y - ch * 0.5f)), cw, ch};
                 SDL_RenderCopy(renderer, copy, nullptr, &exact);
                 return;
             }
         }
         Tint(texture, c);
-        if (angle == 0.0f && !flip) SDL_RenderCopyF(renderer, texture, nullptr, &dst);
-        else SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        if (angle == 0.0f && !flip)
+            SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
     }
 
     // A plain rounded rectangle: four 1:1 corners and three fills between them.
@@ -130,8 +153,10 @@ public:
         int side = 0;
         SDL_QueryTexture(corner, nullptr, nullptr, &side, nullptr);
         Tint(corner, c);
-        const SDL_Rect src[4] = {{0, 0, r, r}, {side - r, 0, r, r}, {0, side - r, r, r}, {side - r, side - r, r, r}};
-        const SDL_Rect dst[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+        const SDL_Rect src[4] = {
+            {0, 0, r, r}, {side - r, 0, r, r}, {0, side - r, r, r}, {side - r, side - r, r, r}};
+        const SDL_Rect dst[4] = {
+            {x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
         for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, corner, &src[i], &dst[i]);
         FillBox({float(x0 + r), float(y0), float(x1 - x0 - 2 * r), float(y1 - y0)}, c);
         FillBox({float(x0), float(y0 + r), float(r), float(y1 - y0 - 2 * r)}, c);
@@ -140,7 +165,8 @@ public:
     }
 
     // Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
-    void Sliced(SDL_Texture* texture, const SDL_FRect& dst, const float texBorder[4], const float dstBorder[4], Color c) {
+    void Sliced(SDL_Texture* texture, const SDL_FRect& dst, const float texBorder[4],
+                const float dstBorder[4], Color c) {
         if (!texture || c.a <= 0.0f || Offscreen(dst, area)) return;
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -158,13 +184,15 @@ public:
             for (int col = 0; col < 3; ++col) {
                 const SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (d.w <= 0 || d.h <= 0) continue;
-                SDL_Rect s{int(sx[col]), int(sy[row]), std::max(1, int(sx[col + 1] - sx[col])), std::max(1, int(sy[row + 1] - sy[row]))};
+                SDL_Rect s{int(sx[col]), int(sy[row]), std::max(1, int(sx[col + 1] - sx[col])),
+                           std::max(1, int(sy[row + 1] - sy[row]))};
                 // A stretched piece keeps a texel away from its neighbours, or the filtering smears the
                 // border into the middle.
                 if (col == 1 && s.w > 2) s.x += 1, s.w -= 2;
                 if (row == 1 && s.h > 2) s.y += 1, s.h -= 2;
                 // Whole pixels, so the pieces meet without hairline seams.
-                const SDL_Rect di{int(std::floor(d.x)), int(std::floor(d.y)), int(std::ceil(d.x + d.w)) - int(std::floor(d.x)),
+                const SDL_Rect di{int(std::floor(d.x)), int(std::floor(d.y)),
+                                  int(std::ceil(d.x + d.w)) - int(std::floor(d.x)),
                                   int(std::ceil(d.y + d.h)) - int(std::floor(d.y))};
                 SDL_RenderCopy(renderer, texture, &s, &di);
             }
@@ -224,7 +252,8 @@ public:
 };
 
 // Confetti: each particle a small spinning rectangle, or its picture.
-void DrawParticles(Painter& painter, const ParticleSystem& system, float pixelsPerUnit, const std::function<Vec2(Vec3)>& toScreen) {
+void DrawParticles(Painter& painter, const ParticleSystem& system, float pixelsPerUnit,
+                   const std::function<Vec2(Vec3)>& toScreen) {
     const GameObject& o = system.Object();
     const float scale = std::abs(o.LossyScale().x) * pixelsPerUnit;
     std::vector<SDL_Vertex> v;
@@ -251,11 +280,17 @@ void DrawParticles(Painter& painter, const ParticleSystem& system, float pixelsP
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& e) : engine(e) { engine.AddSystem(this); }
+RenderSystem::RenderSystem(Engine& e) : engine(e) {
+    engine.AddSystem(this);
+}
 
-RenderSystem::~RenderSystem() { engine.RemoveSystem(this); }
+RenderSystem::~RenderSystem() {
+    engine.RemoveSystem(this);
+}
 
-void RenderSystem::Render() { Draw(); }
+void RenderSystem::Render() {
+    Draw();
+}
 
 void RenderSystem::Draw() {
     Screen& screen = Screen::Of(engine);
@@ -272,7 +307,8 @@ void RenderSystem::Draw() {
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     // The letterbox shows only where the game area leaves room (never headless).
     if (area.x > 0 || area.y > 0 || area.w < outputWidth || area.h < outputHeight) {
-        SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g), Byte(letterboxColor.b), 255);
+        SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g),
+                               Byte(letterboxColor.b), 255);
         SDL_RenderClear(renderer);
     }
     SDL_RenderSetViewport(renderer, &area);
@@ -305,13 +341,16 @@ void RenderSystem::DrawWorld() {
             if (!o.ActiveSelf()) return false;
             for (const auto& c : o.Components()) {
                 if (!c->Enabled()) continue;
-                if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, s});
-                else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) items.push_back({p->sortingOrder, p});
+                if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+                    items.push_back({s->sortingOrder, s});
+                else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()))
+                    items.push_back({p->sortingOrder, p});
             }
             return true;
         });
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
     const float ppu = camera->PixelsPerUnit();
     auto toScreen = [camera](Vec3 world) { return camera->WorldToScreen(world); };
     for (const Item& item : items) {
@@ -332,8 +371,10 @@ void RenderSystem::DrawWorld() {
             continue;
         }
         const Vec3 scale = o.LossyScale();
-        SDL_Texture* texture = painter.pictures.Texture(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
-        painter.Copy(texture, q, sprite->color, sprite->flipX != (scale.x < 0), sprite->flipY != (scale.y < 0), true);
+        SDL_Texture* texture =
+            painter.pictures.Texture(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
+        painter.Copy(texture, q, sprite->color, sprite->flipX != (scale.x < 0),
+                     sprite->flipY != (scale.y < 0), true);
     }
 }
 
@@ -361,8 +402,9 @@ struct CanvasPass {
         const RectTransform* rect = image.Object().GetComponent<RectTransform>();
         const float pixelsPerUnit = rect && rect->Size().x > 0 ? q.Width() / rect->Size().x : scale;
         if (image.type == ImageType::Filled && image.fillAmount < 0.999f) {
-            painter.Radial(image.picture.empty() ? nullptr : pictures.Texture(image.picture, int(box.w), int(box.h)), q, c,
-                           image.fillAmount, image.fillClockwise);
+            painter.Radial(
+                image.picture.empty() ? nullptr : pictures.Texture(image.picture, int(box.w), int(box.h)), q,
+                c, image.fillAmount, image.fillClockwise);
             return;
         }
         if (image.picture.empty()) {
@@ -377,14 +419,16 @@ struct CanvasPass {
         if (image.type == ImageType::Sliced) {
             const Vec2 natural = pictures.NaturalSize(image.picture);
             if (natural.x <= 0) return;
-            SDL_Texture* texture = pictures.Texture(image.picture, int(natural.x * pixelsPerUnit), int(natural.y * pixelsPerUnit));
+            SDL_Texture* texture = pictures.Texture(image.picture, int(natural.x * pixelsPerUnit),
+                                                    int(natural.y * pixelsPerUnit));
             if (!texture) return;
             int tw = 0, th = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
             const float k = tw / natural.x;
             const auto& b = image.sliceBorder;
             const float texBorder[4] = {b[0] * k, b[1] * k, b[2] * k, b[3] * k};
-            const float dstBorder[4] = {b[0] * pixelsPerUnit, b[1] * pixelsPerUnit, b[2] * pixelsPerUnit, b[3] * pixelsPerUnit};
+            const float dstBorder[4] = {b[0] * pixelsPerUnit, b[1] * pixelsPerUnit, b[2] * pixelsPerUnit,
+                                        b[3] * pixelsPerUnit};
             painter.Sliced(texture, box, texBorder, dstBorder, c);
             return;
         }
@@ -394,11 +438,12 @@ struct CanvasPass {
             if (natural.x > 0 && natural.y > 0) {
                 const float fit = std::min(q.Width() / natural.x, q.Height() / natural.y);
                 const float u = natural.x * fit / q.Width(), v = natural.y * fit / q.Height();
-                drawn = {{q.At(0.5f - u / 2, 0.5f - v / 2), q.At(0.5f - u / 2, 0.5f + v / 2), q.At(0.5f + u / 2, 0.5f + v / 2),
-                          q.At(0.5f + u / 2, 0.5f - v / 2)}};
+                drawn = {{q.At(0.5f - u / 2, 0.5f - v / 2), q.At(0.5f - u / 2, 0.5f + v / 2),
+                          q.At(0.5f + u / 2, 0.5f + v / 2), q.At(0.5f + u / 2, 0.5f - v / 2)}};
             }
         }
-        painter.Copy(pictures.Texture(image.picture, int(drawn.Width() + 0.5f), int(drawn.Height() + 0.5f)), drawn, c, false, false, true);
+        painter.Copy(pictures.Texture(image.picture, int(drawn.Width() + 0.5f), int(drawn.Height() + 0.5f)),
+                     drawn, c, false, false, true);
     }
 
     void DrawLabel(Label& label, const Quad& q, float alpha) {
@@ -410,13 +455,15 @@ struct CanvasPass {
         if (!rect) return;
         const Vec2 size = rect->Size();
         const float wrapPixels = label.wrap && !label.fitWidth ? size.x * scale : 0.0f;
-        SDL_Texture* texture = label.Cache().Texture(painter.engine, label, scale, wrapPixels, painter.renderer);
+        SDL_Texture* texture =
+            label.Cache().Texture(painter.engine, label, scale, wrapPixels, painter.renderer);
         if (!texture) return;
         const Vec2 textPixels = label.Cache().Measure(painter.engine, label, scale, wrapPixels);
         // The text sits in the rect by its alignment; the rect's own scale (a pop tween) scales the text.
         const float sx = size.x > 0 ? q.Width() / (size.x * scale) : 1.0f;
         const float sy = size.y > 0 ? q.Height() / (size.y * scale) : 1.0f;
-        const float tw = textPixels.x * sx / std::max(1e-3f, q.Width()), th = textPixels.y * sy / std::max(1e-3f, q.Height());
+        const float tw = textPixels.x * sx / std::max(1e-3f, q.Width()),
+                    th = textPixels.y * sy / std::max(1e-3f, q.Height());
         const int a = static_cast<int>(label.alignment);
         const int column = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
         const float u0 = column == 0 ? 0.0f : column == 1 ? 0.5f - tw / 2 : 1.0f - tw;
@@ -436,19 +483,25 @@ struct CanvasPass {
         if (rect) q = QuadOf(*rect);
         for (const auto& c : o.Components()) {
             if (!c->Enabled() || !rect) continue;
-            if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(*image, q, alpha);
-            else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(*label, q, alpha);
+            if (auto* image = dynamic_cast<Image*>(c.get()))
+                DrawImage(*image, q, alpha);
+            else if (auto* label = dynamic_cast<Label*>(c.get()))
+                DrawLabel(*label, q, alpha);
             else if (auto* particles = dynamic_cast<ParticleSystem*>(c.get()))
-                DrawParticles(painter, *particles, scale, [this](Vec3 p) { return canvas.CanvasToScreen(p.XY()); });
+                DrawParticles(painter, *particles, scale,
+                              [this](Vec3 p) { return canvas.CanvasToScreen(p.XY()); });
         }
         SDL_Rect childClip;
         const SDL_Rect* inner = clip;
         if (rect && o.GetComponent<ScrollRect>()) {
             // A scroll view shows its content only inside its own rect.
             const SDL_FRect box = q.Box();
-            SDL_Rect own{int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.w)), int(std::ceil(box.h))};
-            if (clip) SDL_IntersectRect(&own, clip, &childClip);
-            else childClip = own;
+            SDL_Rect own{int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.w)),
+                         int(std::ceil(box.h))};
+            if (clip)
+                SDL_IntersectRect(&own, clip, &childClip);
+            else
+                childClip = own;
             inner = &childClip;
             SDL_RenderSetClipRect(painter.renderer, inner);
         }

@@ -17,9 +17,13 @@ void Screen::SetGameArea(SDL_Rect gameArea) {
     if (!customSafeArea) safeArea = {0.0f, 0.0f, float(area.w), float(area.h)};
 }
 
-float Screen::Aspect() const { return area.h > 0 ? float(area.w) / float(area.h) : 9.0f / 16.0f; }
+float Screen::Aspect() const {
+    return area.h > 0 ? float(area.w) / float(area.h) : 9.0f / 16.0f;
+}
 
-ScreenRect Screen::SafeArea() const { return safeArea; }
+ScreenRect Screen::SafeArea() const {
+    return safeArea;
+}
 
 void Screen::SetSafeArea(ScreenRect rect) {
     safeArea = rect;

@@ -12,7 +12,9 @@ namespace {
 struct Bounds {
     Vec2 min;
     Vec2 max;
-    Vec2 Size() const { return max - min; }
+    Vec2 Size() const {
+        return max - min;
+    }
 };
 
 // The critically damped spring the elastic edge uses (the well-known game-engine SmoothDamp).
@@ -34,7 +36,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 float RubberDelta(float overStretch, float viewSize) {
     if (viewSize <= 0.0f) return 0.0f;
-    return (1.0f - 1.0f / (std::abs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+    return (1.0f - 1.0f / (std::abs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize *
+           (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 // The view's rect and the content's, both in the view's space.
@@ -57,18 +60,25 @@ bool ViewAndContent(const ScrollRect& scroll, Bounds& view, Bounds& content) {
 // How far the content must move on one axis to sit inside the view; a short content keeps its top
 // (or left edge) at the view's.
 float AxisOffset(float viewMin, float viewMax, float contentMin, float contentMax, bool topFirst) {
-    if (contentMax - contentMin <= viewMax - viewMin) return topFirst ? viewMax - contentMax : viewMin - contentMin;
+    if (contentMax - contentMin <= viewMax - viewMin)
+        return topFirst ? viewMax - contentMax : viewMin - contentMin;
     if (contentMin > viewMin) return viewMin - contentMin;
     if (contentMax < viewMax) return viewMax - contentMax;
     return 0.0f;
 }
 }  // namespace
 
-ScrollRect::ScrollRect() { RegisterMethod("StopMovement", &ScrollRect::StopMovement); }
+ScrollRect::ScrollRect() {
+    RegisterMethod("StopMovement", &ScrollRect::StopMovement);
+}
 
-void ScrollRect::AddBeginDragListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+void ScrollRect::AddBeginDragListener(std::function<void()> listener) {
+    listeners.push_back(std::move(listener));
+}
 
-Vec2 ScrollRect::ContentPosition() const { return content ? content->AnchoredPosition() : Vec2{}; }
+Vec2 ScrollRect::ContentPosition() const {
+    return content ? content->AnchoredPosition() : Vec2{};
+}
 
 void ScrollRect::SetContentPosition(Vec2 position) {
     if (content) content->SetAnchoredPosition(position);
@@ -90,7 +100,9 @@ Vec2 ScrollRect::OutOfBounds(Vec2 contentPosition) const {
     return offset;
 }
 
-Vec2 ScrollRect::Clamp(Vec2 position) const { return position + OutOfBounds(position); }
+Vec2 ScrollRect::Clamp(Vec2 position) const {
+    return position + OutOfBounds(position);
+}
 
 float ScrollRect::VerticalNormalizedPosition() const {
     Bounds view, box;
@@ -148,7 +160,9 @@ void ScrollRect::Drag(Vec2 canvasPoint) {
     SetContentPosition(position);
 }
 
-void ScrollRect::EndDrag() { dragging = false; }
+void ScrollRect::EndDrag() {
+    dragging = false;
+}
 
 void ScrollRect::Tick(float dt) {
     if (!content || dt <= 0.0f) return;
@@ -191,6 +205,8 @@ void ScrollRect::Tick(float dt) {
 
 namespace purrfall {
 
-void ScrollRect::LateUpdate() { Tick(GetEngine().GetTime().unscaledDeltaTime); }
+void ScrollRect::LateUpdate() {
+    Tick(GetEngine().GetTime().unscaledDeltaTime);
+}
 
 }  // namespace purrfall

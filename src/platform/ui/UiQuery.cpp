@@ -13,7 +13,9 @@
 
 namespace purrfall::ui {
 
-bool IsElement(const GameObject& object) { return object.GetComponent<RectTransform>() && Canvas::Of(object); }
+bool IsElement(const GameObject& object) {
+    return object.GetComponent<RectTransform>() && Canvas::Of(object);
+}
 
 std::optional<ScreenRect> ScreenRectOf(const GameObject& object) {
     RectTransform* rect = object.GetComponent<RectTransform>();
@@ -45,8 +47,10 @@ std::optional<std::string> LabelText(const GameObject& object) {
 float DrawnAlpha(const GameObject& object) {
     if (!object.ActiveInHierarchy()) return 0.0f;
     float alpha = CanvasGroup::GroupAlpha(object);
-    if (const Graphic* g = object.GetComponent<Graphic>()) alpha *= g->color.a * g->stateTint.a;
-    else if (const SpriteRenderer* s = object.GetComponent<SpriteRenderer>()) alpha *= s->color.a;
+    if (const Graphic* g = object.GetComponent<Graphic>())
+        alpha *= g->color.a * g->stateTint.a;
+    else if (const SpriteRenderer* s = object.GetComponent<SpriteRenderer>())
+        alpha *= s->color.a;
     return alpha;
 }
 

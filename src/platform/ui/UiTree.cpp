@@ -13,8 +13,10 @@ std::vector<Canvas*> RootCanvases(Engine& engine) {
     std::vector<Canvas*> canvases;
     for (GameObject* root : engine.Roots())
         if (root->ActiveSelf() && !root->IsDestroying())
-            if (Canvas* canvas = root->GetComponent<Canvas>(); canvas && canvas->Enabled()) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+            if (Canvas* canvas = root->GetComponent<Canvas>(); canvas && canvas->Enabled())
+                canvases.push_back(canvas);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return canvases;
 }
 
@@ -34,7 +36,8 @@ void FitLabel(Label& label, RectTransform& rect) {
     const RectTransform* parent = rect.ParentRect();
     const Vec2 parentSize = parent ? parent->Size() : Vec2{};
     if (label.fitWidth) rect.sizeDelta.x = preferred.x - (rect.anchorMax.x - rect.anchorMin.x) * parentSize.x;
-    if (label.fitHeight) rect.sizeDelta.y = preferred.y - (rect.anchorMax.y - rect.anchorMin.y) * parentSize.y;
+    if (label.fitHeight)
+        rect.sizeDelta.y = preferred.y - (rect.anchorMax.y - rect.anchorMin.y) * parentSize.y;
 }
 
 void Layout(GameObject& object) {
@@ -47,12 +50,15 @@ void Layout(GameObject& object) {
         label->RefreshTerm();
         if (rect) FitLabel(*label, *rect);
     }
-    if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->Enabled() && object.ActiveInHierarchy())
+    if (LayoutGroup* group = object.GetComponent<LayoutGroup>();
+        group && group->Enabled() && object.ActiveInHierarchy())
         group->Rebuild();
 }
 }  // namespace
 
-void LayoutTree(GameObject& root) { Layout(root); }
+void LayoutTree(GameObject& root) {
+    Layout(root);
+}
 
 void LayoutAll(Engine& engine) {
     for (Canvas* canvas : RootCanvases(engine)) {

@@ -27,12 +27,15 @@ public:
     using Factory = std::function<Builder(ComponentReader&)>;
 
     explicit ComponentRegistry(Engine& engine);
-    static ComponentRegistry& Of(Engine& engine) { return engine.Service<ComponentRegistry>(); }
+    static ComponentRegistry& Of(Engine& engine) {
+        return engine.Service<ComponentRegistry>();
+    }
 
     void Register(const std::string& type, Factory factory);
     template <class T>
     void Register(const std::string& type) {
-        Register(type, [](ComponentReader&) -> Builder { return [](GameObject& o) { o.AddComponent<T>(); }; });
+        Register(type,
+                 [](ComponentReader&) -> Builder { return [](GameObject& o) { o.AddComponent<T>(); }; });
     }
     const Factory* Find(const std::string& type) const;
 

@@ -32,7 +32,8 @@ public:
     // Loads a file (relative paths are under the asset folder); returns the root objects made.
     static std::vector<GameObject*> Load(Engine& engine, const std::string& path);
     // Loads scene text; fileName only names it in errors.
-    static std::vector<GameObject*> LoadText(Engine& engine, const std::string& text, const std::string& fileName);
+    static std::vector<GameObject*> LoadText(Engine& engine, const std::string& text,
+                                             const std::string& fileName);
     // Load, with any error logged instead of thrown; false on error.
     static bool TryLoad(Engine& engine, const std::string& path);
 };

@@ -44,7 +44,7 @@ struct AnimationClip {
     std::string name;
     float length = 0.0f;  // seconds
     bool loop = false;
-    std::string next;     // the clip after this one; empty: idle
+    std::string next;  // the clip after this one; empty: idle
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;
 
@@ -64,9 +64,15 @@ public:
 
     // Starts the clip of that name; an unknown trigger is logged and ignored.
     void SetTrigger(const std::string& name);
-    const std::string& CurrentState() const { return state; }
-    bool IsPlaying() const { return playing != nullptr; }
-    float StateTime() const { return stateTime; }
+    const std::string& CurrentState() const {
+        return state;
+    }
+    bool IsPlaying() const {
+        return playing != nullptr;
+    }
+    float StateTime() const {
+        return stateTime;
+    }
     // Runs as each state begins, with the state's name and length in seconds.
     void AddStateEnterListener(std::function<void(const std::string& state, float length)> listener);
 

@@ -21,7 +21,9 @@ public:
 
     explicit EventSystem(Engine& engine);
     ~EventSystem() override;
-    static EventSystem& Of(Engine& engine) { return engine.Service<EventSystem>(); }
+    static EventSystem& Of(Engine& engine) {
+        return engine.Service<EventSystem>();
+    }
 
     // The topmost element that receives input at a screen position, or nullptr.
     GameObject* Raycast(Vec2 screen) const;
@@ -32,8 +34,8 @@ public:
 
 private:
     Engine& engine;
-    ObjectHandle pressed;    // the element the press went down on
-    ObjectHandle dragging;   // the scroll view being dragged
+    ObjectHandle pressed;   // the element the press went down on
+    ObjectHandle dragging;  // the scroll view being dragged
     ObjectHandle dragCandidate;
     Vec2 pressStart;
 };

@@ -18,12 +18,12 @@ enum class ImageType { Simple, Sliced, Filled };
 
 class Image : public Graphic {
 public:
-    std::string picture;                       // asset path; empty: a plain rectangle of the colour
+    std::string picture;  // asset path; empty: a plain rectangle of the colour
     ImageType type = ImageType::Simple;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
     std::array<float, 4> sliceBorder{0, 0, 0, 0};
-    float cornerRadius = 0.0f;                 // canvas units, for a picture-less rounded rectangle
+    float cornerRadius = 0.0f;  // canvas units, for a picture-less rounded rectangle
     bool preserveAspect = false;
 };
 

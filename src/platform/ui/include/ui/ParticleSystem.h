@@ -30,26 +30,30 @@ public:
     ParticleSystem();  // Play is also callable by name
 
     int burstCount = 40;
-    float emissionRate = 0.0f;     // particles a second after the burst
-    float duration = 1.0f;         // seconds of emission
+    float emissionRate = 0.0f;  // particles a second after the burst
+    float duration = 1.0f;      // seconds of emission
     bool loop = false;
     bool playOnAwake = false;
     bool unscaledTime = true;
-    Vec2 lifetime{1.2f, 2.0f};      // seconds, min..max
-    Vec2 speed{600.0f, 1100.0f};    // units a second
-    Vec2 angle{60.0f, 120.0f};      // degrees, 90 is straight up
+    Vec2 lifetime{1.2f, 2.0f};    // seconds, min..max
+    Vec2 speed{600.0f, 1100.0f};  // units a second
+    Vec2 angle{60.0f, 120.0f};    // degrees, 90 is straight up
     Vec2 size{14.0f, 26.0f};
-    Vec2 spin{-540.0f, 540.0f};     // degrees a second
-    float gravity = -1400.0f;       // units a second², y
-    Vec2 spread{0.0f, 0.0f};        // half width and height of the area particles start in
-    std::vector<Color> colors;      // each particle picks one; empty: white
-    std::string picture;            // empty: a small rectangle (confetti)
+    Vec2 spin{-540.0f, 540.0f};  // degrees a second
+    float gravity = -1400.0f;    // units a second², y
+    Vec2 spread{0.0f, 0.0f};     // half width and height of the area particles start in
+    std::vector<Color> colors;   // each particle picks one; empty: white
+    std::string picture;         // empty: a small rectangle (confetti)
     int sortingOrder = 10;
 
     void Play();
     void Stop(bool clear = false);
-    bool IsPlaying() const { return playing; }
-    const std::vector<Particle>& Particles() const { return particles; }
+    bool IsPlaying() const {
+        return playing;
+    }
+    const std::vector<Particle>& Particles() const {
+        return particles;
+    }
 
     // One frame of simulation, dt seconds.
     void Simulate(float dt);

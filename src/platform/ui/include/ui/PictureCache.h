@@ -22,7 +22,9 @@ class PictureCache {
 public:
     explicit PictureCache(Engine& engine);
     ~PictureCache();
-    static PictureCache& Of(Engine& engine) { return engine.Service<PictureCache>(); }
+    static PictureCache& Of(Engine& engine) {
+        return engine.Service<PictureCache>();
+    }
 
     void SetRenderer(SDL_Renderer* renderer);
 
@@ -40,14 +42,19 @@ public:
     // angle, copied 1:1 from then on; nullptr until then (draw the texture itself). Copies unused for a
     // second go.
     // A tint (its red, green and blue; opacity stays for the draw) is baked into the copy the same way.
-    SDL_Texture* Transformed(SDL_Texture* texture, int width, int height, float angle, int flip, SDL_Color tint);
+    SDL_Texture* Transformed(SDL_Texture* texture, int width, int height, float angle, int flip,
+                             SDL_Color tint);
     // Marks a new frame for the transformed copies.
     void BeginFrame();
     // The texture has no transparent pixel at all (a background): it may be copied without blending.
-    bool IsOpaque(SDL_Texture* texture) const { return opaque.count(texture) > 0; }
+    bool IsOpaque(SDL_Texture* texture) const {
+        return opaque.count(texture) > 0;
+    }
 
     std::string Resolve(const std::string& path) const;
-    std::size_t RasterCount() const { return rasterCount; }
+    std::size_t RasterCount() const {
+        return rasterCount;
+    }
     void Clear();
 
     // The size step a picture drawn at this many pixels is rasterised at.

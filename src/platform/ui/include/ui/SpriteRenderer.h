@@ -11,9 +11,9 @@ namespace purrfall {
 
 class SpriteRenderer : public Component {
 public:
-    std::string picture;          // asset path; empty draws nothing
-    Color color;                  // tint, multiplied with the picture; alpha is its opacity
-    Vec2 size{1.0f, 1.0f};        // before the object's scale: a template drawn at scale 100 is 100 units wide
+    std::string picture;    // asset path; empty draws nothing
+    Color color;            // tint, multiplied with the picture; alpha is its opacity
+    Vec2 size{1.0f, 1.0f};  // before the object's scale: a template drawn at scale 100 is 100 units wide
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
