@@ -1,17 +1,17 @@
-// What the headless driver costs on top of the game: reading a script, and checking a condition every
-// frame of a `waituntil` against plain `frames` (each run starts the real app headless on its scene).
+// What the headless driver costs on top of the game: reading a script, and building the part of the
+// state that a check reads, which `waituntil` does before every frame (on the game's own scene).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
+#include "app/App.h"
 #include "app/Options.h"
-#include "driver/Driver.h"
+#include "driver/DriverUi.h"
 #include "driver/Script.h"
 #include "engine/Log.h"
+#include "services/StateSections.h"
 
 namespace purrfall {
 namespace {
@@ -28,35 +28,48 @@ void BM_ParseScript(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseScript);
 
-// 600 frames of the app, then how they are driven: 0 plain frames, 1 a check of the clock each frame, 2 a
-// check of one object each frame, 3 a check of the whole object list each frame.
-void BM_SixHundredFrames(benchmark::State& state) {
-    static const char* scripts[] = {
-        "frames 600\n",
-        "waituntil frame >= 600\n",
-        "waituntil objects.nothing-by-this-name.active == true timeout 10\n",
-        "waituntil objects contains \"nothing-by-this-name\" timeout 10\n",
-    };
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("purrfall-bench-driver-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string script = (folder / "script.txt").string();
-    std::ofstream(script) << scripts[state.range(0)];
-    Options options;
-    options.headless = true;
-    options.script = script;
-    options.dataDir = (folder / "data").string();
-    Log::SetEcho(false);
-    for (auto _ : state) {
-        std::ostringstream out;
-        std::ostringstream err;
-        // The last two end by their timeout (exit 1): the checks ran on every frame.
-        benchmark::DoNotOptimize(RunHeadless(options, out, err));
+// The real app, headless, two seconds into its opening.
+class GameScene : public benchmark::Fixture {
+public:
+    void SetUp(const benchmark::State&) override {
+        folder =
+            std::filesystem::temp_directory_path() / ("purrfall-bench-driver-" + std::to_string(getpid()));
+        Options options;
+        options.headless = true;
+        options.dataDir = (folder / "data").string();
+        Log::SetEcho(false);
+        app = std::make_unique<App>(options);
+        for (int i = 0; i < 120; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     }
-    Log::SetEcho(true);
-    std::filesystem::remove_all(folder);
+    void TearDown(const benchmark::State&) override {
+        app.reset();
+        Log::SetEcho(true);
+        std::filesystem::remove_all(folder);
+    }
+
+protected:
+    std::filesystem::path folder;
+    std::unique_ptr<App> app;
+};
+
+BENCHMARK_F(GameScene, EveryObject)(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(DriverUi::Objects(app->GetEngine()));
+    state.counters["objects"] = static_cast<double>(DriverUi::Objects(app->GetEngine()).size());
 }
-BENCHMARK(BM_SixHundredFrames)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_F(GameScene, OneObject)(benchmark::State& state) {
+    const std::string name = DriverUi::Objects(app->GetEngine()).items().begin().key();
+    for (auto _ : state) benchmark::DoNotOptimize(DriverUi::Objects(app->GetEngine(), name));
+}
+
+BENCHMARK_F(GameScene, GameSections)(benchmark::State& state) {
+    const StateSections& sections = app->GetEngine().Service<StateSections>();
+    for (auto _ : state) {
+        nlohmann::json json;
+        sections.WriteInto(json);
+        benchmark::DoNotOptimize(json);
+    }
+}
 
 }  // namespace
 }  // namespace purrfall
