@@ -1,6 +1,7 @@
 // Draws a frame: the letterbox, the main camera's background, the world's sprite renderers and particle
-// systems (by sortingOrder, then creation order), then every canvas (by sortingOrder) in tree order with
-// group alpha, clipping for scroll views and button tints. Layout is brought up to date first.
+// systems (by sortingOrder), then every canvas (by sortingOrder) in tree order with
+// group alpha, clipping for scroll views and button tints. Layout is brought up to date first. Equal
+// sorting orders draw in tree order (roots in creation order, parents before children).
 //
 // One per engine, made by Of(); it takes part in the engine's Render phase.
 #pragma once

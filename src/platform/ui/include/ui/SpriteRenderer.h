@@ -1,5 +1,5 @@
 // Draws a picture on a world object: centred on the object, size × the object's world scale in world
-// units, tinted by color, in order of sortingOrder (then creation order) below the user interface.
+// units, tinted by color, in order of sortingOrder (then tree order) below the user interface.
 #pragma once
 
 #include <string>
