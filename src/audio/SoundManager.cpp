@@ -43,7 +43,10 @@ void SoundManager::Awake() {
     channel2EfxSource = std::make_unique<AudioSource>(device);
     channel3EfxSource = std::make_unique<AudioSource>(device);
 
-    for (const auto& path : paths.mainBackgroundMusic) mainBackgroundMusic.push_back(LoadClip(device, path));
+    // Mode music decodes when a mode first plays (under the start of game fade): all five loops would hold
+    // up the launch by most of a second. The start screen's loop plays on every launch, so it loads now.
+    mainBackgroundMusic.assign(paths.mainBackgroundMusic.size(), nullptr);
+    if (!paths.mainBackgroundMusic.empty()) mainBackgroundMusic[0] = LoadClip(device, paths.mainBackgroundMusic[0]);
     for (const auto& path : paths.catSound) catSound.push_back(LoadClip(device, path));
     subBackgroundMusic = LoadClip(device, paths.subBackgroundMusic);
     logoSound = LoadClip(device, paths.logoSound);
@@ -211,8 +214,10 @@ void SoundManager::BgSfxStart(int track) {
         Log::Error("No music track " + std::to_string(track));
         return;
     }
+    ClipRef& clip = mainBackgroundMusic[std::size_t(track)];
+    if (!clip) clip = LoadClip(SoundDevice::Of(GetEngine()).Device(), paths.mainBackgroundMusic[std::size_t(track)]);
     mainBgmSource->SetVolume(0.0f);
-    mainBgmSource->SetClip(mainBackgroundMusic[std::size_t(track)]);
+    mainBgmSource->SetClip(clip);
     mainBgmSource->SetLoop(true);
     mainBgmSource->Play();
     MusicFade(0.0f, 0.55f, 0.5f, false);
