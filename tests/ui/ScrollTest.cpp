@@ -65,5 +65,38 @@ TEST_F(ScrollGlide, NormalisedPositionRunsFromTopToBottom) {
     EXPECT_NEAR(Y(), 0, 1e-3);
 }
 
+TEST(ScrollViewport, TheContentIsSeenAndTouchedOnlyThroughTheViewport) {
+    // A 600-unit view with a title bar above a 400-unit viewport; the content holds rows of 200 units.
+    HeadlessScreen screen(270, 480);
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+          {"name": "list", "rect": {"size": [800, 600]},
+           "components": [{"type": "ScrollRect", "content": "viewport/content", "viewport": "viewport"}],
+           "children": [{"name": "viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMax": [0, -200]},
+                         "components": [{"type": "Image", "color": "#00000000"}, {"type": "RectMask"}],
+                         "children": [{"name": "content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 1000]},
+                                       "components": [{"type": "LayoutGroup", "fitContent": true}], "children": [
+                           {"name": "row1", "rect": {"size": [0, 200]}, "components": [{"type": "Image", "color": "#ff0000"}]},
+                           {"name": "row2", "rect": {"size": [0, 200]}, "components": [{"type": "Image", "color": "#00ff00"}]},
+                           {"name": "row3", "rect": {"size": [0, 200]}, "components": [{"type": "Image", "color": "#0000ff"}]}]}]}]}]}]})");
+    screen.Frames();
+    auto& scroll = *screen.Find("list").GetComponent<ScrollRect>();
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1.0f, 1e-4);
+    scroll.SetVerticalNormalizedPosition(0.5f);  // 600 of content in a 400 view: 100 units down
+    screen.Frames();
+    EXPECT_NEAR(scroll.content->AnchoredPosition().y, 100, 0.01);
+    // The viewport spans screen y 215..315; the rows now run 190..240, 240..290 and 290..340.
+    const auto frame = screen.Capture();
+    EXPECT_TRUE(Near(frame.At(135, 200), 0, 0, 0)) << "row 1 above the viewport is clipped";
+    EXPECT_TRUE(Near(frame.At(135, 230), 255, 0, 0)) << "row 1 inside the viewport";
+    EXPECT_TRUE(Near(frame.At(135, 265), 0, 255, 0)) << "row 2";
+    EXPECT_TRUE(Near(frame.At(135, 300), 0, 0, 255)) << "row 3 inside the viewport";
+    EXPECT_TRUE(Near(frame.At(135, 330), 0, 0, 0)) << "row 3 below the viewport is clipped";
+    EventSystem& events = EventSystem::Of(screen.Get());
+    EXPECT_EQ(events.Raycast({135, 200}), nullptr);
+    EXPECT_EQ(events.Raycast({135, 230})->Name(), "row1");
+}
+
 }  // namespace
 }  // namespace purrfall::test

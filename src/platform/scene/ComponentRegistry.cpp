@@ -17,6 +17,7 @@
 #include "ui/Label.h"
 #include "ui/LayoutGroup.h"
 #include "ui/ParticleSystem.h"
+#include "ui/RectMask.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollRect.h"
 #include "ui/SpriteRenderer.h"
@@ -220,6 +221,7 @@ Builder ButtonFactory(ComponentReader& r) {
 Builder ScrollFactory(ComponentReader& r) {
     auto proto = std::make_shared<ScrollRect>();
     const std::string content = r.String("content", "");
+    const std::string viewport = r.String("viewport", "");
     if (content.empty())
         ComponentReader::Fail("content", "a scroll view needs the name of its content child");
     proto->horizontal = r.Bool("horizontal", false);
@@ -232,7 +234,7 @@ Builder ScrollFactory(ComponentReader& r) {
     proto->inertia = r.Bool("inertia", true);
     proto->decelerationRate = r.Float("decelerationRate", proto->decelerationRate);
     proto->onBeginDrag = Calls(r.Raw("onBeginDrag"), "onBeginDrag");
-    return [proto, content](GameObject& o) {
+    return [proto, content, viewport](GameObject& o) {
         auto& s = o.AddComponent<ScrollRect>();
         s.horizontal = proto->horizontal, s.vertical = proto->vertical, s.movementType = proto->movementType;
         s.elasticity = proto->elasticity, s.inertia = proto->inertia,
@@ -243,6 +245,12 @@ Builder ScrollFactory(ComponentReader& r) {
         if (!child || !child->GetComponent<RectTransform>())
             throw SceneError("field \"content\": no child \"" + content + "\" with a rect");
         s.content = child->GetComponent<RectTransform>();
+        if (!viewport.empty()) {
+            GameObject* view = o.FindChild(viewport);
+            if (!view || !view->GetComponent<RectTransform>())
+                throw SceneError("field \"viewport\": no child \"" + viewport + "\" with a rect");
+            s.viewport = view->GetComponent<RectTransform>();
+        }
     };
 }
 
@@ -424,6 +432,7 @@ ComponentRegistry::ComponentRegistry(Engine&) {
     Register("Button", ButtonFactory);
     Register("ScrollRect", ScrollFactory);
     Register("LayoutGroup", LayoutFactory);
+    Register<RectMask>("RectMask");
     Register("Animator", AnimatorFactory);
     Register("ParticleSystem", ParticleFactory);
     RegisterPhysicsComponents(*this);

@@ -8,6 +8,7 @@
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
+#include "ui/RectMask.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollRect.h"
 
@@ -21,7 +22,7 @@ GameObject* HitIn(GameObject& o, Vec2 canvasPoint) {
     for (auto* group : o.GetComponents<CanvasGroup>())
         if (group->Enabled() && !group->blocksRaycasts) return nullptr;
     const RectTransform* rect = o.GetComponent<RectTransform>();
-    const bool clips = rect && o.GetComponent<ScrollRect>();
+    const bool clips = rect && RectMask::Clips(o);
     if (!clips || rect->ContainsWorldPoint(canvasPoint)) {
         const auto& children = o.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)

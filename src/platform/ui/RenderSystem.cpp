@@ -15,9 +15,9 @@
 #include "ui/Label.h"
 #include "ui/ParticleSystem.h"
 #include "ui/PictureCache.h"
+#include "ui/RectMask.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"
-#include "ui/ScrollRect.h"
 #include "ui/SpriteRenderer.h"
 
 namespace purrfall {
@@ -493,8 +493,8 @@ struct CanvasPass {
         }
         SDL_Rect childClip;
         const SDL_Rect* inner = clip;
-        if (rect && o.GetComponent<ScrollRect>()) {
-            // A scroll view shows its content only inside its own rect.
+        if (rect && RectMask::Clips(o)) {
+            // A mask (a scroll view's viewport) shows its children only inside its own rect.
             const SDL_FRect box = q.Box();
             SDL_Rect own{int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.w)),
                          int(std::ceil(box.h))};

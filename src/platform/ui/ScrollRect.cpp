@@ -42,15 +42,17 @@ float RubberDelta(float overStretch, float viewSize) {
 
 // The view's rect and the content's, both in the view's space.
 bool ViewAndContent(const ScrollRect& scroll, Bounds& view, Bounds& content) {
-    const RectTransform* viewRect = scroll.Object().GetComponent<RectTransform>();
+    const RectTransform* viewRect =
+        scroll.viewport ? scroll.viewport.Get() : scroll.Object().GetComponent<RectTransform>();
     const RectTransform* contentRect = scroll.content.Get();
     if (!viewRect || !contentRect) return false;
+    const GameObject& space = viewRect->Object();
     const Rect v = viewRect->GetRect();
     view = {{v.x, v.y}, {v.x + v.width, v.y + v.height}};
     const float inf = std::numeric_limits<float>::infinity();
     content = {{inf, inf}, {-inf, -inf}};
     for (Vec2 corner : contentRect->WorldCorners()) {
-        const Vec2 p = scroll.Object().InverseTransformPoint(Vec3(corner)).XY();
+        const Vec2 p = space.InverseTransformPoint(Vec3(corner)).XY();
         content.min = {std::min(content.min.x, p.x), std::min(content.min.y, p.y)};
         content.max = {std::max(content.max.x, p.x), std::max(content.max.y, p.y)};
     }

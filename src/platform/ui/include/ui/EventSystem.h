@@ -1,5 +1,5 @@
 // Routes the primary pointer to the user interface each frame: finds the topmost element under it that
-// receives input (active, a Graphic with raycastTarget inside the clip of every scroll view above, in a
+// receives input (active, a Graphic with raycastTarget inside the clip of every mask above, in a
 // group that blocks raycasts; alpha does not matter, so a transparent cover still catches the finger),
 // presses and clicks buttons, and turns a press that moves more than DRAG_THRESHOLD pixels inside a
 // scroll view into a drag of that view (the press then no longer clicks).

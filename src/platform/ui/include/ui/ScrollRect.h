@@ -1,6 +1,7 @@
 // A scroll view: the player drags its content inside the view's rectangle; on release the content glides
 // on (inertia: the velocity decays by decelerationRate each second) and springs back inside its bounds
-// (elastic, over about elasticity seconds). Children of the view are clipped to its rectangle.
+// (elastic, over about elasticity seconds). The content is seen through the viewport (or the scroll
+// view's own rect, which then clips its children).
 //
 // The vertical normalised position is 1 with the content's top at the view's top and 0 with its bottom
 // at the view's bottom. The begin-drag event runs onBeginDrag's scene calls and the listeners.
@@ -24,6 +25,8 @@ public:
     ScrollRect();  // StopMovement is also callable by name
 
     Ref<RectTransform> content;
+    // The rect the content is seen through (a child with a RectMask); empty: the scroll view's own rect.
+    Ref<RectTransform> viewport;
     bool horizontal = false;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
