@@ -1,6 +1,6 @@
 #include "PhysicsComponents.h"
 
-#include <map>
+#include <functional>
 
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
@@ -38,6 +38,20 @@ struct Material {
     }
 };
 
+// Every collider reads the material; readShape reads the collider's own outline and gives what sets it.
+template <class T, class ReadShape>
+void RegisterCollider(ComponentRegistry& registry, const char* type, ReadShape readShape) {
+    registry.Register(type, [readShape](ComponentReader& r) -> ComponentRegistry::Builder {
+        const Material m = Material::Read(r);
+        const std::function<void(T&)> shape = readShape(r);
+        return [m, shape](GameObject& o) {
+            auto& c = o.AddComponent<T>();
+            m.Apply(c);
+            shape(c);
+        };
+    });
+}
+
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
@@ -70,37 +84,22 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
             body.SetSimulated(simulated);
         };
     });
-    registry.Register("CircleCollider2D", [](ComponentReader& r) -> ComponentRegistry::Builder {
-        const Material m = Material::Read(r);
+    RegisterCollider<CircleCollider2D>(registry, "CircleCollider2D", [](ComponentReader& r) {
         const float radius = r.Float("radius", 0.5f);
         if (radius <= 0.0f) ComponentReader::Fail("radius", "expected a radius above 0");
-        return [=](GameObject& o) {
-            auto& c = o.AddComponent<CircleCollider2D>();
-            m.Apply(c);
-            c.SetRadius(radius);
-        };
+        return [radius](CircleCollider2D& c) { c.SetRadius(radius); };
     });
-    registry.Register("BoxCollider2D", [](ComponentReader& r) -> ComponentRegistry::Builder {
-        const Material m = Material::Read(r);
+    RegisterCollider<BoxCollider2D>(registry, "BoxCollider2D", [](ComponentReader& r) {
         const Vec2 size = r.Vector2("size", {1.0f, 1.0f});
         if (size.x <= 0.0f || size.y <= 0.0f)
             ComponentReader::Fail("size", "expected a width and height above 0");
-        return [=](GameObject& o) {
-            auto& c = o.AddComponent<BoxCollider2D>();
-            m.Apply(c);
-            c.SetSize(size);
-        };
+        return [size](BoxCollider2D& c) { c.SetSize(size); };
     });
-    registry.Register("EdgeCollider2D", [](ComponentReader& r) -> ComponentRegistry::Builder {
-        const Material m = Material::Read(r);
+    RegisterCollider<EdgeCollider2D>(registry, "EdgeCollider2D", [](ComponentReader& r) {
         const Vec2 start = r.Vector2("start", {-0.5f, 0.0f});
         const Vec2 end = r.Vector2("end", {0.5f, 0.0f});
         if (start == end) ComponentReader::Fail("end", "an edge needs two different points");
-        return [=](GameObject& o) {
-            auto& c = o.AddComponent<EdgeCollider2D>();
-            m.Apply(c);
-            c.SetPoints(start, end);
-        };
+        return [start, end](EdgeCollider2D& c) { c.SetPoints(start, end); };
     });
 }
 

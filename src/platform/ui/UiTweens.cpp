@@ -10,55 +10,53 @@
 namespace purrfall::ui {
 
 namespace {
-TweenManager& Tweens(Component& c) {
-    return TweenManager::Of(c.GetEngine());
-}
-
-template <class C>
-Tween FadeColor(C& c, float alpha, float duration) {
-    C* p = &c;
-    return Tweens(c).template To<float>(
-        c.Handle(), [p] { return p->color.a; }, [p](float a) { p->color.a = a; }, alpha, duration);
+// Tweens one value of a component in place; field gives the value's place in the component.
+template <class T, class C, class Field>
+Tween TweenField(C& component, Field field, T to, float duration) {
+    C* c = &component;
+    return TweenManager::Of(component.GetEngine())
+        .template To<T>(
+            component.Handle(), [c, field] { return field(*c); }, [c, field](T v) { field(*c) = v; }, to,
+            duration);
 }
 }  // namespace
 
 Tween AnchorMove(RectTransform& rect, Vec2 to, float duration) {
     RectTransform* r = &rect;
-    return Tweens(rect).To<Vec2>(
-        rect.Handle(), [r] { return r->AnchoredPosition(); }, [r](Vec2 p) { r->SetAnchoredPosition(p); }, to,
-        duration);
+    return TweenManager::Of(rect.GetEngine())
+        .To<Vec2>(
+            rect.Handle(), [r] { return r->AnchoredPosition(); }, [r](Vec2 p) { r->SetAnchoredPosition(p); },
+            to, duration);
 }
 
 Tween Fade(Graphic& graphic, float alpha, float duration) {
-    return FadeColor(graphic, alpha, duration);
+    return TweenField(
+        graphic, [](Graphic& g) -> float& { return g.color.a; }, alpha, duration);
 }
+
 Tween Fade(SpriteRenderer& sprite, float alpha, float duration) {
-    return FadeColor(sprite, alpha, duration);
+    return TweenField(
+        sprite, [](SpriteRenderer& s) -> float& { return s.color.a; }, alpha, duration);
 }
 
 Tween Fade(CanvasGroup& group, float alpha, float duration) {
-    CanvasGroup* g = &group;
-    return Tweens(group).To<float>(
-        group.Handle(), [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration);
+    return TweenField(
+        group, [](CanvasGroup& g) -> float& { return g.alpha; }, alpha, duration);
 }
 
 Tween ColorTo(Graphic& graphic, Color color, float duration) {
-    Graphic* g = &graphic;
-    return Tweens(graphic).To<Color>(
-        graphic.Handle(), [g] { return g->color; }, [g](Color c) { g->color = c; }, color, duration);
+    return TweenField(
+        graphic, [](Graphic& g) -> Color& { return g.color; }, color, duration);
 }
 
 Tween ColorTo(SpriteRenderer& sprite, Color color, float duration) {
-    SpriteRenderer* s = &sprite;
-    return Tweens(sprite).To<Color>(
-        sprite.Handle(), [s] { return s->color; }, [s](Color c) { s->color = c; }, color, duration);
+    return TweenField(
+        sprite, [](SpriteRenderer& s) -> Color& { return s.color; }, color, duration);
 }
 
 Tween FillTo(Image& image, float fillAmount, float duration) {
-    Image* i = &image;
-    return Tweens(image).To<float>(
-        image.Handle(), [i] { return i->fillAmount; }, [i](float f) { i->fillAmount = f; }, fillAmount,
-        duration);
+    return TweenField(
+        image, [](Image& i) -> float& { return i.fillAmount; }, fillAmount, duration);
 }
 
 }  // namespace purrfall::ui
