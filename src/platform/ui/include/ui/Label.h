@@ -4,7 +4,7 @@
 //
 // A label with a term follows the localisation: its text is the term in the current language, written
 // again whenever the language changes. Rendered text is cached and made again only when text, size,
-// boldness, wrap width or scale change; colour and opacity are applied when drawn.
+// colour, boldness, wrap width or scale change; opacity (and a button's tint) is applied when drawn.
 #pragma once
 
 #include <memory>
