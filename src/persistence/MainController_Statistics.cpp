@@ -19,24 +19,21 @@ int RunningAverage(float value, int plays, int average) {
 void MainController::UpdateStatistics() {
     const bool failed = gameoverCause == 3;
     switch (gameModeNumber) {
-        case 1: {
-            const int n = playNumber_n;
-            averagePlayTime_n = RunningAverage(playTime, n, averagePlayTime_n);
-            lastScoreNumber_n = scoreNumber;
-            playNumber_n = n + 1;
-            averageScoreNumber_n = RunningAverage(float(scoreNumber), n, averageScoreNumber_n);
-            SaveInt("PlayNumber_N", playNumber_n) && SaveInt("AveragePlayTime_N", averagePlayTime_n) &&
-                SaveInt("AverageScore_N", averageScoreNumber_n) && SaveInt("LastScore_N", lastScoreNumber_n);
-            break;
-        }
+        case 1:
         case 2: {
-            const int n = playNumber_h;
-            averagePlayTime_h = RunningAverage(playTime, n, averagePlayTime_h);
-            lastScoreNumber_h = scoreNumber;
-            playNumber_h = n + 1;
-            averageScoreNumber_h = RunningAverage(float(scoreNumber), n, averageScoreNumber_h);
-            SaveInt("PlayNumber_H", playNumber_h) && SaveInt("AveragePlayTime_H", averagePlayTime_h) &&
-                SaveInt("AverageScore_H", averageScoreNumber_h) && SaveInt("LastScore_H", lastScoreNumber_h);
+            // Normal and speed mode keep the same figures under their own suffix.
+            const bool normal = gameModeNumber == 1;
+            int& plays = normal ? playNumber_n : playNumber_h;
+            int& averageTime = normal ? averagePlayTime_n : averagePlayTime_h;
+            int& averageScore = normal ? averageScoreNumber_n : averageScoreNumber_h;
+            int& last = normal ? lastScoreNumber_n : lastScoreNumber_h;
+            const std::string suffix = normal ? "_N" : "_H";
+            averageTime = RunningAverage(playTime, plays, averageTime);
+            last = scoreNumber;
+            averageScore = RunningAverage(float(scoreNumber), plays, averageScore);
+            plays += 1;
+            SaveInt("PlayNumber" + suffix, plays) && SaveInt("AveragePlayTime" + suffix, averageTime) &&
+                SaveInt("AverageScore" + suffix, averageScore) && SaveInt("LastScore" + suffix, last);
             break;
         }
         case 3:
