@@ -115,6 +115,25 @@ TEST_F(Buttons, NoClickWhenTheReleaseIsElsewhereOrTheButtonIsNotInteractable) {
     EXPECT_EQ(recorder->calls, std::vector<std::string>{"Ping"});
 }
 
+TEST_F(Buttons, AMouseRestingOverAButtonHighlightsItAndTheDriversPointerNever) {
+    Button& button = *screen.Find("modeButton").GetComponent<Button>();
+    const Vec2 over = Centre("modeButton");
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = int(over.x);
+    motion.motion.y = int(over.y);
+    Input::Of(screen.Get()).HandleEvent(motion);
+    screen.Frames();
+    EXPECT_EQ(button.State(), ButtonState::Highlighted);
+    motion.motion.y = 10;  // off the button
+    Input::Of(screen.Get()).HandleEvent(motion);
+    screen.Frames();
+    EXPECT_EQ(button.State(), ButtonState::Normal);
+    Input::Of(screen.Get()).InjectPointer(over, false);
+    screen.Frames();
+    EXPECT_EQ(button.State(), ButtonState::Normal);
+}
+
 TEST(ScrollDrag, APressThatMovesScrollsTheListAndDoesNotClickTheRowUnderIt) {
     HeadlessScreen screen;
     std::string rows;

@@ -53,6 +53,7 @@ bool Input::KeyUp(Key key) const {
 
 void Input::InjectPointer(Vec2 screenPosition, bool down) {
     pointer = screenPosition;
+    mouseHover = false;
     Press(pointerButton, down);
 }
 
@@ -78,11 +79,13 @@ void Input::HandleEvent(const SDL_Event& event) {
             // Touches arrive as finger events; SDL's mouse copies of them would press twice.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             pointer = FromWindow(event.button.x, event.button.y);
+            mouseHover = true;
             Press(pointerButton, event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer = FromWindow(event.motion.x, event.motion.y);
+            mouseHover = true;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -95,6 +98,7 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID))
                 SDL_GetWindowSize(window, &w, &h);
             pointer = FromWindow(int(event.tfinger.x * w), int(event.tfinger.y * h));
+            mouseHover = false;
             if (event.type == SDL_FINGERDOWN) {
                 finger = event.tfinger.fingerId;
                 fingerDown = true;

@@ -26,11 +26,16 @@ void Button::Click() {
 
 ButtonState Button::State() const {
     if (!IsInteractable()) return ButtonState::Disabled;
-    return pressed ? ButtonState::Pressed : ButtonState::Normal;
+    if (pressed) return ButtonState::Pressed;
+    return hovered ? ButtonState::Highlighted : ButtonState::Normal;
 }
 
 void Button::SetPressed(bool down) {
     pressed = down;
+}
+
+void Button::SetHovered(bool over) {
+    hovered = over;
 }
 
 Graphic* Button::Target() const {
@@ -82,6 +87,7 @@ void Button::Update() {
 
 void Button::OnDisable() {
     pressed = false;
+    hovered = false;
     tintStarted = false;
     if (Graphic* graphic = Target()) graphic->stateTint = StateColor();
 }

@@ -122,6 +122,14 @@ void EventSystem::AfterLateUpdate() {
         }
     }
 
+    // A mouse resting over a button highlights it; fingers and the headless driver never hover.
+    Button* over = input.PointerHovers() && !input.PointerHeld() ? InParents<Button>(Raycast(at)) : nullptr;
+    GameObject* previous = engine.Get(hovered);
+    if (previous && (!over || &over->Object() != previous))
+        if (auto* button = previous->GetComponent<Button>()) button->SetHovered(false);
+    if (over) over->SetHovered(true);
+    hovered = over ? over->Object().Handle() : ObjectHandle{};
+
     if (input.PointerUp()) {
         if (GameObject* view = engine.Get(dragging))
             if (auto* scroll = view->GetComponent<ScrollRect>()) scroll->EndDrag();

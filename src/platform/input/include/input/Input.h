@@ -41,6 +41,10 @@ public:
     Vec2 PointerWorldPosition() const;   // world units through the main camera
     // The topmost visible user-interface element that receives input lies under the pointer.
     bool IsPointerOverUI() const;
+    // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
+    bool PointerHovers() const {
+        return mouseHover;
+    }
 
     // ---- keys
     bool KeyDown(Key key) const;
@@ -84,6 +88,7 @@ private:
     Vec2 pointer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    bool mouseHover = false;
     SDL_Rect area{0, 0, 0, 0};
     int screenWidth = 0;
     int screenHeight = 0;

@@ -42,8 +42,10 @@ public:
     bool IsInteractable() const;
 
     ButtonState State() const;
-    // Called by the event system as the pointer goes down on, moves over or leaves the button.
+    // Called by the event system as the pointer goes down on the button or lets go, and as a mouse rests
+    // over it or leaves it.
     void SetPressed(bool pressed);
+    void SetHovered(bool hovered);
 
 protected:
     void Update() override;
@@ -55,6 +57,7 @@ private:
 
     std::vector<std::function<void()>> listeners;
     bool pressed = false;
+    bool hovered = false;
     Color tintFrom;
     Color tintTo;
     float fadeElapsed = 0.0f;

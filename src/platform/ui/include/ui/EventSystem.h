@@ -37,6 +37,7 @@ private:
     ObjectHandle pressed;   // the element the press went down on
     ObjectHandle dragging;  // the scroll view being dragged
     ObjectHandle dragCandidate;
+    ObjectHandle hovered;  // the button a resting mouse is over
     Vec2 pressStart;
 };
 
