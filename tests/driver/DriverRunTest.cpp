@@ -198,9 +198,11 @@ TEST_F(DriverRun, BadScriptsAndOptionsExitTwoBeforeAnythingRuns) {
         << bad.err;
     EXPECT_FALSE(std::filesystem::exists(TempPath("early.json")));
 
-    const ScriptRun missing = RunCommandLine({"--headless", "--script", TempPath("nowhere.txt")});
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
+    for (const std::string& unreadable : {TempPath("nowhere.txt"), TempPath("")}) {
+        const ScriptRun missing = RunCommandLine({"--headless", "--script", unreadable});
+        EXPECT_EQ(missing.exitCode, 2) << unreadable;
+        EXPECT_NE(missing.err.find("cannot read the script " + unreadable), std::string::npos) << missing.err;
+    }
 
     const ScriptRun badClock = RunScript("frames 1\n", {"--clock", "2026-02-31 10:00:00"});
     EXPECT_EQ(badClock.exitCode, 2);

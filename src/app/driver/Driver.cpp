@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -433,10 +434,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
     try {
         Driver driver(options, out, err, std::move(onStart));
         if (options.script.empty()) return driver.RunFrames();
+        // A folder opens as a file would and reads as nothing at all: it is no script.
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(options.script, ec);
         std::ifstream file(options.script, std::ios::binary);
         std::stringstream text;
-        text << file.rdbuf();
-        if (!file) {
+        if (file && !folder) text << file.rdbuf();
+        if (!file || folder) {
             err << "purrfall: cannot read the script " << options.script << std::endl;
             return 2;
         }
