@@ -26,6 +26,8 @@ protected:
         std::ofstream(dir / "square.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
             << R"(<rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></svg>)";
+        std::ofstream(dir / "white.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#ffffff"/></svg>)";
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
@@ -66,6 +68,36 @@ TEST_F(Frame, ImagesTintsAndRadialFillsLandOnTheirPixels) {
     // Half the group's alpha over the background.
     EXPECT_TRUE(Near(frame.At(135, 165), (0x10 + 255) / 2, (0x20 + 255) / 2, (0x30 + 255) / 2, 3))
         << "group alpha";
+}
+
+TEST_F(Frame, RadialFillsCoverTheirShareClockwiseOrNot) {
+    // Probes 40 pixels out from the dial's centre: upper right, lower right, lower left, upper left.
+    const Vec2 probes[4] = {{40, -40}, {40, 40}, {-40, 40}, {-40, -40}};
+    const struct {
+        float fill;
+        bool clockwise;
+        bool picture;
+        bool filled[4];
+    } cases[] = {
+        {0.6f, true, false, {true, true, false, false}},  // past half: two quarters and a bit of the third
+        {0.6f, false, true, {false, false, true, true}},  // mirrored, with a picture
+        {0.99f, true, true, {true, true, true, true}},
+        {0.1f, true, false, {false, false, false, false}},  // only a sliver at the top
+    };
+    for (const auto& c : cases) {
+        HeadlessScreen dial(270, 480);
+        dial.Load(
+            R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+              {"name": "dial", "rect": {"size": [800, 800]}, "components": [{"type": "Image", "imageType": "filled", "fillAmount": )" +
+            std::to_string(c.fill) + R"(, "fillClockwise": )" + (c.clockwise ? "true" : "false") +
+            (c.picture ? R"(, "picture": ")" + Picture("white.svg") + R"(")" : std::string()) + "}]}]}]}");
+        const auto frame = dial.Capture();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(frame.At(int(135 + probes[i].x), int(240 + probes[i].y))[0] > 128, c.filled[i])
+                << "fill " << c.fill << (c.clockwise ? " clockwise" : " counter-clockwise") << ", probe "
+                << i;
+    }
 }
 
 TEST_F(Frame, RoundedPanelsLeaveTheirCornersOpenAndSpritesSitOnTheWorldCamera) {

@@ -203,13 +203,41 @@ public:
     void Radial(SDL_Texture* texture, const Quad& q, Color c, float fill, bool clockwise) {
         fill = Clamp01(fill);
         if (fill <= 0.0f || c.a <= 0.0f) return;
-        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
         const float end = fill * 360.0f;
-        std::vector<float> angles{0.0f};
+        float from = 0.0f;
+        if (q.AxisAligned()) {
+            // Whole quarters are plain copies (or fills), which the software renderer does much faster
+            // than textured triangles; only the quarter the fill ends in is a fan.
+            const SDL_FRect box = q.Box();
+            int tw = 0, th = 0;
+            if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th), Tint(texture, c);
+            for (; from + 90.0f <= end + 1e-3f; from += 90.0f) {
+                const int quarter =
+                    int(from / 90.0f);  // 0 upper right, 1 lower right, 2 lower left, 3 upper left
+                const bool right = (quarter < 2) == clockwise;
+                const bool upper = quarter == 0 || quarter == 3;
+                const SDL_FRect dst{box.x + (right ? box.w * 0.5f : 0.0f),
+                                    box.y + (upper ? 0.0f : box.h * 0.5f), box.w * 0.5f, box.h * 0.5f};
+                if (!texture) {
+                    FillBox(dst, c);
+                    continue;
+                }
+                const SDL_Rect src{right ? tw / 2 : 0, upper ? 0 : th / 2, right ? tw - tw / 2 : tw / 2,
+                                   upper ? th / 2 : th - th / 2};
+                SDL_RenderCopyF(renderer, texture, &src, &dst);
+            }
+            if (from >= end - 1e-3f) {
+                ++draws;
+                return;
+            }
+        }
+        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        std::vector<float> angles{from};
         // The corners of the rect lie at 45°, 135°, 225°, 315° of the unit square; between two breaks
         // the edge is straight, so one triangle covers it exactly.
         for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
-            if (corner < end) angles.push_back(corner);
+            if (corner > from && corner < end) angles.push_back(corner);
         angles.push_back(end);
         const SDL_Color col = ToSdl(c);
         std::vector<SDL_Vertex> v;
