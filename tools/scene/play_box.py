@@ -26,7 +26,7 @@ def ball_template(level):
     return obj(f"ballPrefab{level}", tag=f"Ball{level}", layer=BALL_LAYER, scale=100, components=[
         {"type": "SpriteRenderer", "picture": faces[0], "size": [size, size], "sortingOrder": FACE_ORDER},
         {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 400, "useAutoMass": True,
-         "angularDamping": 0.5},
+         "angularDamping": 0.5, "freezeRotation": True},
         {"type": "CircleCollider2D", "radius": r, "friction": 0.35, "bounciness": 0.05},
         {"type": "BallController", "ballImages": faces},
     ], children=layers)
