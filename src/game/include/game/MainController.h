@@ -315,6 +315,8 @@ public:
     void SpawnBall();
     void StartSpeedModeClock();
     void ShowNextCatBall(int ballIndex);
+    // Slides the item bar in, once a game (not in speed mode, whose bar stays hidden).
+    void ShowItemBar();
     void BallDropDown();
     void GuidelineButton();
     void ChangeGravityScale();
