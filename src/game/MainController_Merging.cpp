@@ -155,15 +155,7 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     ++comboNumber;
     Invoke("ResetCombo", 1.0f);
 
-    if (gameMaxBallNumber == 4 && gameModeNumber != 2) {
-        GameObject* bar = playFooterPanel.Get();
-        if (bar && !bar->ActiveSelf()) {
-            bar->SetActive(true);
-            if (GameObject* info = playFooterInfoPanel.Get())
-                if (auto* rect = info->GetComponent<RectTransform>())
-                    ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
-        }
-    }
+    if (gameMaxBallNumber == 4 && gameModeNumber != 2) ShowItemBar();
 
     if (gameModeNumber == 4 && scoreNumber >= scoreModeGoalScore) {
         GameOver({}, 1);

@@ -22,14 +22,6 @@ namespace purrfall {
 
 namespace {
 constexpr Vec3 WAITING_POSITION{0.0f, 800.0f, 0.0f};
-
-void SlideInItemBar(MainController& c) {
-    GameObject* bar = c.playFooterPanel.Get();
-    if (!bar || bar->ActiveSelf()) return;
-    bar->SetActive(true);
-    if (GameObject* info = c.playFooterInfoPanel.Get())
-        if (auto* rect = info->GetComponent<RectTransform>()) ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
-}
 }  // namespace
 
 void MainController::RegisterBallMethods() {
@@ -128,7 +120,15 @@ void MainController::SpawnBall() {
         Invoke("StartSpeedModeClock", 0.15f);
         return;
     }
-    SlideInItemBar(*this);
+    ShowItemBar();
+}
+
+void MainController::ShowItemBar() {
+    GameObject* bar = playFooterPanel.Get();
+    if (!bar || bar->ActiveSelf()) return;
+    bar->SetActive(true);
+    if (GameObject* info = playFooterInfoPanel.Get())
+        if (auto* rect = info->GetComponent<RectTransform>()) ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
 }
 
 void MainController::StartSpeedModeClock() { speedModeBallDropCheck = true; }
