@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/BallSeparationController.h"
 #include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 
@@ -11,6 +12,7 @@ namespace purrfall::test {
 
 BallProbe::BallProbe(ProbeRecord& record) : record(record) {
     RegisterMethod("Place", &BallProbe::Place);
+    RegisterMethod("Separate", &BallProbe::Separate);
     RegisterMethod("SetMaxBall", &BallProbe::SetMaxBall);
     RegisterMethod("Spawn", &BallProbe::Spawn);
     RegisterMethod("Pause", &BallProbe::Pause);
@@ -36,6 +38,13 @@ void BallProbe::Place(const std::string& what) {
     ball.continueNumber = step;
     ball.body->SetType(BodyType::Dynamic);
     ball.SetSettledLayer();
+    lastPlaced = o.Handle();
+}
+
+void BallProbe::Separate(const std::string& what) {
+    std::istringstream in(what);
+    auto& separation = GetEngine().Get(lastPlaced)->AddComponent<BallSeparationController>();
+    in >> separation.separationDistance >> separation.forceMultiplier;
 }
 
 void BallProbe::SetMaxBall(int index) { MainController::instance->gameMaxBallNumber = index; }

@@ -29,6 +29,8 @@ public:
 
     // "LEVEL X Y [STEP]": a landed, mergeable cat of that level at rest at (X, Y), carrying combo STEP.
     void Place(const std::string& what);
+    // "DISTANCE FORCE": the last placed cat pushes other levels away.
+    void Separate(const std::string& what);
     void SetMaxBall(int index);
     // Spawns that many waiting balls in a row, noting each one's level index.
     void Spawn(int count);
@@ -43,6 +45,7 @@ protected:
 
 private:
     ProbeRecord& record;
+    ObjectHandle lastPlaced;
 };
 
 }  // namespace purrfall::test

@@ -121,6 +121,25 @@ TEST_F(BallGame, ANewlyMergedCatCannotMergeInItsFirstFifthOfASecond) {
     EXPECT_EQ(record.births.size(), 1u);
 }
 
+TEST_F(BallGame, AMergeSurprisesTheCatsAroundItButNotAFreshlyMergedOne) {
+    // Two level-2 cats merge beside a level-3 cat; then two level-1 cats merge just above the new level 3.
+    EXPECT_RAN(Play("call BallProbe.Place \"3 -204 -630\"\n"
+                    "call BallProbe.Place \"2 -54 -645\"\ncall BallProbe.Place \"2 54 -645\"\nwait 0.2\n"
+                    "expect balls.1.face == 1\nexpect balls.2.level == 3\nexpect balls.2.face == 2\n"
+                    "call BallProbe.Place \"1 -95 -520\"\ncall BallProbe.Place \"1 -13 -520\"\nwait 0.1\n"
+                    "expect balls.length == 4\nexpect balls.2.face == 2\n"
+                    "wait 0.6\nexpect balls.2.face == 0\n"));
+}
+
+TEST_F(BallGame, ASeparatingCatPushesOtherLevelsAwayButNotItsOwn) {
+    // A level-1 cat with a 150-unit reach between a level-2 cat (120 to its right) and a level-1 cat
+    // (110 to its left); none of them touch.
+    EXPECT_RAN(Play("call BallProbe.Place \"2 120 -645\"\ncall BallProbe.Place \"1 -110 -658\"\n"
+                    "call BallProbe.Place \"1 0 -658\"\ncall BallProbe.Separate \"150 100\"\nwait 0.6\n"
+                    "expect balls.1.x > 128\nexpect balls.2.x > -111\nexpect balls.2.x < -109\n"
+                    "expect balls.3.x > -1\nexpect balls.3.x < 1\n"));
+}
+
 TEST_F(BallGame, APressThatStartsOnTheInterfaceNeverDrops) {
     // Down on the coin counter, dragged deep into the box, lifted there.
     EXPECT_RAN(Play("wait 0.5\npress 60 60\nframes 2\nmove 100 480\nframes 40\nrelease\nwait 2\n"
