@@ -31,7 +31,13 @@ public:
         Log::SetEcho(false);
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
-        MainController::instance->StartTestGame(1);
+        MainController& c = *MainController::instance;
+        c.tutorialCheck = true;  // straight into play
+        c.ResetGame(1);
+        while (!c.gameStartCheck) Frames(1);
+        // The box below is fuller than the start line allows: keep the game going regardless.
+        for (const char* zone : {"startLine", "dangerousArea"})
+            if (GameObject* o = app->GetEngine().FindByName(zone)) o->SetActive(false);
         // Twelve columns of the five dropped levels from the floor up; they may not merge, so the box stays full.
         for (int i = 0; i < BALLS; ++i) {
             const int column = i % 12, row = i / 12;

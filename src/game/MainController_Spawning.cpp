@@ -32,7 +32,6 @@ void MainController::RegisterBallMethods() {
     RegisterMethod("GuidelineButton", &MainController::GuidelineButton);
     RegisterMethod("ChangeGravityScale", &MainController::ChangeGravityScale);
     RegisterMethod("ChangeFPS", &MainController::ChangeFPS);
-    RegisterMethod("StartTestGame", &MainController::StartTestGame);
     RegisterMethod("ResetCombo", &MainController::ResetCombo);
     RegisterMethod("DiscoverNewBall", &MainController::DiscoverNewBall);
     RegisterMethod("DiscoverNewBallComplete", &MainController::DiscoverNewBallComplete);
@@ -226,32 +225,6 @@ void MainController::ChangeFPS() {
         enter(fpsMiddleCheck, 100.0f);
     else
         enter(fpsHighCheck, 400.0f);
-}
-
-// ---- a game for tests
-
-void MainController::StartTestGame(int mode) {
-    gameModeNumber = mode;
-    gameStartCheck = true;
-    gameoverStartCheck = false;
-    gameoverCause = 0;
-    scoreNumber = 0;
-    gameCoinNumber = 0;
-    comboNumber = 0;
-    gameMaxBallNumber = 0;
-    nowBallNumber = 0;
-    nextBallNumber = 0;
-    playTime = 0.0f;
-    GetEngine().SetTimeScale(gameTimeScale);
-    if (playHeaderPanel) playHeaderPanel->SetActive(true);
-    if (GameObject* info = playHeaderInfoPanel.Get())
-        if (auto* rect = info->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
-    for (GameObject* shell : {startPanel.Get(), mainHeaderPanel.Get(), mainFooterPanel.Get()})
-        if (shell) shell->SetActive(false);
-    DisplayScore(0);
-    DisplayCoin(0);
-    if (nextCatBallPanel) nextCatBallPanel->SetActive(true);
-    SpawnBall();
 }
 
 }  // namespace purrfall

@@ -15,8 +15,6 @@ BallProbe::BallProbe(ProbeRecord& record) : record(record) {
     RegisterMethod("Separate", &BallProbe::Separate);
     RegisterMethod("SetMaxBall", &BallProbe::SetMaxBall);
     RegisterMethod("Spawn", &BallProbe::Spawn);
-    RegisterMethod("Pause", &BallProbe::Pause);
-    RegisterMethod("Resume", &BallProbe::Resume);
 }
 
 AppStartHook BallProbe::Installer(ProbeRecord& record) {
@@ -55,16 +53,6 @@ void BallProbe::Spawn(int count) {
         c.SpawnBall();
         record.spawnedIndexes.push_back(c.nowBallNumber);
     }
-}
-
-void BallProbe::Pause() {
-    MainController::instance->gameStartCheck = false;
-    GetEngine().SetTimeScale(0.0f);
-}
-
-void BallProbe::Resume() {
-    MainController::instance->gameStartCheck = true;
-    GetEngine().SetTimeScale(MainController::instance->gameTimeScale);
 }
 
 void BallProbe::LateUpdate() {

@@ -1,5 +1,5 @@
 // A test hand in the running game: puts cats into the box where a test wants them, spawns waiting balls
-// on demand, stands in for the pause of the game's lifecycle, and notes every merged ball as it is born.
+// on demand, and notes every merged ball as it is born.
 // Scripts reach it with `call BallProbe.METHOD ARG`.
 #pragma once
 
@@ -34,8 +34,6 @@ public:
     void SetMaxBall(int index);
     // Spawns that many waiting balls in a row, noting each one's level index.
     void Spawn(int count);
-    void Pause();
-    void Resume();
 
     // Puts a probe into every start of the app.
     static AppStartHook Installer(ProbeRecord& record);

@@ -17,11 +17,12 @@ constexpr float LEVEL1_REST_Y = -658.0f;
 
 class BallGame : public DriverFixture {
 protected:
-    // Past the opening, into a normal game with its first ball waiting.
+    // Past the opening, into a normal game (its tutorial seen before) with its first ball waiting.
+    static constexpr const char* START = "wait 6\ncall ResetGame 1\nwaituntil controller.gameStartCheck == true\n";
     ScriptRun Play(const std::string& script) {
         record = {};
-        return RunScript("wait 6\ncall StartTestGame 1\n" + script, {"--size", "540x960", "--seed", "11"},
-                         BallProbe::Installer(record));
+        return RunScript(std::string("stop\nsavefile set TutorialCheck bool true\nstart\n") + START + script,
+                         {"--size", "540x960", "--seed", "11"}, BallProbe::Installer(record));
     }
     ProbeRecord record;
 };
@@ -164,9 +165,9 @@ TEST_F(BallGame, ADropAskedWhilePausedFollowsOnResumeUnlessTheAppWasLeft) {
     };
     for (const Case c : {Case{"", "false"}, Case{"app background\napp foreground\n", "true"}}) {
         SCOPED_TRACE(c.between);
-        EXPECT_RAN(Play(std::string("wait 0.5\ncall BallProbe.Pause\nkey space\nwait 1\n") +
+        EXPECT_RAN(Play(std::string("wait 0.5\ncall PauseGame\nkey space\nwait 1\n") +
                         "expect balls.0.kinematic == true\n" + c.between +
-                        "call BallProbe.Resume\nwait 0.5\nexpect balls.0.kinematic == " + c.after + "\n"));
+                        "call ResumeGame\nwait 0.5\nexpect balls.0.kinematic == " + c.after + "\n"));
     }
 }
 
@@ -179,7 +180,7 @@ TEST_F(BallGame, TheFirstLevelSixEverShowsTheNewCatHalfASecondLater) {
                     "expect savefile.MaxBallNumber == 5\n"
                     "wait 0.6\nclick ballDiscoverButton\nexpect objects.ballDiscoverPanel.active == false\n"
                     // Another game, after a restart: level 6 is known and shows nothing.
-                    "restart\nwait 6\ncall StartTestGame 1\n" + levelSix +
+                    "restart\n" + START + levelSix +
                     "wait 1\nexpect controller.maxBallNumber == 5\nexpect objects.ballDiscoverPanel.active == false\n"));
 }
 

@@ -321,8 +321,6 @@ public:
     void GuidelineButton();
     void ChangeGravityScale();
     void ChangeFPS();
-    // A game in the given mode with its first ball, for tests and tools only (no scene button calls it).
-    void StartTestGame(int mode);
     // The guide line under a waiting ball, made (hidden) from its template on first use.
     void MakeGuideLine();
     void AttachGuideLine(GameObject& ball);
