@@ -85,8 +85,8 @@ def templates():
                        {"property": "alpha", "keys": [[0, 1], [0.35, 0]]}]}}},
     ])
     coin = obj("coinText_pop_Prefab", rect(pos=(0, 4000), size=(200, 110)), children=[
-        obj("Image", rect(size=(200, 110)), [image("ui/coin_pop.svg", raycast=False)]),
-        obj("CoinText", rect(pos=(30, 0), size=(130, 90)), [label("+1", size=56, color=INK, bold=True, wrap=False)]),
+        obj("Image", rect(pos=(0, 90), size=(200, 110)), [image("ui/coin_pop.svg", raycast=False)]),
+        obj("CoinText", rect(pos=(30, 90), size=(130, 90)), [label("+1", size=56, color=INK, bold=True, wrap=False)]),
     ])
     # The pop shows itself, floats up a little and parks again; its fish fly on their own.
     coin["components"] = [
@@ -115,7 +115,12 @@ def scene():
                 {"type": "Canvas", "sortingOrder": 0},
                 {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
             ], children=[play_header(), play_footer(), play_box.combo_panel(),
-                         play_box.fish_panel(), play_again_panel(), play_box.discover_panel()]),
+                         play_box.fish_panel(), play_again_panel()]),
+            # Above the shell's canvas too: the new-cat panel covers the pause button while it shows.
+            obj("DiscoverCanvas", components=[
+                {"type": "Canvas", "sortingOrder": 11},
+                {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+            ], children=[play_box.discover_panel()]),
             play_box.box(),
         ],
         "templates": templates(),
