@@ -229,7 +229,6 @@ void BallController::GameOverOhFace() {
 // ---- life in the box
 
 void BallController::OnCollisionEnter(const Collision& collision) {
-    if (removeCheck || Object().IsDestroying()) return;
     ++contactCount;
     MainController* c = MainController::instance;
     if (droppedCheck && !landedCheck) {

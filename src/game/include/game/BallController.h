@@ -31,7 +31,7 @@ public:
     static constexpr int WAITING_LAYER = 9;
     static constexpr int SETTLED_LAYER = 8;
 
-    // The face pictures and the draw order of the accessory layers come from the template.
+    // faces: the four face pictures of this level, as the template names them.
     explicit BallController(std::array<std::string, 4> faces);
 
     static inline int nextBallID = 0;
