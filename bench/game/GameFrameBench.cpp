@@ -38,10 +38,12 @@ public:
         // The box below is fuller than the start line allows: keep the game going regardless.
         for (const char* zone : {"startLine", "dangerousArea"})
             if (GameObject* o = app->GetEngine().FindByName(zone)) o->SetActive(false);
-        // Twelve columns of the five dropped levels from the floor up; they may not merge, so the box stays full.
+        // Twelve columns of the five dropped levels from the floor up; they may not merge, so the box stays
+        // full.
         for (int i = 0; i < BALLS; ++i) {
             const int column = i % 12, row = i / 12;
-            Place(1 + (column * 3 + row * 2) % 5, -495.0f + 90.0f * float(column), -640.0f + 95.0f * float(row), false);
+            Place(1 + (column * 3 + row * 2) % 5, -495.0f + 90.0f * float(column),
+                  -640.0f + 95.0f * float(row), false);
         }
         Frames(300);  // settle
         physicsMs = updateMs = renderMs = 0;

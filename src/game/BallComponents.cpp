@@ -17,7 +17,9 @@ void RegisterBallComponents(ComponentRegistry& registry) {
         if (faces.size() != 4) ComponentReader::Fail("ballImages", "expected the four face pictures");
         const std::array<std::string, 4> pictures{faces[0], faces[1], faces[2], faces[3]};
         const float followSpeed = r.Float("followSpeed", 17.5f);
-        return [pictures, followSpeed](GameObject& o) { o.AddComponent<BallController>(pictures).followSpeed = followSpeed; };
+        return [pictures, followSpeed](GameObject& o) {
+            o.AddComponent<BallController>(pictures).followSpeed = followSpeed;
+        };
     });
     registry.Register("BallSeparationController", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const float distance = r.Float("separationDistance", 1.0f);

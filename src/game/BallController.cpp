@@ -197,7 +197,9 @@ void BallController::DropBall() {
     }
 }
 
-void BallController::Restart() { waitCheck = true; }
+void BallController::Restart() {
+    waitCheck = true;
+}
 
 // ---- faces
 
@@ -207,7 +209,9 @@ void BallController::ChangeDefaultFace() {
     Invoke("BlinkFace", Random::RangeFloat(5.0f, 10.0f));
 }
 
-void BallController::ChangeDefaultFaceDirectly() { ChangeDefaultFace(); }
+void BallController::ChangeDefaultFaceDirectly() {
+    ChangeDefaultFace();
+}
 
 void BallController::BlinkFace() {
     ShowFace(FACE_BLINK);
@@ -248,7 +252,8 @@ void BallController::FixedUpdate() {
     if (waitCheck) return;
     const MainController* c = MainController::instance;
     Rigidbody2D* b = body.Get();
-    if (b && c && c->gameStartCheck && startCollisionCheck && landedCheck && !mergeGrowCheck && !heavyContactCheck) {
+    if (b && c && c->gameStartCheck && startCollisionCheck && landedCheck && !mergeGrowCheck &&
+        !heavyContactCheck) {
         if (contactCount > 3) {
             // A pile-up: a lighter fall and swept collisions until it calms down.
             heavyContactCheck = true;
@@ -273,7 +278,8 @@ void BallController::MergeBallStart(int combo) {
     waitCheck = false;
     mergeGrowCheck = true;
     landedCheck = true;
-    if (MainController* c = MainController::instance) c->FindAroundBall(*this, Object().Position(), ballRadiusX);
+    if (MainController* c = MainController::instance)
+        c->FindAroundBall(*this, Object().Position(), ballRadiusX);
     SetSettledLayer();
     Invoke("EnableMergeCheck", 0.2f);
     Invoke("ResetContinueNumber", 0.4f);
@@ -281,19 +287,31 @@ void BallController::MergeBallStart(int combo) {
     Invoke("ChangeDefaultFace", 0.8f);
 }
 
-void BallController::SetSettledLayer() { Object().SetLayer(SETTLED_LAYER); }
-void BallController::EndHeavyContact() { heavyContactCheck = false; }
-void BallController::EndMergeGrow() { mergeGrowCheck = false; }
-void BallController::ResetContinueNumber() { continueNumber = 0; }
-void BallController::EnableMergeCheck() { startCollisionCheck = true; }
+void BallController::SetSettledLayer() {
+    Object().SetLayer(SETTLED_LAYER);
+}
+void BallController::EndHeavyContact() {
+    heavyContactCheck = false;
+}
+void BallController::EndMergeGrow() {
+    mergeGrowCheck = false;
+}
+void BallController::ResetContinueNumber() {
+    continueNumber = 0;
+}
+void BallController::EnableMergeCheck() {
+    startCollisionCheck = true;
+}
 
 void BallController::MatchBall(BallController& other) {
     MainController* c = MainController::instance;
-    // A partner that destroyed itself earlier in this delivery still counts: its half of the decision is made.
-    if (!c || other.Object().CompareTag("Ground") || !other.startCollisionCheck ||
-        maxLevelCheck || matchCollisionCheck)
+    // A partner that destroyed itself earlier in this delivery still counts: its half of the decision is
+    // made.
+    if (!c || other.Object().CompareTag("Ground") || !other.startCollisionCheck || maxLevelCheck ||
+        matchCollisionCheck)
         return;
-    if ((mergePartnerID >= 0 && mergePartnerID != other.ballID) || (other.mergePartnerID >= 0 && other.mergePartnerID != ballID))
+    if ((mergePartnerID >= 0 && mergePartnerID != other.ballID) ||
+        (other.mergePartnerID >= 0 && other.mergePartnerID != ballID))
         return;
     tempBallNumber2 = other.ballID;
     const int a = std::min(ballID, other.ballID);
@@ -339,7 +357,9 @@ void BallController::LeavePool() {
     pool.erase(std::remove(pool.begin(), pool.end(), Handle()), pool.end());
 }
 
-void BallController::OnDestroy() { LeavePool(); }
+void BallController::OnDestroy() {
+    LeavePool();
+}
 
 void BallController::OnApplicationPause(bool paused) {
     if (!paused) dropCheck = false;

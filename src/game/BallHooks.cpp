@@ -46,18 +46,22 @@ public:
     // The tutorial's pages and the new-cat panel cover the box: their buttons are the taps that play on.
     std::optional<Vec2> TutorialTapPoint() const override {
         const Engine& engine = controller.GetEngine();
-        if (const GameObject* tutorial = engine.FindByName("tutorialPanel"); tutorial && tutorial->ActiveInHierarchy())
+        if (const GameObject* tutorial = engine.FindByName("tutorialPanel");
+            tutorial && tutorial->ActiveInHierarchy())
             for (int page = 1; page <= 5; ++page) {
                 const GameObject* shown = tutorial->FindChild("tutorialPanel" + std::to_string(page));
                 if (shown && shown->ActiveSelf() && shown->transform.localScale.x > 0.5f)
                     return CentreOnScreen(shown->FindChild("tutorialNextButton" + std::to_string(page)));
             }
         const GameObject* discover = controller.ballDiscoverPanel.Get();
-        if (discover && discover->ActiveInHierarchy()) return CentreOnScreen(discover->FindDescendant("ballDiscoverButton"));
+        if (discover && discover->ActiveInHierarchy())
+            return CentreOnScreen(discover->FindDescendant("ballDiscoverButton"));
         return std::nullopt;
     }
 
-    bool GameEnded() const override { return controller.gameoverStartCheck; }
+    bool GameEnded() const override {
+        return controller.gameoverStartCheck;
+    }
 
 private:
     MainController& controller;

@@ -12,7 +12,8 @@ void BallSeparationController::FixedUpdate() {
     const Vec2 centre = self.Position().XY();
     for (Collider2D* other : PhysicsWorld::Of(GetEngine()).OverlapCircleAll(centre, separationDistance)) {
         GameObject& o = other->Object();
-        if (&o == &self || o.CompareTag("Ground") || o.CompareTag("Finish") || o.Tag() == self.Tag()) continue;
+        if (&o == &self || o.CompareTag("Ground") || o.CompareTag("Finish") || o.Tag() == self.Tag())
+            continue;
         Rigidbody2D* body = other->AttachedRigidbody();
         if (!body) continue;
         const Vec2 away = centre - o.Position().XY();

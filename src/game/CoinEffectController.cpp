@@ -37,9 +37,13 @@ void CoinEffectController::HideFish() {
         if (image) image->color = {0, 0, 0, 0};
 }
 
-void CoinEffectController::OnDisable() { HideFish(); }
+void CoinEffectController::OnDisable() {
+    HideFish();
+}
 
-void CoinEffectController::CatFishEffect(int count) { StartSequence(FishFlight(std::clamp(count, 0, fishNumber))); }
+void CoinEffectController::CatFishEffect(int count) {
+    StartSequence(FishFlight(std::clamp(count, 0, fishNumber)));
+}
 
 Sequence CoinEffectController::FishFlight(int count) {
     TweenManager& tweens = TweenManager::Of(GetEngine());

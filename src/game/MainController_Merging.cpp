@@ -37,7 +37,9 @@ int TakeNext(int& index, int size) {
     return taken;
 }
 
-std::string TwoDigits(int level) { return (level < 10 ? "0" : "") + std::to_string(level); }
+std::string TwoDigits(int level) {
+    return (level < 10 ? "0" : "") + std::to_string(level);
+}
 }  // namespace
 
 void MainController::StoreBallNumber(int id1, int id2) {
@@ -45,11 +47,16 @@ void MainController::StoreBallNumber(int id1, int id2) {
     lastMergeBallID2 = std::max(id1, id2);
 }
 
-bool MainController::CheckBallNumber1(int id) const { return id != lastMergeBallID1; }
-bool MainController::CheckBallNumber2(int id) const { return id != lastMergeBallID2; }
+bool MainController::CheckBallNumber1(int id) const {
+    return id != lastMergeBallID1;
+}
+bool MainController::CheckBallNumber2(int id) const {
+    return id != lastMergeBallID2;
+}
 
 void MainController::FindAroundBall(BallController& ball, Vec3 position, float radius) {
-    for (Collider2D* collider : PhysicsWorld::Of(GetEngine()).OverlapCircleAll(position.XY(), 1.2f * radius)) {
+    for (Collider2D* collider :
+         PhysicsWorld::Of(GetEngine()).OverlapCircleAll(position.XY(), 1.2f * radius)) {
         GameObject& o = collider->Object();
         if (&o == &ball.Object() || o.CompareTag("Ground") || o.CompareTag("Finish")) continue;
         if (auto* neighbour = o.GetComponent<BallController>()) neighbour->ChangeOhFace();
@@ -74,7 +81,8 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     SoundManager* sound = SoundManager::instance;
     tweens.Move(survivor.Object(), position, 0.25f);
 
-    const ObjectTemplate* prefab = level >= 0 && level < int(ballPrefab.size()) ? ballPrefab[std::size_t(level)] : nullptr;
+    const ObjectTemplate* prefab =
+        level >= 0 && level < int(ballPrefab.size()) ? ballPrefab[std::size_t(level)] : nullptr;
     if (!prefab) return;
     GameObject& made = engine.Instantiate(*prefab, position);
     made.transform.localRotation = 0.0f;
@@ -98,16 +106,19 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
 
     // The canvas gets its rectangle as it wakes, after this controller bound the scene.
     if (!canvasRectT)
-        if (GameObject* canvas = engine.FindByName("Canvas")) canvasRectT = Ref<RectTransform>(canvas->GetComponent<RectTransform>());
+        if (GameObject* canvas = engine.FindByName("Canvas"))
+            canvasRectT = Ref<RectTransform>(canvas->GetComponent<RectTransform>());
     const Vec2 popAt = CanvasPositionOf(position);
     if (step >= 1) {
         const int bonus = step == 1 ? 1 : 2 * step - 2;
         DisplayCoin(gameCoinNumber + bonus);
         if (!coinTextPops.empty()) {
             const int i = TakeNext(coinTextPopIndex, int(coinTextPops.size()));
-            if (RectTransform* rect = coinTextPopRects[std::size_t(i)].Get()) rect->SetAnchoredPosition(popAt);
+            if (RectTransform* rect = coinTextPopRects[std::size_t(i)].Get())
+                rect->SetAnchoredPosition(popAt);
             if (GameObject* pop = coinTextPops[std::size_t(i)].Get()) {
-                if (auto* fish = pop->GetComponent<CoinEffectController>()) fish->CatFishEffect(std::min(bonus, 5));
+                if (auto* fish = pop->GetComponent<CoinEffectController>())
+                    fish->CatFishEffect(std::min(bonus, 5));
                 if (GameObject* text = pop->FindChild("CoinText"))
                     if (auto* label = text->GetComponent<Label>()) label->text = "+" + std::to_string(bonus);
                 if (auto* animator = pop->GetComponent<Animator>()) animator->SetTrigger("Start");
@@ -143,7 +154,8 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
         const int i = TakeNext(effectPopIndex, int(effectPops.size()));
         if (GameObject* effect = effectPops[std::size_t(i)].Get()) {
             effect->SetPosition(position);
-            // From the resting scale of 100: a pop reused before its animation parked it must not keep growing.
+            // From the resting scale of 100: a pop reused before its animation parked it must not keep
+            // growing.
             const float scale = 100.0f * (float(level) + 1.5f) * 0.25f;
             effect->transform.localScale = {scale, scale, scale};
             if (Animator* animator = effectPopAnimators[std::size_t(i)].Get()) animator->SetTrigger("Start");
@@ -178,7 +190,9 @@ void MainController::DisplayScore(int value) {
     scoreNumber = value;
 }
 
-void MainController::ResetCombo() { comboNumber = 0; }
+void MainController::ResetCombo() {
+    comboNumber = 0;
+}
 
 void MainController::ComboEffect(int count) {
     RectTransform* banner = comboPanel_Rect.Get();
@@ -203,7 +217,10 @@ void MainController::DiscoverNewBall() {
         panel->SetActive(true);
         if (RectTransform* rect = ballDiscoverPanel_Rect.Get()) {
             rect->Object().transform.localScale = {0, 0, 1};
-            TweenManager::Of(GetEngine()).Scale(rect->Object(), {1, 1, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f);
+            TweenManager::Of(GetEngine())
+                .Scale(rect->Object(), {1, 1, 1}, 0.3f)
+                .SetEase(Ease::OutBack)
+                .SetDelay(0.3f);
         }
     }
     const int level = gameMaxBallNumber + 1;

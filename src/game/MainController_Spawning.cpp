@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "BallHooks.h"
 #include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "BallHooks.h"
 #include "game/BallController.h"
 #include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
@@ -76,13 +76,16 @@ BallController* MainController::BallOf(ObjectHandle handle) const {
 
 // ---- the next ball
 
-void MainController::MakeBall() { Invoke("SpawnBall", 0.75f); }
+void MainController::MakeBall() {
+    Invoke("SpawnBall", 0.75f);
+}
 
 void MainController::SpawnBall() {
     if (gameoverStartCheck) return;
     nowBallNumber = nextBallNumber;
-    const ObjectTemplate* prefab =
-        nowBallNumber >= 0 && nowBallNumber < int(ballPrefab.size()) ? ballPrefab[std::size_t(nowBallNumber)] : nullptr;
+    const ObjectTemplate* prefab = nowBallNumber >= 0 && nowBallNumber < int(ballPrefab.size())
+                                       ? ballPrefab[std::size_t(nowBallNumber)]
+                                       : nullptr;
     if (!prefab) {
         Log::Error("The scene has no ball template for level " + std::to_string(nowBallNumber + 1));
         return;
@@ -127,14 +130,18 @@ void MainController::ShowItemBar() {
     if (!bar || bar->ActiveSelf()) return;
     bar->SetActive(true);
     if (GameObject* info = playFooterInfoPanel.Get())
-        if (auto* rect = info->GetComponent<RectTransform>()) ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
+        if (auto* rect = info->GetComponent<RectTransform>())
+            ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
 }
 
-void MainController::StartSpeedModeClock() { speedModeBallDropCheck = true; }
+void MainController::StartSpeedModeClock() {
+    speedModeBallDropCheck = true;
+}
 
 void MainController::ShowNextCatBall(int ballIndex) {
     const ResourceController* resources = ResourceController::instance;
-    if (nextCatBall_Image && resources && ballIndex >= 0 && ballIndex < int(resources->catBallImage_Default.size()))
+    if (nextCatBall_Image && resources && ballIndex >= 0 &&
+        ballIndex < int(resources->catBallImage_Default.size()))
         nextCatBall_Image->picture = resources->catBallImage_Default[std::size_t(ballIndex)];
     if (GameObject* preview = nextCatBall.Get()) {
         preview->transform.localScale = {0, 0, 0};
@@ -198,7 +205,8 @@ void SetGravityOfLooseBalls(MainController& c, float scale, bool kick) {
         Rigidbody2D* body = ball ? ball->body.Get() : nullptr;
         if (!body) continue;
         body->SetGravityScale(scale);
-        if (kick) body->AddForce({Random::RangeFloat(-50, 50), Random::RangeFloat(0, 500)}, ForceMode::Impulse);
+        if (kick)
+            body->AddForce({Random::RangeFloat(-50, 50), Random::RangeFloat(0, 500)}, ForceMode::Impulse);
     }
 }
 }  // namespace

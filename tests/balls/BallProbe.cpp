@@ -45,7 +45,9 @@ void BallProbe::Separate(const std::string& what) {
     in >> separation.separationDistance >> separation.forceMultiplier;
 }
 
-void BallProbe::SetMaxBall(int index) { MainController::instance->gameMaxBallNumber = index; }
+void BallProbe::SetMaxBall(int index) {
+    MainController::instance->gameMaxBallNumber = index;
+}
 
 void BallProbe::Spawn(int count) {
     MainController& c = *MainController::instance;

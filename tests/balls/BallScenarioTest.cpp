@@ -18,7 +18,8 @@ constexpr float LEVEL1_REST_Y = -658.0f;
 class BallGame : public DriverFixture {
 protected:
     // Past the opening, into a normal game (its tutorial seen before) with its first ball waiting.
-    static constexpr const char* START = "wait 6\ncall ResetGame 1\nwaituntil controller.gameStartCheck == true\n";
+    static constexpr const char* START =
+        "wait 6\ncall ResetGame 1\nwaituntil controller.gameStartCheck == true\n";
     ScriptRun Play(const std::string& script) {
         record = {};
         return RunScript(std::string("stop\nsavefile set TutorialCheck bool true\nstart\n") + START + script,
@@ -27,7 +28,9 @@ protected:
     ProbeRecord record;
 };
 
-void ExpectRan(const ScriptRun& run) { EXPECT_EQ(run.exitCode, 0) << run.out << run.err; }
+void ExpectRan(const ScriptRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
 #define EXPECT_RAN(run) ExpectRan(run)
 
 TEST_F(BallGame, NextBallFollowsTheHighestLevelReached) {
@@ -37,7 +40,8 @@ TEST_F(BallGame, NextBallFollowsTheHighestLevelReached) {
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{6, 4}}) {
         SCOPED_TRACE("highest index reached " + std::to_string(c.reached));
-        EXPECT_RAN(Play("call BallProbe.SetMaxBall " + std::to_string(c.reached) + "\ncall BallProbe.Spawn 150\n"));
+        EXPECT_RAN(
+            Play("call BallProbe.SetMaxBall " + std::to_string(c.reached) + "\ncall BallProbe.Spawn 150\n"));
         const auto& spawned = record.spawnedIndexes;
         ASSERT_EQ(spawned.size(), 150u);
         std::set<int> seen(spawned.begin(), spawned.end());
@@ -52,9 +56,10 @@ TEST_F(BallGame, NextBallFollowsTheHighestLevelReached) {
 }
 
 TEST_F(BallGame, TwoLevelOneCatsDroppedAtOneXMergeWhereTheLowerOneLay) {
-    EXPECT_RAN(Play("drop 0\nwait 1.5\ndrop 0\nwait 1.5\n"
-                    "expect controller.scoreNumber == 2\nexpect controller.gameCoinNumber == 0\n"
-                    "expect controller.gameMaxBallNumber == 1\n"));
+    EXPECT_RAN(
+        Play("drop 0\nwait 1.5\ndrop 0\nwait 1.5\n"
+             "expect controller.scoreNumber == 2\nexpect controller.gameCoinNumber == 0\n"
+             "expect controller.gameMaxBallNumber == 1\n"));
     ASSERT_EQ(record.births.size(), 1u);
     const MergedBirth& born = record.births[0];
     EXPECT_EQ(born.name.substr(0, 7), "Ball_2_");
@@ -72,7 +77,8 @@ TEST_F(BallGame, ComboStepMultipliesPointsAndPaysCoins) {
         SCOPED_TRACE("step " + std::to_string(c.step));
         EXPECT_RAN(Play("call BallProbe.Place \"1 -41 -658 " + std::to_string(c.step) +
                         "\"\ncall BallProbe.Place \"1 41 -658 0\"\nwait 0.5\n"
-                        "expect controller.scoreNumber == " + std::to_string(c.points) +
+                        "expect controller.scoreNumber == " +
+                        std::to_string(c.points) +
                         "\nexpect controller.gameCoinNumber == " + std::to_string(c.coins) +
                         "\nexpect objects.ingameCoinText2.text == \"" + std::to_string(c.coins) + "\"\n"));
     }
@@ -80,11 +86,12 @@ TEST_F(BallGame, ComboStepMultipliesPointsAndPaysCoins) {
 
 TEST_F(BallGame, AMergedCatFallingOntoItsEqualChainsAndShowsTheBanner) {
     // Two level-1 cats merge in the air; the level-2 cat falls 0.3 s onto a resting level-2 cat.
-    EXPECT_RAN(Play("call BallProbe.Place \"2 0 -645\"\n"
-                    "call BallProbe.Place \"1 -41 -365\"\ncall BallProbe.Place \"1 41 -365\"\nwait 1\n"
-                    "expect controller.scoreNumber == 8\nexpect controller.gameCoinNumber == 1\n"
-                    "expect objects.comboText.text == \"1 Combo\"\n"
-                    "wait 1\nexpect controller.comboNumber == 0\n"));
+    EXPECT_RAN(
+        Play("call BallProbe.Place \"2 0 -645\"\n"
+             "call BallProbe.Place \"1 -41 -365\"\ncall BallProbe.Place \"1 41 -365\"\nwait 1\n"
+             "expect controller.scoreNumber == 8\nexpect controller.gameCoinNumber == 1\n"
+             "expect objects.comboText.text == \"1 Combo\"\n"
+             "wait 1\nexpect controller.comboNumber == 0\n"));
     ASSERT_EQ(record.births.size(), 2u);
     EXPECT_EQ(record.births[1].name.substr(0, 7), "Ball_3_");
 }
@@ -102,8 +109,9 @@ TEST_F(BallGame, ThreeEqualCatsTouchingMergeOnce) {
 }
 
 TEST_F(BallGame, LevelElevenCatsNeverMerge) {
-    EXPECT_RAN(Play("call BallProbe.Place \"11 -268 -430\"\ncall BallProbe.Place \"11 268 -430\"\nwait 1\n"
-                    "expect controller.scoreNumber == 0\nexpect balls.length == 3\n"));
+    EXPECT_RAN(
+        Play("call BallProbe.Place \"11 -268 -430\"\ncall BallProbe.Place \"11 268 -430\"\nwait 1\n"
+             "expect controller.scoreNumber == 0\nexpect balls.length == 3\n"));
     EXPECT_TRUE(record.births.empty());
 }
 
@@ -116,46 +124,52 @@ TEST_F(BallGame, AtOneHeightTheLaterCatSurvivesAndTheNewOneIsBornAtTheOther) {
 
 TEST_F(BallGame, ANewlyMergedCatCannotMergeInItsFirstFifthOfASecond) {
     // The level-2 cat on the left touches the new level-2 cat as it grows, well inside 0.2 s.
-    EXPECT_RAN(Play("call BallProbe.Place \"2 -145 -645\"\n"
-                    "call BallProbe.Place \"1 -41 -658\"\ncall BallProbe.Place \"1 41 -658\"\n"
-                    "wait 0.15\nexpect controller.scoreNumber == 2\n"));
+    EXPECT_RAN(
+        Play("call BallProbe.Place \"2 -145 -645\"\n"
+             "call BallProbe.Place \"1 -41 -658\"\ncall BallProbe.Place \"1 41 -658\"\n"
+             "wait 0.15\nexpect controller.scoreNumber == 2\n"));
     EXPECT_EQ(record.births.size(), 1u);
 }
 
 TEST_F(BallGame, AMergeSurprisesTheCatsAroundItButNotAFreshlyMergedOne) {
     // Two level-2 cats merge beside a level-3 cat; then two level-1 cats merge just above the new level 3.
-    EXPECT_RAN(Play("call BallProbe.Place \"3 -204 -630\"\n"
-                    "call BallProbe.Place \"2 -54 -645\"\ncall BallProbe.Place \"2 54 -645\"\nwait 0.2\n"
-                    "expect balls.1.face == 1\nexpect balls.2.level == 3\nexpect balls.2.face == 2\n"
-                    "call BallProbe.Place \"1 -95 -520\"\ncall BallProbe.Place \"1 -13 -520\"\nwait 0.1\n"
-                    "expect balls.length == 4\nexpect balls.2.face == 2\n"
-                    "wait 0.6\nexpect balls.2.face == 0\n"));
+    EXPECT_RAN(
+        Play("call BallProbe.Place \"3 -204 -630\"\n"
+             "call BallProbe.Place \"2 -54 -645\"\ncall BallProbe.Place \"2 54 -645\"\nwait 0.2\n"
+             "expect balls.1.face == 1\nexpect balls.2.level == 3\nexpect balls.2.face == 2\n"
+             "call BallProbe.Place \"1 -95 -520\"\ncall BallProbe.Place \"1 -13 -520\"\nwait 0.1\n"
+             "expect balls.length == 4\nexpect balls.2.face == 2\n"
+             "wait 0.6\nexpect balls.2.face == 0\n"));
 }
 
 TEST_F(BallGame, ASeparatingCatPushesOtherLevelsAwayButNotItsOwn) {
     // A level-1 cat with a 150-unit reach between a level-2 cat (120 to its right) and a level-1 cat
     // (110 to its left); none of them touch.
-    EXPECT_RAN(Play("call BallProbe.Place \"2 120 -645\"\ncall BallProbe.Place \"1 -110 -658\"\n"
-                    "call BallProbe.Place \"1 0 -658\"\ncall BallProbe.Separate \"150 100\"\nwait 0.6\n"
-                    "expect balls.1.x > 128\nexpect balls.2.x > -111\nexpect balls.2.x < -109\n"
-                    "expect balls.3.x > -1\nexpect balls.3.x < 1\n"));
+    EXPECT_RAN(
+        Play("call BallProbe.Place \"2 120 -645\"\ncall BallProbe.Place \"1 -110 -658\"\n"
+             "call BallProbe.Place \"1 0 -658\"\ncall BallProbe.Separate \"150 100\"\nwait 0.6\n"
+             "expect balls.1.x > 128\nexpect balls.2.x > -111\nexpect balls.2.x < -109\n"
+             "expect balls.3.x > -1\nexpect balls.3.x < 1\n"));
 }
 
 TEST_F(BallGame, APressThatStartsOnTheInterfaceNeverDrops) {
     // Down on the coin counter, dragged deep into the box, lifted there.
-    EXPECT_RAN(Play("wait 0.5\npress 60 60\nframes 2\nmove 100 480\nframes 40\nrelease\nwait 2\n"
-                    "expect balls.length == 1\nexpect balls.0.kinematic == true\nexpect balls.0.x < -150\n"));
+    EXPECT_RAN(
+        Play("wait 0.5\npress 60 60\nframes 2\nmove 100 480\nframes 40\nrelease\nwait 2\n"
+             "expect balls.length == 1\nexpect balls.0.kinematic == true\nexpect balls.0.x < -150\n"));
 }
 
 TEST_F(BallGame, ATapDropsAtTheTappedXClampedToTheWall) {
-    EXPECT_RAN(Play("wait 0.5\ntap 0 480\nwaituntil balls.0.kinematic == false timeout 3\n"
-                    "expect balls.0.x > -486.3\nexpect balls.0.x < -486.18\nexpect balls.0.face == 1\n"
-                    "wait 1.5\nexpect balls.0.layer == 8\nexpect balls.0.face == 0\n"));
+    EXPECT_RAN(
+        Play("wait 0.5\ntap 0 480\nwaituntil balls.0.kinematic == false timeout 3\n"
+             "expect balls.0.x > -486.3\nexpect balls.0.x < -486.18\nexpect balls.0.face == 1\n"
+             "wait 1.5\nexpect balls.0.layer == 8\nexpect balls.0.face == 0\n"));
 }
 
 TEST_F(BallGame, SpaceDropsWhereTheArrowsLeftTheCat) {
-    EXPECT_RAN(Play("wait 0.5\nkeydown left\nwait 2.5\nkeyup left\nexpect balls.0.x < -480\nkey space\n"
-                    "waituntil balls.0.kinematic == false timeout 1\nexpect balls.0.x < -480\n"));
+    EXPECT_RAN(
+        Play("wait 0.5\nkeydown left\nwait 2.5\nkeyup left\nexpect balls.0.x < -480\nkey space\n"
+             "waituntil balls.0.kinematic == false timeout 1\nexpect balls.0.x < -480\n"));
 }
 
 TEST_F(BallGame, ADropAskedWhilePausedFollowsOnResumeUnlessTheAppWasLeft) {
@@ -172,16 +186,22 @@ TEST_F(BallGame, ADropAskedWhilePausedFollowsOnResumeUnlessTheAppWasLeft) {
 }
 
 TEST_F(BallGame, TheFirstLevelSixEverShowsTheNewCatHalfASecondLater) {
-    const std::string levelSix = "call BallProbe.SetMaxBall 4\n"
-                                 "call BallProbe.Place \"5 -105 -594\"\ncall BallProbe.Place \"5 105 -594\"\n";
-    EXPECT_RAN(Play(levelSix + "wait 0.3\nexpect objects.ballDiscoverPanel.active == false\n"
-                    "wait 0.2\nexpect objects.ballDiscoverPanel.active == true\n"
-                    "expect objects.catNameText.text == \"" "Latte" "\"\n"
-                    "expect savefile.MaxBallNumber == 5\n"
-                    "wait 0.6\nclick ballDiscoverButton\nexpect objects.ballDiscoverPanel.active == false\n"
-                    // Another game, after a restart: level 6 is known and shows nothing.
-                    "restart\n" + START + levelSix +
-                    "wait 1\nexpect controller.maxBallNumber == 5\nexpect objects.ballDiscoverPanel.active == false\n"));
+    const std::string levelSix =
+        "call BallProbe.SetMaxBall 4\n"
+        "call BallProbe.Place \"5 -105 -594\"\ncall BallProbe.Place \"5 105 -594\"\n";
+    EXPECT_RAN(Play(
+        levelSix +
+        "wait 0.3\nexpect objects.ballDiscoverPanel.active == false\n"
+        "wait 0.2\nexpect objects.ballDiscoverPanel.active == true\n"
+        "expect objects.catNameText.text == \""
+        "Latte"
+        "\"\n"
+        "expect savefile.MaxBallNumber == 5\n"
+        "wait 0.6\nclick ballDiscoverButton\nexpect objects.ballDiscoverPanel.active == false\n"
+        // Another game, after a restart: level 6 is known and shows nothing.
+        "restart\n" +
+        START + levelSix +
+        "wait 1\nexpect controller.maxBallNumber == 5\nexpect objects.ballDiscoverPanel.active == false\n"));
 }
 
 }  // namespace
