@@ -152,6 +152,17 @@ TEST_F(BallGame, ASeparatingCatPushesOtherLevelsAwayButNotItsOwn) {
              "expect balls.3.x > -1\nexpect balls.3.x < 1\n"));
 }
 
+TEST_F(BallGame, TheGuideLineSwitchHidesAndSavesAndComesBackUnderTheWaitingCat) {
+    EXPECT_RAN(
+        Play("expect objects.guideLine.active == true\ncall GuidelineButton\n"
+             "expect objects.guideLine.active == false\nexpect savefile.GuidelineSetting == false\n"
+             "drop 0\nwait 1.5\nexpect objects.guideLine.active == false\n"
+             "call GuidelineButton\nexpect objects.guideLine.active == true\n"
+             "expect savefile.GuidelineSetting == true\nexpect objects.guideLine.x == 0\n"
+             "drop 300\nwaituntil objects.guideLine.active == false timeout 2\nwait 1.5\n"
+             "expect objects.guideLine.active == true\nexpect objects.guideLine.x == 0\n"));
+}
+
 TEST_F(BallGame, APressThatStartsOnTheInterfaceNeverDrops) {
     // Down on the coin counter, dragged deep into the box, lifted there.
     EXPECT_RAN(
