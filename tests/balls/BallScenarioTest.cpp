@@ -17,12 +17,14 @@ constexpr float LEVEL1_REST_Y = -658.0f;
 
 class BallGame : public DriverFixture {
 protected:
-    // Past the opening, into a normal game (its tutorial seen before) with its first ball waiting.
-    static constexpr const char* START =
-        "wait 6\ncall ResetGame 1\nwaituntil controller.gameStartCheck == true\n";
-    ScriptRun Play(const std::string& script) {
+    // Past the opening, into a game (its tutorial seen before) with its first ball waiting.
+    static std::string Start(int mode = 1) {
+        return "wait 6\ncall ResetGame " + std::to_string(mode) +
+               "\nwaituntil controller.gameStartCheck == true\n";
+    }
+    ScriptRun Play(const std::string& script, int mode = 1) {
         record = {};
-        return RunScript(std::string("stop\nsavefile set TutorialCheck bool true\nstart\n") + START + script,
+        return RunScript("stop\nsavefile set TutorialCheck bool true\nstart\n" + Start(mode) + script,
                          {"--size", "540x960", "--seed", "11"}, BallProbe::Installer(record));
     }
     ProbeRecord record;
@@ -163,6 +165,27 @@ TEST_F(BallGame, TheGuideLineSwitchHidesAndSavesAndComesBackUnderTheWaitingCat) 
              "expect objects.guideLine.active == true\nexpect objects.guideLine.x == 0\n"));
 }
 
+TEST_F(BallGame, TheSecondCatBringsTheItemBarExceptInSpeedModeWhereItsClockStarts) {
+    struct Case {
+        int mode;
+        const char* after;
+    };
+    for (const Case c :
+         {Case{1,
+               "expect objects.playFooterPanel.active == true\n"
+               "expect controller.speedModeBallDropCheck == false\n"},
+          Case{2,
+               "expect objects.playFooterPanel.active == false\n"
+               "expect controller.speedModeBallDropCheck == true\nexpect controller.leftTime > 2\n"}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        EXPECT_RAN(
+            Play("expect objects.playFooterPanel.active == false\ndrop 0\nwait 0.9\n"
+                 "expect balls.length == 2\n" +
+                     std::string(c.after),
+                 c.mode));
+    }
+}
+
 TEST_F(BallGame, APressThatStartsOnTheInterfaceNeverDrops) {
     // Down on the coin counter, dragged deep into the box, lifted there.
     EXPECT_RAN(
@@ -211,7 +234,7 @@ TEST_F(BallGame, TheFirstLevelSixEverShowsTheNewCatHalfASecondLater) {
         "wait 0.6\nclick ballDiscoverButton\nexpect objects.ballDiscoverPanel.active == false\n"
         // Another game, after a restart: level 6 is known and shows nothing.
         "restart\n" +
-        START + levelSix +
+        Start() + levelSix +
         "wait 1\nexpect controller.maxBallNumber == 5\nexpect objects.ballDiscoverPanel.active == false\n"));
 }
 
