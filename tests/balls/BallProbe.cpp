@@ -62,6 +62,13 @@ void BallProbe::LateUpdate() {
     if (!c) return;
     for (ObjectHandle h : c->ballPool) {
         const GameObject* o = GetEngine().Get(h);
+        if (const BallController* ball = o ? o->GetComponent<BallController>() : nullptr) {
+            const Rigidbody2D& body = *ball->body;
+            record.gravity[o->Name()] = body.GravityScale();
+            if (ball->heavyContactCheck && body.GravityScale() == 100.0f &&
+                body.DetectionMode() == CollisionDetectionMode::Continuous)
+                record.heavy.insert(o->Name());
+        }
         if (!o || !o->Name().ends_with("_m")) continue;
         bool seen = false;
         for (const auto& b : record.births) seen = seen || b.name == o->Name();

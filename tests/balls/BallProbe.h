@@ -3,6 +3,8 @@
 // Scripts reach it with `call BallProbe.METHOD ARG`.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct MergedBirth {
 struct ProbeRecord {
     std::vector<int> spawnedIndexes;  // nowBallNumber after each Spawn
     std::vector<MergedBirth> births;  // merged balls in the frame they appeared
+    // Cats seen in heavy-contact physics (gravity 100, swept collisions), and each cat's last gravity.
+    std::set<std::string> heavy;
+    std::map<std::string, float> gravity;
 };
 
 class BallProbe : public Component {

@@ -186,6 +186,17 @@ TEST_F(BallGame, TheSecondCatBringsTheItemBarExceptInSpeedModeWhereItsClockStart
     }
 }
 
+TEST_F(BallGame, ACatJostledByFourNewContactsAtOnceFallsSoftlyForASecond) {
+    // A level-1 cat on the floor, then four cats of other levels put against it in the same frame.
+    EXPECT_RAN(
+        Play("call BallProbe.Place \"1 0 -658\"\nwait 0.5\n"
+             "call BallProbe.Place \"2 -90 -645\"\ncall BallProbe.Place \"3 105 -630\"\n"
+             "call BallProbe.Place \"4 -60 -555\"\ncall BallProbe.Place \"5 75 -540\"\nwait 1.5\n"));
+    const std::string centre = "placed_1";
+    EXPECT_EQ(record.heavy.count(centre), 1u);
+    EXPECT_EQ(record.gravity.at(centre), 400.0f) << "back to normal after its second";
+}
+
 TEST_F(BallGame, APressThatStartsOnTheInterfaceNeverDrops) {
     // Down on the coin counter, dragged deep into the box, lifted there.
     EXPECT_RAN(
