@@ -366,3 +366,19 @@ expect controller.playAgainCloseCheck == true
 
 }  // namespace
 }  // namespace purrfall::test
+
+namespace purrfall::test {
+namespace {
+
+class SceneBinding : public DriverFixture {};
+
+TEST_F(SceneBinding, TheGameSceneHasEveryObjectTheControllersNeed) {
+    SceneRefs::ClearErrors();
+    const ScriptRun run = RunScript("frames 2\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(SceneRefs::Errors(), std::vector<std::string>{}) << run.err;
+    EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace purrfall::test

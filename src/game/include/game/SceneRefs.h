@@ -51,3 +51,9 @@ private:
 };
 
 }  // namespace purrfall
+
+// Binds a field to the scene object of the same name (PURRFALL_BIND_OBJECT(startPanel)), or a label field
+// `name_Text` to the Label of the object `name` (PURRFALL_BIND_LABEL(headerCoinText)), with a SceneRefs
+// called scene in scope. The field's name is the object's name, so the two cannot drift apart.
+#define PURRFALL_BIND_OBJECT(field) field = scene.Object(#field)
+#define PURRFALL_BIND_LABEL(field) field##_Text = scene.Get<Label>(#field)
