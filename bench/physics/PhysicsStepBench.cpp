@@ -33,9 +33,7 @@ constexpr std::array<int, 11> COUNTS{40, 32, 24, 18, 12, 8, 6, 4, 3, 2, 1};
 class ContactCounter : public Component, public CollisionListener {
 public:
     int contactCount = 0;
-    void OnCollisionEnter(const Collision&) override {
-        ++contactCount;
-    }
+    void OnCollisionEnter(const Collision&) override { ++contactCount; }
 };
 
 struct Box {

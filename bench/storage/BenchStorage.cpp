@@ -103,9 +103,7 @@ public:
         SaveFile save(folder);
         for (const Key& key : keys) WriteKey(save, key);
     }
-    ~FullSave() {
-        std::filesystem::remove_all(folder);
-    }
+    ~FullSave() { std::filesystem::remove_all(folder); }
 
     const std::filesystem::path folder;
     const std::vector<Key> keys = GameKeys();

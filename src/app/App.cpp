@@ -22,7 +22,9 @@ namespace purrfall {
 
 namespace {
 volatile std::sig_atomic_t signalledQuit = 0;
-void OnSignal(int) { signalledQuit = 1; }
+void OnSignal(int) {
+    signalledQuit = 1;
+}
 }  // namespace
 
 std::string ResolveDataDir(const Options& options) {
@@ -48,9 +50,11 @@ std::string ResolveDataDir(const Options& options) {
     return dir;
 }
 
-App::App(Options o) : options(std::move(o)), dataDir(ResolveDataDir(options)), engine(std::make_unique<Engine>()) {
+App::App(Options o)
+    : options(std::move(o)), dataDir(ResolveDataDir(options)), engine(std::make_unique<Engine>()) {
     if (options.seed) Random::Seed(*options.seed);
-    if (!options.headless && !OpenWindow()) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    if (!options.headless && !OpenWindow())
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
     StartPlatform();
@@ -69,8 +73,8 @@ App::~App() {
 bool App::OpenWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
-    window = SDL_CreateWindow("Purrfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow("Purrfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
+                              WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, 180, 320);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -82,7 +86,8 @@ bool App::OpenWindow() {
 
 bool App::OpenSoftwareScreen() {
     // The pixel format of the pictures SDL makes: blits between equal formats take SDL's fast path.
-    surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) return false;
@@ -94,7 +99,8 @@ void App::FitGameArea() {
     Screen& screen = Screen::Of(*engine);
     if (!window) {
         screen.Attach(renderer, {0, 0, options.screenWidth, options.screenHeight});
-        Input::Of(*engine).SetGameArea({0, 0, options.screenWidth, options.screenHeight}, options.screenWidth, options.screenHeight);
+        Input::Of(*engine).SetGameArea({0, 0, options.screenWidth, options.screenHeight}, options.screenWidth,
+                                       options.screenHeight);
         return;
     }
     int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
@@ -104,7 +110,8 @@ void App::FitGameArea() {
     screen.Attach(renderer, area);
     // Pointer events come in window coordinates, which differ from output pixels on a high-density screen.
     const float toWindow = outputWidth > 0 ? float(windowWidth) / outputWidth : 1.0f;
-    const SDL_Rect windowArea{int(area.x * toWindow), int(area.y * toWindow), int(area.w * toWindow), int(area.h * toWindow)};
+    const SDL_Rect windowArea{int(area.x * toWindow), int(area.y * toWindow), int(area.w * toWindow),
+                              int(area.h * toWindow)};
     Input::Of(*engine).SetGameArea(windowArea, area.w, area.h);
 }
 
@@ -122,7 +129,9 @@ void App::StartPlatform() {
     GameStart::LoadScene(*engine);
 }
 
-void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners.push_back(std::move(listener)); }
+void App::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+    listeners.push_back(std::move(listener));
+}
 
 void App::GoToBackground() {
     if (inBackground) return;
@@ -154,21 +163,31 @@ void App::ToggleFullscreen() {
 void App::HandleEvent(const SDL_Event& event) {
     for (auto& l : listeners) l(event);
     switch (event.type) {
-        case SDL_QUIT: RequestQuit(); break;
+        case SDL_QUIT:
+            RequestQuit();
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: GoToBackground(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    GoToBackground();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: ComeToForeground(); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: FitGameArea(); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    ComeToForeground();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    FitGameArea();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -198,7 +217,8 @@ int App::Run() {
         return 0;
     }
     auto last = Clock::now();
-    const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    const auto frameLength =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     auto next = last + frameLength;
     while (!quitRequested) {
         const auto now = Clock::now();

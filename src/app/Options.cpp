@@ -15,7 +15,8 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
 
 std::string Usage() {
     return "usage: purrfall [--help] [--version] [--data-dir DIR] [--seed N] [--lang CODE]\n"
-           "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd HH:mm:ss\"]\n"
+           "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd "
+           "HH:mm:ss\"]\n"
            "                 [--stats] [--render-every-frame]]\n";
 }
 
@@ -64,7 +65,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             std::smatch m;
             static const std::regex size(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
-            if (!std::regex_match(v, m, size)) return r.error = "--size needs WIDTHxHEIGHT, not '" + v + "'", r;
+            if (!std::regex_match(v, m, size))
+                return r.error = "--size needs WIDTHxHEIGHT, not '" + v + "'", r;
             o.screenWidth = std::stoi(m[1]);
             o.screenHeight = std::stoi(m[2]);
         } else if (a == "--clock") {

@@ -9,14 +9,20 @@ AudioOutput& Wanted() {
 }
 }  // namespace
 
-void SoundDevice::SetWantedOutput(AudioOutput output) { Wanted() = output; }
+void SoundDevice::SetWantedOutput(AudioOutput output) {
+    Wanted() = output;
+}
 
 SoundDevice::SoundDevice(Engine& e) : engine(e), device(std::make_unique<AudioDevice>(Wanted())) {
     engine.AddSystem(this);
 }
 
-SoundDevice::~SoundDevice() { engine.RemoveSystem(this); }
+SoundDevice::~SoundDevice() {
+    engine.RemoveSystem(this);
+}
 
-void SoundDevice::AfterLateUpdate() { device->Advance(engine.GetTime().unscaledDeltaTime); }
+void SoundDevice::AfterLateUpdate() {
+    device->Advance(engine.GetTime().unscaledDeltaTime);
+}
 
 }  // namespace purrfall

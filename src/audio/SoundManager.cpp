@@ -46,7 +46,8 @@ void SoundManager::Awake() {
     // Mode music decodes when a mode first plays (under the start of game fade): all five loops would hold
     // up the launch by most of a second. The start screen's loop plays on every launch, so it loads now.
     mainBackgroundMusic.assign(paths.mainBackgroundMusic.size(), nullptr);
-    if (!paths.mainBackgroundMusic.empty()) mainBackgroundMusic[0] = LoadClip(device, paths.mainBackgroundMusic[0]);
+    if (!paths.mainBackgroundMusic.empty())
+        mainBackgroundMusic[0] = LoadClip(device, paths.mainBackgroundMusic[0]);
     for (const auto& path : paths.catSound) catSound.push_back(LoadClip(device, path));
     subBackgroundMusic = LoadClip(device, paths.subBackgroundMusic);
     logoSound = LoadClip(device, paths.logoSound);
@@ -158,9 +159,15 @@ void SoundManager::ChannelSfx(AudioSource& source, const ClipRef& clip, float vo
     source.Play();
 }
 
-void SoundManager::Channel1Sfx(const ClipRef& clip, float volume) { ChannelSfx(*channel1EfxSource, clip, volume); }
-void SoundManager::Channel2Sfx(const ClipRef& clip, float volume) { ChannelSfx(*channel2EfxSource, clip, volume); }
-void SoundManager::Channel3Sfx(const ClipRef& clip, float volume) { ChannelSfx(*channel3EfxSource, clip, volume); }
+void SoundManager::Channel1Sfx(const ClipRef& clip, float volume) {
+    ChannelSfx(*channel1EfxSource, clip, volume);
+}
+void SoundManager::Channel2Sfx(const ClipRef& clip, float volume) {
+    ChannelSfx(*channel2EfxSource, clip, volume);
+}
+void SoundManager::Channel3Sfx(const ClipRef& clip, float volume) {
+    ChannelSfx(*channel3EfxSource, clip, volume);
+}
 
 void SoundManager::BgEffectSfx(const ClipRef& clip, float volume) {
     subBgmSource->SetClip(clip);
@@ -170,20 +177,42 @@ void SoundManager::BgEffectSfx(const ClipRef& clip, float volume) {
 
 // ---- cues
 
-void SoundManager::LogoSound() { Channel1Sfx(logoSound, 1.0f); }
-void SoundManager::CatFishSound() { Channel1Sfx(catFishSound, 0.5f); }
-void SoundManager::SurpriseSound() { Channel1Sfx(surpriseSound, 0.5f); }
-void SoundManager::UhohSound() { Channel1Sfx(uhohSound, 0.5f); }
-void SoundManager::BestScoreSound() { Channel1Sfx(bestscoreSound, 0.5f); }
-void SoundManager::GameoverSound() { Channel2Sfx(gameoverSound, 0.5f); }
-void SoundManager::BoomSound() { Channel2Sfx(boomSound, 0.7f); }
-void SoundManager::ButtonSound() { Channel2Sfx(buttonSound, 0.7f); }
-void SoundManager::WarningSound() { Channel2Sfx(warningSound, 0.7f); }
+void SoundManager::LogoSound() {
+    Channel1Sfx(logoSound, 1.0f);
+}
+void SoundManager::CatFishSound() {
+    Channel1Sfx(catFishSound, 0.5f);
+}
+void SoundManager::SurpriseSound() {
+    Channel1Sfx(surpriseSound, 0.5f);
+}
+void SoundManager::UhohSound() {
+    Channel1Sfx(uhohSound, 0.5f);
+}
+void SoundManager::BestScoreSound() {
+    Channel1Sfx(bestscoreSound, 0.5f);
+}
+void SoundManager::GameoverSound() {
+    Channel2Sfx(gameoverSound, 0.5f);
+}
+void SoundManager::BoomSound() {
+    Channel2Sfx(boomSound, 0.7f);
+}
+void SoundManager::ButtonSound() {
+    Channel2Sfx(buttonSound, 0.7f);
+}
+void SoundManager::WarningSound() {
+    Channel2Sfx(warningSound, 0.7f);
+}
 
-void SoundManager::PopSound(float delay) { StartSequence(Delayed(delay, popSound, 1, 1.0f)); }
+void SoundManager::PopSound(float delay) {
+    StartSequence(Delayed(delay, popSound, 1, 1.0f));
+}
 
 // Asked at 2.0; the source holds it to full scale.
-void SoundManager::PanelDropSound(float delay) { StartSequence(Delayed(delay, panelDropSound, 2, 2.0f)); }
+void SoundManager::PanelDropSound(float delay) {
+    StartSequence(Delayed(delay, panelDropSound, 2, 2.0f));
+}
 
 Sequence SoundManager::Delayed(float delay, ClipRef clip, int channel, float volume) {
     co_await WaitPool::Seconds(delay);
@@ -204,7 +233,8 @@ void SoundManager::MusicFade(float from, float to, float duration, bool stopAfte
     musicFade.Kill();
     AudioSource* source = mainBgmSource.get();
     musicFade = TweenManager::Of(GetEngine())
-                    .Value(from, to, duration, [source](float v) { source->SetVolume(v); }, Handle())
+                    .Value(
+                        from, to, duration, [source](float v) { source->SetVolume(v); }, Handle())
                     .SetEase(Ease::OutSine);
     if (stopAfter) musicFade.OnComplete([source] { source->Stop(); });
 }
@@ -215,7 +245,8 @@ void SoundManager::BgSfxStart(int track) {
         return;
     }
     ClipRef& clip = mainBackgroundMusic[std::size_t(track)];
-    if (!clip) clip = LoadClip(SoundDevice::Of(GetEngine()).Device(), paths.mainBackgroundMusic[std::size_t(track)]);
+    if (!clip)
+        clip = LoadClip(SoundDevice::Of(GetEngine()).Device(), paths.mainBackgroundMusic[std::size_t(track)]);
     mainBgmSource->SetVolume(0.0f);
     mainBgmSource->SetClip(clip);
     mainBgmSource->SetLoop(true);
@@ -223,9 +254,15 @@ void SoundManager::BgSfxStart(int track) {
     MusicFade(0.0f, 0.55f, 0.5f, false);
 }
 
-void SoundManager::BgSfxStop() { MusicFade(0.7f, 0.0f, 0.15f, true); }
-void SoundManager::BgVolumeUp() { MusicFade(0.1f, 0.7f, 0.5f, false); }
-void SoundManager::BgVolumeDown() { MusicFade(0.7f, 0.1f, 0.5f, false); }
+void SoundManager::BgSfxStop() {
+    MusicFade(0.7f, 0.0f, 0.15f, true);
+}
+void SoundManager::BgVolumeUp() {
+    MusicFade(0.1f, 0.7f, 0.5f, false);
+}
+void SoundManager::BgVolumeDown() {
+    MusicFade(0.7f, 0.1f, 0.5f, false);
+}
 
 // ---- settings
 

@@ -42,12 +42,16 @@ void ResourceController::Awake() {
     item2Button = button(setup.itemButtons[1]);
     item3Button = button(setup.itemButtons[2]);
     item4Button = button(setup.itemButtons[3]);
-    std::vector<Ref<Label>>* labels[] = {&item1Button_Text, &item2Button_Text, &item3Button_Text, &item4Button_Text};
+    std::vector<Ref<Label>>* labels[] = {&item1Button_Text, &item2Button_Text, &item3Button_Text,
+                                         &item4Button_Text};
     for (int i = 0; i < 4; ++i)
-        for (const std::string& name : setup.itemLabels[std::size_t(i)]) labels[i]->push_back(scene.Get<Label>(name));
+        for (const std::string& name : setup.itemLabels[std::size_t(i)])
+            labels[i]->push_back(scene.Get<Label>(name));
 }
 
-void ResourceController::OnDestroy() { ReleaseInstance(*this); }
+void ResourceController::OnDestroy() {
+    ReleaseInstance(*this);
+}
 
 void ResourceController::Start() {
     ColorBlock* colours[] = {&item1ButtonColors, &item2ButtonColors, &item3ButtonColors, &item4ButtonColors};
@@ -65,7 +69,8 @@ void ResourceController::Start() {
 }
 
 void ResourceController::UpdateCoinText(float value) {
-    if (Label* label = coinText_Text.Get()) label->text = std::to_string(static_cast<long long>(std::trunc(value)));
+    if (Label* label = coinText_Text.Get())
+        label->text = std::to_string(static_cast<long long>(std::trunc(value)));
 }
 
 void ResourceController::CoinManager(int delta) {
@@ -76,19 +81,25 @@ void ResourceController::CoinManager(int delta) {
     const float from = float(controller->coinNumber);
     const float to = float(controller->coinNumber + delta);
     coinCount = TweenManager::Of(GetEngine())
-                    .Value(from, to, 0.5f, [this](float v) { UpdateCoinText(v); }, coinText.Handle())
+                    .Value(
+                        from, to, 0.5f, [this](float v) { UpdateCoinText(v); }, coinText.Handle())
                     .SetEase(Ease::OutQuad);
     controller->coinNumber += delta;
 }
 
-std::string ResourceController::ItemBadgeText(int count) { return count == 0 ? "+" : ItemLabelText(count); }
+std::string ResourceController::ItemBadgeText(int count) {
+    return count == 0 ? "+" : ItemLabelText(count);
+}
 
-std::string ResourceController::ItemLabelText(int count) { return count >= 100 ? "99+" : std::to_string(count); }
+std::string ResourceController::ItemLabelText(int count) {
+    return count >= 100 ? "99+" : std::to_string(count);
+}
 
 void ResourceController::ItemManager(int& count, std::vector<Ref<Label>>& labels, int delta) {
     count += delta;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        if (Label* label = labels[i].Get()) label->text = i == 0 ? ItemBadgeText(count) : ItemLabelText(count);
+        if (Label* label = labels[i].Get())
+            label->text = i == 0 ? ItemBadgeText(count) : ItemLabelText(count);
 }
 
 void ResourceController::Item1Manager(int delta) {
@@ -104,13 +115,27 @@ void ResourceController::Item4Manager(int delta) {
     if (auto* c = MainController::instance) ItemManager(c->item4Number, item4Button_Text, delta);
 }
 
-void ResourceController::Item1ButtonON() { Recolour(item1Button, item1ButtonColors); }
-void ResourceController::Item2ButtonON() { Recolour(item2Button, item2ButtonColors); }
-void ResourceController::Item3ButtonON() { Recolour(item3Button, item3ButtonColors); }
-void ResourceController::Item1ButtonOFF() { Recolour(item1Button, offButtonColors); }
-void ResourceController::Item2ButtonOFF() { Recolour(item2Button, offButtonColors); }
-void ResourceController::Item3ButtonOFF() { Recolour(item3Button, offButtonColors); }
-void ResourceController::Item4ButtonOFF() { Recolour(item4Button, offButtonColors); }
+void ResourceController::Item1ButtonON() {
+    Recolour(item1Button, item1ButtonColors);
+}
+void ResourceController::Item2ButtonON() {
+    Recolour(item2Button, item2ButtonColors);
+}
+void ResourceController::Item3ButtonON() {
+    Recolour(item3Button, item3ButtonColors);
+}
+void ResourceController::Item1ButtonOFF() {
+    Recolour(item1Button, offButtonColors);
+}
+void ResourceController::Item2ButtonOFF() {
+    Recolour(item2Button, offButtonColors);
+}
+void ResourceController::Item3ButtonOFF() {
+    Recolour(item3Button, offButtonColors);
+}
+void ResourceController::Item4ButtonOFF() {
+    Recolour(item4Button, offButtonColors);
+}
 
 void ResourceController::ItemAllButtonON() {
     Item1ButtonON();

@@ -59,9 +59,7 @@ public:
         return std::nullopt;
     }
 
-    bool GameEnded() const override {
-        return controller.gameoverStartCheck;
-    }
+    bool GameEnded() const override { return controller.gameoverStartCheck; }
 
 private:
     MainController& controller;

@@ -14,7 +14,9 @@ DangerousAreaController::DangerousAreaController() {
     RegisterMethod("StartPlayAgainProcess", &DangerousAreaController::StartPlayAgainProcess);
 }
 
-void DangerousAreaController::OnEnable() { deadBallPool.clear(); }
+void DangerousAreaController::OnEnable() {
+    deadBallPool.clear();
+}
 
 void DangerousAreaController::OnTriggerEnter(Collider2D& other) {
     MainController* controller = MainController::instance;

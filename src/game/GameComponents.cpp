@@ -3,13 +3,13 @@
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
 #include "game/BallComponents.h"
+#include "game/DangerousAreaController.h"
 #include "game/MainController.h"
+#include "game/PhysicsLayersController.h"
+#include "game/StartLineController.h"
 #include "scene/ComponentRegistry.h"
 #include "shell/BackButtonController.h"
 #include "shell/PanelSwitchController.h"
-#include "game/DangerousAreaController.h"
-#include "game/StartLineController.h"
-#include "game/PhysicsLayersController.h"
 
 namespace purrfall {
 
@@ -54,8 +54,9 @@ void RegisterGameComponents(Engine& engine) {
         std::vector<std::pair<int, int>> apart;
         const nlohmann::json& pairs = r.Raw("apart");
         for (const auto& pair : pairs.is_array() ? pairs : nlohmann::json::array()) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
-                pair[0].get<int>() < 0 || pair[0].get<int>() > 31 || pair[1].get<int>() < 0 || pair[1].get<int>() > 31)
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                !pair[1].is_number_integer() || pair[0].get<int>() < 0 || pair[0].get<int>() > 31 ||
+                pair[1].get<int>() < 0 || pair[1].get<int>() > 31)
                 ComponentReader::Fail("apart", "expected pairs of layers [a, b], each 0..31");
             apart.emplace_back(pair[0].get<int>(), pair[1].get<int>());
         }

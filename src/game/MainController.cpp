@@ -25,9 +25,13 @@ namespace purrfall {
 
 namespace {
 // A frame's share of a clock: whole milliseconds, rounded to the nearest.
-Clock FrameClock(float seconds) { return Clock(std::lround(double(seconds) * 1000.0)); }
+Clock FrameClock(float seconds) {
+    return Clock(std::lround(double(seconds) * 1000.0));
+}
 
-float Seconds(Clock c) { return float(c.count()) / 1000.0f; }
+float Seconds(Clock c) {
+    return float(c.count()) / 1000.0f;
+}
 
 void SetAnchored(GameObject* object, Vec2 position) {
     if (!object) return;
@@ -86,7 +90,9 @@ void MainController::Awake() {
     FillPools();
 }
 
-void MainController::OnDestroy() { ReleaseInstance(*this); }
+void MainController::OnDestroy() {
+    ReleaseInstance(*this);
+}
 
 void MainController::BindScene() {
     SceneRefs scene(GetEngine());
@@ -288,8 +294,8 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
-                         diskFullPanel.Get(), settingPanel.Get()})
+    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(),
+                         playAgainPanel.Get(), diskFullPanel.Get(), settingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());
@@ -340,7 +346,8 @@ Sequence MainController::OpeningAnimation() {
     if (sound) sound->BgSfxStart(0);
     co_await WaitPool::Seconds(0.15f);
 
-    if (startTitleImage) tweens.Scale(*startTitleImage, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.15f);
+    if (startTitleImage)
+        tweens.Scale(*startTitleImage, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.15f);
     co_await WaitPool::Seconds(0.5f);
 
     StartCatEffect1();
@@ -357,7 +364,8 @@ void MainController::OpeningFinished() {
     auto slideIn = [&](GameObject* bar, GameObject* info, Vec2 to) {
         if (bar) bar->SetActive(true);
         if (info)
-            if (auto* rect = info->GetComponent<RectTransform>()) ui::AnchorMove(*rect, to, 0.25f).SetEase(Ease::OutBack);
+            if (auto* rect = info->GetComponent<RectTransform>())
+                ui::AnchorMove(*rect, to, 0.25f).SetEase(Ease::OutBack);
     };
     slideIn(mainHeaderPanel.Get(), mainHeaderInfoPanel.Get(), {0, 0});
     slideIn(mainFooterPanel.Get(), mainFooterInfoPanel.Get(), {0, -175});
@@ -375,7 +383,9 @@ void MainController::DisplayCoin(int value) {
 
 // ---- the per-frame loop
 
-void MainController::Update() { UpdateClocks(); }
+void MainController::Update() {
+    UpdateClocks();
+}
 
 void MainController::UpdateClocks() {
     const Time& time = GetEngine().GetTime();
@@ -432,7 +442,8 @@ void MainController::UpdateClocks() {
     if (playAgainCheck) {
         if (playAgainLeftTime >= Clock(0)) {
             playAgainLeftTime -= FrameClock(time.unscaledDeltaTime);
-            SetText(playAgainCountText_Text, std::to_string(std::max<long long>(0, playAgainLeftTime.count() / 1000)));
+            SetText(playAgainCountText_Text,
+                    std::to_string(std::max<long long>(0, playAgainLeftTime.count() / 1000)));
             SetFill(playAgainCountImage, Seconds(playAgainLeftTime) / 6.0f);
         } else {
             SetText(playAgainCountText_Text, "0");

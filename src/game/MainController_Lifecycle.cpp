@@ -77,7 +77,9 @@ void ScaleNow(GameObject* object, float scale) {
     if (object) object->transform.localScale = {scale, scale, 1};
 }
 
-SoundManager* Sound() { return SoundManager::instance; }
+SoundManager* Sound() {
+    return SoundManager::instance;
+}
 
 // Every ball's physics on or off (a frozen ball keeps its motion and resumes it).
 void SimulateBalls(Engine& engine, const std::vector<ObjectHandle>& pool, bool simulate) {
@@ -107,7 +109,8 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
-    playAgainADButton = Ref<GameObject>(GetEngine().FindByName("playAgainADButton"));  // with the advert network
+    playAgainADButton =
+        Ref<GameObject>(GetEngine().FindByName("playAgainADButton"));  // with the advert network
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
     PURRFALL_BIND_OBJECT(ceiling);
@@ -169,7 +172,8 @@ void MainController::BindLifecycle() {
     PURRFALL_BIND_OBJECT(skipButton);
     PURRFALL_BIND_OBJECT(shareButton);
     groundParticle.clear();
-    for (int i = 1; i <= 3; ++i) groundParticle.push_back(scene.Get<ParticleSystem>("groundParticle" + std::to_string(i)));
+    for (int i = 1; i <= 3; ++i)
+        groundParticle.push_back(scene.Get<ParticleSystem>("groundParticle" + std::to_string(i)));
 
     RegisterMethod("StartPanelButton", &MainController::StartPanelButton);
     RegisterMethod("ResetGame", &MainController::ResetGame);
@@ -193,7 +197,8 @@ void MainController::BindLifecycle() {
 
 // ---- the start panel
 
-static void PopCat(MainController& controller, GameObject* cat, GameObject* effect, float catScale, float effectScale) {
+static void PopCat(MainController& controller, GameObject* cat, GameObject* effect, float catScale,
+                   float effectScale) {
     TweenManager& tweens = TweenManager::Of(controller.GetEngine());
     if (cat) {
         cat->transform.localScale = {0, 0, 1};
@@ -209,9 +214,15 @@ static void PopCat(MainController& controller, GameObject* cat, GameObject* effe
     });
 }
 
-void MainController::StartCatEffect1() { PopCat(*this, startTitleCatImage1.Get(), startTitleCatEffect1.Get(), 1.0f, 4.0f); }
-void MainController::StartCatEffect2() { PopCat(*this, startTitleCatImage2.Get(), startTitleCatEffect2.Get(), 1.0f, 5.0f); }
-void MainController::StartCatEffect3() { PopCat(*this, startTitleCatImage3.Get(), startTitleCatEffect3.Get(), 1.2f, 3.5f); }
+void MainController::StartCatEffect1() {
+    PopCat(*this, startTitleCatImage1.Get(), startTitleCatEffect1.Get(), 1.0f, 4.0f);
+}
+void MainController::StartCatEffect2() {
+    PopCat(*this, startTitleCatImage2.Get(), startTitleCatEffect2.Get(), 1.0f, 5.0f);
+}
+void MainController::StartCatEffect3() {
+    PopCat(*this, startTitleCatImage3.Get(), startTitleCatEffect3.Get(), 1.2f, 3.5f);
+}
 
 void MainController::StartPanelButton() {
     PlayModeButton(1);
@@ -244,7 +255,10 @@ void MainController::ResetGame(int mode) {
     if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
-    const float scoreY = languageCode == "ko" ? -65.0f : (languageCode == "ja" || languageCode == "zh-tw" || languageCode == "zh-sc") ? -60.0f : -55.0f;
+    const float scoreY = languageCode == "ko" ? -65.0f
+                         : (languageCode == "ja" || languageCode == "zh-tw" || languageCode == "zh-sc")
+                             ? -60.0f
+                             : -55.0f;
     if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
     if (ingameScoreText2_Text) SetAnchored(&ingameScoreText2_Text->Object(), {0, scoreY});
     SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, "0");
@@ -255,10 +269,18 @@ void MainController::ResetGame(int mode) {
         if (l) l->color = dress.label;
     std::string top;
     switch (mode) {
-        case 1: top = "TOP " + std::to_string(bestScoreNumber_n); break;
-        case 2: top = "TOP " + std::to_string(bestScoreNumber_h); break;
-        case 3: top = "TOP " + std::to_string(bestScoreNumber_m); break;
-        default: top = playNumber_s > 0 ? "TOP " + MinutesSeconds(bestTimeNumber_s) : std::string("TOP -"); break;
+        case 1:
+            top = "TOP " + std::to_string(bestScoreNumber_n);
+            break;
+        case 2:
+            top = "TOP " + std::to_string(bestScoreNumber_h);
+            break;
+        case 3:
+            top = "TOP " + std::to_string(bestScoreNumber_m);
+            break;
+        default:
+            top = playNumber_s > 0 ? "TOP " + MinutesSeconds(bestTimeNumber_s) : std::string("TOP -");
+            break;
     }
     SetBothLabels(ingameTopScoreText1_Text, ingameTopScoreText2_Text, top);
     const bool clocked = mode == 2 || mode == 3;
@@ -281,7 +303,8 @@ void MainController::ResetGame(int mode) {
     } else if (mode == 4) {
         leftTime = Clock(0);
         SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, MinutesSeconds(0));
-        SetBothLabels(ingameScoreScoreText1_Text, ingameScoreScoreText2_Text, "0/" + std::to_string(scoreModeGoalScore));
+        SetBothLabels(ingameScoreScoreText1_Text, ingameScoreScoreText2_Text,
+                      "0/" + std::to_string(scoreModeGoalScore));
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(nextCatBallPanel, true);
@@ -318,7 +341,10 @@ void MainController::ShowTutorial() {
     for (auto& page : tutorialPanel_Rect)
         if (page) ScaleNow(&page->Object(), 0.0f);
     if (!tutorialPanel_Rect.empty() && tutorialPanel_Rect[0])
-        TweenManager::Of(GetEngine()).Scale(tutorialPanel_Rect[0]->Object(), {1, 1, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f);
+        TweenManager::Of(GetEngine())
+            .Scale(tutorialPanel_Rect[0]->Object(), {1, 1, 1}, 0.3f)
+            .SetEase(Ease::OutBack)
+            .SetDelay(0.3f);
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
@@ -326,7 +352,10 @@ void MainController::ShowTutorialMiddle(int page) {
     if (page < 1 || page >= int(tutorialPanel_Rect.size())) return;
     if (auto& before = tutorialPanel_Rect[std::size_t(page - 1)]) ScaleNow(&before->Object(), 0.0f);
     if (auto& next = tutorialPanel_Rect[std::size_t(page)])
-        TweenManager::Of(GetEngine()).Scale(next->Object(), {1, 1, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f);
+        TweenManager::Of(GetEngine())
+            .Scale(next->Object(), {1, 1, 1}, 0.3f)
+            .SetEase(Ease::OutBack)
+            .SetDelay(0.3f);
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
@@ -523,7 +552,8 @@ Sequence MainController::GameOverProcess() {
         Sound()->BgSfxStop();
         Sound()->UhohSound();
     }
-    if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4) co_await WaitPool::Seconds(1.0f);
+    if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4)
+        co_await WaitPool::Seconds(1.0f);
 
     if (OffersPlayAgain())
         OpenPlayAgainPanel();
@@ -561,7 +591,9 @@ void MainController::PlayAgainCloseButton() {
     StartSequence(GameResultProcess());
 }
 
-void MainController::PlayAgainCloseClickCheck() { Log::Info("Play-again declined"); }
+void MainController::PlayAgainCloseClickCheck() {
+    Log::Info("Play-again declined");
+}
 
 void MainController::PlayAgainCoinButton() {
     if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck) return;
@@ -593,7 +625,8 @@ void MainController::StartPlayAgain() {
 
 Sequence MainController::PlayAgainProcess3() {
     Engine& engine = GetEngine();
-    DangerousAreaController* area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr;
+    DangerousAreaController* area =
+        dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr;
     const std::vector<ObjectHandle> listed = area ? area->deadBallPool : std::vector<ObjectHandle>{};
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
         GameObject* ball = engine.Get(*it);
@@ -602,7 +635,8 @@ Sequence MainController::PlayAgainProcess3() {
         if ((ball = engine.Get(*it))) PopBallAway(*ball);
     }
     for (ObjectHandle h : listed) engine.Destroy(h);
-    if ((area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr)) area->deadBallPool.clear();
+    if ((area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr))
+        area->deadBallPool.clear();
     dangerousBallNumber = 0;
     if (GameObject* line = startLine.Get())
         if (auto* watcher = line->GetComponent<StartLineController>()) watcher->gameoverCheck = false;
@@ -616,7 +650,9 @@ Sequence MainController::PlayAgainProcess3() {
     gameoverStartCheck = false;
     if (GameObject* line = startLine.Get())
         if (auto* sprite = line->GetComponent<SpriteRenderer>())
-            ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] { StartLineBlinkLong(); });
+            ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] {
+                StartLineBlinkLong();
+            });
     Show(startLine, true);
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
     SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, "3");
@@ -718,9 +754,9 @@ Sequence MainController::GameOverPanelProcess() {
     Show(newRecordPanel, false);
     co_await WaitPool::Seconds(1.0f);
 
-    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), gameoverDoubleCoinPanel.Get(),
-                         gameoverRankPanel.Get(), gameoverADPanel1.Get(), gameoverADPanel2.Get(), skipButton.Get(),
-                         shareButton.Get()})
+    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(),
+                         gameoverDoubleCoinPanel.Get(), gameoverRankPanel.Get(), gameoverADPanel1.Get(),
+                         gameoverADPanel2.Get(), skipButton.Get(), shareButton.Get()})
         if (hidden) hidden->SetActive(false);
     ShowPauseButton(false);
     SetText(gameoverDoubleCoinText, "x2");
@@ -733,7 +769,8 @@ Sequence MainController::GameOverPanelProcess() {
         for (int i = 0; i < 3; ++i)
             if (Image* cat = cats[i]->Get()) cat->picture = (*pictures[i])[std::size_t(picture)];
     };
-    for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()}) ScaleNow(cat, 0.0f);
+    for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()})
+        ScaleNow(cat, 0.0f);
     catPicture(0);
     const float scoreY = languageCode == "ko" ? 269.0f : languageCode == "ja" ? 285.0f : 300.0f;
     SetAnchored(gameoverScoreText1.Get(), {0, scoreY - 8});
@@ -756,7 +793,9 @@ Sequence MainController::GameOverPanelProcess() {
     else if (gameModeNumber == 4)
         best = "TOP " + MinutesSeconds(bestTimeNumber_s);
     else
-        best = "TOP " + std::to_string(gameModeNumber == 1 ? bestScoreNumber_n : gameModeNumber == 2 ? bestScoreNumber_h : bestScoreNumber_m);
+        best = "TOP " + std::to_string(gameModeNumber == 1   ? bestScoreNumber_n
+                                       : gameModeNumber == 2 ? bestScoreNumber_h
+                                                             : bestScoreNumber_m);
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(gameCoinNumber));
     CreditGameCoins();
@@ -776,18 +815,29 @@ Sequence MainController::GameOverPanelProcess() {
         const bool time = gameModeNumber == 4;
         const float target = time ? float(int(playTime)) : float(scoreNumber);
         TweenManager::Of(engine)
-            .Value(0.0f, target, 0.5f, [this, time](float v) {
-                SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text,
-                              time ? MinutesSeconds(int(v)) : std::to_string(int(v)));
-            }, Handle())
+            .Value(
+                0.0f, target, 0.5f,
+                [this, time](float v) {
+                    SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text,
+                                  time ? MinutesSeconds(int(v)) : std::to_string(int(v)));
+                },
+                Handle())
             .SetEase(Ease::OutQuad);
     }
     bool near = false;
     switch (gameModeNumber) {
-        case 1: near = bestScoreNumber_n - scoreNumber <= 99; break;
-        case 2: near = bestScoreNumber_h - scoreNumber <= 99; break;
-        case 3: near = !failed && bestScoreNumber_m - scoreNumber <= 99; break;
-        default: near = !failed && int(playTime) - bestTimeNumber_s <= 29; break;
+        case 1:
+            near = bestScoreNumber_n - scoreNumber <= 99;
+            break;
+        case 2:
+            near = bestScoreNumber_h - scoreNumber <= 99;
+            break;
+        case 3:
+            near = !failed && bestScoreNumber_m - scoreNumber <= 99;
+            break;
+        default:
+            near = !failed && int(playTime) - bestTimeNumber_s <= 29;
+            break;
     }
     if (newRecordCheck)
         catPicture(2);
@@ -881,7 +931,9 @@ void MainController::ExitDangerousArea(int) {
     --dangerousBallNumber;
 }
 
-void MainController::HideGuideLine() { DetachGuideLine(); }
+void MainController::HideGuideLine() {
+    DetachGuideLine();
+}
 
 // The pause button stands in its own holder above the play header.
 void MainController::ShowPauseButton(bool shown) {

@@ -19,7 +19,9 @@ void Show(const Ref<GameObject>& o, bool shown) {
 }
 }  // namespace
 
-int MainController::ModePlaysTowardMin() const { return playNumber_n + playNumber_h + playNumber_s; }
+int MainController::ModePlaysTowardMin() const {
+    return playNumber_n + playNumber_h + playNumber_s;
+}
 
 int MainController::ModeScoreTowardScoreMode() const {
     return averageScoreNumber_m * playNumber_m + averageScoreNumber_h * playNumber_h +
@@ -40,8 +42,8 @@ void MainController::PlayModeOpen() {
     ModeLock modes[] = {
         {maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, speedModeOpenCheck, playNumber_h,
          "PlayOpenCheck_H", SPEED_OPEN},
-        {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, minModeOpenCheck, playNumber_m,
-         "PlayOpenCheck_M", MIN_OPEN},
+        {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, minModeOpenCheck,
+         playNumber_m, "PlayOpenCheck_M", MIN_OPEN},
         {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, scoreModeOpenCheck,
          playNumber_s, "PlayOpenCheck_S", SCORE_OPEN},
     };
@@ -94,7 +96,8 @@ void MainController::PlayModeButton(int mode) {
             Show(tabs[i].inner, false);
             if (tabs[i].lock) Show(*tabs[i].lock, false);
         }
-    const bool open[] = {true, maxBallNumber + 1 == catBallNumber, ModePlaysTowardMin() >= minModeOpenPlayNumber,
+    const bool open[] = {true, maxBallNumber + 1 == catBallNumber,
+                         ModePlaysTowardMin() >= minModeOpenPlayNumber,
                          ModeScoreTowardScoreMode() >= scoreModeOpenScore};
     const std::string progress[] = {
         "", std::to_string(maxBallNumber + 1) + "/" + std::to_string(catBallNumber),

@@ -4,7 +4,8 @@
 
 namespace purrfall {
 
-PhysicsLayersController::PhysicsLayersController(std::vector<std::pair<int, int>> pairs) : apart(std::move(pairs)) {}
+PhysicsLayersController::PhysicsLayersController(std::vector<std::pair<int, int>> pairs)
+    : apart(std::move(pairs)) {}
 
 void PhysicsLayersController::Awake() {
     PhysicsWorld& world = PhysicsWorld::Of(GetEngine());

@@ -21,7 +21,11 @@ void SceneRefs::Missing(const std::string& what) {
     ErrorList().push_back(message);
 }
 
-const std::vector<std::string>& SceneRefs::Errors() { return ErrorList(); }
-void SceneRefs::ClearErrors() { ErrorList().clear(); }
+const std::vector<std::string>& SceneRefs::Errors() {
+    return ErrorList();
+}
+void SceneRefs::ClearErrors() {
+    ErrorList().clear();
+}
 
 }  // namespace purrfall

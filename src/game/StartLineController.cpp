@@ -28,7 +28,9 @@ void StartLineController::OnEnable() {
     stayTime = 0.0f;
 }
 
-void StartLineController::OnTriggerEnter(Collider2D& other) { lineBalls.push_back(other.Object().Handle()); }
+void StartLineController::OnTriggerEnter(Collider2D& other) {
+    lineBalls.push_back(other.Object().Handle());
+}
 
 void StartLineController::OnTriggerExit(Collider2D& other) {
     auto it = std::find(lineBalls.begin(), lineBalls.end(), other.Object().Handle());

@@ -36,13 +36,23 @@ void AdoptArray(std::vector<int>& field, const std::vector<int>& stored) {
 }
 }  // namespace
 
-SaveFile& MainController::Save() { return SaveDataStore::Of(GetEngine()).File(); }
-SettingsStore& MainController::Settings() { return SaveDataStore::Of(GetEngine()).Settings(); }
+SaveFile& MainController::Save() {
+    return SaveDataStore::Of(GetEngine()).File();
+}
+SettingsStore& MainController::Settings() {
+    return SaveDataStore::Of(GetEngine()).Settings();
+}
 
-void MainController::ShowDiskFullPanel() { ShowObject(diskFullPanel, true); }
+void MainController::ShowDiskFullPanel() {
+    ShowObject(diskFullPanel, true);
+}
 
-bool MainController::SaveInt(const std::string& key, int value) { return SaveDataStore::Of(GetEngine()).WriteInt(key, value); }
-bool MainController::SaveBool(const std::string& key, bool value) { return SaveDataStore::Of(GetEngine()).WriteBool(key, value); }
+bool MainController::SaveInt(const std::string& key, int value) {
+    return SaveDataStore::Of(GetEngine()).WriteInt(key, value);
+}
+bool MainController::SaveBool(const std::string& key, bool value) {
+    return SaveDataStore::Of(GetEngine()).WriteBool(key, value);
+}
 bool MainController::SaveFloat(const std::string& key, float value) {
     return SaveDataStore::Of(GetEngine()).WriteFloat(key, value);
 }

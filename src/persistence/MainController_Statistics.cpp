@@ -52,7 +52,8 @@ void MainController::UpdateStatistics() {
             SaveInt("PlayNumber_S", playNumber_s) && SaveInt("AveragePlayTime_S", averagePlayTime_s) &&
                 SaveInt("LastScore_S", lastTimeNumber_s);
             break;
-        default: return;
+        default:
+            return;
     }
 
     auto writeBest = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
@@ -65,7 +66,8 @@ void MainController::UpdateStatistics() {
                 bestScoreNumber_n = scoreNumber;
                 newRecordCheck = true;
                 SaveInt("TopScore_N", bestScoreNumber_n);
-                writeBest(normalTopScoreText1_Text, normalTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_n));
+                writeBest(normalTopScoreText1_Text, normalTopScoreText2_Text,
+                          "TOP " + std::to_string(bestScoreNumber_n));
                 ratingRequestCheck = true;
             }
             break;
@@ -74,7 +76,8 @@ void MainController::UpdateStatistics() {
                 bestScoreNumber_h = scoreNumber;
                 newRecordCheck = true;
                 SaveInt("TopScore_H", bestScoreNumber_h);
-                writeBest(speedTopScoreText1_Text, speedTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_h));
+                writeBest(speedTopScoreText1_Text, speedTopScoreText2_Text,
+                          "TOP " + std::to_string(bestScoreNumber_h));
             }
             break;
         case 3:
@@ -82,7 +85,8 @@ void MainController::UpdateStatistics() {
                 bestScoreNumber_m = scoreNumber;
                 newRecordCheck = true;
                 SaveInt("TopScore_M", bestScoreNumber_m);
-                writeBest(minTopScoreText1_Text, minTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_m));
+                writeBest(minTopScoreText1_Text, minTopScoreText2_Text,
+                          "TOP " + std::to_string(bestScoreNumber_m));
             }
             break;
         case 4: {
@@ -91,7 +95,8 @@ void MainController::UpdateStatistics() {
                 bestTimeNumber_s = time;
                 newRecordCheck = true;
                 SaveInt("TopScore_S", bestTimeNumber_s);
-                writeBest(scoreTopScoreText1_Text, scoreTopScoreText2_Text, "TOP " + MinutesSeconds(bestTimeNumber_s));
+                writeBest(scoreTopScoreText1_Text, scoreTopScoreText2_Text,
+                          "TOP " + MinutesSeconds(bestTimeNumber_s));
             }
             break;
         }

@@ -24,7 +24,9 @@ SettingsStore& SaveDataStore::Settings() {
     return *settings;
 }
 
-void SaveDataStore::SetStorageFullHandler(std::function<void()> handler) { storageFull = std::move(handler); }
+void SaveDataStore::SetStorageFullHandler(std::function<void()> handler) {
+    storageFull = std::move(handler);
+}
 
 void SaveDataStore::ReportStorageFull() {
     if (storageFull) storageFull();

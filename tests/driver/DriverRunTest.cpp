@@ -34,17 +34,11 @@ public:
         RegisterMethod("Ping", &Probe::Ping);
         RegisterMethod("Take", &Probe::Take);
     }
-    void Ping() {
-        journal->push_back("ping");
-    }
-    void Take(int n) {
-        journal->push_back("take " + std::to_string(n));
-    }
+    void Ping() { journal->push_back("ping"); }
+    void Take(int n) { journal->push_back("take " + std::to_string(n)); }
 
 protected:
-    void Awake() override {
-        Log::Info("probe woke");
-    }
+    void Awake() override { Log::Info("probe woke"); }
     void Update() override {
         const Input& input = Input::Of(GetEngine());
         const auto frame = std::to_string(GetEngine().GetTime().frameCount);
@@ -61,15 +55,9 @@ protected:
             if (input.KeyUp(key)) journal->push_back(frame + " " + name + " up");
         }
     }
-    void OnApplicationPause(bool paused) override {
-        journal->push_back(paused ? "pause" : "resume");
-    }
-    void OnApplicationFocus(bool focused) override {
-        journal->push_back(focused ? "focus" : "blur");
-    }
-    void OnApplicationQuit() override {
-        journal->push_back("quit");
-    }
+    void OnApplicationPause(bool paused) override { journal->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { journal->push_back(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override { journal->push_back("quit"); }
 
 private:
     Journal* journal;
@@ -83,26 +71,16 @@ public:
     StandInGame(Journal* j, int endAfter, bool tutorial)
         : journal(j), endAfter(endAfter), tutorial(tutorial) {}
 
-    bool BallWaiting() const override {
-        return waiting && !tutorial;
-    }
-    Vec2 AimPoint(float worldX) const override {
-        return {540.0f + worldX, 1500.0f};
-    }
-    std::pair<float, float> AimRange() const override {
-        return {-100.0f, 100.0f};
-    }
+    bool BallWaiting() const override { return waiting && !tutorial; }
+    Vec2 AimPoint(float worldX) const override { return {540.0f + worldX, 1500.0f}; }
+    std::pair<float, float> AimRange() const override { return {-100.0f, 100.0f}; }
     std::optional<Vec2> TutorialTapPoint() const override {
         return tutorial ? std::optional<Vec2>(Vec2{540.0f, 960.0f}) : std::nullopt;
     }
-    bool GameEnded() const override {
-        return drops >= endAfter;
-    }
+    bool GameEnded() const override { return drops >= endAfter; }
 
 protected:
-    void Awake() override {
-        DriverGameHooks::Attach(GetEngine(), *this, Object().Handle());
-    }
+    void Awake() override { DriverGameHooks::Attach(GetEngine(), *this, Object().Handle()); }
     void Update() override {
         const Input& input = Input::Of(GetEngine());
         if (!input.PointerUp()) {

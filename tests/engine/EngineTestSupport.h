@@ -21,7 +21,8 @@ inline void RunFrames(Engine& engine, int frames) {
 
 class Probe : public Component {
 public:
-    Probe(Journal* j, std::string n, bool everyFrame = false) : journal(j), name(std::move(n)), frames(everyFrame) {
+    Probe(Journal* j, std::string n, bool everyFrame = false)
+        : journal(j), name(std::move(n)), frames(everyFrame) {
         RegisterMethod("Ping", &Probe::Ping);
         RegisterMethod("Take", &Probe::Take);
     }
@@ -38,9 +39,15 @@ protected:
         Write("start");
         if (onStart) onStart(*this);
     }
-    void FixedUpdate() override { if (frames) Write("fixed"); }
-    void Update() override { if (frames) Write("update"); }
-    void LateUpdate() override { if (frames) Write("late"); }
+    void FixedUpdate() override {
+        if (frames) Write("fixed");
+    }
+    void Update() override {
+        if (frames) Write("update");
+    }
+    void LateUpdate() override {
+        if (frames) Write("late");
+    }
     void OnDisable() override { Write("disable"); }
     void OnDestroy() override { Write("destroy"); }
 

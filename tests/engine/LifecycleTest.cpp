@@ -86,7 +86,8 @@ TEST(Destruction, ObjectIsMissingOnlyAfterTheFrameAndTakesItsChildren) {
 
     // The slot is reused, but the old handle stays empty.
     GameObject& reused = engine.CreateObject("new");
-    EXPECT_EQ(reused.Handle().index == childHandle.index || reused.Handle().index == parentHandle.index, true);
+    EXPECT_EQ(reused.Handle().index == childHandle.index || reused.Handle().index == parentHandle.index,
+              true);
     EXPECT_FALSE(engine.IsAlive(childHandle));
     EXPECT_FALSE(engine.IsAlive(parentHandle));
 }
@@ -143,9 +144,9 @@ TEST(MethodsByName, ArgumentsMustFit) {
         const char* wrote;
     };
     const Case cases[] = {
-        {"Ping", {}, true, "p:ping"},       {"Ping", 3, false, nullptr},
-        {"Take", 2.5f, true, "p:take 25"},  {"Take", 4, true, "p:take 40"},  // an int serves a float
-        {"Take", {}, false, nullptr},       {"Take", std::string("x"), false, nullptr},
+        {"Ping", {}, true, "p:ping"},      {"Ping", 3, false, nullptr},
+        {"Take", 2.5f, true, "p:take 25"}, {"Take", 4, true, "p:take 40"},  // an int serves a float
+        {"Take", {}, false, nullptr},      {"Take", std::string("x"), false, nullptr},
         {"Missing", {}, false, nullptr},
     };
     for (const Case& c : cases) {

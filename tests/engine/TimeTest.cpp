@@ -92,10 +92,9 @@ TEST(Sequences, PhysicsAndEndOfFrameWaitsResumeAtTheirPoints) {
     probe.StartSequence(Steps(&j));
     engine.RunFrame(0.02);
     engine.RunFrame(0.02);
-    EXPECT_EQ(j, (Journal{"seq:begin",
-                          "o:fixed", "physics", "seq:after-physics", "o:update", "o:late", "tweens", "render",
-                          "seq:end-of-frame",
-                          "o:fixed", "physics", "o:update", "seq:next-frame", "o:late", "tweens", "render"}));
+    EXPECT_EQ(j, (Journal{"seq:begin", "o:fixed", "physics", "seq:after-physics", "o:update", "o:late",
+                          "tweens", "render", "seq:end-of-frame", "o:fixed", "physics", "o:update",
+                          "seq:next-frame", "o:late", "tweens", "render"}));
     EXPECT_EQ(engine.RunningSequenceCount(), 0u);
 }
 

@@ -20,9 +20,11 @@ TEST_P(EaseTest, ScaleTweenEndsExactlyOnItsValueAndCompletesOnce) {
     o.transform.localScale = {0, 0, 1};
     int completions = 0;
     float peak = 0;
-    TweenManager::Of(engine).Scale(o, {2, 2, 1}, 0.5f).SetEase(c.ease).OnComplete([&] { ++completions; }).OnUpdate([&] {
-        peak = std::max(peak, o.transform.localScale.x);
-    });
+    TweenManager::Of(engine)
+        .Scale(o, {2, 2, 1}, 0.5f)
+        .SetEase(c.ease)
+        .OnComplete([&] { ++completions; })
+        .OnUpdate([&] { peak = std::max(peak, o.transform.localScale.x); });
     RunFrames(engine, 20);
     EXPECT_GT(o.transform.localScale.x, 0.0f);
     EXPECT_EQ(completions, 0);
@@ -34,13 +36,13 @@ TEST_P(EaseTest, ScaleTweenEndsExactlyOnItsValueAndCompletesOnce) {
     EXPECT_FLOAT_EQ(Evaluate(c.ease, 1.0f), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Easings, EaseTest,
-    ::testing::Values(EaseCase{Ease::Linear, false}, EaseCase{Ease::InQuad, false}, EaseCase{Ease::OutQuad, false},
-                      EaseCase{Ease::InOutQuad, false}, EaseCase{Ease::InQuart, false},
-                      EaseCase{Ease::OutQuart, false}, EaseCase{Ease::InOutQuart, false},
-                      EaseCase{Ease::OutExpo, false}, EaseCase{Ease::OutSine, false}, EaseCase{Ease::InBack, false},
-                      EaseCase{Ease::OutBack, true}));
+INSTANTIATE_TEST_SUITE_P(Easings, EaseTest,
+                         ::testing::Values(EaseCase{Ease::Linear, false}, EaseCase{Ease::InQuad, false},
+                                           EaseCase{Ease::OutQuad, false}, EaseCase{Ease::InOutQuad, false},
+                                           EaseCase{Ease::InQuart, false}, EaseCase{Ease::OutQuart, false},
+                                           EaseCase{Ease::InOutQuart, false}, EaseCase{Ease::OutExpo, false},
+                                           EaseCase{Ease::OutSine, false}, EaseCase{Ease::InBack, false},
+                                           EaseCase{Ease::OutBack, true}));
 
 // Opacity 0 → 1 and back n times: counts the visits to the top and where it rests.
 struct LoopCase {
@@ -58,10 +60,13 @@ TEST_P(BackAndForthTest, ThereAndBackNTimesEndsWhereItBegan) {
     int peaks = 0;
     bool completed = false;
     TweenManager::Of(engine)
-        .To<float>({}, [&] { return alpha; }, [&](float a) {
-            if (a >= 1.0f && alpha < 1.0f) ++peaks;
-            alpha = a;
-        }, 1.0f, 0.25f)
+        .To<float>(
+            {}, [&] { return alpha; },
+            [&](float a) {
+                if (a >= 1.0f && alpha < 1.0f) ++peaks;
+                alpha = a;
+            },
+            1.0f, 0.25f)
         .SetEase(Ease::InOutQuad)
         .SetBackAndForth(c.roundTrips)
         .OnComplete([&] { completed = true; });

@@ -22,7 +22,8 @@ namespace {
 class GameCore : public DriverFixture {
 protected:
     // Runs the script and fails the test, with everything the run printed, unless it exits 0.
-    ScriptRun Play(const std::string& script, const std::vector<std::string>& options = {}, AppStartHook hook = {}) {
+    ScriptRun Play(const std::string& script, const std::vector<std::string>& options = {},
+                   AppStartHook hook = {}) {
         ScriptRun run = RunScript(script, options, std::move(hook));
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         return run;
@@ -74,7 +75,8 @@ expect controller.bestTimeNumber_s == 3600
 }
 
 TEST_F(GameCore, LanguageComesFromTheDeviceOnceAndAnUnknownStoredCodeMeansEnglish) {
-    Play("frames 1\nexpect settings.language == \"ja\"\nexpect controller.languageCode == \"ja\"\n", {"--lang", "ja"});
+    Play("frames 1\nexpect settings.language == \"ja\"\nexpect controller.languageCode == \"ja\"\n",
+         {"--lang", "ja"});
     {
         SettingsStore settings(DataDir());
         settings.SetString("language", "xx");
@@ -90,11 +92,16 @@ TEST_F(GameCore, LanguageComesFromTheDeviceOnceAndAnUnknownStoredCodeMeansEnglis
 TEST_F(GameCore, OldSavesAreMigrated) {
     Play("frames 1\n");
     // A save from before the min and score modes, with a stale best time, and from before background colours.
-    EditSave({{"PlayOpenCheck_H", nullptr}, {"PlayOpenCheck_M", nullptr}, {"PlayOpenCheck_S", nullptr},
-              {"PlayNumber_M", nullptr}, {"TopScore_M", nullptr}, {"RankNumber_M", nullptr},
+    EditSave({{"PlayOpenCheck_H", nullptr},
+              {"PlayOpenCheck_M", nullptr},
+              {"PlayOpenCheck_S", nullptr},
+              {"PlayNumber_M", nullptr},
+              {"TopScore_M", nullptr},
+              {"RankNumber_M", nullptr},
               {"RankNumber_S", {{"type", "float"}, {"value", 7.5}}},
               {"TopScore_S", {{"type", "int"}, {"value", 95}}},
-              {"BackgroundPickNumber", nullptr}, {"BackgroundColorData", nullptr},
+              {"BackgroundPickNumber", nullptr},
+              {"BackgroundColorData", nullptr},
               {"BackgroundData", {{"type", "intArray"}, {"value", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}}}}});
     Play(R"(frames 1
 expect savefile.PlayOpenCheck_H == false
@@ -136,7 +143,9 @@ TEST_F(GameCore, AnIncompleteSaveFallsBackToItsBackupOnce) {
     Play("frames 1\n");  // the quit at the end leaves a backup of this good save
     ASSERT_TRUE(std::filesystem::exists(BackupPath()));
     EditSave({{"RatingCheck", nullptr}, {"CoinNumber", {{"type", "int"}, {"value", 999}}}});
-    Play("frames 1\nexpect controller.coinNumber == 200\nexpect savefile.RatingCheck == 0\nexpect controller.ratingNumber == 0\n");
+    Play(
+        "frames 1\nexpect controller.coinNumber == 200\nexpect savefile.RatingCheck == 0\nexpect "
+        "controller.ratingNumber == 0\n");
 }
 
 TEST_F(GameCore, WithoutABackupAnIncompleteSaveLoadsUpToTheFaultAndPlayGoesOn) {
@@ -160,8 +169,9 @@ TEST_F(GameCore, AGarbageSaveWithoutBackupLeavesTheStartValuesAndTheGameRuns) {
     Play("frames 1\n");
     std::filesystem::remove(BackupPath());
     std::ofstream(SavePath()) << "this is not a save file";
-    Play("frames 2\nexpect controller.coinNumber == 0\nexpect controller.bestTimeNumber_s == 3600\nwait 6\n"
-         "expect objects.startButtonPanel.active == true\n");
+    Play(
+        "frames 2\nexpect controller.coinNumber == 0\nexpect controller.bestTimeNumber_s == 3600\nwait 6\n"
+        "expect objects.startButtonPanel.active == true\n");
 }
 
 // Storage that refuses every write as full, as a device out of space does.
@@ -216,7 +226,8 @@ TEST_F(GameCore, ItemLabelsFollowTheirCounts) {
         const char* badge;
         const char* other;
     };
-    for (const Case& c : {Case{0, "+", "0"}, Case{1, "1", "1"}, Case{99, "99", "99"}, Case{100, "99+", "99+"}}) {
+    for (const Case& c :
+         {Case{0, "+", "0"}, Case{1, "1", "1"}, Case{99, "99", "99"}, Case{100, "99+", "99+"}}) {
         EXPECT_EQ(ResourceController::ItemBadgeText(c.count), c.badge) << c.count;
         EXPECT_EQ(ResourceController::ItemLabelText(c.count), c.other) << c.count;
     }
@@ -248,8 +259,9 @@ expect sound.catsoundStatus == false
 expect sound.channel1.mute == true
 )");
     // A stored value other than 1 counts as off.
-    Play("savefile set SoundSetting int 1\nsavefile set EffectSetting int 5\nrestart\nframes 2\n"
-         "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\n");
+    Play(
+        "savefile set SoundSetting int 1\nsavefile set EffectSetting int 5\nrestart\nframes 2\n"
+        "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\n");
 }
 
 TEST_F(GameCore, TheOpeningPlaysItsCuesAndRestsOnTheStartPanel) {
@@ -307,14 +319,15 @@ expect objects.leftTimeText3.text == "0:00"
 }
 
 TEST_F(Clocks, ScoreModeStopsAtTheHour) {
-    Play("frames 1\nexpect controller.gameoverCause == 1\nexpect objects.ingameScoreText2.text == \"59:59\"\n", {},
-         Set([](MainController& c) {
-             c.gameModeNumber = 4;
-             c.playTime = 3599.99f;
-             c.gameStartCheck = true;
-         }));
-    Play("frames 1\nexpect objects.ingameScoreText1.text == \"1:35\"\nexpect controller.gameoverCause == 0\n", {},
-         Set([](MainController& c) {
+    Play(
+        "frames 1\nexpect controller.gameoverCause == 1\nexpect objects.ingameScoreText2.text == \"59:59\"\n",
+        {}, Set([](MainController& c) {
+            c.gameModeNumber = 4;
+            c.playTime = 3599.99f;
+            c.gameStartCheck = true;
+        }));
+    Play("frames 1\nexpect objects.ingameScoreText1.text == \"1:35\"\nexpect controller.gameoverCause == 0\n",
+         {}, Set([](MainController& c) {
              c.gameModeNumber = 4;
              c.playTime = 95.6f;
              c.gameStartCheck = true;

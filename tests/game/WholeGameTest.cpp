@@ -51,8 +51,9 @@ protected:
 };
 
 // The opening is over and the first game skips the tutorial.
-const char* const AT_START = "savefile set TutorialCheck bool true\nrestart\n"
-                             "waituntil objects.startButtonPanel.active == true timeout 8\n";
+const char* const AT_START =
+    "savefile set TutorialCheck bool true\nrestart\n"
+    "waituntil objects.startButtonPanel.active == true timeout 8\n";
 
 TEST_F(WholeGame, NormalGameFromTheStartPanelToTheResultAndBack) {
     Play(std::string(AT_START) + R"(wait 0.5
@@ -317,7 +318,8 @@ TEST_F(WholeGame, PlayAgainIsOfferedOnceAndOnlyForAGoodGame) {
             c.scoreNumber = k.score;
             c.gameoverCause = k.cause;
             c.playAgainNumber = k.playAgains;
-            EXPECT_EQ(c.OffersPlayAgain(), k.offered) << "mode " << k.mode << " score " << k.score << " cause " << k.cause;
+            EXPECT_EQ(c.OffersPlayAgain(), k.offered)
+                << "mode " << k.mode << " score " << k.score << " cause " << k.cause;
         }
     });
 }

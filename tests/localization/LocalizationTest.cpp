@@ -23,9 +23,7 @@ protected:
         std::string error;
         ASSERT_TRUE(localization.LoadTable(FIXTURE, &error)) << error;
     }
-    void TearDown() override {
-        Log::SetEcho(true);
-    }
+    void TearDown() override { Log::SetEcho(true); }
 
     static int CountLog(const std::string& part) {
         auto lines = Log::Recent();

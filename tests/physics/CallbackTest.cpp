@@ -111,9 +111,7 @@ TEST_F(PhysicsCallbacks, TriggerReportsEnterThenAStayEveryStepThenExit) {
 // Destroys its object in Update, after the frame's physics steps: the object is gone before the next one.
 class DestroyInUpdate : public Component {
 protected:
-    void Update() override {
-        GetEngine().Destroy(Handle());
-    }
+    void Update() override { GetEngine().Destroy(Handle()); }
 };
 
 // However a collider leaves a zone, the zone hears exactly one exit and no stay after it.
@@ -232,15 +230,9 @@ public:
         makeMerged(other);
         GetEngine().Destroy(Handle());
     }
-    void OnTriggerEnter(Collider2D&) override {
-        Check();
-    }
-    void OnTriggerStay(Collider2D&) override {
-        Check();
-    }
-    void OnTriggerExit(Collider2D&) override {
-        Check();
-    }
+    void OnTriggerEnter(Collider2D&) override { Check(); }
+    void OnTriggerStay(Collider2D&) override { Check(); }
+    void OnTriggerExit(Collider2D&) override { Check(); }
 
 private:
     void Check() {

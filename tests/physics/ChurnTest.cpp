@@ -18,18 +18,10 @@ public:
     std::function<void(Vec2)> spawn;
     int* reachedWhileDestroying = nullptr;
 
-    void OnCollisionEnter(const Collision& collision) override {
-        Meddle(*collision.otherObject);
-    }
-    void OnTriggerEnter(Collider2D& other) override {
-        Meddle(other.Object());
-    }
-    void OnTriggerStay(Collider2D& other) override {
-        Meddle(other.Object());
-    }
-    void OnTriggerExit(Collider2D& other) override {
-        Meddle(other.Object());
-    }
+    void OnCollisionEnter(const Collision& collision) override { Meddle(*collision.otherObject); }
+    void OnTriggerEnter(Collider2D& other) override { Meddle(other.Object()); }
+    void OnTriggerStay(Collider2D& other) override { Meddle(other.Object()); }
+    void OnTriggerExit(Collider2D& other) override { Meddle(other.Object()); }
 
     // One random change to this ball or the other object.
     void Meddle(GameObject& other) {

@@ -36,15 +36,9 @@ public:
         hits.push_back(collision);
         if (onHit) onHit(collision);
     }
-    void OnTriggerEnter(Collider2D& other) override {
-        Note("enter", other.Object());
-    }
-    void OnTriggerStay(Collider2D& other) override {
-        Note("stay", other.Object());
-    }
-    void OnTriggerExit(Collider2D& other) override {
-        Note("exit", other.Object());
-    }
+    void OnTriggerEnter(Collider2D& other) override { Note("enter", other.Object()); }
+    void OnTriggerStay(Collider2D& other) override { Note("stay", other.Object()); }
+    void OnTriggerExit(Collider2D& other) override { Note("exit", other.Object()); }
 
     int CurrentStep() const {
         return static_cast<int>(std::lround(GetEngine().GetTime().fixedTime / Time::FIXED_DELTA_TIME));
@@ -61,9 +55,7 @@ class PhysicsScene : public ::testing::Test {
 protected:
     static constexpr float BALL_SCALE = 100.0f;
 
-    PhysicsScene() {
-        Log::SetEcho(false);
-    }
+    PhysicsScene() { Log::SetEcho(false); }
 
     // Runs whole frames of one physics step each.
     void Steps(int count) {
@@ -90,9 +82,7 @@ protected:
         return block;
     }
 
-    static Rigidbody2D& Body(GameObject& object) {
-        return *object.GetComponent<Rigidbody2D>();
-    }
+    static Rigidbody2D& Body(GameObject& object) { return *object.GetComponent<Rigidbody2D>(); }
 
     Engine engine;
     PhysicsWorld& world = PhysicsWorld::Of(engine);

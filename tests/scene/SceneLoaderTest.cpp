@@ -25,9 +25,7 @@ public:
     static inline int awake = 0;
 
 protected:
-    void Awake() override {
-        ++awake;
-    }
+    void Awake() override { ++awake; }
 };
 
 void RegisterGreeter(Engine& engine) {

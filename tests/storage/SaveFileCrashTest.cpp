@@ -83,9 +83,7 @@ TEST_F(SaveFileCrashTest, FullTmpfsReportsFullStorageAndKeepsTheLastFile) {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
     struct Unmount {
         std::filesystem::path path;
-        ~Unmount() {
-            ::umount2(path.c_str(), MNT_DETACH);
-        }
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{disk};
 
     SaveFile save(disk);

@@ -20,9 +20,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::filesystem::path folder;
 };
@@ -49,9 +47,7 @@ public:
         }
         return Fails(Call::Write) ? -1 : 0;
     }
-    int Fsync(int fd) override {
-        return Fails(Call::Fsync) ? -1 : FileLayer::Fsync(fd);
-    }
+    int Fsync(int fd) override { return Fails(Call::Fsync) ? -1 : FileLayer::Fsync(fd); }
     int Rename(const char* from, const char* to) override {
         return Fails(Call::Rename) ? -1 : FileLayer::Rename(from, to);
     }

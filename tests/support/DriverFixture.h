@@ -39,9 +39,7 @@ protected:
 
     // A path inside this test's temporary folder.
     std::string TempPath(const std::string& name) const;
-    std::string DataDir() const {
-        return TempPath("data");
-    }
+    std::string DataDir() const { return TempPath("data"); }
 
 private:
     std::filesystem::path folder;

@@ -13,9 +13,7 @@ namespace {
 // Parks the effect as the merge pop's last frame asks it to.
 class Parker : public Component {
 public:
-    Parker() {
-        RegisterMethod("MoveOrigin", &Parker::MoveOrigin);
-    }
+    Parker() { RegisterMethod("MoveOrigin", &Parker::MoveOrigin); }
     void MoveOrigin() {
         Object().transform.localPosition = {0, 4000, 0};
         ++parked;

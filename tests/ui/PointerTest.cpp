@@ -59,12 +59,8 @@ public:
         RegisterMethod("Choose", &Recorder::Choose);
         RegisterMethod("Ping", &Recorder::Ping);
     }
-    void Choose(int mode) {
-        calls.push_back("Choose " + std::to_string(mode));
-    }
-    void Ping() {
-        calls.push_back("Ping");
-    }
+    void Choose(int mode) { calls.push_back("Choose " + std::to_string(mode)); }
+    void Ping() { calls.push_back("Ping"); }
     std::vector<std::string> calls;
 };
 
@@ -81,9 +77,7 @@ protected:
                              "components": [{"type": "Image"}, {"type": "Button", "target": "controller", "method": "Ping"}]}]}]}]})");
         recorder = &screen.Find("controller").AddComponent<Recorder>();
     }
-    Vec2 Centre(const char* name) {
-        return ui::ScreenRectOf(screen.Find(name))->Center();
-    }
+    Vec2 Centre(const char* name) { return ui::ScreenRectOf(screen.Find(name))->Center(); }
 
     HeadlessScreen screen;
     Recorder* recorder = nullptr;

@@ -29,12 +29,8 @@ protected:
         std::ofstream(dir / "white.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#ffffff"/></svg>)";
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-    }
-    std::string Picture(const char* name) const {
-        return (dir / name).string();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Picture(const char* name) const { return (dir / name).string(); }
 
     HeadlessScreen screen;
     std::filesystem::path dir;

@@ -18,9 +18,7 @@ protected:
             "children": [{"name": "content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 3000]}}]})");
         scroll = screen.Find("list").GetComponent<ScrollRect>();
     }
-    float Y() const {
-        return scroll->content->AnchoredPosition().y;
-    }
+    float Y() const { return scroll->content->AnchoredPosition().y; }
 
     HeadlessScreen screen;
     ScrollRect* scroll = nullptr;

@@ -36,9 +36,7 @@ public:
         SDL_FreeSurface(surface);
     }
 
-    Engine& Get() {
-        return *engine;
-    }
+    Engine& Get() { return *engine; }
     GameObject& Find(const std::string& name) {
         GameObject* o = engine->FindByName(name);
         if (!o) throw std::runtime_error("no object " + name);
@@ -46,9 +44,7 @@ public:
     }
 
     // A scene from text; objects go under a 1080 × 1920 canvas named "Canvas" when canvasChildren is set.
-    void Load(const std::string& json) {
-        SceneLoader::LoadText(*engine, json, "test.json");
-    }
+    void Load(const std::string& json) { SceneLoader::LoadText(*engine, json, "test.json"); }
     void LoadCanvas(const std::string& children, float match = 0.0f) {
         Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
                  {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": )" +
@@ -65,9 +61,7 @@ public:
         Input::Of(*engine).InjectPointer(at, false);
         Frames();
     }
-    Picture Capture() {
-        return Screen::Of(*engine).CaptureFrame();
-    }
+    Picture Capture() { return Screen::Of(*engine).CaptureFrame(); }
 
 private:
     std::unique_ptr<Engine> engine;

@@ -81,9 +81,7 @@ public:
         const std::size_t n = tokens.size() - 1;
         if (n < least || n > most) throw LineError(std::string("usage: ") + usage);
     }
-    const std::string& Word(std::size_t i) const {
-        return tokens[i].text;
-    }
+    const std::string& Word(std::size_t i) const { return tokens[i].text; }
     double Number(std::size_t i, const char* what) const {
         auto v = ToNumber(Word(i));
         if (!v) throw LineError(std::string(what) + " must be a number, not '" + Word(i) + "'");

@@ -21,17 +21,11 @@ public:
     AudioContext(const AudioContext&) = delete;
     AudioContext& operator=(const AudioContext&) = delete;
 
-    bool Valid() const {
-        return context != nullptr;
-    }
+    bool Valid() const { return context != nullptr; }
     // Makes this context current; false when there is no output at all.
     bool MakeCurrent() const;
-    AudioOutput Output() const {
-        return output;
-    }
-    const std::string& Name() const {
-        return name;
-    }
+    AudioOutput Output() const { return output; }
+    const std::string& Name() const { return name; }
     void Advance(float seconds);
 
 private:

@@ -26,7 +26,9 @@ void Guarded(Component& c, const char* what, F&& f) {
 }
 }  // namespace
 
-Engine::Engine() : sequences(std::make_unique<SequenceRunner>(time)) { slots.reserve(512); }
+Engine::Engine() : sequences(std::make_unique<SequenceRunner>(time)) {
+    slots.reserve(512);
+}
 
 Engine::~Engine() {
     pendingDestroy.clear();
@@ -81,7 +83,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<const Slot*> found;
     for (const Slot& slot : slots)
-        if (slot.object && slot.object->Tag() == tag && slot.object->ActiveInHierarchy()) found.push_back(&slot);
+        if (slot.object && slot.object->Tag() == tag && slot.object->ActiveInHierarchy())
+            found.push_back(&slot);
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
     std::vector<GameObject*> out;
     for (auto* s : found) out.push_back(s->object.get());
@@ -125,7 +128,8 @@ const ObjectTemplate* Engine::FindTemplate(std::string_view name) const {
     return nullptr;
 }
 
-GameObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Vec3 worldPosition, GameObject* parent) {
+GameObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Vec3 worldPosition,
+                                GameObject* parent) {
     ++constructionDepth;
     GameObject& object = objectTemplate.build(*this);
     if (parent) object.SetParent(parent, false);
@@ -135,7 +139,9 @@ GameObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Vec3 world
     return object;
 }
 
-void Engine::BeginConstruction() { ++constructionDepth; }
+void Engine::BeginConstruction() {
+    ++constructionDepth;
+}
 
 void Engine::EndConstruction() {
     if (constructionDepth > 0 && --constructionDepth == 0) WakePending();
@@ -302,7 +308,9 @@ void Engine::DestroyNow(GameObject& object) {
 
 // ---- time and the frame
 
-void Engine::SetTimeScale(float scale) { time.timeScale = std::max(0.0f, scale); }
+void Engine::SetTimeScale(float scale) {
+    time.timeScale = std::max(0.0f, scale);
+}
 
 void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
     using Clock = std::chrono::steady_clock;
@@ -318,8 +326,9 @@ void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
     time.unscaledTime += udt;
     time.time += gdt;
     ++time.frameCount;
-    time.smoothDeltaTime =
-        time.frameCount == 1 ? time.deltaTime : time.smoothDeltaTime + (time.deltaTime - time.smoothDeltaTime) * 0.1f;
+    time.smoothDeltaTime = time.frameCount == 1
+                               ? time.deltaTime
+                               : time.smoothDeltaTime + (time.deltaTime - time.smoothDeltaTime) * 0.1f;
 
     RunStarts();
 
@@ -359,8 +368,8 @@ void Engine::RunFrame(double unscaledDeltaSeconds, bool render) {
 
     const double renderMs = milliseconds(renderStart, renderEnd);
     const double physicsMs = milliseconds(physicsStart, physicsEnd);
-    lastTimings = {physicsMs, milliseconds(frameStart, Clock::now()) - physicsMs - renderMs, render ? renderMs : 0.0,
-                   render};
+    lastTimings = {physicsMs, milliseconds(frameStart, Clock::now()) - physicsMs - renderMs,
+                   render ? renderMs : 0.0, render};
 }
 
 // ---- systems
@@ -378,8 +387,8 @@ void Engine::RemoveSystem(EngineSystem* system) {
 // ---- timed calls
 
 void Engine::Invoke(Component& owner, const std::string& method, float seconds) {
-    timedCalls.push_back(
-        {&owner, owner.Handle(), method, time.time + std::max(0.0f, seconds), timedCallOrder++, time.frameCount});
+    timedCalls.push_back({&owner, owner.Handle(), method, time.time + std::max(0.0f, seconds),
+                          timedCallOrder++, time.frameCount});
 }
 
 void Engine::CancelInvoke(Component& owner, const std::string& method) {
@@ -424,9 +433,17 @@ void Engine::RunTimedCalls() {
 SequenceHandle Engine::StartSequence(Component& owner, Sequence sequence) {
     return sequences->Start(owner, std::move(sequence));
 }
-void Engine::StopSequence(SequenceHandle handle) { sequences->Stop(handle.id); }
-void Engine::StopAllSequences(Component& owner) { sequences->StopOwner(&owner); }
-bool Engine::IsSequenceRunning(SequenceHandle handle) const { return sequences->IsRunning(handle.id); }
-std::size_t Engine::RunningSequenceCount() const { return sequences->Count(); }
+void Engine::StopSequence(SequenceHandle handle) {
+    sequences->Stop(handle.id);
+}
+void Engine::StopAllSequences(Component& owner) {
+    sequences->StopOwner(&owner);
+}
+bool Engine::IsSequenceRunning(SequenceHandle handle) const {
+    return sequences->IsRunning(handle.id);
+}
+std::size_t Engine::RunningSequenceCount() const {
+    return sequences->Count();
+}
 
 }  // namespace purrfall

@@ -42,7 +42,9 @@ void GameObject::SetActive(bool active) {
     engine.ActivationChanged(*this);
 }
 
-GameObject* GameObject::Parent() const { return parent.IsNull() ? nullptr : engine.Get(parent); }
+GameObject* GameObject::Parent() const {
+    return parent.IsNull() ? nullptr : engine.Get(parent);
+}
 
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* at = this;
@@ -112,7 +114,8 @@ float GameObject::Rotation() const {
 Vec3 GameObject::LossyScale() const {
     Vec3 s{1, 1, 1};
     for (const GameObject* o = this; o; o = o->Parent())
-        s = {s.x * o->transform.localScale.x, s.y * o->transform.localScale.y, s.z * o->transform.localScale.z};
+        s = {s.x * o->transform.localScale.x, s.y * o->transform.localScale.y,
+             s.z * o->transform.localScale.z};
     return s;
 }
 

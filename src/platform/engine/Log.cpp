@@ -24,8 +24,12 @@ void Write(std::string line) {
 }
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(std::string(line)); }
-void Log::Error(std::string_view line) { Write("ERROR " + std::string(line)); }
+void Log::Info(std::string_view line) {
+    Write(std::string(line));
+}
+void Log::Error(std::string_view line) {
+    Write("ERROR " + std::string(line));
+}
 
 std::deque<std::string> Log::Recent() {
     std::lock_guard lock(State().mutex);

@@ -13,9 +13,13 @@ std::string DescribeMethodArg(const MethodArg& arg) {
     return std::visit(Describe{}, arg);
 }
 
-void MethodTable::Add(const std::string& name, Invoker invoker) { methods[name] = std::move(invoker); }
+void MethodTable::Add(const std::string& name, Invoker invoker) {
+    methods[name] = std::move(invoker);
+}
 
-bool MethodTable::Has(const std::string& name) const { return methods.count(name) > 0; }
+bool MethodTable::Has(const std::string& name) const {
+    return methods.count(name) > 0;
+}
 
 bool MethodTable::Call(const std::string& name, const MethodArg& arg) const {
     auto it = methods.find(name);

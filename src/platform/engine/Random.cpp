@@ -11,7 +11,9 @@ std::mt19937_64& Generator() {
 }
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::RangeInt(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -25,6 +27,8 @@ float Random::Value() {
     return float(double(Generator()() >> 11) / double((std::uint64_t(1) << 53) - 1));
 }
 
-float Random::RangeFloat(float min, float max) { return min + (max - min) * Value(); }
+float Random::RangeFloat(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace purrfall

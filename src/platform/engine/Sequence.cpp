@@ -39,7 +39,9 @@ Sequence::~Sequence() {
     if (handle) handle.destroy();
 }
 
-Sequence::Handle Sequence::Release() { return std::exchange(handle, {}); }
+Sequence::Handle Sequence::Release() {
+    return std::exchange(handle, {});
+}
 
 Wait Wait::Until(std::function<bool()> condition) {
     Wait w(WaitKind::Condition, 0.0);
@@ -88,7 +90,9 @@ const Wait& WaitPool::PhysicsStep() {
     return wait;
 }
 
-std::size_t WaitPool::DurationCount() { return SecondsTable().size(); }
+std::size_t WaitPool::DurationCount() {
+    return SecondsTable().size();
+}
 
 // ---- SequenceRunner
 
@@ -124,9 +128,15 @@ void SequenceRunner::Suspend(std::uint64_t id, const Wait& wait) {
     e.waitFrame = time.frameCount;
     e.condition = wait.condition;
     switch (wait.Kind()) {
-        case WaitKind::GameSeconds: e.resumeAt = time.time + wait.Seconds(); break;
-        case WaitKind::RealSeconds: e.resumeAt = time.unscaledTime + wait.Seconds(); break;
-        default: e.resumeAt = 0.0; break;
+        case WaitKind::GameSeconds:
+            e.resumeAt = time.time + wait.Seconds();
+            break;
+        case WaitKind::RealSeconds:
+            e.resumeAt = time.unscaledTime + wait.Seconds();
+            break;
+        default:
+            e.resumeAt = 0.0;
+            break;
     }
 }
 
@@ -155,18 +165,26 @@ bool SequenceRunner::IsRunning(std::uint64_t id) const {
 bool SequenceRunner::IsDue(const Entry& e, Phase phase) const {
     if (e.stopped) return false;
     switch (e.kind) {
-        case WaitKind::PhysicsStep: return phase == Phase::PhysicsStep;
-        case WaitKind::EndOfFrame: return phase == Phase::EndOfFrame;
-        default: break;
+        case WaitKind::PhysicsStep:
+            return phase == Phase::PhysicsStep;
+        case WaitKind::EndOfFrame:
+            return phase == Phase::EndOfFrame;
+        default:
+            break;
     }
     // The remaining waits resume after the updates, never in the frame in which they began.
     if (phase != Phase::AfterUpdate || time.frameCount <= e.waitFrame) return false;
     switch (e.kind) {
-        case WaitKind::GameSeconds: return time.time + DUE_TOLERANCE >= e.resumeAt;
-        case WaitKind::RealSeconds: return time.unscaledTime + DUE_TOLERANCE >= e.resumeAt;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Condition: return !e.condition || (*e.condition)();
-        default: return false;
+        case WaitKind::GameSeconds:
+            return time.time + DUE_TOLERANCE >= e.resumeAt;
+        case WaitKind::RealSeconds:
+            return time.unscaledTime + DUE_TOLERANCE >= e.resumeAt;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Condition:
+            return !e.condition || (*e.condition)();
+        default:
+            return false;
     }
 }
 

@@ -518,9 +518,7 @@ void PhysicsWorldImpl::Deliver() {
     delivering = true;
     struct Done {
         bool& flag;
-        ~Done() {
-            flag = false;
-        }
+        ~Done() { flag = false; }
     } done{delivering};
     while (!pending.empty()) {
         const Event event = pending.front();

@@ -82,9 +82,7 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const;
-    std::size_t BodyCount() const {
-        return static_cast<std::size_t>(world.GetBodyCount());
-    }
+    std::size_t BodyCount() const { return static_cast<std::size_t>(world.GetBodyCount()); }
 
     // b2ContactListener, b2ContactFilter: called by Box2D, also while it is locked.
     void BeginContact(b2Contact* contact) override;

@@ -21,7 +21,9 @@ Tween& Tween::SetLoops(int plays, LoopType type) {
     }
     return *this;
 }
-Tween& Tween::SetBackAndForth(int roundTrips) { return SetLoops(roundTrips < 0 ? -1 : 2 * roundTrips, LoopType::BackAndForth); }
+Tween& Tween::SetBackAndForth(int roundTrips) {
+    return SetLoops(roundTrips < 0 ? -1 : 2 * roundTrips, LoopType::BackAndForth);
+}
 Tween& Tween::SetUnscaled(bool unscaled) {
     if (state) state->unscaled = unscaled;
     return *this;
@@ -38,18 +40,25 @@ void Tween::Kill(bool complete) {
     if (!state || state->killed) return;
     state->killed = true;
     if (complete) {
-        const bool backAtStart = state->loopType == LoopType::BackAndForth && state->plays > 0 && state->plays % 2 == 0;
+        const bool backAtStart =
+            state->loopType == LoopType::BackAndForth && state->plays > 0 && state->plays % 2 == 0;
         state->apply(backAtStart ? 0.0f : 1.0f, !state->started);
         if (state->onComplete) state->onComplete();
     }
 }
-bool Tween::IsActive() const { return state && !state->killed; }
+bool Tween::IsActive() const {
+    return state && !state->killed;
+}
 
 // ---- TweenManager
 
-TweenManager::TweenManager(Engine& e) : engine(e) { engine.AddSystem(this); }
+TweenManager::TweenManager(Engine& e) : engine(e) {
+    engine.AddSystem(this);
+}
 
-TweenManager::~TweenManager() { engine.RemoveSystem(this); }
+TweenManager::~TweenManager() {
+    engine.RemoveSystem(this);
+}
 
 Tween TweenManager::Add(ObjectHandle target, float duration, std::function<void(float, bool)> apply) {
     auto s = std::make_shared<TweenState>();
@@ -64,32 +73,52 @@ Tween TweenManager::Add(ObjectHandle target, float duration, std::function<void(
 Tween TweenManager::Scale(GameObject& object, Vec3 to, float duration) {
     Engine* e = &engine;
     ObjectHandle h = object.Handle();
-    return To<Vec3>(h, [e, h] { return e->Get(h) ? e->Get(h)->transform.localScale : Vec3{1, 1, 1}; },
-                    [e, h](Vec3 v) { if (GameObject* o = e->Get(h)) o->transform.localScale = v; }, to, duration);
+    return To<Vec3>(
+        h,
+        [e, h] {
+            return e->Get(h) ? e->Get(h)->transform.localScale : Vec3{1, 1, 1};
+        },
+        [e, h](Vec3 v) {
+            if (GameObject* o = e->Get(h)) o->transform.localScale = v;
+        },
+        to, duration);
 }
 
 Tween TweenManager::LocalMove(GameObject& object, Vec3 to, float duration) {
     Engine* e = &engine;
     ObjectHandle h = object.Handle();
-    return To<Vec3>(h, [e, h] { return e->Get(h) ? e->Get(h)->transform.localPosition : Vec3{}; },
-                    [e, h](Vec3 v) { if (GameObject* o = e->Get(h)) o->transform.localPosition = v; }, to, duration);
+    return To<Vec3>(
+        h, [e, h] { return e->Get(h) ? e->Get(h)->transform.localPosition : Vec3{}; },
+        [e, h](Vec3 v) {
+            if (GameObject* o = e->Get(h)) o->transform.localPosition = v;
+        },
+        to, duration);
 }
 
 Tween TweenManager::Move(GameObject& object, Vec3 to, float duration) {
     Engine* e = &engine;
     ObjectHandle h = object.Handle();
-    return To<Vec3>(h, [e, h] { return e->Get(h) ? e->Get(h)->Position() : Vec3{}; },
-                    [e, h](Vec3 v) { if (GameObject* o = e->Get(h)) o->SetPosition(v); }, to, duration);
+    return To<Vec3>(
+        h, [e, h] { return e->Get(h) ? e->Get(h)->Position() : Vec3{}; },
+        [e, h](Vec3 v) {
+            if (GameObject* o = e->Get(h)) o->SetPosition(v);
+        },
+        to, duration);
 }
 
 Tween TweenManager::Rotate(GameObject& object, float zDegrees, float duration) {
     Engine* e = &engine;
     ObjectHandle h = object.Handle();
-    return To<float>(h, [e, h] { return e->Get(h) ? e->Get(h)->transform.localRotation : 0.0f; },
-                     [e, h](float v) { if (GameObject* o = e->Get(h)) o->transform.localRotation = v; }, zDegrees, duration);
+    return To<float>(
+        h, [e, h] { return e->Get(h) ? e->Get(h)->transform.localRotation : 0.0f; },
+        [e, h](float v) {
+            if (GameObject* o = e->Get(h)) o->transform.localRotation = v;
+        },
+        zDegrees, duration);
 }
 
-Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> onValue, ObjectHandle target) {
+Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> onValue,
+                          ObjectHandle target) {
     return Add(target, duration, [from, to, onValue](float p, bool) { onValue(Lerp(from, to, p)); });
 }
 

@@ -17,9 +17,7 @@ class FontLibrary {
 public:
     explicit FontLibrary(Engine& engine);
     ~FontLibrary();
-    static FontLibrary& Of(Engine& engine) {
-        return engine.Service<FontLibrary>();
-    }
+    static FontLibrary& Of(Engine& engine) { return engine.Service<FontLibrary>(); }
 
     // The face at that pixel size, or nullptr when no font can be opened.
     TTF_Font* Font(int pixelSize, bool bold);

@@ -22,9 +22,7 @@ struct LabelCache {
                          SDL_Renderer* renderer);
     // The rendered size in pixels.
     Vec2 Measure(Engine& engine, const Label& label, float scale, float wrapPixels);
-    int Renders() const {
-        return renders;
-    }
+    int Renders() const { return renders; }
 
 private:
     bool Matches(const Label& label, int pixelSize, int wrap) const;

@@ -37,9 +37,7 @@ Color Multiply(Color a, Color b) {
 // An element's rectangle on the screen: its corners lower-left, upper-left, upper-right, lower-right.
 struct Quad {
     Vec2 p[4];
-    Vec2 At(float u, float v) const {
-        return p[0] + (p[3] - p[0]) * u + (p[1] - p[0]) * v;
-    }
+    Vec2 At(float u, float v) const { return p[0] + (p[3] - p[0]) * u + (p[1] - p[0]) * v; }
     bool AxisAligned() const {
         return std::abs(p[0].x - p[1].x) < 0.01f && std::abs(p[0].y - p[3].y) < 0.01f;
     }
@@ -50,15 +48,9 @@ struct Quad {
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }
-    float Width() const {
-        return (p[3] - p[0]).Length();
-    }
-    float Height() const {
-        return (p[1] - p[0]).Length();
-    }
-    Vec2 Center() const {
-        return (p[0] + p[2]) * 0.5f;
-    }
+    float Width() const { return (p[3] - p[0]).Length(); }
+    float Height() const { return (p[1] - p[0]).Length(); }
+    Vec2 Center() const { return (p[0] + p[2]) * 0.5f; }
     // Screen angle in degrees, clockwise (SDL's sense).
     float Angle() const {
         return std::atan2(p[3].y - p[0].y, p[3].x - p[0].x) * 180.0f / std::numbers::pi_v<float>;

@@ -12,9 +12,7 @@ namespace {
 struct Bounds {
     Vec2 min;
     Vec2 max;
-    Vec2 Size() const {
-        return max - min;
-    }
+    Vec2 Size() const { return max - min; }
 };
 
 // The critically damped spring the elastic edge uses (the well-known game-engine SmoothDamp).

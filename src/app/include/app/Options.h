@@ -12,14 +12,14 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::string dataDir;               // empty: the per-user data folder
+    std::string dataDir;  // empty: the per-user data folder
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> frames;  // headless: end after this many frames
-    std::string script;                // headless: the script to play
-    std::string lang;                  // device language override ("ja", "ko", ...)
-    int screenWidth = 1080;            // headless screen in pixels
+    std::string script;                   // headless: the script to play
+    std::string lang;                     // device language override ("ja", "ko", ...)
+    int screenWidth = 1080;               // headless screen in pixels
     int screenHeight = 1920;
-    std::string clock;                 // device clock at start, "yyyy-MM-dd HH:mm:ss"
+    std::string clock;  // device clock at start, "yyyy-MM-dd HH:mm:ss"
     bool stats = false;
     bool renderEveryFrame = false;
 };

@@ -30,8 +30,8 @@ public:
         std::vector<std::string> mainBackgroundMusic;
         std::string subBackgroundMusic, logoSound;
         std::vector<std::string> catSound;
-        std::string catFishSound, popSound, boomSound, buttonSound, panelDropSound, warningSound, surpriseSound,
-            bestscoreSound, gameoverSound, uhohSound;
+        std::string catFishSound, popSound, boomSound, buttonSound, panelDropSound, warningSound,
+            surpriseSound, bestscoreSound, gameoverSound, uhohSound;
     };
 
     explicit SoundManager(ClipPaths paths);

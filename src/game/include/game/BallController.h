@@ -76,9 +76,7 @@ public:
     // Switched off when the ball is consumed by a merge.
     std::vector<Ref<Collider2D>> ball_colliders;
 
-    int Face() const {
-        return face;
-    }
+    int Face() const { return face; }
     void ShowFace(int index);
 
     void DropBall();

@@ -73,9 +73,11 @@ public:
     std::vector<int> backgroundColorData;
     std::vector<int> backgroundData;
 
-    int playNumber_n = 0, averagePlayTime_n = 0, bestScoreNumber_n = 0, lastScoreNumber_n = 0, averageScoreNumber_n = 0;
+    int playNumber_n = 0, averagePlayTime_n = 0, bestScoreNumber_n = 0, lastScoreNumber_n = 0,
+        averageScoreNumber_n = 0;
     float rankNumber_n = 0.0f;
-    int playNumber_h = 0, averagePlayTime_h = 0, bestScoreNumber_h = 0, lastScoreNumber_h = 0, averageScoreNumber_h = 0;
+    int playNumber_h = 0, averagePlayTime_h = 0, bestScoreNumber_h = 0, lastScoreNumber_h = 0,
+        averageScoreNumber_h = 0;
     float rankNumber_h = 0.0f;
     int playNumber_m = 0, bestScoreNumber_m = 0, lastScoreNumber_m = 0, averageScoreNumber_m = 0;
     float rankNumber_m = 0.0f;
@@ -168,7 +170,8 @@ public:
 
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
-    Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text, speedTopScoreText2_Text;
+    Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text,
+        speedTopScoreText2_Text;
     Ref<Label> minTopScoreText1_Text, minTopScoreText2_Text, scoreTopScoreText1_Text, scoreTopScoreText2_Text;
     Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
     Ref<Label> headerCoinText_Text;
@@ -176,7 +179,8 @@ public:
 
     Ref<GameObject> logoPanel, titlePanel, titleCatImage1, titleCatImage2, titleCatImage3;
     Ref<GameObject> mainHeaderPanel, mainHeaderInfoPanel, mainFooterPanel, mainFooterInfoPanel;
-    Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2, startTitleCatImage3;
+    Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
+        startTitleCatImage3;
     Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
     Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
 
@@ -185,7 +189,8 @@ public:
     Ref<GameObject> speedNewImage, minNewImage, scoreNewImage;
     Ref<GameObject> normalModeInnerPanel, speedModeInnerPanel, minModeInnerPanel, scoreModeInnerPanel;
     Ref<GameObject> speedModeLockPanel, minModeLockPanel, scoreModeLockPanel;
-    Ref<Label> speedModeLockConditionText_Text, minModeLockConditionText_Text, scoreModeLockConditionText_Text;
+    Ref<Label> speedModeLockConditionText_Text, minModeLockConditionText_Text,
+        scoreModeLockConditionText_Text;
 
     Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
     Ref<GameObject> leftTimePanel;
@@ -196,7 +201,8 @@ public:
     Ref<Image> playAgainCountImage;
 
     Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel, settingInnerPanel;
-    Ref<GameObject> vibrationButtonXImage, PvibraionButtonXImage, guidelineButtonXImage, PguidelineButtonXImage;
+    Ref<GameObject> vibrationButtonXImage, PvibraionButtonXImage, guidelineButtonXImage,
+        PguidelineButtonXImage;
     Ref<GameObject> guideLine;
     Ref<GameObject> coinEffectPanel, scoreEffectPanel;
 
@@ -251,12 +257,15 @@ public:
     Ref<Image> gameoverCatImage1_Image, gameoverCatImage2_Image, gameoverCatImage3_Image;
     std::vector<std::string> gameoverCatImage1_Sprite, gameoverCatImage2_Sprite, gameoverCatImage3_Sprite;
     Ref<GameObject> gameoverScoreText1, gameoverScoreText2;
-    Ref<Label> gameoverScoreText1_Text, gameoverScoreText2_Text, gameoverTopScoreText1_Text, gameoverTopScoreText2_Text;
+    Ref<Label> gameoverScoreText1_Text, gameoverScoreText2_Text, gameoverTopScoreText1_Text,
+        gameoverTopScoreText2_Text;
     Ref<Label> gameoverCoinText1_Text, gameoverCoinText2_Text;
     Ref<GameObject> gameoverNormalText, gameoverSpeedText, gameoverMinText, gameoverScoreText;
-    Ref<GameObject> gameoverRankPanel, gameoverADPanel1, gameoverADButton1, gameoverADPanel2, gameoverDoubleCoinPanel;
+    Ref<GameObject> gameoverRankPanel, gameoverADPanel1, gameoverADButton1, gameoverADPanel2,
+        gameoverDoubleCoinPanel;
     Ref<Label> gameoverDoubleCoinText;
-    Ref<GameObject> newRecordPanel, newRecordSkipButton, newRankText1, newRankText2, newRecordText1, newRecordText2;
+    Ref<GameObject> newRecordPanel, newRecordSkipButton, newRankText1, newRankText2, newRecordText1,
+        newRecordText2;
     Ref<RectTransform> newRecordText_Rect;
     Ref<Label> newRankText1_Text, newRankText2_Text, newRecordText1_Text, newRecordText2_Text;
     Ref<Label> gameoverRankText1, gameoverRankText2;
@@ -301,7 +310,8 @@ public:
     Ref<GameObject> nextCatBallPanel, nextCatBall;
     Ref<Image> nextCatBall_Image;
     Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
-    Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT, coinFish_Rect;
+    Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
+        coinFish_Rect;
     Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
     // The frame-rate band ChangeFPS applied last (gravity 50, 100, 400).
     bool fpsLowCheck = false, fpsMiddleCheck = false, fpsHighCheck = false;

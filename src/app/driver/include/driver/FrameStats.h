@@ -13,9 +13,7 @@ class FrameStats {
 public:
     // One frame: its whole cost and the engine's phase timings of it.
     void Add(double frameMs, const FrameTimings& timings);
-    std::size_t Frames() const {
-        return frame.size();
-    }
+    std::size_t Frames() const { return frame.size(); }
 
     // {"frames": N, "wallSeconds": s, "frameMs": C, "physicsMs": C, "updateMs": C, "renderMs": C,
     //  "peakRssMB": m} on one line, each C {"mean", "p50", "p99", "max"}; renderMs over the drawn frames.

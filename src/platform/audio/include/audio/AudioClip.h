@@ -21,24 +21,14 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    const std::string& Path() const {
-        return path;
-    }
+    const std::string& Path() const { return path; }
     // Mono or stereo (sounds with more channels are mixed down to stereo).
-    int Channels() const {
-        return channels;
-    }
-    int SampleRate() const {
-        return sampleRate;
-    }
-    float Seconds() const {
-        return seconds;
-    }
+    int Channels() const { return channels; }
+    int SampleRate() const { return sampleRate; }
+    float Seconds() const { return seconds; }
 
     // The OpenAL buffer; for AudioSource.
-    unsigned int Buffer() const {
-        return buffer;
-    }
+    unsigned int Buffer() const { return buffer; }
 
 private:
     AudioClip(std::shared_ptr<AudioContext> context, std::string path, unsigned int buffer, int channels,

@@ -37,9 +37,7 @@ public:
     // Mixes seconds of real time on an offline output (call it once a frame); nothing otherwise.
     void Advance(float seconds);
 
-    const std::shared_ptr<AudioContext>& Context() const {
-        return context;
-    }
+    const std::shared_ptr<AudioContext>& Context() const { return context; }
 
 private:
     std::shared_ptr<AudioContext> context;

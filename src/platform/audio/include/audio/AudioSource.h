@@ -25,26 +25,16 @@ public:
 
     // Stops what was playing and holds the new clip (null: none).
     void SetClip(std::shared_ptr<const AudioClip> clip);
-    const std::shared_ptr<const AudioClip>& Clip() const {
-        return clip;
-    }
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip; }
 
     void SetVolume(float volume);
-    float Volume() const {
-        return volume;
-    }
+    float Volume() const { return volume; }
     void SetPitch(float pitch);
-    float Pitch() const {
-        return pitch;
-    }
+    float Pitch() const { return pitch; }
     void SetLoop(bool loop);
-    bool Loop() const {
-        return loop;
-    }
+    bool Loop() const { return loop; }
     void SetMute(bool mute);
-    bool Mute() const {
-        return mute;
-    }
+    bool Mute() const { return mute; }
 
     // Plays the clip from its beginning, cutting off what this source was playing; nothing without a clip.
     void Play();

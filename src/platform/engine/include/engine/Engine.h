@@ -79,7 +79,8 @@ public:
     void RegisterTemplate(ObjectTemplate objectTemplate);
     const ObjectTemplate* FindTemplate(std::string_view name) const;
     // Builds a copy of the template at a world position under parent; it wakes before this returns.
-    GameObject& Instantiate(const ObjectTemplate& objectTemplate, Vec3 worldPosition, GameObject* parent = nullptr);
+    GameObject& Instantiate(const ObjectTemplate& objectTemplate, Vec3 worldPosition,
+                            GameObject* parent = nullptr);
 
     // While construction is open (nested), components added do not wake; they wake, in the order they were
     // added, when the outermost construction ends. Scene loading and templates use this so that every Awake
@@ -165,7 +166,7 @@ private:
     std::vector<std::uint32_t> freeSlots;
     std::size_t liveObjects = 0;
     std::uint64_t nextSerial = 1;
-    std::vector<Component*> components;        // every live component, in the order they were added
+    std::vector<Component*> components;  // every live component, in the order they were added
     std::vector<Component*> pendingWake;
     std::vector<Component*> pendingStart;
     std::vector<ObjectHandle> pendingDestroy;

@@ -61,7 +61,7 @@ public:
     Transform transform;
     Vec3 Position() const;  // world position
     void SetPosition(Vec3 world);
-    float Rotation() const;  // world rotation, degrees
+    float Rotation() const;   // world rotation, degrees
     Vec3 LossyScale() const;  // world scale
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;

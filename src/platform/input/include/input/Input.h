@@ -26,25 +26,19 @@ enum class Key { Space, Left, Right, Back };
 class Input {
 public:
     explicit Input(Engine& engine);
-    static Input& Of(Engine& engine) {
-        return engine.Service<Input>();
-    }
+    static Input& Of(Engine& engine) { return engine.Service<Input>(); }
 
     // ---- the primary pointer
-    bool PointerDown() const;  // went down this frame
-    bool PointerHeld() const;  // is down now
-    bool PointerUp() const;    // was released this frame
-    Vec2 PointerPosition() const {
-        return pointer;
-    }                                    // screen pixels, y down
-    Vec2 PointerCanvasPosition() const;  // canvas units, y up, origin at the canvas centre
-    Vec2 PointerWorldPosition() const;   // world units through the main camera
+    bool PointerDown() const;                         // went down this frame
+    bool PointerHeld() const;                         // is down now
+    bool PointerUp() const;                           // was released this frame
+    Vec2 PointerPosition() const { return pointer; }  // screen pixels, y down
+    Vec2 PointerCanvasPosition() const;               // canvas units, y up, origin at the canvas centre
+    Vec2 PointerWorldPosition() const;                // world units through the main camera
     // The topmost visible user-interface element that receives input lies under the pointer.
     bool IsPointerOverUI() const;
     // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
-    bool PointerHovers() const {
-        return mouseHover;
-    }
+    bool PointerHovers() const { return mouseHover; }
 
     // ---- keys
     bool KeyDown(Key key) const;
@@ -68,9 +62,7 @@ public:
         std::function<Vec2(Vec2)> screenToWorld;
         std::function<bool(Vec2)> overUi;
     };
-    void SetSpaces(Spaces spaces) {
-        this->spaces = std::move(spaces);
-    }
+    void SetSpaces(Spaces spaces) { this->spaces = std::move(spaces); }
 
 private:
     struct Button {

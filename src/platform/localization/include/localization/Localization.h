@@ -46,9 +46,7 @@ public:
     bool LoadTable(const std::string& path, std::string* error);
 
     void SetLanguage(Language language);
-    Language CurrentLanguage() const {
-        return language;
-    }
+    Language CurrentLanguage() const { return language; }
 
     bool HasTerm(std::string_view term) const;
     // The term in the current language with its tokens completed by the hooks; the key itself when the
@@ -61,9 +59,7 @@ public:
     std::string CompleteTokens(std::string_view text, const TokenHookTable* labelHooks = nullptr) const;
 
     // Changes whenever the language, the table or the set of hooks changes.
-    std::uint64_t Revision() const {
-        return revision;
-    }
+    std::uint64_t Revision() const { return revision; }
 
     // The latest hook added for a name is the one used.
     HookId AddTokenHook(std::string name, TokenHook hook);

@@ -16,9 +16,7 @@ public:
     LocalizedText() = default;
     explicit LocalizedText(std::string term);
 
-    const std::string& Term() const {
-        return term;
-    }
+    const std::string& Term() const { return term; }
     void SetTerm(std::string newTerm);
 
     // This label's completion of "{[name]}", asked before the Localization's own hooks.
@@ -28,18 +26,14 @@ public:
     // True when the text has never been rendered, or the term, the hooks or the Localization changed since.
     bool IsStale(const Localization& localization) const;
     // Forces the next IsStale to be true (for a label whose hook values changed, e.g. when it is shown).
-    void Invalidate() {
-        renderedRevision = 0;
-    }
+    void Invalidate() { renderedRevision = 0; }
 
     // Translates now and remembers the revision.
     const std::string& Render(const Localization& localization);
     // Renders when stale; true when it did.
     bool RefreshIfStale(const Localization& localization);
     // The text of the last render (empty before the first).
-    const std::string& Text() const {
-        return text;
-    }
+    const std::string& Text() const { return text; }
 
 private:
     std::string term;

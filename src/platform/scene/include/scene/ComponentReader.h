@@ -22,9 +22,7 @@ class ComponentReader {
 public:
     ComponentReader(const nlohmann::json& settings, std::string type);
 
-    const std::string& Type() const {
-        return type;
-    }
+    const std::string& Type() const { return type; }
     bool Has(const std::string& field) const;
 
     float Float(const std::string& field, float fallback) const;

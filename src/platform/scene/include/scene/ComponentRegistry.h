@@ -27,9 +27,7 @@ public:
     using Factory = std::function<Builder(ComponentReader&)>;
 
     explicit ComponentRegistry(Engine& engine);
-    static ComponentRegistry& Of(Engine& engine) {
-        return engine.Service<ComponentRegistry>();
-    }
+    static ComponentRegistry& Of(Engine& engine) { return engine.Service<ComponentRegistry>(); }
 
     void Register(const std::string& type, Factory factory);
     template <class T>

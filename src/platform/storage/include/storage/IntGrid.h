@@ -11,19 +11,13 @@ public:
     IntGrid() = default;
     IntGrid(int rows, int columns, int fill = 0);
 
-    int Rows() const {
-        return rows;
-    }
-    int Columns() const {
-        return columns;
-    }
+    int Rows() const { return rows; }
+    int Columns() const { return columns; }
     // Both throw std::out_of_range outside the grid.
     int At(int row, int column) const;
     void Set(int row, int column, int value);
     // Row-major, Rows() × Columns() values.
-    const std::vector<int>& Values() const {
-        return values;
-    }
+    const std::vector<int>& Values() const { return values; }
 
     bool operator==(const IntGrid& other) const = default;
 

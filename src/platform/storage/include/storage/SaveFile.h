@@ -43,9 +43,7 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    const std::filesystem::path& Path() const {
-        return path;
-    }
+    const std::filesystem::path& Path() const { return path; }
     std::filesystem::path BackupPath() const;
 
     bool FileExists() const;

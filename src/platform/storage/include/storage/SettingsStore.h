@@ -24,9 +24,7 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    const std::filesystem::path& Path() const {
-        return path;
-    }
+    const std::filesystem::path& Path() const { return path; }
 
     bool HasKey(std::string_view key) const;
     int GetInt(std::string_view key, int fallback) const;

@@ -3,7 +3,19 @@
 
 namespace purrfall {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InQuart, OutQuart, InOutQuart, OutExpo, OutSine, InBack, OutBack };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    OutExpo,
+    OutSine,
+    InBack,
+    OutBack
+};
 
 float Evaluate(Ease ease, float t);
 

@@ -80,7 +80,8 @@ public:
     Tween Move(GameObject& object, Vec3 to, float duration);
     Tween Rotate(GameObject& object, float zDegrees, float duration);
     // A plain number from one value to another, handed to onValue each frame.
-    Tween Value(float from, float to, float duration, std::function<void(float)> onValue, ObjectHandle target = {});
+    Tween Value(float from, float to, float duration, std::function<void(float)> onValue,
+                ObjectHandle target = {});
 
     // Any value type with a Lerp (float, Vec2, Vec3, Color) read and written through the two functions.
     template <class T>

@@ -64,15 +64,9 @@ public:
 
     // Starts the clip of that name; an unknown trigger is logged and ignored.
     void SetTrigger(const std::string& name);
-    const std::string& CurrentState() const {
-        return state;
-    }
-    bool IsPlaying() const {
-        return playing != nullptr;
-    }
-    float StateTime() const {
-        return stateTime;
-    }
+    const std::string& CurrentState() const { return state; }
+    bool IsPlaying() const { return playing != nullptr; }
+    float StateTime() const { return stateTime; }
     // Runs as each state begins, with the state's name and length in seconds.
     void AddStateEnterListener(std::function<void(const std::string& state, float length)> listener);
 

@@ -21,9 +21,7 @@ public:
 
     explicit EventSystem(Engine& engine);
     ~EventSystem() override;
-    static EventSystem& Of(Engine& engine) {
-        return engine.Service<EventSystem>();
-    }
+    static EventSystem& Of(Engine& engine) { return engine.Service<EventSystem>(); }
 
     // The topmost element that receives input at a screen position, or nullptr.
     GameObject* Raycast(Vec2 screen) const;

@@ -48,19 +48,13 @@ public:
 
     // The size the text takes in canvas units (wrapped at the rect's width when wrap is on).
     Vec2 PreferredSize();
-    void SetTerm(std::string term) {
-        localized.SetTerm(std::move(term));
-    }
+    void SetTerm(std::string term) { localized.SetTerm(std::move(term)); }
     // Plain text; also callable by name ("SetText") from scene buttons and animation events.
-    void SetText(const std::string& newText) {
-        text = newText;
-    }
+    void SetText(const std::string& newText) { text = newText; }
     // Writes text from the term when it is stale (language, table or hooks changed); true when it wrote.
     bool RefreshTerm();
 
-    LabelCache& Cache() {
-        return *cache;
-    }
+    LabelCache& Cache() { return *cache; }
     // How many times the text has been rendered (the cache at work: drawing again costs nothing).
     int RenderCount() const;
 

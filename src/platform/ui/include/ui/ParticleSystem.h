@@ -48,12 +48,8 @@ public:
 
     void Play();
     void Stop(bool clear = false);
-    bool IsPlaying() const {
-        return playing;
-    }
-    const std::vector<Particle>& Particles() const {
-        return particles;
-    }
+    bool IsPlaying() const { return playing; }
+    const std::vector<Particle>& Particles() const { return particles; }
 
     // One frame of simulation, dt seconds.
     void Simulate(float dt);

@@ -14,9 +14,7 @@ struct Picture {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    bool Empty() const {
-        return width <= 0 || height <= 0;
-    }
+    bool Empty() const { return width <= 0 || height <= 0; }
     // The pixel at (x, y) as {r, g, b, a}; {0, 0, 0, 0} outside the picture.
     std::array<std::uint8_t, 4> At(int x, int y) const;
 };

@@ -22,9 +22,7 @@ class PictureCache {
 public:
     explicit PictureCache(Engine& engine);
     ~PictureCache();
-    static PictureCache& Of(Engine& engine) {
-        return engine.Service<PictureCache>();
-    }
+    static PictureCache& Of(Engine& engine) { return engine.Service<PictureCache>(); }
 
     void SetRenderer(SDL_Renderer* renderer);
 
@@ -47,14 +45,10 @@ public:
     // Marks a new frame for the transformed copies.
     void BeginFrame();
     // The texture has no transparent pixel at all (a background): it may be copied without blending.
-    bool IsOpaque(SDL_Texture* texture) const {
-        return opaque.count(texture) > 0;
-    }
+    bool IsOpaque(SDL_Texture* texture) const { return opaque.count(texture) > 0; }
 
     std::string Resolve(const std::string& path) const;
-    std::size_t RasterCount() const {
-        return rasterCount;
-    }
+    std::size_t RasterCount() const { return rasterCount; }
     void Clear();
 
     // The size step a picture drawn at this many pixels is rasterised at.

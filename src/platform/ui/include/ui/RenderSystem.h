@@ -19,9 +19,7 @@ class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(Engine& engine);
     ~RenderSystem() override;
-    static RenderSystem& Of(Engine& engine) {
-        return engine.Service<RenderSystem>();
-    }
+    static RenderSystem& Of(Engine& engine) { return engine.Service<RenderSystem>(); }
 
     void Render() override;
     // Draws the current state into the screen's renderer (no present).
@@ -30,9 +28,7 @@ public:
     Color letterboxColor = Color::FromBytes(0x2b, 0x22, 0x33);
 
     // What the last Draw did: a check for tests and the frame statistics.
-    std::size_t LastDrawCount() const {
-        return drawCount;
-    }
+    std::size_t LastDrawCount() const { return drawCount; }
 
 private:
     void DrawWorld();

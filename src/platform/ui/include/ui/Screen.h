@@ -20,26 +20,16 @@ namespace purrfall {
 class Screen {
 public:
     explicit Screen(Engine& engine);
-    static Screen& Of(Engine& engine) {
-        return engine.Service<Screen>();
-    }
+    static Screen& Of(Engine& engine) { return engine.Service<Screen>(); }
 
     // The renderer to draw with (not owned) and the game area inside its output, in output pixels.
     void Attach(SDL_Renderer* renderer, SDL_Rect gameArea);
     void SetGameArea(SDL_Rect gameArea);
-    SDL_Renderer* Renderer() const {
-        return renderer;
-    }
-    SDL_Rect GameArea() const {
-        return area;
-    }
+    SDL_Renderer* Renderer() const { return renderer; }
+    SDL_Rect GameArea() const { return area; }
 
-    int Width() const {
-        return area.w;
-    }
-    int Height() const {
-        return area.h;
-    }
+    int Width() const { return area.w; }
+    int Height() const { return area.h; }
     // Width ÷ height of the game area (9/16 on the reference screen).
     float Aspect() const;
 

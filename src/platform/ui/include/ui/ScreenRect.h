@@ -12,12 +12,8 @@ struct ScreenRect {
     float width = 0.0f;
     float height = 0.0f;
 
-    Vec2 Center() const {
-        return {x + width * 0.5f, y + height * 0.5f};
-    }
-    bool Contains(Vec2 p) const {
-        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
-    }
+    Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
     bool operator==(const ScreenRect&) const = default;
 };
 

@@ -42,9 +42,7 @@ public:
     void SetVerticalNormalizedPosition(float position);
     // Ends the glide at once (the content stays where it is).
     void StopMovement();
-    bool IsDragging() const {
-        return dragging;
-    }
+    bool IsDragging() const { return dragging; }
 
     // Driven by the event system: pointer positions in canvas units.
     void BeginDrag(Vec2 canvasPoint);
