@@ -77,11 +77,52 @@ bool App::OpenWindow() {
                               WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, 180, 320);
+    // A GPU renderer where there is one (SDL_RENDER_DRIVER=software asks for none); SDL's own software
+    // renderer is slower at the game's pictures than the game's CPU renderer, which takes over then.
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return false;
+    SDL_RendererInfo info{};
+    if (renderer && (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        if (!OpenSoftwareWindow()) return false;
+        Log::Info("Drawing on the CPU (no GPU renderer)");
+        return true;
+    }
+    Log::Info(std::string("Drawing with the GPU renderer ") + info.name);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+bool App::OpenSoftwareWindow() {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    width = std::max(width, 1), height = std::max(height, 1);
+    if (surface && surface->w == width && surface->h == height) return true;
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* fresher = fresh ? SDL_CreateSoftwareRenderer(fresh) : nullptr;
+    if (!fresher) {
+        if (fresh) SDL_FreeSurface(fresh);
+        return surface != nullptr;
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    surface = fresh;
+    renderer = fresher;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void App::Present() {
+    if (!surface) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown) return;
+    SDL_BlitSurface(surface, nullptr, shown, nullptr);
+    SDL_UpdateWindowSurface(window);
 }
 
 bool App::OpenSoftwareScreen() {
@@ -97,6 +138,12 @@ bool App::OpenSoftwareScreen() {
 
 void App::FitGameArea() {
     Screen& screen = Screen::Of(*engine);
+    RenderSystem::Of(*engine).Invalidate();
+    if (window && surface) {
+        OpenSoftwareWindow();  // the CPU's surface follows the window's size
+        PictureCache::Of(*engine).SetRenderer(renderer);
+    }
+    screen.SetSoftwareTarget(surface);
     if (!window) {
         screen.Attach(renderer, {0, 0, options.screenWidth, options.screenHeight});
         Input::Of(*engine).SetGameArea({0, 0, options.screenWidth, options.screenHeight}, options.screenWidth,
@@ -179,6 +226,9 @@ void App::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     FitGameArea();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    RenderSystem::Of(*engine).Invalidate();
+                    break;
                 default:
                     break;
             }
@@ -203,7 +253,8 @@ void App::StepFrame(double seconds, bool render) {
     if (quitRequested) return;
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
-    if (window && renderer && render) SDL_RenderPresent(renderer);
+    // A frame the same as the one on the screen is not presented again.
+    if (window && renderer && render && RenderSystem::Of(*engine).LastFrameDrawn()) Present();
 }
 
 int App::Run() {

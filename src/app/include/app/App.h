@@ -45,6 +45,8 @@ public:
     SDL_Window* Window() const { return window; }
     SDL_Renderer* Renderer() const { return renderer; }
     bool IsHeadless() const { return options.headless; }
+    // The window draws through a GPU renderer (false: the game's CPU renderer, headless or in a window).
+    bool DrawsOnGpu() const { return window && !surface; }
 
     // Platform pieces (input, the screen) see every SDL event before the app handles it.
     void AddEventListener(std::function<void(const SDL_Event&)> listener);
@@ -62,6 +64,10 @@ public:
 private:
     bool OpenWindow();
     bool OpenSoftwareScreen();
+    // A window without a GPU renderer: the CPU draws into a surface of the window's size that is copied
+    // into the window.
+    bool OpenSoftwareWindow();
+    void Present();
     void StartPlatform();
     // Fits the 9:16 game area into the window's output after a resize.
     void FitGameArea();
@@ -74,7 +80,7 @@ private:
     std::unique_ptr<Engine> engine;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
+    SDL_Surface* surface = nullptr;  // headless or without a GPU: what the CPU draws into
     std::vector<std::function<void(const SDL_Event&)>> listeners;
     bool quitRequested = false;
     bool quitNotified = false;
