@@ -111,5 +111,24 @@ BENCHMARK_DEFINE_F(FullBox, FrameWhileMerging)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(FullBox, FrameWhileMerging)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The same, with every cat in the box turning (each frame at a new angle, its accessory layers with it),
+// as cats that roll are drawn.
+BENCHMARK_DEFINE_F(FullBox, FrameWhileMergingAndTurning)(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 6 == 0) {
+            const float x = -300.0f + float((frame * 37) % 600);
+            Place(1, x - 41.0f, 450.0f, true);
+            Place(1, x + 41.0f, 450.0f, true);
+        }
+        int i = 0;
+        for (ObjectHandle h : MainController::instance->ballPool)
+            if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((frame * 7 + i++ * 37) % 360);
+        Frame();
+    }
+    Report(state);
+}
+BENCHMARK_REGISTER_F(FullBox, FrameWhileMergingAndTurning)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 }  // namespace
 }  // namespace purrfall

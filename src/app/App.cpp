@@ -257,8 +257,39 @@ void App::StepFrame(double seconds, bool render) {
     if (window && renderer && render && RenderSystem::Of(*engine).LastFrameDrawn()) Present();
 }
 
-int App::Run() {
+void App::RunWindowFor(double seconds) {
     using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto end = seconds < 0 ? Clock::time_point::max()
+                                 : last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto length = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+    auto next = last + length(FRAME_SECONDS);
+    int stillFrames = 0;
+    while (!quitRequested && Clock::now() < end) {
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        StepFrame(elapsed, true);
+        stillFrames = RenderSystem::Of(*engine).LastFrameDrawn() ? 0 : stillFrames + 1;
+        // At most 60 frames a second, asleep in between; a late frame does not make the next ones hurry.
+        // After half a second of a still screen the frames come at 12 a second, until the screen moves
+        // again or the player touches anything (an event wakes the loop at once).
+        const double frameSeconds = stillFrames >= STILL_FRAMES ? IDLE_FRAME_SECONDS : FRAME_SECONDS;
+        next = std::max(last + length(frameSeconds), Clock::now());
+        // Asleep a 60th of a second at a time, looking for events in between.
+        while (Clock::now() < next && Clock::now() < end) {
+            std::this_thread::sleep_until(std::min({next, end, Clock::now() + length(FRAME_SECONDS)}));
+            if (!window || Clock::now() >= next) break;
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                stillFrames = 0;
+                break;
+            }
+        }
+    }
+}
+
+int App::Run() {
     if (options.headless) {
         for (std::uint64_t frame = 0; !quitRequested; ++frame) {
             if (options.frames && frame >= *options.frames) break;
@@ -267,19 +298,7 @@ int App::Run() {
         RequestQuit();
         return 0;
     }
-    auto last = Clock::now();
-    const auto frameLength =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
-    auto next = last + frameLength;
-    while (!quitRequested) {
-        const auto now = Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
-        StepFrame(seconds, true);
-        // At most 60 frames a second; a late frame does not make the next ones hurry.
-        std::this_thread::sleep_until(next);
-        next = std::max(next + frameLength, Clock::now());
-    }
+    RunWindowFor(-1.0);
     return 0;
 }
 

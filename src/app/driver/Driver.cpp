@@ -18,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "ui/RenderSystem.h"
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
@@ -119,7 +120,7 @@ void Driver::Frame() {
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
     const double frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    stats.Add(frameMs, app->GetEngine().LastFrameTimings());
+    stats.Add(frameMs, app->GetEngine().LastFrameTimings(), RenderSystem::Of(app->GetEngine()).LastFrameFirstSights());
 }
 
 void Driver::Frames(std::uint64_t count) {

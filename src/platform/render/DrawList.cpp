@@ -31,6 +31,7 @@ void DrawList::Clear() {
     commands.clear();
     vertices.clear();
     clip = {0, 0, -1, -1};
+    covers = 0;
 }
 
 void DrawList::SetClip(const SDL_Rect* c) {
@@ -48,6 +49,7 @@ void DrawList::Add(DrawCommand command) {
                           clip.w < 0 && command.bounds.x == 0 && command.bounds.y == 0 &&
                           command.bounds.w == width && command.bounds.h == height;
     if (hidesAll) {
+        ++covers;
         commands.clear();
         vertices.clear();
     }

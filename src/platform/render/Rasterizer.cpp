@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace purrfall {
 
 namespace {
@@ -46,6 +50,38 @@ inline u32 Premultiply(u32 p) {
     auto mul = [a](u32 c) { return (c * a + 127) / 255; };
     return a << 24 | mul(p >> 16 & 0xff) << 16 | mul(p >> 8 & 0xff) << 8 | mul(p & 0xff);
 }
+
+#if defined(__SSE2__)
+// Four pixels at a time, with exactly the arithmetic of the single-pixel forms above.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+    const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(ia, ia)));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(ia, ia)));
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), s);
+}
+
+inline __m128i Scale4(__m128i p, __m128i factor16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), factor16));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), factor16));
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline bool AllZero(__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff;
+}
+inline bool AllOpaque(__m128i v) {
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)) == 0xffff;
+}
+#endif
 
 // Colour and opacity modulation of premultiplied pixels: each channel times its factor / 255.
 struct Modulation {
@@ -92,7 +128,15 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
     const u32 p = Premultiply(straight);
     for (int y = s.y0; y < s.y1; ++y) {
         u32* row = t.Row(y);
-        for (int x = s.x0; x < s.x1; ++x) row[x] = Over(p, row[x]);
+        int x = s.x0;
+#if defined(__SSE2__)
+        const __m128i p4 = _mm_set1_epi32(int(p));
+        for (; x + 4 <= s.x1; x += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, Over4(p4, _mm_loadu_si128(at)));
+        }
+#endif
+        for (; x < s.x1; ++x) row[x] = Over(p, row[x]);
     }
 }
 
@@ -115,7 +159,20 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
             continue;
         }
         const u32* src = image.Premultiplied() + std::size_t(sy) * w + sx0;
-        for (int x = s.x0; x < s.x1; ++x, ++src) {
+        int x = s.x0;
+#if defined(__SSE2__)
+        if (mod.none || mod.alphaOnly) {
+            const __m128i factor = _mm_set1_epi16(short(mod.alpha));
+            for (; x + 4 <= s.x1; x += 4, src += 4) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+                if (AllZero(p)) continue;
+                if (!mod.none) p = Scale4(p, factor);
+                __m128i* at = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(at, AllOpaque(p) ? p : Over4(p, _mm_loadu_si128(at)));
+            }
+        }
+#endif
+        for (; x < s.x1; ++x, ++src) {
             const u32 p = *src;
             if (p == 0) continue;
             row[x] = Over(mod.Apply(p), row[x]);

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,10 +51,11 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
     renderer = r;
 }
 
-void PictureCache::BeginFrame() {
+void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
     for (auto it = pending.begin(); it != pending.end();) {
-        if (it->second.dueFrame > frame) {
+        const bool ready = it->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (it->second.dueFrame > frame || !(ready || waitForDue)) {
             ++it;
             continue;
         }
@@ -62,15 +64,45 @@ void PictureCache::BeginFrame() {
     }
 }
 
-void PictureCache::Collect(Pending& job) {
-    SDL_Surface* surface = job.surface.get();
-    const std::string key = job.path + "@" + std::to_string(job.step);
-    if (RenderImage* image = Keep(key, surface)) sources[job.path].steps[job.step] = image;
+void PictureCache::BeginRecording(const std::uint64_t* listCovers) {
+    covers = listCovers;
 }
 
-RenderImage* PictureCache::Keep(const std::string& key, SDL_Surface* surface) {
-    std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
-    if (surface) SDL_FreeSurface(surface);
+bool PictureCache::FinishFirstSights() {
+    const std::uint64_t finalCovers = covers ? *covers : 0;
+    covers = nullptr;
+    // Pictures that something opaque covered since they were asked for are not waited for: they go on
+    // rasterising in the background until a frame shows them.
+    bool any = false;
+    for (auto it = firstSights.begin(); it != firstSights.end();) {
+        if (it->second.covers != finalCovers) {
+            ++it;
+            continue;
+        }
+        Collect(it->second);
+        it = firstSights.erase(it);
+        any = true;
+    }
+    return any;
+}
+
+std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
+                                                                   int height) {
+    return std::async(std::launch::async, [bytes, width, height] {
+        SDL_Surface* surface = RasteriseSvg(bytes, width, height);
+        std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
+        if (surface) SDL_FreeSurface(surface);
+        if (image) image->PreparePremultiplied();
+        return image;
+    });
+}
+
+void PictureCache::Collect(Pending& job) {
+    const std::string key = job.path + "@" + std::to_string(job.step);
+    if (RenderImage* image = Keep(key, job.image.get())) sources[job.path].steps[job.step] = image;
+}
+
+RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderImage> image) {
     if (!image) {
         Log::Error("Picture " + key + " could not be rasterised: " + SDL_GetError());
         rasters[key] = nullptr;
@@ -83,9 +115,10 @@ RenderImage* PictureCache::Keep(const std::string& key, SDL_Surface* surface) {
 }
 
 void PictureCache::Clear() {
-    for (auto& [key, job] : pending)
-        if (SDL_Surface* surface = job.surface.get()) SDL_FreeSurface(surface);
-    pending.clear();
+    for (auto* jobs : {&pending, &firstSights}) {
+        for (auto& [key, job] : *jobs) job.image.wait();
+        jobs->clear();
+    }
     rasters.clear();
     sources.clear();
 }
@@ -164,13 +197,35 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     const float scale = std::max(pixelWidth / source.natural.x, pixelHeight / source.natural.y);
     const int longSide = std::max(1, int(std::ceil(scale * std::max(source.natural.x, source.natural.y))));
     const int step = SizeStep(longSide);
+    if (auto it = source.steps.find(step); it != source.steps.end()) return it->second;
     const std::string key = path + "@" + std::to_string(step);
-    if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();
+    if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();  // could not be made
     const float stepScale = step / std::max(source.natural.x, source.natural.y);
     const int width = std::max(1, int(std::lround(source.natural.x * stepScale)));
     const int height = std::max(1, int(std::lround(source.natural.y * stepScale)));
-    if (source.steps.empty() || std::getenv("PURRFALL_SYNC")) {
-        RenderImage* image = Keep(key, RasteriseSvg(source.bytes, width, height));
+    if (source.steps.empty()) {
+        auto sight = firstSights.find(path);
+        if (covers) {
+            // Recorded: rasterised with the frame's other first sights, all at once.
+            if (sight == firstSights.end()) {
+                Pending& job = firstSights[path];
+                job.path = path;
+                job.step = step;
+                job.image = Rasterise(source.bytes, width, height);
+                sight = firstSights.find(path);
+            }
+            sight->second.covers = *covers;
+            return nullptr;
+        }
+        if (sight != firstSights.end()) {
+            // Rasterised in the background since a frame first asked for it under a cover.
+            Collect(sight->second);
+            firstSights.erase(sight);
+            return Image(path, pixelWidth, pixelHeight);
+        }
+        SDL_Surface* surface = RasteriseSvg(source.bytes, width, height);
+        RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
+        if (surface) SDL_FreeSurface(surface);
         if (image) source.steps[step] = image;
         return image;
     }
@@ -179,9 +234,7 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
         job.path = path;
         job.step = step;
         job.dueFrame = frame + 2;
-        job.surface = std::async(std::launch::async, [bytes = source.bytes, width, height] {
-            return RasteriseSvg(bytes, width, height);
-        });
+        job.image = Rasterise(source.bytes, width, height);
     }
     // The nearest size already made stands in: the next larger one, or else the largest.
     auto near = source.steps.lower_bound(step);
@@ -198,7 +251,10 @@ RenderImage* PictureCache::RoundedCorner(int radius) {
                             "\" height=\"" + std::to_string(side) + "\"><rect width=\"" +
                             std::to_string(side) + "\" height=\"" + std::to_string(side) + "\" rx=\"" +
                             std::to_string(radius) + "\" fill=\"#ffffff\"/></svg>";
-    return Keep(key, RasteriseSvg(svg, side, side));
+    SDL_Surface* surface = RasteriseSvg(svg, side, side);
+    RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
+    if (surface) SDL_FreeSurface(surface);
+    return image;
 }
 
 }  // namespace purrfall

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -374,28 +372,32 @@ void RenderSystem::Draw(bool force) {
     SDL_Renderer* renderer = screen.Renderer();
     SDL_Surface* surface = screen.SoftwareTarget();
     lastFrameDrawn = false;
+    lastFrameFirstSights = false;
     if (!renderer && !surface) return;
     drawCount = 0;
     PictureCache& pictures = PictureCache::Of(engine);
     pictures.SetRenderer(renderer);
-    pictures.BeginFrame();
+    pictures.BeginFrame(force);
     still.BeginFrame();
     const SDL_Rect area = screen.GameArea();
     if (!recording || recording->Width() != area.w || recording->Height() != area.h)
         recording = std::make_unique<DrawList>(area.w, area.h);
-    recording->Clear();
-    DrawWorld();
-    uitree::LayoutAll(engine);
-    DrawCanvases();
+    // Pictures seen for the first time rasterise together on worker threads; the frame is then recorded
+    // again with them.
+    for (int pass = 0; pass < 2; ++pass) {
+        recording->Clear();
+        drawCount = 0;
+        pictures.BeginRecording(&recording->Covers());
+        DrawWorld();
+        if (pass == 0) uitree::LayoutAll(engine);
+        DrawCanvases();
+        if (!pictures.FinishFirstSights()) break;
+        lastFrameFirstSights = true;
+    }
     // A frame like the one on the screen is neither drawn nor shown again.
     if (!force && shown && *shown == *recording) return;
     lastFrameDrawn = true;
     ++framesDrawn;
-    if (std::getenv("PURRFALL_DUMP") && framesDrawn % 600 == 0) {
-        for (const DrawCommand& c : recording->Commands())
-            fprintf(stderr, "k%d b%d img%llu %dx%d src%d,%d,%d,%d box %.1f,%.1f,%.1f,%.1f a%.1f col%d,%d,%d,%d bounds %d,%d,%d,%d\n", int(c.kind), c.blend, (unsigned long long)c.imageId, c.image ? c.image->Width() : 0, c.image ? c.image->Height() : 0, c.source.x, c.source.y, c.source.w, c.source.h, c.box.x, c.box.y, c.box.w, c.box.h, c.angle, c.color.r, c.color.g, c.color.b, c.color.a, c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h);
-        fprintf(stderr, "----\n");
-    }
     int outputWidth = 0, outputHeight = 0;
     if (surface)
         outputWidth = surface->w, outputHeight = surface->h;

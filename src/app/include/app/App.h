@@ -28,6 +28,9 @@ public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr int WINDOW_WIDTH = 540;
     static constexpr int WINDOW_HEIGHT = 960;
+    // A window whose screen has not changed for this many frames runs at the idle rate.
+    static constexpr int STILL_FRAMES = 30;
+    static constexpr double IDLE_FRAME_SECONDS = 1.0 / 12.0;
 
     explicit App(Options options);
     ~App();
@@ -36,6 +39,9 @@ public:
 
     // Runs until the app quits; returns the process exit status.
     int Run();
+    // The window's frame loop for that long (or until the app quits): at most 60 frames a second, and
+    // asleep between them; a frame that shows what the screen already shows is neither drawn nor presented.
+    void RunWindowFor(double seconds);
 
     Engine& GetEngine() { return *engine; }
     const Options& GetOptions() const { return options; }

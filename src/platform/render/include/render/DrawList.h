@@ -59,12 +59,15 @@ public:
     const std::vector<DrawCommand>& Commands() const { return commands; }
     const std::vector<SDL_Vertex>& Vertices() const { return vertices; }
     bool operator==(const DrawList& other) const;
+    // How many times an opaque command has covered everything recorded before it.
+    const std::uint64_t& Covers() const { return covers; }
     void Clear();
 
 private:
     void Add(DrawCommand command);
     int width, height;
     SDL_Rect clip{0, 0, -1, -1};
+    std::uint64_t covers = 0;
     std::vector<DrawCommand> commands;
     std::vector<SDL_Vertex> vertices;
 };

@@ -2,10 +2,11 @@
 // drawn (rounded up to a size step, so a growing sprite does not rasterise every frame); PNG pictures load
 // once at their own size and are scaled as they are drawn.
 //
-// A picture's first size is rasterised at once, as it is asked for. A picture already shown at one size
-// and now asked for at another is rasterised on a worker thread while the nearest size it already has
-// stands in for it; the new size takes over two frames later (waiting for the worker then, if it is not
-// through), so a growing cat never stalls a frame and a replay draws the same frames every time.
+// A picture's first size is rasterised as it is first asked for (those of one frame all at once, on worker
+// threads). A picture already shown at one size and now asked for at another is rasterised on a worker
+// thread while the nearest size it already has stands in for it; the new size takes over two frames later,
+// or as soon after as the worker is through, so a growing cat never stalls a frame. A screen capture waits
+// for the worker, so that captures of a replay are the same every time.
 //
 // Paths are relative to the asset folder unless absolute. A missing or unreadable picture is logged once
 // as an error naming the file and then draws nothing.
@@ -44,8 +45,15 @@ public:
     // A white rounded square of side 2 × radius + 2 pixels, for sliced rounded panels.
     RenderImage* RoundedCorner(int radiusPixels);
 
-    // Marks a new frame: sizes rasterised on the worker two frames ago take over.
-    void BeginFrame();
+    // Marks a new frame: sizes rasterised on the worker take over, two frames after they were asked for
+    // once they are ready, or then at once when waitForDue (waiting for the worker).
+    void BeginFrame(bool waitForDue = false);
+    // While a frame is recorded (covers: the list's count of opaque covers so far), pictures seen for the
+    // first time are rasterised on worker threads, all at once, and Image() gives nullptr for them;
+    // FinishFirstSights() waits for those that no cover hid since (true when there were any: the frame
+    // is then recorded again).
+    void BeginRecording(const std::uint64_t* covers);
+    bool FinishFirstSights();
 
     std::string Resolve(const std::string& path) const;
     // Rasterisations made so far (on the worker too).
@@ -70,10 +78,12 @@ private:
         std::string path;
         int step = 0;
         std::uint64_t dueFrame = 0;
-        std::future<SDL_Surface*> surface;
+        std::uint64_t covers = 0;  // first sights: the list's covers when last asked for
+        std::future<std::unique_ptr<RenderImage>> image;
     };
+    static std::future<std::unique_ptr<RenderImage>> Rasterise(const std::string& bytes, int width, int height);
     Source& Load(const std::string& path);
-    RenderImage* Keep(const std::string& key, SDL_Surface* surface);
+    RenderImage* Keep(const std::string& key, std::unique_ptr<RenderImage> image);
     void Collect(Pending& job);
 
     Engine& engine;
@@ -81,6 +91,8 @@ private:
     std::unordered_map<std::string, Source> sources;
     std::unordered_map<std::string, std::unique_ptr<RenderImage>> rasters;
     std::map<std::string, Pending> pending;
+    std::map<std::string, Pending> firstSights;  // by path
+    const std::uint64_t* covers = nullptr;      // while a frame is recorded
     std::size_t rasterCount = 0;
     std::uint64_t frame = 1;
 };

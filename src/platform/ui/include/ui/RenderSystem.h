@@ -86,6 +86,8 @@ public:
     void Invalidate();
     // Whether the last Draw changed the screen's pixels (a frame to present).
     bool LastFrameDrawn() const { return lastFrameDrawn; }
+    // Whether the last Draw showed pictures never drawn before (a screen's first frame), rasterising them.
+    bool LastFrameFirstSights() const { return lastFrameFirstSights; }
     // Frames drawn so far (not counting repeated frames).
     std::uint64_t FramesDrawn() const { return framesDrawn; }
     // The list of the frame on the screen; null before the first.
@@ -103,6 +105,7 @@ private:
     Engine& engine;
     std::size_t drawCount = 0;
     bool lastFrameDrawn = false;
+    bool lastFrameFirstSights = false;
     std::uint64_t framesDrawn = 0;
     std::unique_ptr<DrawList> recording, shown;
     std::unique_ptr<Rasterizer> rasterizer;
