@@ -96,6 +96,16 @@ BENCHMARK_DEFINE_F(FullBox, SettledFrame)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(FullBox, SettledFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The settled box again, its cats lying at all angles, as cats that have rolled come to rest.
+BENCHMARK_DEFINE_F(FullBox, SettledTurnedFrame)(benchmark::State& state) {
+    int i = 0;
+    for (ObjectHandle h : MainController::instance->ballPool)
+        if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((i++ * 37) % 360);
+    for (auto _ : state) Frame();
+    Report(state);
+}
+BENCHMARK_REGISTER_F(FullBox, SettledTurnedFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // Every sixth frame a pair of equal cats meets above the pile: merges, pops, fish and banners run all along.
 BENCHMARK_DEFINE_F(FullBox, FrameWhileMerging)(benchmark::State& state) {
     int frame = 0;
@@ -123,7 +133,8 @@ BENCHMARK_DEFINE_F(FullBox, FrameWhileMergingAndTurning)(benchmark::State& state
         }
         int i = 0;
         for (ObjectHandle h : MainController::instance->ballPool)
-            if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((frame * 7 + i++ * 37) % 360);
+            if (GameObject* o = app->GetEngine().Get(h))
+                o->transform.localRotation = float((frame * 7 + i++ * 37) % 360);
         Frame();
     }
     Report(state);

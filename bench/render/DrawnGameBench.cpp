@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <sstream>
 #include <vector>
-#include <algorithm>
 
 #include "app/App.h"
 #include "app/Options.h"
@@ -28,7 +28,8 @@ namespace purrfall {
 namespace {
 
 std::filesystem::path Folder(const char* what) {
-    return std::filesystem::temp_directory_path() / ("purrfall-bench-" + std::string(what) + "-" + std::to_string(getpid()));
+    return std::filesystem::temp_directory_path() /
+           ("purrfall-bench-" + std::string(what) + "-" + std::to_string(getpid()));
 }
 
 void BM_DrawnGame(benchmark::State& state) {
@@ -65,7 +66,8 @@ void BM_DrawnGame(benchmark::State& state) {
         return;
     }
     state.counters["frames"] = stats["frames"].get<double>();
-    for (const char* key : {"mean", "p50", "p99", "max"}) state.counters[std::string("frame_") + key] = stats["frameMs"][key].get<double>();
+    for (const char* key : {"mean", "p50", "p99", "max"})
+        state.counters[std::string("frame_") + key] = stats["frameMs"][key].get<double>();
     state.counters["render_p99"] = stats["renderMs"]["p99"].get<double>();
     state.counters["laterMax"] = stats["laterMaxMs"].get<double>();
     state.counters["firstFrame"] = stats["firstFrameMs"].get<double>();
@@ -133,7 +135,13 @@ void BM_IdleWindow(benchmark::State& state) {
     state.counters["framesDrawn"] = double(drawn) / double(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "start panel" : "paused game");
 }
-BENCHMARK(BM_IdleWindow)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // A game playing in the window, every frame drawn and presented (the window's renderer: a GPU's where
 // there is one, else the CPU's; SDL_RENDER_DRIVER=software asks for the CPU's): the frame's cost.
@@ -162,7 +170,8 @@ void BM_WindowFrame(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         RenderSystem::Of(app->GetEngine()).Invalidate();
         app->StepFrame(App::FRAME_SECONDS, true);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     const bool gpu = app->DrawsOnGpu();
     app.reset();

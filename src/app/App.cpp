@@ -260,9 +260,13 @@ void App::StepFrame(double seconds, bool render) {
 void App::RunWindowFor(double seconds) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const auto end = seconds < 0 ? Clock::time_point::max()
-                                 : last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    auto length = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+    const auto end =
+        seconds < 0
+            ? Clock::time_point::max()
+            : last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto length = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
     auto next = last + length(FRAME_SECONDS);
     int stillFrames = 0;
     while (!quitRequested && Clock::now() < end) {

@@ -12,13 +12,13 @@
 namespace purrfall::test {
 
 struct PixelDifference {
-    double mean = 0;           // levels, over every colour channel
-    double shareOver = 0;      // of pixels, differing by more than the threshold in some channel
+    double mean = 0;       // levels, over every colour channel
+    double shareOver = 0;  // of pixels, differing by more than the threshold in some channel
     int largest = 0;
     std::string Describe() const {
         std::ostringstream out;
-        out << "mean " << mean << " levels, " << shareOver * 100 << " % of pixels over the threshold, largest "
-            << largest;
+        out << "mean " << mean << " levels, " << shareOver * 100
+            << " % of pixels over the threshold, largest " << largest;
         return out.str();
     }
 };

@@ -25,7 +25,8 @@ std::unique_ptr<RenderImage> Disc() {
     auto* px = static_cast<Uint32*>(s->pixels);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
-            const float dx = (x + 0.5f - 20) / 20, dy = (y + 0.5f - 15) / 15, r = std::sqrt(dx * dx + dy * dy);
+            const float dx = (x + 0.5f - 20) / 20, dy = (y + 0.5f - 15) / 15,
+                        r = std::sqrt(dx * dx + dy * dy);
             const Uint32 a = r > 1 ? 0 : r > 0.85f ? 128 : 255;
             const Uint32 rgb = x < 20 ? (y < 15 ? 0xff2020 : 0x20ff20) : (y < 15 ? 0x2020ff : 0xffff40);
             px[y * 40 + x] = a << 24 | rgb;
@@ -47,8 +48,8 @@ Picture Read(SDL_Surface* s) {
     Picture p;
     p.width = s->w, p.height = s->h;
     p.rgba.resize(std::size_t(s->w) * s->h * 4);
-    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, p.rgba.data(),
-                      s->w * 4);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                      p.rgba.data(), s->w * 4);
     return p;
 }
 
@@ -77,9 +78,11 @@ Picture WithRasterizer(const DrawList& list, int threads) {
 TEST(Rasterizer, DrawsWhatSdlsSoftwareRendererDraws) {
     auto disc = Disc();
     auto brick = Solid(16, 16, 0xffc08040);
-    SDL_Vertex fan[3] = {{{20, 100}, {255, 255, 255, 160}, {0, 0}}, {{70, 60}, {255, 255, 255, 160}, {1, 0}},
+    SDL_Vertex fan[3] = {{{20, 100}, {255, 255, 255, 160}, {0, 0}},
+                         {{70, 60}, {255, 255, 255, 160}, {1, 0}},
                          {{90, 115}, {255, 255, 255, 160}, {1, 1}}};
-    SDL_Vertex solid[3] = {{{100, 10}, {40, 200, 90, 255}, {0, 0}}, {{150, 30}, {40, 200, 90, 255}, {0, 0}},
+    SDL_Vertex solid[3] = {{{100, 10}, {40, 200, 90, 255}, {0, 0}},
+                           {{150, 30}, {40, 200, 90, 255}, {0, 0}},
                            {{120, 60}, {40, 200, 90, 255}, {0, 0}}};
     const SDL_Rect clip{30, 20, 60, 50};
     const struct {
@@ -87,23 +90,51 @@ TEST(Rasterizer, DrawsWhatSdlsSoftwareRendererDraws) {
         std::function<void(DrawList&)> record;
         double share;  // of pixels allowed past 24 levels: the edges of turned pictures and triangles
     } cases[] = {
-        {"opaque and translucent fills", [](DrawList& l) { l.Fill({10.6f, 5.2f, 50, 40}, {200, 10, 10, 255});
-                                                           l.Fill({30, 20, 90.7f, 60}, {10, 200, 250, 100}); }, 0},
+        {"opaque and translucent fills",
+         [](DrawList& l) {
+             l.Fill({10.6f, 5.2f, 50, 40}, {200, 10, 10, 255});
+             l.Fill({30, 20, 90.7f, 60}, {10, 200, 250, 100});
+         },
+         0},
         {"a picture at its own size, tinted and faded",
-         [&](DrawList& l) { l.Copy(disc.get(), nullptr, {12, 14, 40, 30}, {255, 255, 255, 255});
-                            l.Copy(disc.get(), nullptr, {60, 50, 40, 30}, {255, 128, 64, 180}); }, 0},
-        {"a picture scaled up and down", [&](DrawList& l) { l.Copy(disc.get(), nullptr, {5, 5, 97, 71}, {});
-                                                            l.Copy(disc.get(), nullptr, {110, 80, 23, 17}, {}); }, 0.01},
+         [&](DrawList& l) {
+             l.Copy(disc.get(), nullptr, {12, 14, 40, 30}, {255, 255, 255, 255});
+             l.Copy(disc.get(), nullptr, {60, 50, 40, 30}, {255, 128, 64, 180});
+         },
+         0},
+        {"a picture scaled up and down",
+         [&](DrawList& l) {
+             l.Copy(disc.get(), nullptr, {5, 5, 97, 71}, {});
+             l.Copy(disc.get(), nullptr, {110, 80, 23, 17}, {});
+         },
+         0.01},
         {"a part of a picture, opaque, stretched",
-         [&](DrawList& l) { const SDL_Rect part{4, 4, 8, 8}; l.Copy(brick.get(), &part, {20, 20, 100, 30}, {}); }, 0},
+         [&](DrawList& l) {
+             const SDL_Rect part{4, 4, 8, 8};
+             l.Copy(brick.get(), &part, {20, 20, 100, 30}, {});
+         },
+         0},
         {"a picture turned and flipped",
-         [&](DrawList& l) { l.Copy(disc.get(), nullptr, {30, 20, 80, 60}, {}, 33.0f);
-                            l.Copy(disc.get(), nullptr, {100, 60, 40, 30}, {}, 0.0f, true, false);
-                            l.Copy(disc.get(), nullptr, {100, 10, 40, 30}, {255, 255, 255, 200}, 200.0f, false, true); }, 0.03},
+         [&](DrawList& l) {
+             l.Copy(disc.get(), nullptr, {30, 20, 80, 60}, {}, 33.0f);
+             l.Copy(disc.get(), nullptr, {100, 60, 40, 30}, {}, 0.0f, true, false);
+             l.Copy(disc.get(), nullptr, {100, 10, 40, 30}, {255, 255, 255, 200}, 200.0f, false, true);
+         },
+         0.03},
         {"triangles, plain and with a picture",
-         [&](DrawList& l) { l.Triangles(disc.get(), fan, 3); l.Triangles(nullptr, solid, 3); }, 0.02},
-        {"a clip", [&](DrawList& l) { l.SetClip(&clip); l.Fill({0, 0, W, H}, {250, 250, 0, 200});
-                                      l.Copy(disc.get(), nullptr, {70, 50, 40, 30}, {}); l.SetClip(nullptr); }, 0},
+         [&](DrawList& l) {
+             l.Triangles(disc.get(), fan, 3);
+             l.Triangles(nullptr, solid, 3);
+         },
+         0.02},
+        {"a clip",
+         [&](DrawList& l) {
+             l.SetClip(&clip);
+             l.Fill({0, 0, W, H}, {250, 250, 0, 200});
+             l.Copy(disc.get(), nullptr, {70, 50, 40, 30}, {});
+             l.SetClip(nullptr);
+         },
+         0},
     };
     for (const auto& c : cases) {
         DrawList list(W, H);
@@ -118,7 +149,8 @@ TEST(Rasterizer, DrawsTheSamePixelsOnOneThreadOrMany) {
     auto disc = Disc();
     DrawList list(W, H);
     for (int i = 0; i < 40; ++i)
-        list.Copy(disc.get(), nullptr, {float(i * 7 % 140) - 10, float(i * 13 % 110) - 10, 30.0f + i, 22.0f + i},
+        list.Copy(disc.get(), nullptr,
+                  {float(i * 7 % 140) - 10, float(i * 13 % 110) - 10, 30.0f + i, 22.0f + i},
                   {255, 255, 255, Uint8(100 + i * 3)}, float(i * 23));
     EXPECT_EQ(WithRasterizer(list, 1).rgba, WithRasterizer(list, 5).rgba);
 }

@@ -18,11 +18,11 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "ui/RenderSystem.h"
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
+#include "ui/RenderSystem.h"
 
 namespace purrfall {
 
@@ -120,7 +120,8 @@ void Driver::Frame() {
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
     const double frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    stats.Add(frameMs, app->GetEngine().LastFrameTimings(), RenderSystem::Of(app->GetEngine()).LastFrameFirstSights());
+    stats.Add(frameMs, app->GetEngine().LastFrameTimings(),
+              RenderSystem::Of(app->GetEngine()).LastFrameFirstSights());
 }
 
 void Driver::Frames(std::uint64_t count) {

@@ -83,9 +83,29 @@ inline bool AllOpaque(__m128i v) {
 }
 #endif
 
+// The four texels q[0], q[1], q[stride], q[stride + 1] filtered at (wx, wy) / 256.
+inline u32 Bilinear(const u32* q, int stride, u32 wx, u32 wy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride)), zero);
+    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - wy))),
+                                                   _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy)))),
+                                     8);
+    const __m128i h =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(short(256 - wx))),
+                                     _mm_mullo_epi16(_mm_srli_si128(v, 8), _mm_set1_epi16(short(wx)))),
+                       8);
+    return u32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+    return Lerp(Lerp(q[0], q[1], wx), Lerp(q[stride], q[stride + 1], wx), wy);
+#endif
+}
+
 // Colour and opacity modulation of premultiplied pixels: each channel times its factor / 255.
 struct Modulation {
-    bool none = true;   // white and opaque
+    bool none = true;  // white and opaque
     bool alphaOnly = false;
     u32 alpha = 255;
     u32 r = 255, g = 255, b = 255;
@@ -97,8 +117,11 @@ struct Modulation {
     }
     inline u32 Apply(u32 p) const {
         if (none) return p;
-        if (alphaOnly) return Div255Lanes((p & 0x00ff00ffu) * alpha) | Div255Lanes(((p >> 8) & 0x00ff00ffu) * alpha) << 8;
-        const u32 pr = (p >> 16 & 0xff) * r, pg = (p >> 8 & 0xff) * g, pb = (p & 0xff) * b, pa = (p >> 24) * alpha;
+        if (alphaOnly)
+            return Div255Lanes((p & 0x00ff00ffu) * alpha) | Div255Lanes(((p >> 8) & 0x00ff00ffu) * alpha)
+                                                                << 8;
+        const u32 pr = (p >> 16 & 0xff) * r, pg = (p >> 8 & 0xff) * g, pb = (p & 0xff) * b,
+                  pa = (p >> 24) * alpha;
         const u32 ar = Div255Lanes(pa << 16 | pr), gb = Div255Lanes(pg << 16 | pb);
         return (ar & 0x00ff0000u) << 8 | (ar & 0xff) << 16 | (gb >> 16) << 8 | (gb & 0xff);
     }
@@ -116,7 +139,8 @@ struct Span {
 };
 
 Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
-    return {bounds.x, bounds.x + bounds.w, std::max(bounds.y, bandTop), std::min(bounds.y + bounds.h, bandBottom)};
+    return {bounds.x, bounds.x + bounds.w, std::max(bounds.y, bandTop),
+            std::min(bounds.y + bounds.h, bandBottom)};
 }
 
 [[gnu::noinline]] void DrawFill(const DrawCommand& c, const Target& t, const Span& s) {
@@ -196,7 +220,8 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
         const SDL_Rect r = PixelBox(c.box);
         bx = float(r.x), by = float(r.y), bw = float(r.w), bh = float(r.h);
     }
-    const float cx = bx + bw * 0.5f, cy = by + bh * 0.5f;
+    // Turned about the pivot (the untrimmed box's centre); unturned, about the pixel box's centre.
+    const float cx = turned ? c.pivot.x : bx + bw * 0.5f, cy = turned ? c.pivot.y : by + bh * 0.5f;
     const float rad = c.angle * 3.14159265358979f / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float kx = float(c.source.w) / bw, ky = float(c.source.h) / bh;
@@ -205,7 +230,8 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
     // box-local: lx = dx cos + dy sin, ly = -dx sin + dy cos; then flipped, then scaled.
     const float dsxdx = fx * cs * kx, dsydx = -fy * sn * ky;
     const float dsxdy = fx * sn * kx, dsydy = fy * cs * ky;
-    const float sx00 = bw * 0.5f * kx - 0.5f, sy00 = bh * 0.5f * ky - 0.5f;
+    const float ux0 = c.flipX ? bw - (cx - bx) : cx - bx, vy0 = c.flipY ? bh - (cy - by) : cy - by;
+    const float sx00 = ux0 * kx - 0.5f, sy00 = vy0 * ky - 0.5f;
     const int sw = c.source.w, sh = c.source.h;
     const int stepX = int(std::lround(dsxdx * 65536.0f)), stepY = int(std::lround(dsydx * 65536.0f));
     const int minF = -32768, maxXF = sw * 65536 - 32768, maxYF = sh * 65536 - 32768;
@@ -223,17 +249,43 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
         const float dx = float(s.x0) + 0.5f - cx, dy = float(y) + 0.5f - cy;
         int sxF = int(std::lround((sx00 + dx * dsxdx + dy * dsxdy) * 65536.0f));
         int syF = int(std::lround((sy00 + dx * dsydx + dy * dsydy) * 65536.0f));
-        for (int x = s.x0; x < s.x1; ++x, sxF += stepX, syF += stepY) {
-            if (turned && (sxF < minF || syF < minF || sxF >= maxXF || syF >= maxYF)) continue;
+        int first = s.x0, last = s.x1;  // half-open
+        if (turned) {
+            // Only the pixels whose centres fall inside the picture: solve lo <= f0 + i * d < hi for i.
+            long long t0 = 0, t1 = s.x1 - s.x0;
+            auto keep = [&](long long f0, long long d, long long lo, long long hi) {
+                if (d == 0) {
+                    if (f0 < lo || f0 >= hi) t1 = t0;
+                    return;
+                }
+                auto ceilDiv = [](long long a, long long b) {
+                    return a / b + ((a % b != 0) && ((a < 0) == (b < 0)));
+                };
+                long long from, to;  // from <= i < to
+                if (d > 0)
+                    from = ceilDiv(lo - f0, d), to = ceilDiv(hi - f0, d);
+                else
+                    from = ceilDiv(f0 - hi + 1, -d), to = ceilDiv(f0 - lo + 1, -d);
+                t0 = std::max(t0, from), t1 = std::min(t1, to);
+            };
+            keep(sxF, stepX, minF, maxXF);
+            keep(syF, stepY, minF, maxYF);
+            if (t0 >= t1) continue;
+            first = s.x0 + int(t0), last = s.x0 + int(t1);
+            sxF += int(t0) * stepX, syF += int(t0) * stepY;
+        }
+        for (int x = first; x < last; ++x, sxF += stepX, syF += stepY) {
             const int x0 = sxF >> 16, y0 = syF >> 16;
             const u32 wx = u32(sxF >> 8) & 0xff, wy = u32(syF >> 8) & 0xff;
             u32 p;
             if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh) {
                 const u32* q = base + std::size_t(y0) * iw + x0;
-                p = Lerp(Lerp(q[0], q[1], wx), Lerp(q[iw], q[iw + 1], wx), wy);
+                const u32 a = q[0], b = q[1], c2 = q[iw], d = q[iw + 1];
+                if ((a | b | c2 | d) == 0) continue;  // clear all round: most of a turned accessory's box
+                p = Bilinear(q, iw, wx, wy);
             } else {
-                p = Lerp(Lerp(texel(x0, y0), texel(x0 + 1, y0), wx), Lerp(texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), wx),
-                         wy);
+                p = Lerp(Lerp(texel(x0, y0), texel(x0 + 1, y0), wx),
+                         Lerp(texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), wx), wy);
             }
             if (!c.blend) {
                 row[x] = mod.Apply(p);
@@ -256,9 +308,11 @@ void DrawCopy(const DrawCommand& c, const Target& t, const Span& s) {
     DrawTransformed(c, t, s);
 }
 
-[[gnu::noinline]] void DrawTriangles(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices, const Target& t, const Span& band) {
+[[gnu::noinline]] void DrawTriangles(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices,
+                                     const Target& t, const Span& band) {
     const RenderImage* image = c.image;
-    const u32 solid = Premultiply(u32(c.color.a) << 24 | u32(c.color.r) << 16 | u32(c.color.g) << 8 | c.color.b);
+    const u32 solid =
+        Premultiply(u32(c.color.a) << 24 | u32(c.color.r) << 16 | u32(c.color.g) << 8 | c.color.b);
     const Modulation mod(c.color);
     for (int i = c.firstVertex; i + 2 < c.firstVertex + c.vertexCount; i += 3) {
         const SDL_Vertex* v = &vertices[std::size_t(i)];
@@ -280,7 +334,8 @@ void DrawCopy(const DrawCommand& c, const Target& t, const Span& s) {
             const float ex = (x1_ - x0_) * sign, ey = (y1_ - y0_) * sign;
             return (ey == 0 && ex > 0) || ey < 0;
         };
-        const bool tl0 = topLeft(bx, by, qx, qy), tl1 = topLeft(qx, qy, ax, ay), tl2 = topLeft(ax, ay, bx, by);
+        const bool tl0 = topLeft(bx, by, qx, qy), tl1 = topLeft(qx, qy, ax, ay),
+                   tl2 = topLeft(ax, ay, bx, by);
         const float inv = 1.0f / std::abs(area);
         for (int y = y0; y < y1; ++y) {
             u32* row = t.Row(y);
@@ -293,8 +348,10 @@ void DrawCopy(const DrawCommand& c, const Target& t, const Span& s) {
                 if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
                 u32 p = solid;
                 if (image) {
-                    const float u = (w0 * v[0].tex_coord.x + w1 * v[1].tex_coord.x + w2 * v[2].tex_coord.x) * inv;
-                    const float w = (w0 * v[0].tex_coord.y + w1 * v[1].tex_coord.y + w2 * v[2].tex_coord.y) * inv;
+                    const float u =
+                        (w0 * v[0].tex_coord.x + w1 * v[1].tex_coord.x + w2 * v[2].tex_coord.x) * inv;
+                    const float w =
+                        (w0 * v[0].tex_coord.y + w1 * v[1].tex_coord.y + w2 * v[2].tex_coord.y) * inv;
                     const int tx = std::clamp(int(u * float(image->Width())), 0, image->Width() - 1);
                     const int ty = std::clamp(int(w * float(image->Height())), 0, image->Height() - 1);
                     p = mod.Apply(image->Premultiplied()[std::size_t(ty) * image->Width() + tx]);
@@ -383,6 +440,28 @@ struct Rasterizer::Pool {
     int busy = 0;
     bool stop = false;
 };
+
+std::unique_ptr<RenderImage> TurnedCopy(RenderImage& image, int width, int height, float angle, bool flipX,
+                                        bool flipY) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const double rad = double(angle) * 3.14159265358979 / 180.0;
+    const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+    const int bw = int(std::ceil(width * cs + height * sn - 1e-6)),
+              bh = int(std::ceil(width * sn + height * cs - 1e-6));
+    if (bw <= 0 || bh <= 0 || bw > 8192 || bh > 8192) return nullptr;
+    DrawList list(bw, bh);
+    list.Copy(&image, nullptr, {(bw - width) * 0.5f, (bh - height) * 0.5f, float(width), float(height)}, {},
+              angle, flipX, flipY);
+    image.PreparePremultiplied();
+    std::vector<u32> pixels(std::size_t(bw) * bh, 0);
+    const Target t{reinterpret_cast<Uint8*>(pixels.data()), bw * 4, 0, 0};
+    // Onto clear pixels, drawn as it is (opaque pictures too keep their clear corners).
+    if (list.Commands().empty()) return RenderImage::FromPremultiplied(std::move(pixels), bw, bh);
+    DrawCommand copy = list.Commands().front();
+    copy.blend = true;
+    DrawCopy(copy, t, Clip(copy.bounds, 0, bh));
+    return RenderImage::FromPremultiplied(std::move(pixels), bw, bh);
+}
 
 Rasterizer::Rasterizer(int threads) : pool(std::make_unique<Pool>(ThreadsWanted(threads))) {}
 

@@ -34,6 +34,7 @@ std::unique_ptr<RenderImage> RenderImage::FromSurface(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
     image->opaque = opaque;
     if (argb != surface) SDL_FreeSurface(argb);
+    image->FindContent();
     return image;
 }
 
@@ -77,7 +78,47 @@ std::unique_ptr<RenderImage> RenderImage::Resized(const RenderImage& from, int w
             out[x] = lerp(lerp(q[0], q[nextColumn], fx), lerp(q[nextRow], q[nextRow + nextColumn], fx), fy);
         }
     }
+    image->FindContent();
     return image;
+}
+
+std::unique_ptr<RenderImage> RenderImage::FromPremultiplied(std::vector<std::uint32_t> premultiplied, int w,
+                                                            int h) {
+    if (w <= 0 || h <= 0 || premultiplied.size() != std::size_t(w) * h) return nullptr;
+    std::unique_ptr<RenderImage> image(new RenderImage());
+    image->id = nextId++;
+    image->width = w;
+    image->height = h;
+    image->pixels.resize(premultiplied.size());
+    bool opaque = true;
+    for (std::size_t i = 0; i < premultiplied.size(); ++i) {
+        const std::uint32_t p = premultiplied[i], a = p >> 24;
+        opaque = opaque && a == 255;
+        if (a == 255 || a == 0) {
+            image->pixels[i] = a ? p : 0;
+            continue;
+        }
+        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        image->pixels[i] = a << 24 | un(p >> 16 & 0xff) << 16 | un(p >> 8 & 0xff) << 8 | un(p & 0xff);
+    }
+    image->opaque = opaque;
+    image->premultiplied = std::move(premultiplied);
+    image->FindContent();
+    return image;
+}
+
+void RenderImage::FindContent() {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels.data() + std::size_t(y) * width;
+        int first = 0;
+        while (first < width && (row[first] >> 24) == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = y;
+    }
+    content = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 RenderImage::~RenderImage() {

@@ -43,7 +43,8 @@ void DrawWithRenderer(const DrawList& list, SDL_Renderer* renderer, SDL_Rect are
                     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 }
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(renderer, texture, vertices.data() + c.firstVertex, c.vertexCount, nullptr, 0);
+                SDL_RenderGeometry(renderer, texture, vertices.data() + c.firstVertex, c.vertexCount, nullptr,
+                                   0);
                 break;
             }
         }

@@ -87,7 +87,7 @@ bool PictureCache::FinishFirstSights() {
 }
 
 std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
-                                                                   int height) {
+                                                                  int height) {
     return std::async(std::launch::async, [bytes, width, height] {
         SDL_Surface* surface = RasteriseSvg(bytes, width, height);
         std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);

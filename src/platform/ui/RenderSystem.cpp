@@ -67,7 +67,8 @@ bool Offscreen(const SDL_FRect& r, const SDL_Rect& area) {
 
 std::size_t StillPictures::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.image);
-    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)}) h = h * 1000003u ^ std::size_t(v);
+    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)})
+        h = h * 1000003u ^ std::size_t(v);
     return h;
 }
 
@@ -78,7 +79,28 @@ void StillPictures::BeginFrame() {
     std::erase_if(settled, [this](const auto& entry) { return frame - entry.second > 60; });
     std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
     std::erase_if(sized, [this](const auto& entry) { return frame - entry.second.lastUsed > 60; });
+    std::erase_if(turned, [this](const auto& entry) { return frame - entry.second.lastUsed > 60; });
     std::erase_if(sizedAskedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
+}
+
+RenderImage* StillPictures::Turned(RenderImage& image, int width, int height, float angle, bool flipX,
+                                   bool flipY) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    const int quarterDegrees = int(std::lround(angle * 4.0f)) % 1440;
+    const Key key{image.Id(), width, height, quarterDegrees, (flipX ? 1 : 0) | (flipY ? 2 : 0), 0};
+    if (auto it = turned.find(key); it != turned.end()) {
+        it->second.lastUsed = frame;
+        return it->second.copy.get();
+    }
+    SizedEntry& entry = turned[key];
+    entry.copy = TurnedCopy(image, width, height, quarterDegrees / 4.0f, flipX, flipY);
+    entry.lastUsed = frame;
+    if (!entry.copy) {
+        turned.erase(key);
+        return nullptr;
+    }
+    return entry.copy.get();
 }
 
 RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
@@ -106,12 +128,16 @@ RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
     return entry.copy.get();
 }
 
-bool StillPictures::Still(const RenderImage& image, int width, int height, float angle, bool flipX, bool flipY,
-                          DrawColor tint) {
+bool StillPictures::Still(const RenderImage& image, int width, int height, float angle, bool flipX,
+                          bool flipY, DrawColor tint) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
     angle = std::fmod(angle, 360.0f);
     if (angle < 0) angle += 360.0f;
-    const Key key{image.Id(), width, height, int(std::lround(angle * 4.0f)) % 1440, (flipX ? 1 : 0) | (flipY ? 2 : 0),
+    const Key key{image.Id(),
+                  width,
+                  height,
+                  int(std::lround(angle * 4.0f)) % 1440,
+                  (flipX ? 1 : 0) | (flipY ? 2 : 0),
                   std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
     if (auto it = settled.find(key); it != settled.end()) {
         it->second = frame;
@@ -178,14 +204,24 @@ public:
             dst = {float(std::lround(dst.x)), float(std::lround(dst.y)), float(tw), float(th)};
         } else if (settles && still.Still(*image, iw, ih, angle, flipX, flipY, tint)) {
             if (angle == 0.0f) {
-                dst = {float(std::lround(center.x - iw * 0.5f)), float(std::lround(center.y - ih * 0.5f)), float(iw),
-                       float(ih)};
+                dst = {float(std::lround(center.x - iw * 0.5f)), float(std::lround(center.y - ih * 0.5f)),
+                       float(iw), float(ih)};
+            } else if (RenderImage* copy = still.Turned(*image, iw, ih, angle, flipX, flipY)) {
+                // Turned and still: its turned copy, copied 1:1 with its bounding box on whole pixels.
+                const int bw = copy->Width(), bh = copy->Height();
+                list.Copy(copy, nullptr,
+                          {float(std::lround(center.x - bw * 0.5f)), float(std::lround(center.y - bh * 0.5f)),
+                           float(bw), float(bh)},
+                          tint);
+                return;
             } else {
-                // Turned: the bounding box of the turned picture lands on whole pixels.
+                // The bounding box of the turned picture lands on whole pixels.
                 const double rad = std::round(angle * 4.0) / 4.0 * std::numbers::pi / 180.0;
                 const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
-                const int bw = int(std::ceil(iw * cs + ih * sn - 1e-6)), bh = int(std::ceil(iw * sn + ih * cs - 1e-6));
-                const float left = float(std::lround(center.x - bw * 0.5f)), top = float(std::lround(center.y - bh * 0.5f));
+                const int bw = int(std::ceil(iw * cs + ih * sn - 1e-6)),
+                          bh = int(std::ceil(iw * sn + ih * cs - 1e-6));
+                const float left = float(std::lround(center.x - bw * 0.5f)),
+                            top = float(std::lround(center.y - bh * 0.5f));
                 dst = {left + (bw - iw) * 0.5f, top + (bh - ih) * 0.5f, float(iw), float(ih)};
             }
         } else if (angle != 0.0f || flipX || flipY) {
@@ -480,7 +516,8 @@ void RenderSystem::DrawWorld() {
         const Vec3 scale = o.LossyScale();
         RenderImage* image =
             painter.pictures.Image(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
-        painter.Copy(image, q, sprite->color, sprite->flipX != (scale.x < 0), sprite->flipY != (scale.y < 0), true);
+        painter.Copy(image, q, sprite->color, sprite->flipX != (scale.x < 0), sprite->flipY != (scale.y < 0),
+                     true);
     }
 }
 
@@ -509,8 +546,8 @@ struct CanvasPass {
         const float pixelsPerUnit = rect && rect->Size().x > 0 ? q.Width() / rect->Size().x : scale;
         if (image.type == ImageType::Filled && image.fillAmount < 0.999f) {
             painter.Radial(
-                image.picture.empty() ? nullptr : pictures.Image(image.picture, int(box.w), int(box.h)), q,
-                c, image.fillAmount, image.fillClockwise);
+                image.picture.empty() ? nullptr : pictures.Image(image.picture, int(box.w), int(box.h)), q, c,
+                image.fillAmount, image.fillClockwise);
             return;
         }
         if (image.picture.empty()) {
@@ -525,8 +562,8 @@ struct CanvasPass {
         if (image.type == ImageType::Sliced) {
             const Vec2 natural = pictures.NaturalSize(image.picture);
             if (natural.x <= 0) return;
-            RenderImage* texture = pictures.Image(image.picture, int(natural.x * pixelsPerUnit),
-                                                  int(natural.y * pixelsPerUnit));
+            RenderImage* texture =
+                pictures.Image(image.picture, int(natural.x * pixelsPerUnit), int(natural.y * pixelsPerUnit));
             if (!texture) return;
             const int tw = texture->Width();
             const float k = tw / natural.x;

@@ -18,8 +18,9 @@ public:
     std::size_t Frames() const { return frame.size(); }
 
     // {"frames": N, "wallSeconds": s, "frameMs": C, "physicsMs": C, "updateMs": C, "renderMs": C,
-    //  "screenFirstFrames": n, "laterMaxMs": w, "firstFrameMs": f, "peakRssMB": m} on one line, each C {"mean", "p50", "p99",
-    //  "max"}; renderMs over the drawn frames; laterMaxMs the worst frame that was no screen's first.
+    //  "screenFirstFrames": n, "laterMaxMs": w, "firstFrameMs": f, "peakRssMB": m} on one line, each C
+    //  {"mean", "p50", "p99", "max"}; renderMs over the drawn frames; laterMaxMs the worst frame that was no
+    //  screen's first.
     std::string Line(double wallSeconds) const;
 
 private:

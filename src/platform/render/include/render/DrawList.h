@@ -31,13 +31,14 @@ struct DrawCommand {
     DrawColor color;  // fill colour, or the copy's colour and opacity modulation
     // Fill: the box in pixels as SDL takes it; Copy: the destination before turning (x, y, w, h).
     SDL_FRect box{};
-    float angle = 0.0f;  // Copy: degrees clockwise about the box's centre
-    SDL_Rect source{};   // Copy: the part of the image
+    float angle = 0.0f;            // Copy: degrees clockwise about the pivot
+    SDL_FPoint pivot{};            // Copy: the point it turns about (the centre of the box before trimming)
+    SDL_Rect source{};             // Copy: the part of the image
     RenderImage* image = nullptr;  // Copy, Triangles (may be null: plain colour); valid for the frame only
     std::uint64_t imageId = 0;
     int firstVertex = 0, vertexCount = 0;  // Triangles: three vertices each
-    SDL_Rect clip{};  // the clip in force; w < 0: none
-    SDL_Rect bounds{};  // the pixels the command may touch (clipped), for culling
+    SDL_Rect clip{};                       // the clip in force; w < 0: none
+    SDL_Rect bounds{};                     // the pixels the command may touch (clipped), for culling
     bool SameAs(const DrawCommand& other) const;
 };
 
@@ -51,8 +52,8 @@ public:
     void SetClip(const SDL_Rect* clip);
     void Fill(const SDL_FRect& box, DrawColor color);
     // source null: the whole image.
-    void Copy(RenderImage* image, const SDL_Rect* source, const SDL_FRect& box, DrawColor color, float angle = 0.0f,
-              bool flipX = false, bool flipY = false);
+    void Copy(RenderImage* image, const SDL_Rect* source, const SDL_FRect& box, DrawColor color,
+              float angle = 0.0f, bool flipX = false, bool flipY = false);
     // Triangles, three vertices each (texture coordinates 0..1 of the image); image null: plain colour.
     void Triangles(RenderImage* image, const SDL_Vertex* vertices, int count);
 

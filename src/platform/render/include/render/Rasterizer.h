@@ -33,4 +33,9 @@ private:
     std::unique_ptr<Pool> pool;
 };
 
+// The image drawn at width × height turned by angle degrees (clockwise) and flipped, on a clear image the
+// size of the turned picture's bounding box: a turned picture that stays still is copied 1:1 from it.
+std::unique_ptr<RenderImage> TurnedCopy(RenderImage& image, int width, int height, float angle, bool flipX,
+                                        bool flipY);
+
 }  // namespace purrfall

@@ -18,6 +18,9 @@ class RenderImage {
 public:
     // Takes the surface (any format; converted to ARGB8888). Null when there is no surface.
     static std::unique_ptr<RenderImage> FromSurface(SDL_Surface* surface);
+    // An image of premultiplied ARGB8888 pixels (what the rasteriser draws), width × height of them.
+    static std::unique_ptr<RenderImage> FromPremultiplied(std::vector<std::uint32_t> pixels, int width,
+                                                          int height);
     // The image scaled to width × height with bilinear filtering (as a scaled copy draws it).
     static std::unique_ptr<RenderImage> Resized(const RenderImage& image, int width, int height);
     ~RenderImage();
@@ -29,9 +32,12 @@ public:
     int Height() const { return height; }
     // No pixel is transparent at all (a background): copies need no blending.
     bool Opaque() const { return opaque; }
+    // The smallest rectangle holding every pixel that is not fully clear (empty for a clear image).
+    SDL_Rect Content() const { return content; }
     // ARGB8888 with straight alpha, rows of Width() pixels.
     const std::uint32_t* Pixels() const { return pixels.data(); }
-    // ARGB8888 with the colour multiplied by alpha, made on first use (thread-safe after PreparePremultiplied).
+    // ARGB8888 with the colour multiplied by alpha, made on first use (thread-safe after
+    // PreparePremultiplied).
     const std::uint32_t* Premultiplied() const { return premultiplied.data(); }
     void PreparePremultiplied();
     // A texture of the renderer, made on first use and remade for another renderer.
@@ -39,10 +45,12 @@ public:
 
 private:
     RenderImage() = default;
+    void FindContent();
     std::uint64_t id = 0;
     int width = 0;
     int height = 0;
     bool opaque = false;
+    SDL_Rect content{0, 0, 0, 0};
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> premultiplied;
     SDL_Texture* texture = nullptr;

@@ -81,7 +81,8 @@ private:
         std::uint64_t covers = 0;  // first sights: the list's covers when last asked for
         std::future<std::unique_ptr<RenderImage>> image;
     };
-    static std::future<std::unique_ptr<RenderImage>> Rasterise(const std::string& bytes, int width, int height);
+    static std::future<std::unique_ptr<RenderImage>> Rasterise(const std::string& bytes, int width,
+                                                               int height);
     Source& Load(const std::string& path);
     RenderImage* Keep(const std::string& key, std::unique_ptr<RenderImage> image);
     void Collect(Pending& job);
@@ -92,7 +93,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<RenderImage>> rasters;
     std::map<std::string, Pending> pending;
     std::map<std::string, Pending> firstSights;  // by path
-    const std::uint64_t* covers = nullptr;      // while a frame is recorded
+    const std::uint64_t* covers = nullptr;       // while a frame is recorded
     std::size_t rasterCount = 0;
     std::uint64_t frame = 1;
 };

@@ -32,7 +32,8 @@ struct Key0 {
 };
 struct Key0Hash {
     std::size_t operator()(const Key0& k) const {
-        return std::hash<std::uint64_t>()(k.image) * 1000003u ^ std::size_t(k.width) * 7919u ^ std::size_t(k.height);
+        return std::hash<std::uint64_t>()(k.image) * 1000003u ^ std::size_t(k.width) * 7919u ^
+               std::size_t(k.height);
     }
 };
 
@@ -47,6 +48,8 @@ public:
                DrawColor tint);
     // The copy at that size; the image itself until it has been asked for at that size two frames running.
     RenderImage* Sized(RenderImage& image, int width, int height);
+    // A still turned picture's copy, turned and flipped (see TurnedCopy); null when it cannot be made.
+    RenderImage* Turned(RenderImage& image, int width, int height, float angle, bool flipX, bool flipY);
 
 private:
     struct SizedEntry {
@@ -70,6 +73,7 @@ private:
     };
     std::unordered_map<Key, std::uint64_t, KeyHash> settled;
     std::unordered_map<Key, std::uint64_t, KeyHash> askedOnce;
+    std::unordered_map<Key, SizedEntry, KeyHash> turned;
     std::uint64_t frame = 1;
 };
 
