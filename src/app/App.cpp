@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "input/Input.h"
@@ -57,6 +58,7 @@ App::App(Options o)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
+    Log::Info("Content folder: " + AssetPath::Folder().string());
     StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
