@@ -8,8 +8,10 @@
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "scene/ComponentRegistry.h"
+#include "persistence/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/PanelSwitchController.h"
+#include "shell/RatingController.h"
 
 namespace purrfall {
 
@@ -47,6 +49,8 @@ void RegisterGameComponents(Engine& engine) {
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
     });
     registry.Register<PanelSwitchController>("PanelSwitch");
+    registry.Register<AnalyticsController>("AnalyticsController");
+    registry.Register<RatingController>("RatingController");
     registry.Register<BackButtonController>("BackButtonController");
     registry.Register<DangerousAreaController>("DangerousAreaController");
     registry.Register<StartLineController>("StartLineController");

@@ -3,6 +3,7 @@
 start panel with the four mode buttons, the main header and footer, the settings panel and the notices.
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
+from outreach_panels import links_panel, promotion_icons, rating_panel, share_notice
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -37,6 +38,7 @@ def controllers():
         {"type": "MainController"},
         {"type": "PhysicsLayers", "apart": [[ZONE_LAYER, l] for l in range(32) if l != SETTLED_LAYER]},
         {"type": "BackButtonController"},
+        {"type": "AnalyticsController"},
         dict({"type": "SoundManager"}, **SOUNDS),
         {"type": "ResourceController",
          "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
@@ -196,7 +198,7 @@ def result_panel():
                 *wide_button("skipButton", "yellow", (0, 0), "Basic_Home", "ReturnToStartPanel", "GameController",
                              size=(420, 130))]),
             obj("shareButtonHolder", rect(pos=(230, -700), size=(440, 140)), children=[
-                *wide_button("shareButton", "blue", (0, 0), "Basic_Share", "ButtonSound", "GameController",
+                *wide_button("shareButton", "blue", (0, 0), "Basic_Share", "RecordShareButton", "GameController",
                              size=(420, 130))]),
         ]),
     ], active=False)
@@ -284,6 +286,7 @@ def start_panel():
         *effects, *cats,
         obj("startButtonPanel", rect(pos=(0, 60), size=(1080, 520)), components=[], children=buttons + inner,
             active=False),
+        *promotion_icons(),
     ])
 
 
@@ -333,6 +336,8 @@ def setting_panel():
                 [obj("settingTitleText", rect(pos=(0, 12), size=(520, 90)),
                      [label(term="Setting_Title", size=56, color=WHITE, bold=True)])]),
             *rows,
+            *wide_button("settingLinksButton", "pink", (0, -60), "Setting_FollowUs", "Show", "linksPanel",
+                         size=(480, 110), font=44),
             obj("versionText", rect(pos=(0, -330), size=(600, 60)), [label("v", size=34, color=INK_SOFT)]),
             *wide_button("settingCloseButton", "green", (0, -200), "Basic_Close", "Hide", "settingPanel",
                          size=(400, 130)),
@@ -373,6 +378,9 @@ def scene():
         main_header(),
         main_footer(),
         setting_panel(),
+        links_panel(),
+        rating_panel(),
+        share_notice(),
         obj("coinEffectPanel", fill()),
         obj("scoreEffectPanel", fill()),
         title_panel(),
