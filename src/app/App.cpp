@@ -13,6 +13,7 @@
 #include "input/Input.h"
 #include "localization/Localization.h"
 #include "scene/SceneLoader.h"
+#include "services/QuitRequest.h"
 #include "ui/EventSystem.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
@@ -204,6 +205,7 @@ void App::StepFrame(double seconds, bool render) {
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
     if (window && renderer && render) SDL_RenderPresent(renderer);
+    if (QuitRequest::Of(*engine).Requested()) RequestQuit();
 }
 
 int App::Run() {

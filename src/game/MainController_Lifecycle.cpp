@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
+#include "services/Haptics.h"
 #include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -548,10 +549,9 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
-    if (Sound()) {
-        Sound()->BgSfxStop();
-        Sound()->UhohSound();
-    }
+    if (Sound()) Sound()->BgSfxStop();
+    Haptics::Of(engine).Play(HapticType::Failure);
+    if (Sound()) Sound()->UhohSound();
     if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4)
         co_await WaitPool::Seconds(1.0f);
 

@@ -76,7 +76,11 @@ nlohmann::json DriverUi::Describe(const GameObject& object) {
     }
     o["scale"] = object.transform.localScale.x;
     o["alpha"] = ui::DrawnAlpha(object);
-    if (const Label* label = object.GetComponent<Label>()) o["text"] = label->text;
+    if (const Label* label = object.GetComponent<Label>()) {
+        o["text"] = label->text;
+        // Measuring renders into the label's own cache; what it shows does not change.
+        o["overflow"] = const_cast<Label*>(label)->Overflows();
+    }
     if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
     return o;
 }

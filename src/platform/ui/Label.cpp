@@ -37,4 +37,13 @@ Vec2 Label::PreferredSize() {
     return {pixels.x / scale, pixels.y / scale};
 }
 
+bool Label::Overflows() {
+    const RectTransform* rect = Object().GetComponent<RectTransform>();
+    if (!rect || text.empty()) return false;
+    const Vec2 need = PreferredSize();
+    const Vec2 have = rect->Size();
+    constexpr float SLACK = 0.5f;
+    return (!fitWidth && need.x > have.x + SLACK) || (!fitHeight && need.y > have.y + SLACK);
+}
+
 }  // namespace purrfall

@@ -48,6 +48,9 @@ public:
 
     // The size the text takes in canvas units (wrapped at the rect's width when wrap is on).
     Vec2 PreferredSize();
+    // The text, wrapped as it is drawn, does not fit the rect at its font size (half a canvas unit of
+    // slack for rounding).
+    bool Overflows();
     void SetTerm(std::string term) { localized.SetTerm(std::move(term)); }
     // Plain text; also callable by name ("SetText") from scene buttons and animation events.
     void SetText(const std::string& newText) { text = newText; }

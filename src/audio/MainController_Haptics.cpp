@@ -1,0 +1,33 @@
+// The vibration switch and the haptics check at start-up.
+#include "game/MainController.h"
+
+#include "engine/GameObject.h"
+#include "services/Haptics.h"
+
+namespace purrfall {
+
+void MainController::CheckHaptics() {
+    Haptics& haptics = Haptics::Of(GetEngine());
+    if (haptics.IsSupported()) return;
+    for (GameObject* button : {vibrationButton.Get(), PvibrationButton.Get()})
+        if (button) button->SetActive(false);
+    haptics.SetEnabled(false);
+}
+
+void MainController::ApplyVibrationStatus() {
+    const bool on = vibrationStatus == 1;
+    for (GameObject* mark : {vibrationButtonXImage.Get(), PvibraionButtonXImage.Get()})
+        if (mark) mark->SetActive(!on);
+    Haptics::Of(GetEngine()).SetEnabled(on);
+}
+
+void MainController::VibarationButton() {
+    Haptics& haptics = Haptics::Of(GetEngine());
+    vibrationStatus = vibrationStatus == 1 ? 0 : 1;
+    ApplyVibrationStatus();
+    // Switching on says so with one success signal; switching off is silent.
+    if (vibrationStatus == 1) haptics.Play(HapticType::Success);
+    SaveInt("VibrationSetting", vibrationStatus);
+}
+
+}  // namespace purrfall
