@@ -9,8 +9,13 @@ namespace purrfall {
 void MainController::CheckHaptics() {
     Haptics& haptics = Haptics::Of(GetEngine());
     if (haptics.IsSupported()) return;
-    for (GameObject* button : {vibrationButton.Get(), PvibrationButton.Get()})
-        if (button) button->SetActive(false);
+    // A button goes with its frame (the holder that lines the switches up), so the row closes up.
+    for (GameObject* button : {vibrationButton.Get(), PvibrationButton.Get()}) {
+        if (!button) continue;
+        button->SetActive(false);
+        if (GameObject* holder = button->Parent(); holder && holder->Name() == button->Name() + "Holder")
+            holder->SetActive(false);
+    }
     haptics.SetEnabled(false);
 }
 
