@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "input/Input.h"
+#include "services/QuitRequest.h"
+#include "services/StateSections.h"
 #include "ui/RectTransform.h"
 
 namespace purrfall {
@@ -20,6 +22,14 @@ BackButtonController::BackButtonController() {
 
 void BackButtonController::Awake() {
     rows = MakeRows();
+    GetEngine().Service<StateSections>().Add(
+        "backKey",
+        [this] {
+            return nlohmann::json{{"lastRow", lastRow},
+                                  {"lastCall", lastCall},
+                                  {"quitRequested", QuitRequest::Of(GetEngine()).Requested()}};
+        },
+        Object().Handle());
 }
 
 void BackButtonController::Update() {
@@ -45,7 +55,9 @@ float BackButtonController::ScaleX(const std::string& name) const {
     return o ? o->transform.localScale.x : 0.0f;
 }
 
-bool BackButtonController::CallGame(const std::string& method, const MethodArg& arg) const {
+bool BackButtonController::CallGame(const std::string& method, const MethodArg& arg) {
+    lastCall = method;
+    if (!std::holds_alternative<std::monostate>(arg)) lastCall += "(" + DescribeMethodArg(arg) + ")";
     MainController* game = MainController::instance;
     return game && game->HasMethod(method) && game->CallMethod(method, arg);
 }
@@ -139,6 +151,7 @@ std::vector<BackButtonController::Row> BackButtonController::MakeRows() {
 
 void BackButtonController::Back() {
     lastRow = 0;
+    lastCall.clear();
     if (rows.empty()) rows = MakeRows();
     for (const Row& row : rows) {
         if (!row.holds()) continue;

@@ -1,6 +1,7 @@
 #include "services/Haptics.h"
 
 #include "engine/Engine.h"
+#include "services/StateSections.h"
 #include "SdlControllerHaptics.h"
 
 namespace purrfall {
@@ -14,6 +15,12 @@ const std::vector<RumbleStep>& HapticPattern(HapticType type) {
 
 Haptics::Haptics(Engine& e) : engine(e), backend(std::make_unique<SdlControllerHaptics>()) {
     engine.AddSystem(this);
+    engine.Service<StateSections>().Add("haptics", [this] {
+        return nlohmann::json{{"supported", IsSupported()},
+                              {"enabled", enabled},
+                              {"success", SentCount(HapticType::Success)},
+                              {"failure", SentCount(HapticType::Failure)}};
+    });
 }
 
 Haptics::~Haptics() {

@@ -29,6 +29,9 @@ public:
 
     // The number of the row that acted at the last press (0: none).
     int lastRow = 0;
+    // The controller method that row called, with its argument ("Item2BuyFinishButton(true)"), even when the
+    // game has no such method yet; empty when the row called none.
+    std::string lastCall;
 
     // The press itself, as when the key goes down.
     void Back();
@@ -44,7 +47,7 @@ private:
     void SetShown(const std::string& name, bool shown) const;
     float ScaleX(const std::string& name) const;
     // A method of the game controller by name; false when there is none.
-    bool CallGame(const std::string& method, const MethodArg& arg = {}) const;
+    bool CallGame(const std::string& method, const MethodArg& arg = {});
     std::vector<Row> MakeRows();
 
     std::vector<Row> rows;
