@@ -216,15 +216,23 @@ def profile_panel():
             [{"type": "RectMask"}, {"type": "ScrollRect", "content": "profileContentPanel", "movementType": "elastic"},
              image(color="#ffffff01")], [content]),
         ribbon("profileTitleRibbon", "Profile_Title", 640),
+        *profile_shortcut_hosts(),
     ])
 
 
+SHORTCUT_MODES = ["normal", "speed", "min", "score"]
+
+
 def profile_shortcuts(mode_x):
-    """Invisible buttons over the start panel's best labels that open the profile at their mode."""
+    """Invisible buttons over the start panel's best labels that open the profile at their mode. The
+    shortcut itself lives on the profile panel, which is on show while it glides."""
     out = []
-    for (mode, item), x in zip([("normal", "normal"), ("speed", "speed"), ("min", "min"), ("score", "score")], mode_x):
-        name = f"{mode}ProfileGoButton"
-        out.append(obj(name, rect(pos=(x, -205), size=(250, 60)),
-                       [image(color="#ffffff01"), calls(("ClickDirectGoButton", name)),
-                        {"type": "ProfileDirectGoButton", "profileItemName": item}]))
+    for mode, x in zip(SHORTCUT_MODES, mode_x):
+        out.append(obj(f"{mode}ProfileGoButton", rect(pos=(x, -205), size=(250, 60)),
+                       [image(color="#ffffff01"), calls(("ClickDirectGoButton", f"{mode}ProfileGo"))]))
     return out
+
+
+def profile_shortcut_hosts():
+    return [obj(f"{mode}ProfileGo", components=[{"type": "ProfileDirectGoButton", "profileItemName": mode}])
+            for mode in SHORTCUT_MODES]
