@@ -23,7 +23,9 @@ void MainController::ApplyVibrationStatus() {
     const bool on = vibrationStatus == 1;
     for (GameObject* mark : {vibrationButtonXImage.Get(), PvibraionButtonXImage.Get()})
         if (mark) mark->SetActive(!on);
-    Haptics::Of(GetEngine()).SetEnabled(on);
+    // Haptics stay off on a device that has none, whatever the switch says.
+    Haptics& haptics = Haptics::Of(GetEngine());
+    haptics.SetEnabled(on && haptics.IsSupported());
 }
 
 void MainController::VibarationButton() {
