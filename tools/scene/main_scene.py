@@ -268,8 +268,8 @@ def start_panel():
                                 [image("ui/badge_new.svg", raycast=False)], active=False))
         buttons.append(obj(f"{mode}Button", rect(pos=(x, 0), size=(220, 220)),
                            [image("ui/" + picture), button("PlayModeButton", "GameController", number)], children))
-        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -148), size=(250, 56)),
-                           [label(term=title, size=33, color=INK, bold=True, wrap=False)]))
+        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -148), size=(260, 56)),
+                           [label(term=title, size=32, color=INK, bold=True, wrap=False)]))
         buttons.extend(label_pair(f"{mode}TopScoreText", (x, -205), (250, 56), 36, front=GOLD, depth=4,
                                   text="TOP 0"))
     buttons.extend(profile_shortcuts(MODE_X))
@@ -342,7 +342,7 @@ def main_footer():
                                                             {"type": "Button", "onClick": on_click}], [
                 obj(selected, rect(size=(size, size)), children=[
                     obj(selected + "Face", rect(size=(size, size)), [image("ui/button_round_yellow.svg", raycast=False)]),
-                    obj(selected + "Caption", rect(pos=(0, -size * 0.5 - 34), size=(196, 56)),
+                    obj(selected + "Caption", rect(pos=(0, -size * 0.5 - 34), size=(250, 56)),
                         [label(term=caption, size=34, color=INK, bold=True, wrap=False)]),
                 ], active=False),
                 obj(name + "Icon", rect(size=(size * 0.55, size * 0.55)), [image("ui/icons/" + icon + ".svg", INK,
@@ -357,10 +357,10 @@ def main_footer():
 
 def notice(name, term, method="Hide"):
     return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
-        obj(name + "Card", rect(pos=(0, 0), size=(840, 520)), [image("ui/panel_small.svg")], [
-            obj(name + "Caution", rect(pos=(0, 150), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
-            obj(name + "Text", rect(pos=(0, 10), size=(720, 150)), [label(term=term, size=42, color=INK)]),
-            *wide_button(name + "OkButton", "yellow", (0, -160), "Basic_OK", method, name, size=(360, 120)),
+        obj(name + "Card", rect(pos=(0, 0), size=(840, 580)), [image("ui/panel_small.svg")], [
+            obj(name + "Caution", rect(pos=(0, 190), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
+            obj(name + "Text", rect(pos=(0, 25), size=(740, 210)), [label(term=term, size=42, color=INK)]),
+            *wide_button(name + "OkButton", "yellow", (0, -195), "Basic_OK", method, name, size=(360, 120)),
         ]),
     ], active=False)
 

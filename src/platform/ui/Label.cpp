@@ -43,7 +43,11 @@ bool Label::Overflows() {
     const Vec2 need = PreferredSize();
     const Vec2 have = rect->Size();
     constexpr float SLACK = 0.5f;
-    return (!fitWidth && need.x > have.x + SLACK) || (!fitHeight && need.y > have.y + SLACK);
+    // A line of this face is about 1.45 em high, with room above the capitals and below the descenders:
+    // the glyphs of the first and the last line take about one em of their line, so that much of the
+    // line box may reach past the rect without any ink doing so.
+    const float leading = LINE_LEADING * fontSize;
+    return (!fitWidth && need.x > have.x + SLACK) || (!fitHeight && need.y - leading > have.y + SLACK);
 }
 
 }  // namespace purrfall
