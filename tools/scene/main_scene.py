@@ -249,6 +249,14 @@ def title_panel():
     ])
 
 
+def pulsing(parts):
+    """The button of a wide button (not its shadow) swells gently while it shows."""
+    for part in parts:
+        if any(c.get("type") == "Button" for c in part.get("components", [])):
+            part["components"].append({"type": "ButtonEffectController"})
+    return parts
+
+
 def start_panel():
     cats, effects = [], []
     for i, (x, y, s) in enumerate([(-310, 330, 240), (0, 370, 270), (310, 330, 240)], start=1):
@@ -282,8 +290,8 @@ def start_panel():
                                  [label(term=title, size=58, color=INK, bold=True)]),
                              obj(f"{mode}ModeDescription", rect(pos=(0, 20), size=(780, 130)),
                                  [label(term=description, size=38, color=INK_SOFT)]),
-                             *wide_button(f"{mode}PlayButton", "yellow", (0, -120), "Basic_Play", "ResetGame",
-                                          "GameController", number, size=(420, 130)),
+                             *pulsing(wide_button(f"{mode}PlayButton", "yellow", (0, -120), "Basic_Play",
+                                                  "ResetGame", "GameController", number, size=(420, 130))),
                          ], active=number == 1))
         if lock:
             inner.append(obj(f"{mode}ModeLockPanel", rect(pos=(0, -440), size=(960, 400)),
