@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
-#include "services/Haptics.h"
 #include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -15,6 +14,7 @@
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
 #include "physics/Rigidbody2D.h"
+#include "services/Haptics.h"
 #include "tween/Tween.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"

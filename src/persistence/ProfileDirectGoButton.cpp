@@ -70,7 +70,10 @@ Sequence ProfileDirectGoButton::GoProcess() {
     }
     if (block) {
         block->Object().transform.localScale = {0.8f, 0.8f, 1.0f};
-        TweenManager::Of(GetEngine()).Scale(block->Object(), {1, 1, 1}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.25f);
+        TweenManager::Of(GetEngine())
+            .Scale(block->Object(), {1, 1, 1}, 0.5f)
+            .SetEase(Ease::OutBack)
+            .SetDelay(0.25f);
     }
     if (SoundManager::instance) SoundManager::instance->PopSound(0.3f);
 }

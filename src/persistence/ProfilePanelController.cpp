@@ -80,7 +80,8 @@ void ProfilePanelController::OnDestroy() {
 
 void ProfilePanelController::BindRankLabel(const Ref<Label>& label,
                                            std::string (ProfilePanelController::*hook)() const) {
-    if (Label* l = label.Get()) l->localized.SetTokenHook("percent", [this, hook] { return (this->*hook)(); });
+    if (Label* l = label.Get())
+        l->localized.SetTokenHook("percent", [this, hook] { return (this->*hook)(); });
 }
 
 void ProfilePanelController::Start() {
@@ -145,7 +146,8 @@ void ProfilePanelController::Refresh() {
             l->localized.Invalidate();
         }
     }
-    for (const Ref<GameObject>& ios : {RankButton_iOS_n, RankButton_iOS_h, RankButton_iOS_m, RankButton_iOS_s})
+    for (const Ref<GameObject>& ios :
+         {RankButton_iOS_n, RankButton_iOS_h, RankButton_iOS_m, RankButton_iOS_s})
         Show(ios, false);
     // A leaderboard button shows once there is a leaderboard to open.
     for (const Ref<GameObject>& board :

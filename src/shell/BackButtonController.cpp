@@ -103,7 +103,8 @@ std::vector<BackButtonController::Row> BackButtonController::MakeRows() {
     t.push_back({13, shown("outGameCautionPanel"), hide({"outGameCautionPanel"})});
     t.push_back({14,
                  [this] {
-                     for (const char* panel : {"settingPanel", "profilePanel", "startPanel", "decoPanel", "shopPanel"})
+                     for (const char* panel :
+                          {"settingPanel", "profilePanel", "startPanel", "decoPanel", "shopPanel"})
                          if (Shown(panel)) return true;
                      return false;
                  },

@@ -118,7 +118,8 @@ TEST_F(Effects, PopAnimationsEndByParkingOrHidingTheirObject) {
     AnimationClip clip;
     clip.name = "Start";
     clip.length = 0.35f;
-    clip.tracks.push_back({"", AnimatedProperty::Scale, {{0.0f, {0.4f, 0.4f, 0.4f, 0}}, {0.35f, {1.3f, 1.3f, 1.3f, 0}}}});
+    clip.tracks.push_back(
+        {"", AnimatedProperty::Scale, {{0.0f, {0.4f, 0.4f, 0.4f, 0}}, {0.35f, {1.3f, 1.3f, 1.3f, 0}}}});
     clip.events.push_back({0.35f, "MoveOrigin", {}});
     animator.clips.push_back(clip);
     effect.SetPosition({120, -300, 0});

@@ -51,7 +51,8 @@ private:
 };
 
 const char* const AT_SETTINGS =
-    "savefile set TutorialCheck bool true\nrestart\nwaituntil objects.startButtonPanel.active == true timeout 8\n"
+    "savefile set TutorialCheck bool true\nrestart\nwaituntil objects.startButtonPanel.active == true "
+    "timeout 8\n"
     "wait 0.5\nclick footerSettingButton\n";
 
 using Vibration = DriverFixture;
@@ -110,7 +111,8 @@ expect haptics.success == 0
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto& failure = HapticPattern(HapticType::Failure).front();
     EXPECT_EQ(pad.Pulses(), (std::vector<std::pair<Uint16, Uint16>>{{failure.low, failure.high}}));
-    EXPECT_NE(HapticPattern(HapticType::Success).front().low, failure.low) << "the two signals feel different";
+    EXPECT_NE(HapticPattern(HapticType::Success).front().low, failure.low)
+        << "the two signals feel different";
 }
 
 TEST_F(Vibration, WithoutAControllerBothSwitchesGoAndNothingRumbles) {

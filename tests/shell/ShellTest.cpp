@@ -9,13 +9,16 @@
 
 #include "DriverFixture.h"
 #include "ShellProbe.h"
+#include "game/MainController.h"
+#include "persistence/ProfilePanelController.h"
 #include "ui/Screen.h"
 
 namespace purrfall::test {
 namespace {
 
 const char* const AT_START =
-    "savefile set TutorialCheck bool true\nrestart\nwaituntil objects.startButtonPanel.active == true timeout 8\n"
+    "savefile set TutorialCheck bool true\nrestart\nwaituntil objects.startButtonPanel.active == true "
+    "timeout 8\n"
     "wait 0.5\n";
 
 class Shell : public DriverFixture {
@@ -48,7 +51,8 @@ TEST_F(Shell, TheFooterShowsOneMainPanelAndItsCaption) {
     const char* const BUTTONS[] = {"footerShopButton", "footerDecoButton", "footerHomeButton",
                                    "footerProfileButton", "footerSettingButton"};
     for (int i : {0, 1, 3, 4, 2}) {
-        script += std::string("click ") + BUTTONS[i] + "\nexpect sound.channel2.clip == \"sounds/button.wav\"\n";
+        script +=
+            std::string("click ") + BUTTONS[i] + "\nexpect sound.channel2.clip == \"sounds/button.wav\"\n";
         onlyShown(i);
     }
     // The header's "+" by the fish goes to the shop.
@@ -64,6 +68,13 @@ wait 0.6
 expect objects.settingInnerPanel.scale == 1
 expect objects.versionText.text contains "v "
 expect objects.settingLanguageValueText.text == "English"
+click guidelineButton
+expect controller.guideLineActiveCheck == false
+expect objects.guidelineButtonXImage.active == true
+expect savefile.GuidelineSetting == false
+click guidelineButton
+expect controller.guideLineActiveCheck == true
+expect objects.guidelineButtonXImage.active == false
 click settingLanguageButton
 expect objects.languageMark_en.active == true
 click languageButton_ja
@@ -98,15 +109,17 @@ expect backKey.quitRequested == true
 }
 
 TEST_F(Shell, TheLoadingDotsGrowAndShrinkEveryHalfSecondUntilThePanelHides) {
-    std::string script = "call ShellProbe.Show loadingPanel\nexpect objects.loadingText.text == \"Loading\"\n"
-                         "wait 0.25\nexpect objects.loadingText.text == \"Loading\"\n";
+    std::string script =
+        "call ShellProbe.Show loadingPanel\nexpect objects.loadingText.text == \"Loading\"\n"
+        "wait 0.25\nexpect objects.loadingText.text == \"Loading\"\n";
     for (const char* dots : {".", "..", "...", "....", ".....", "....", "...", "..", ".", ".."})
         script += std::string("wait 0.5\nexpect objects.loadingText.text == \"Loading") + dots + "\"\n";
     // Hidden, it stops where it is; shown again, it starts over from the word alone.
-    script += "call ShellProbe.Hide loadingPanel\nwait 1\nexpect objects.loadingText.text == \"Loading..\"\n"
-              "call ShellProbe.Show loadingPanel\nexpect objects.loadingText.text == \"Loading\"\n"
-              "wait 0.75\nexpect objects.loadingText.text == \"Loading.\"\n"
-              "wait 0.5\nexpect objects.loadingText.text == \"Loading..\"\n";
+    script +=
+        "call ShellProbe.Hide loadingPanel\nwait 1\nexpect objects.loadingText.text == \"Loading..\"\n"
+        "call ShellProbe.Show loadingPanel\nexpect objects.loadingText.text == \"Loading\"\n"
+        "wait 0.75\nexpect objects.loadingText.text == \"Loading.\"\n"
+        "wait 0.5\nexpect objects.loadingText.text == \"Loading..\"\n";
     Play(script);
 }
 
@@ -144,8 +157,9 @@ expect objects.normalModePanel.scale == 1
 }
 
 TEST_F(Shell, AProfileWithoutScoreModeGamesShowsDashes) {
-    Play("click footerProfileButton\nexpect objects.topScore_s.text == \"-\"\n"
-         "expect objects.averPlayTime_s.text == \"-\"\nexpect objects.lastScore_s.text == \"-\"\n");
+    Play(
+        "click footerProfileButton\nexpect objects.topScore_s.text == \"-\"\n"
+        "expect objects.averPlayTime_s.text == \"-\"\nexpect objects.lastScore_s.text == \"-\"\n");
 }
 
 TEST_F(Shell, TheBestLabelShortcutOpensTheProfileAndGlidesToItsMode) {
@@ -187,24 +201,40 @@ print objects.profileContentPanel.y
 
 TEST_F(Shell, TheScreenIsFittedTallOrWideAndAgainAfterAResize) {
     // A phone: matched by width, 960 world units up, white walls. A tablet: by height, 1100, grey walls.
-    Play("expect screen.match == 0\nexpect screen.cameraSize == 960\nexpect screen.wallColor == [1, 1, 1, 1]\n",
-         {"--size", "1080x1920"});
-    Play("expect screen.match == 1\nexpect screen.cameraSize == 1100\n"
-         "expect screen.wallColor.0 == 0.5647059\nexpect screen.wallColor.2 == 0.5647059\n",
-         {"--size", "1536x2048"});
+    Play(
+        "expect screen.match == 0\nexpect screen.cameraSize == 960\nexpect screen.wallColor == [1, 1, 1, "
+        "1]\n",
+        {"--size", "1080x1920"});
+    Play(
+        "expect screen.match == 1\nexpect screen.cameraSize == 1100\n"
+        "expect screen.wallColor.0 == 0.5647059\nexpect screen.wallColor.2 == 0.5647059\n",
+        {"--size", "1536x2048"});
     // The window's game area changes (a resize, fullscreen): the fit follows at once.
-    Play("call ShellProbe.Resize 1536x2048\nframes 1\nexpect screen.match == 1\nexpect screen.cameraSize == 1100\n"
-         "call ShellProbe.Resize 607x1080\nframes 1\nexpect screen.match == 0\n"
-         "expect screen.cameraSize > 959\nexpect screen.cameraSize < 962\n",
-         {"--size", "1080x1920"});
+    Play(
+        "call ShellProbe.Resize 1536x2048\nframes 1\nexpect screen.match == 1\nexpect screen.cameraSize == "
+        "1100\n"
+        "call ShellProbe.Resize 607x1080\nframes 1\nexpect screen.match == 0\n"
+        "expect screen.cameraSize > 959\nexpect screen.cameraSize < 962\n",
+        {"--size", "1080x1920"});
+}
+
+TEST(ProfileTexts, RanksRecordsAndPercentsGoIntoTheirTokensInShortestForm) {
+    EXPECT_EQ(MainController::ShortestDecimal(100.0f), "100");
+    EXPECT_EQ(MainController::ShortestDecimal(12.0f), "12");
+    EXPECT_EQ(MainController::ShortestDecimal(0.5f), "0.5");
+    EXPECT_EQ(MainController::RankTextModule("Rank #{[rank]}", 42), "Rank #42");
+    EXPECT_EQ(MainController::RecordTextModule("Top {[record]}% ({[record]}%)", 2.5f), "Top 2.5% (2.5%)");
+    EXPECT_EQ(MainController::RankTextModule("no token", 3), "no token");
+    EXPECT_EQ(ProfilePanelController::MinutesSecondsTwoDigits(3725), "02:05");
+    EXPECT_EQ(ProfilePanelController::MinutesSecondsTwoDigits(312), "05:12");
 }
 
 TEST(Letterbox, AnyWindowGetsTheLargestCentred9By16Picture) {
     struct Case {
         int width, height;
     };
-    for (const Case c : {Case{540, 960}, Case{1920, 1080}, Case{1000, 1000}, Case{3840, 2160}, Case{800, 2000},
-                         Case{181, 320}}) {
+    for (const Case c : {Case{540, 960}, Case{1920, 1080}, Case{1000, 1000}, Case{3840, 2160},
+                         Case{800, 2000}, Case{181, 320}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const SDL_Rect area = Screen::Letterbox(c.width, c.height);
         EXPECT_LE(area.w, c.width);

@@ -26,7 +26,8 @@ protected:
         dumps.push_back({language, panel, file});
         return "dump " + file + "\n";
     }
-    std::string Shown(const std::string& language, const std::string& panel, std::initializer_list<const char*> show) {
+    std::string Shown(const std::string& language, const std::string& panel,
+                      std::initializer_list<const char*> show) {
         std::string s;
         for (const char* o : show) s += std::string("call ShellProbe.Show ") + o + "\n";
         s += "frames 2\n" + Dump(language, panel);
@@ -43,24 +44,28 @@ protected:
 TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
     std::string script;
     for (const std::string lang : LANGUAGES) {
-        script += "savefile set TutorialCheck bool false\nrestart\n"
-                  "waituntil objects.startButtonPanel.active == true timeout 8\n"
-                  "call LanguageChangeButton \"" + lang + "\"\nwait 0.6\n";
+        script +=
+            "savefile set TutorialCheck bool false\nrestart\n"
+            "waituntil objects.startButtonPanel.active == true timeout 8\n"
+            "call LanguageChangeButton \"" +
+            lang + "\"\nwait 0.6\n";
         script += Dump(lang, "start");
         script += "click footerShopButton\nframes 2\n" + Dump(lang, "shop");
         script += "click footerDecoButton\nframes 2\n" + Dump(lang, "dress-up");
         script += "click footerProfileButton\nwait 0.6\n" + Dump(lang, "profile");
         script += "click footerSettingButton\nwait 0.6\n" + Dump(lang, "settings");
-        script += "click settingLanguageButton\nframes 2\n" + Dump(lang, "language") + "click languageCloseButton\n";
+        script += "click settingLanguageButton\nframes 2\n" + Dump(lang, "language") +
+                  "click languageCloseButton\n";
         script += "click settingQuitButton\nframes 2\n" + Dump(lang, "exit") + "click exitCancelButton\n";
         script += Shown(lang, "storage-full notice", {"diskFullPanel"});
         script += Shown(lang, "loading", {"loadingPanel"});
         script += Shown(lang, "lock notice", {"LockButtonEffectPanel"});
-        script += "click footerHomeButton\nclick normalPlayButton\n"
-                  "waituntil objects.tutorialPanel.active == true timeout 5\n";
+        script +=
+            "click footerHomeButton\nclick normalPlayButton\n"
+            "waituntil objects.tutorialPanel.active == true timeout 5\n";
         for (int page = 1; page <= 5; ++page)
-            script += "wait 0.6\n" + Dump(lang, "tutorial page " + std::to_string(page)) + "click tutorialNextButton" +
-                      std::to_string(page) + "\n";
+            script += "wait 0.6\n" + Dump(lang, "tutorial page " + std::to_string(page)) +
+                      "click tutorialNextButton" + std::to_string(page) + "\n";
         script += "waituntil controller.gameStartCheck == true timeout 5\nwait 1\n" + Dump(lang, "play");
         script += "key back\nwait 0.3\n" + Dump(lang, "pause") + "key back\n";
         script += Shown(lang, "new cat", {"ballDiscoverPanel"});

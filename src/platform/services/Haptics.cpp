@@ -1,8 +1,8 @@
 #include "services/Haptics.h"
 
+#include "SdlControllerHaptics.h"
 #include "engine/Engine.h"
 #include "services/StateSections.h"
-#include "SdlControllerHaptics.h"
 
 namespace purrfall {
 

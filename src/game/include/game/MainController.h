@@ -243,8 +243,8 @@ public:
     void OnApplicationQuit() override;
 
     // ---- the frame around the game: the settings panel, the language choice, quitting, the vibration
-    // switch and the profile's text hooks (shell/MainController_Settings.cpp, audio/MainController_Haptics.cpp,
-    // persistence/MainController_Profile.cpp)
+    // switch and the profile's text hooks (shell/MainController_Settings.cpp,
+    // audio/MainController_Haptics.cpp, persistence/MainController_Profile.cpp)
     Ref<GameObject> languagePanel, exitPanel, loadingPanel, vibrationButton, PvibrationButton;
     // Opens the settings panel with its pop (the footer's settings button).
     void SettingPanelButton();
