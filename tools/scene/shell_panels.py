@@ -46,7 +46,7 @@ def toggle(name, icon, caption, method, mark, x, size=132):
                                                                              raycast=False)]),
             obj(mark, rect(size=(size * 0.62, size * 0.62)), [image("ui/icons/cross.svg", raycast=False)], active=False),
         ]),
-        obj(name + "Caption", rect(pos=(0, -68), size=(180, 84)),
+        obj(name + "Caption", rect(pos=(0, -58), size=(180, 84)),
             [label(term=caption, size=30, color=INK_SOFT, bold=True)]),
     ])
 
