@@ -98,3 +98,13 @@ def promotion_icons():
                                [label(term=caption, size=26, color=INK, bold=True)]),
                        ], active=False))
     return out
+
+
+def setting_links_row():
+    """The settings panel's row of the rating and the outside links (the links open in their own panel)."""
+    return obj("ratingLinksPlace", rect(size=(0, 150)), children=[
+        *_button("settingRateButton", "green", (-215, 0), "Setting_Rate", "RatingOkButton", "GameController",
+                 size=(400, 120), font=44),
+        *_button("settingLinksButton", "pink", (215, 0), "Setting_FollowUs", "Show", "linksPanel",
+                 size=(400, 120), font=44),
+    ])
