@@ -195,14 +195,16 @@ public:
         SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
         const float angle = q.AxisAligned() ? 0.0f : q.Angle();
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
-        if (settles) image = still.Sized(*image, iw, ih);
         const int tw = image->Width(), th = image->Height();
         ++draws;
         const DrawColor tint = ToDraw(c);
-        if (angle == 0.0f && !flipX && !flipY && iw == tw && ih == th) {
+        RenderImage& picture = *image;
+        // Drawn at another size than its raster's: from its copy at that size, once it has one.
+        if (settles) image = still.Sized(*image, iw, ih);
+        if (angle == 0.0f && !flipX && !flipY && iw == tw && ih == th && (tint.White() || !settles)) {
             // A picture drawn at its own size: a plain 1:1 copy on whole pixels.
             dst = {float(std::lround(dst.x)), float(std::lround(dst.y)), float(tw), float(th)};
-        } else if (settles && still.Still(*image, iw, ih, angle, flipX, flipY, tint)) {
+        } else if (settles && still.Still(picture, iw, ih, angle, flipX, flipY, tint)) {
             if (angle == 0.0f) {
                 dst = {float(std::lround(center.x - iw * 0.5f)), float(std::lround(center.y - ih * 0.5f)),
                        float(iw), float(ih)};
