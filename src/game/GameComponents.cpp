@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "audio/SoundManager.h"
+#include "decoration/DecorationComponents.h"
 #include "economy/ResourceController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents(Engine& engine) {
         return [apart](GameObject& o) { o.AddComponent<PhysicsLayersController>(apart); };
     });
     RegisterBallComponents(registry);
+    RegisterDecorationComponents(registry);
 }
 
 }  // namespace purrfall

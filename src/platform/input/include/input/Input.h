@@ -40,6 +40,14 @@ public:
     // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
     bool PointerHovers() const { return mouseHover; }
 
+    // ---- the scroll wheel (a mouse wheel's notches or a touchpad's two-finger scroll)
+    // This frame's scroll: x right, y away from the player (positive scrolls a list back towards its top),
+    // in notches of a mouse wheel; everything that arrived since the last frame, added up.
+    Vec2 WheelDelta() const;
+    bool WheelMoved() const;
+    // The scroll came in fractions (a touchpad or a smooth-scrolling wheel), not in whole notches.
+    bool WheelIsPrecise() const { return WheelMoved() && wheelPrecise; }
+
     // ---- keys
     bool KeyDown(Key key) const;
     bool KeyHeld(Key key) const;
@@ -51,6 +59,8 @@ public:
     void HandleEvent(const SDL_Event& event);
     void InjectPointer(Vec2 screenPosition, bool down);
     void InjectKey(Key key, bool down);
+    // A turn of the wheel (or a touchpad scroll) with the pointer at a screen position.
+    void InjectWheel(Vec2 screenPosition, Vec2 delta, bool precise);
 
     // Where the game area sits in the window (window pixels) and its size in screen pixels; SDL pointer
     // coordinates are mapped through it. Headless: the identity.
@@ -78,6 +88,9 @@ private:
     Button pointerButton;
     std::array<Button, 4> keys;
     Vec2 pointer;
+    Vec2 wheel;
+    std::uint64_t wheelFrame = 0;  // the frame that sees the accumulated scroll
+    bool wheelPrecise = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool mouseHover = false;
