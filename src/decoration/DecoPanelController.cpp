@@ -185,8 +185,12 @@ void DecoPanelController::BindCatSide() {
 
 void DecoPanelController::Start() {
     panelStartCheck = true;
-    // The panel starts hidden and wakes when it is first shown: that showing resets it like any later one.
-    OnEnable();
+    // A panel that wakes with the screen hides until the player opens it; one that first wakes when it is
+    // shown resets as every later showing does.
+    if (hideOnStart)
+        Object().SetActive(false);
+    else
+        OnEnable();
 }
 
 void DecoPanelController::OnEnable() {

@@ -3,6 +3,7 @@
 start panel with the four mode buttons, the main header and footer, the settings panel and the notices.
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
+from deco_panels import deco_panel
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -310,6 +311,8 @@ def main_footer():
         x = -400 + 200 * i
         if name == "footerSettingButton":
             buttons += round_button(name, icon, "grey", (x, 30), "Show", "settingPanel", caption=caption, size=140)
+        elif name == "footerDecoButton":
+            buttons += round_button(name, icon, "grey", (x, 30), "Show", "decoPanel", caption=caption, size=140)
         else:
             buttons += round_button(name, icon, "yellow" if icon == "home" else "grey", (x, 30), "ButtonSound",
                                     "GameController", caption=caption, size=140)
@@ -370,6 +373,7 @@ def scene():
         result_panel(),
         play_start_panel(),
         pause_panel(),
+        deco_panel(),
         main_header(),
         main_footer(),
         setting_panel(),

@@ -85,6 +85,8 @@ public:
     Ref<GameObject> outgameCautionPanel;
     Ref<Label> outgameMinusCatFishText;
     bool panelStartCheck = false;
+    // The panel is in the scene shown, to wake with it, and hides itself at its start.
+    bool hideOnStart = false;
 
     // ---- operations (scene buttons call them by name)
     void CatBallButton(int n);
