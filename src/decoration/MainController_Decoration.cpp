@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "persistence/SaveDataStore.h"
+#include "storage/SaveBatch.h"
 #include "ui/SpriteRenderer.h"
 
 namespace purrfall {
@@ -59,18 +60,15 @@ void MainController::PaintBackground() {
 
 bool MainController::SaveDecoration(const DecorationWrite& change) {
     static const char* const GRID_KEYS[4] = {"CatAcc1Data", "CatAcc2Data", "CatAcc3Data", "CatAcc4Data"};
-    // Ownership first and the coins last: should the storage refuse part way, the player has lost
-    // nothing they paid for.
-    for (int s = 0; s < 4; ++s)
-        if (change.catAccData[std::size_t(s)] && !SaveIntGrid(GRID_KEYS[s], *change.catAccData[std::size_t(s)]))
-            return false;
-    if (change.backgroundPickNumber && !SaveInt("BackgroundPickNumber", *change.backgroundPickNumber))
-        return false;
-    if (change.backgroundColorData && !SaveIntArray("BackgroundColorData", *change.backgroundColorData))
-        return false;
-    if (change.backgroundData && !SaveIntArray("BackgroundData", *change.backgroundData)) return false;
-    if (change.coinNumber && !SaveInt("CoinNumber", *change.coinNumber)) return false;
-    return true;
+    SaveBatch batch;
+    for (std::size_t s = 0; s < 4; ++s)
+        if (change.catAccData[s]) batch.WriteIntGrid(GRID_KEYS[s], *change.catAccData[s]);
+    if (change.backgroundPickNumber) batch.WriteInt("BackgroundPickNumber", *change.backgroundPickNumber);
+    if (change.backgroundColorData) batch.WriteIntArray("BackgroundColorData", *change.backgroundColorData);
+    if (change.backgroundData) batch.WriteIntArray("BackgroundData", *change.backgroundData);
+    if (change.coinNumber) batch.WriteInt("CoinNumber", *change.coinNumber);
+    if (batch.Empty()) return true;
+    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
 }  // namespace purrfall
