@@ -50,7 +50,8 @@ Image* ImageOf(const Ref<GameObject>& o) {
 bool IsWhite(const Image* image) {
     if (!image) return true;
     const Color c = image->color;
-    const float d = (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
+    const float d =
+        (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
     return d < 1e-10f;
 }
 
@@ -117,7 +118,8 @@ void DecoPanelController::Awake() {
     outgameCautionPanel = scene.Object("outGameCautionPanel");
     outgameMinusCatFishText = scene.Get<Label>("outgameMinusCatFishText");
     if (Label* text = outgameMinusCatFishText.Get())
-        text->localized.SetTokenHook("Minus_CatFish", [this] { return CautionPanelMinusCatFishTextModule(); });
+        text->localized.SetTokenHook("Minus_CatFish",
+                                     [this] { return CautionPanelMinusCatFishTextModule(); });
     if (Label* text = nthcatText_Text.Get())
         text->localized.SetTokenHook("number", [this] { return CatOrderTextModule(); });
     Show(outgameCautionPanel, false);
@@ -156,7 +158,8 @@ void DecoPanelController::BindCatSide() {
     nthcatText = object("nthcatText");
     nthcatText_Text = scene.Get<Label>("nthcatText");
     Ref<GameObject>* icons[] = {&catAccImage1, &catAccImage2, &catAccImage3, &catAccImage4};
-    Ref<Image>* iconImages[] = {&catAccImage1_Image, &catAccImage2_Image, &catAccImage3_Image, &catAccImage4_Image};
+    Ref<Image>* iconImages[] = {&catAccImage1_Image, &catAccImage2_Image, &catAccImage3_Image,
+                                &catAccImage4_Image};
     for (int s = 0; s < SLOT_COUNT; ++s) {
         *icons[s] = object(fmt::format("catAccImage{}", s + 1));
         *iconImages[s] = image(fmt::format("catAccImage{}", s + 1));
@@ -222,17 +225,45 @@ DecoPanelController::Slot DecoPanelController::SlotOf(int s) {
     MainController* c = MainController::instance;
     switch (s) {
         case 1:
-            return {c ? &c->catAcc1Data : nullptr, &acc1PickNumber, ACC1_PRICE, &catAcc1Button, &catAcc1CheckImage,
-                    &catAcc1Price, &catAcc1Cancel, &catAcc1Button_Rect, &catAcc1Cancel_Rect};
+            return {c ? &c->catAcc1Data : nullptr,
+                    &acc1PickNumber,
+                    ACC1_PRICE,
+                    &catAcc1Button,
+                    &catAcc1CheckImage,
+                    &catAcc1Price,
+                    &catAcc1Cancel,
+                    &catAcc1Button_Rect,
+                    &catAcc1Cancel_Rect};
         case 2:
-            return {c ? &c->catAcc2Data : nullptr, &acc2PickNumber, ACC_PRICE, &catAcc2Button, &catAcc2CheckImage,
-                    &catAcc2Price, &catAcc2Cancel, &catAcc2Button_Rect, &catAcc2Cancel_Rect};
+            return {c ? &c->catAcc2Data : nullptr,
+                    &acc2PickNumber,
+                    ACC_PRICE,
+                    &catAcc2Button,
+                    &catAcc2CheckImage,
+                    &catAcc2Price,
+                    &catAcc2Cancel,
+                    &catAcc2Button_Rect,
+                    &catAcc2Cancel_Rect};
         case 3:
-            return {c ? &c->catAcc3Data : nullptr, &acc3PickNumber, ACC_PRICE, &catAcc3Button, &catAcc3CheckImage,
-                    &catAcc3Price, &catAcc3Cancel, &catAcc3Button_Rect, &catAcc3Cancel_Rect};
+            return {c ? &c->catAcc3Data : nullptr,
+                    &acc3PickNumber,
+                    ACC_PRICE,
+                    &catAcc3Button,
+                    &catAcc3CheckImage,
+                    &catAcc3Price,
+                    &catAcc3Cancel,
+                    &catAcc3Button_Rect,
+                    &catAcc3Cancel_Rect};
         default:
-            return {c ? &c->catAcc4Data : nullptr, &acc4PickNumber, ACC_PRICE, &catAcc4Button, &catAcc4CheckImage,
-                    &catAcc4Price, &catAcc4Cancel, &catAcc4Button_Rect, &catAcc4Cancel_Rect};
+            return {c ? &c->catAcc4Data : nullptr,
+                    &acc4PickNumber,
+                    ACC_PRICE,
+                    &catAcc4Button,
+                    &catAcc4CheckImage,
+                    &catAcc4Price,
+                    &catAcc4Cancel,
+                    &catAcc4Button_Rect,
+                    &catAcc4Cancel_Rect};
     }
 }
 
@@ -338,7 +369,8 @@ void DecoPanelController::RefreshShownCat() {
 
     Show(nthcatText, false);
     const ImageController* art = ImageController::instance;
-    Ref<Image>* icons[] = {&catAccImage1_Image, &catAccImage2_Image, &catAccImage3_Image, &catAccImage4_Image};
+    Ref<Image>* icons[] = {&catAccImage1_Image, &catAccImage2_Image, &catAccImage3_Image,
+                           &catAccImage4_Image};
     for (int s = 1; s <= SLOT_COUNT; ++s) {
         const int pick = *SlotOf(s).pick;
         DrawLayer(s, pick);
@@ -352,8 +384,10 @@ void DecoPanelController::RefreshShownCat() {
             ScaleNow(&icon->Object(), 1.0f);
         }
         // The icon takes its picture's own size; the slot scales above make all four look alike.
-        const Vec2 size = icon->picture.empty() ? Vec2{} : PictureCache::Of(GetEngine()).NaturalSize(icon->picture);
-        if (auto* rect = icon->Object().GetComponent<RectTransform>(); rect && size.x > 0) rect->sizeDelta = size;
+        const Vec2 size =
+            icon->picture.empty() ? Vec2{} : PictureCache::Of(GetEngine()).NaturalSize(icon->picture);
+        if (auto* rect = icon->Object().GetComponent<RectTransform>(); rect && size.x > 0)
+            rect->sizeDelta = size;
     }
     Show(nthcatText, true);
     if (Label* order = nthcatText_Text.Get()) order->localized.Invalidate();
@@ -378,7 +412,8 @@ void DecoPanelController::DrawLayer(int slot, int i) {
             break;
         case 3:
             draw(catShowAccImage3_Left, catShowAccImage3_Left_Image, art ? &art->catAcc3Image_Left : nullptr);
-            draw(catShowAccImage3_Right, catShowAccImage3_Right_Image, art ? &art->catAcc3Image_Right : nullptr);
+            draw(catShowAccImage3_Right, catShowAccImage3_Right_Image,
+                 art ? &art->catAcc3Image_Right : nullptr);
             break;
         default:
             draw(catShowAccImage4, catShowAccImage4_Image, art ? &art->catAcc4Image : nullptr);
@@ -528,7 +563,9 @@ void DecoPanelController::Pulse(GameObject* button) {
     if (!button) return;
     TweenManager& tweens = TweenManager::Of(GetEngine());
     tweens.Kill(button->Handle());
-    tweens.Scale(*button, {1.1f, 1.1f, 1}, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::BackAndForth);
+    tweens.Scale(*button, {1.1f, 1.1f, 1}, 0.5f)
+        .SetEase(Ease::InOutQuad)
+        .SetLoops(-1, LoopType::BackAndForth);
 }
 
 void DecoPanelController::PopCancel(GameObject* cancel) {
@@ -580,7 +617,8 @@ void DecoPanelController::CatAccDirectGoButton(int k) {
     float target = 1.0f;
     if (k > 1) {
         const RectTransform* anchor = decoCatAccPosition[std::size_t(k - 1)].Get();
-        const auto* content = decoCatContentPanel ? decoCatContentPanel->GetComponent<RectTransform>() : nullptr;
+        const auto* content =
+            decoCatContentPanel ? decoCatContentPanel->GetComponent<RectTransform>() : nullptr;
         const float h = content ? content->Size().y : 0.0f;
         if (!anchor || h <= 0.0f) return;
         target = 1.0f - std::abs((anchor->AnchoredPosition().y + 120.0f) / h);

@@ -28,7 +28,8 @@ bool IsWhite(GameObject* o) {
     const Image* image = o ? o->GetComponent<Image>() : nullptr;
     if (!image) return true;
     const Color c = image->color;
-    const float d = (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
+    const float d =
+        (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
     return d < 1e-10f;
 }
 
@@ -63,8 +64,8 @@ void DecoPanelController::BindBackgroundSide() {
     };
     const Side sides[] = {
         {"BackgroundColorImage", MainController::backgroundColorNumber, &backgroundColorItem,
-         &backgroundColorItemButton, &backgroundColorCheckImage, &backgroundColorPrice, &backgroundColorCancel,
-         &backgroundColorItemButton_Rect, &backgroundColorCancel_Rect},
+         &backgroundColorItemButton, &backgroundColorCheckImage, &backgroundColorPrice,
+         &backgroundColorCancel, &backgroundColorItemButton_Rect, &backgroundColorCancel_Rect},
         {"BackgroundImage", MainController::backgroundNumber, &backgroundItem, &backgroundItemButton,
          &backgroundCheckImage, &backgroundPrice, &backgroundCancel, &backgroundItemButton_Rect,
          &backgroundCancel_Rect},
@@ -86,7 +87,8 @@ void DecoPanelController::BindBackgroundSide() {
         if (item) item->SetActive(false);
 }
 
-void DecoPanelController::MarkBackgroundEntry(GameObject* button, GameObject* check, GameObject* price, int value) {
+void DecoPanelController::MarkBackgroundEntry(GameObject* button, GameObject* check, GameObject* price,
+                                              int value) {
     Tint(button, value == 2 ? HIGHLIGHT : WHITE);
     Show(check, value != 0);
     Show(price, value == 0);

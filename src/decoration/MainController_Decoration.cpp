@@ -27,7 +27,8 @@ void MainController::RebuildWornAccessories() {
     std::vector<int>* worn[4] = {&catAcc1NowNumber, &catAcc2NowNumber, &catAcc3NowNumber, &catAcc4NowNumber};
     for (int s = 0; s < 4; ++s) {
         worn[s]->assign(catBallNumber, 0);
-        for (int c = 0; c < catBallNumber && c < grids[s]->Rows(); ++c) (*worn[s])[std::size_t(c)] = RebuildRow(*grids[s], c);
+        for (int c = 0; c < catBallNumber && c < grids[s]->Rows(); ++c)
+            (*worn[s])[std::size_t(c)] = RebuildRow(*grids[s], c);
     }
 }
 

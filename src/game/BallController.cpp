@@ -4,9 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/AssetPath.h"
 #include "audio/SoundManager.h"
 #include "decoration/ImageController.h"
+#include "engine/AssetPath.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "fmt/format.h"

@@ -49,7 +49,8 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
         for (int r = 0; r < g.Rows(); ++r) {
             int worn = 0;
             for (int j = 1; j < g.Columns(); ++j) worn += g.At(r, j) == 2;
-            if (worn > 1) broken(std::string(keys[s]) + " row " + std::to_string(r) + " wears " + std::to_string(worn));
+            if (worn > 1)
+                broken(std::string(keys[s]) + " row " + std::to_string(r) + " wears " + std::to_string(worn));
         }
         // Every change is on disk at once (column 0 is the panel's own mark and carries no ownership).
         if (file.KeyExists(keys[s])) {
@@ -57,7 +58,8 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
             for (int r = 0; r < g.Rows(); ++r)
                 for (int j = 1; j < g.Columns(); ++j)
                     if (stored.Rows() != g.Rows() || stored.At(r, j) != g.At(r, j))
-                        broken(std::string(keys[s]) + " on disk differs at " + std::to_string(r) + "," + std::to_string(j));
+                        broken(std::string(keys[s]) + " on disk differs at " + std::to_string(r) + "," +
+                               std::to_string(j));
         }
     }
     if (file.ReadInt("CoinNumber") != c.coinNumber) broken("coins on disk differ");
@@ -68,34 +70,40 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
     for (int i = 0; i < int(c.backgroundData.size()); ++i)
         if (c.backgroundData[std::size_t(i)] == 2) ++chosen, code = 200 + i;
     if (chosen > 1) broken("several backgrounds chosen");
-    if (c.backgroundPickNumber != code) broken("backgroundPickNumber " + std::to_string(c.backgroundPickNumber) +
-                                               " but the chosen entry is " + std::to_string(code));
-    if (file.ReadInt("BackgroundPickNumber") != c.backgroundPickNumber) broken("background code on disk differs");
+    if (c.backgroundPickNumber != code)
+        broken("backgroundPickNumber " + std::to_string(c.backgroundPickNumber) +
+               " but the chosen entry is " + std::to_string(code));
+    if (file.ReadInt("BackgroundPickNumber") != c.backgroundPickNumber)
+        broken("background code on disk differs");
     if (file.ReadIntArray("BackgroundColorData") != c.backgroundColorData) broken("colours on disk differ");
     if (file.ReadIntArray("BackgroundData") != c.backgroundData) broken("pictures on disk differ");
 
     if (!panel || !panel->panelStartCheck) return;
-    if (panel->panelBackgroundPickNumber != c.backgroundPickNumber) broken("the panel's background code differs");
+    if (panel->panelBackgroundPickNumber != c.backgroundPickNumber)
+        broken("the panel's background code differs");
     // The shown cat: its worn indexes, column 0 and the marks of every item.
     const int cat = panel->catPickNumber;
     if (cat < 0 || cat > c.maxBallNumber) broken("an undiscovered cat is shown");
-    const int picks[4] = {panel->acc1PickNumber, panel->acc2PickNumber, panel->acc3PickNumber, panel->acc4PickNumber};
+    const int picks[4] = {panel->acc1PickNumber, panel->acc2PickNumber, panel->acc3PickNumber,
+                          panel->acc4PickNumber};
     const std::vector<Ref<GameObject>>* checks[4] = {&panel->catAcc1CheckImage, &panel->catAcc2CheckImage,
                                                      &panel->catAcc3CheckImage, &panel->catAcc4CheckImage};
-    const std::vector<Ref<GameObject>>* prices[4] = {&panel->catAcc1Price, &panel->catAcc2Price, &panel->catAcc3Price,
-                                                     &panel->catAcc4Price};
+    const std::vector<Ref<GameObject>>* prices[4] = {&panel->catAcc1Price, &panel->catAcc2Price,
+                                                     &panel->catAcc3Price, &panel->catAcc4Price};
     for (int s = 0; s < 4; ++s) {
         const IntGrid& g = *grids[s];
         int worn = 0;
         for (int j = 1; j < g.Columns(); ++j)
             if (g.At(cat, j) == 2) worn = j;
         const std::string slot = "slot " + std::to_string(s + 1);
-        if (picks[s] != worn) broken(slot + ": the panel's worn index " + std::to_string(picks[s]) + ", the grid's " +
-                                     std::to_string(worn));
+        if (picks[s] != worn)
+            broken(slot + ": the panel's worn index " + std::to_string(picks[s]) + ", the grid's " +
+                   std::to_string(worn));
         if (g.At(cat, 0) != (worn ? 0 : 2)) broken(slot + ": column 0 is " + std::to_string(g.At(cat, 0)));
         for (int j = 1; j < g.Columns(); ++j) {
             const int v = g.At(cat, j);
-            if (Shown((*checks[s])[std::size_t(j)]) != (v != 0) || Shown((*prices[s])[std::size_t(j)]) != (v == 0))
+            if (Shown((*checks[s])[std::size_t(j)]) != (v != 0) ||
+                Shown((*prices[s])[std::size_t(j)]) != (v == 0))
                 broken(slot + " item " + std::to_string(j) + ": the marks do not match " + std::to_string(v));
         }
     }
@@ -112,7 +120,8 @@ json Probe(Engine& engine) {
     out["violations"] = violations;
     if (panel) {
         out["catPickNumber"] = panel->catPickNumber;
-        out["picks"] = {panel->acc1PickNumber, panel->acc2PickNumber, panel->acc3PickNumber, panel->acc4PickNumber};
+        out["picks"] = {panel->acc1PickNumber, panel->acc2PickNumber, panel->acc3PickNumber,
+                        panel->acc4PickNumber};
         out["lackCoinNumber"] = panel->lackCoinNumber;
         out["autoScrollCheck"] = panel->autoScrollCheck;
         // Highlighted item buttons by name, and the layers and slot icons of the shown cat.
@@ -147,13 +156,15 @@ json Probe(Engine& engine) {
             {"acc4", &panel->catShowAccImage4_Image}};
         for (const auto& [name, list] : layers) {
             const Image* image = (*list)[std::size_t(cat)].Get();
-            out["layers"][name] = image && image->Object().ActiveSelf() ? json(image->picture) : json(nullptr);
+            out["layers"][name] =
+                image && image->Object().ActiveSelf() ? json(image->picture) : json(nullptr);
         }
-        const Ref<Image>* icons[] = {&panel->catAccImage1_Image, &panel->catAccImage2_Image, &panel->catAccImage3_Image,
-                                     &panel->catAccImage4_Image};
+        const Ref<Image>* icons[] = {&panel->catAccImage1_Image, &panel->catAccImage2_Image,
+                                     &panel->catAccImage3_Image, &panel->catAccImage4_Image};
         for (const Ref<Image>* icon : icons)
             if (const Image* i = icon->Get())
-                out["icons"].push_back({{"picture", i->picture}, {"scale", i->Object().transform.localScale.x}});
+                out["icons"].push_back(
+                    {{"picture", i->picture}, {"scale", i->Object().transform.localScale.x}});
     }
     json balls = json::array();
     for (ObjectHandle h : c->ballPool)
@@ -164,11 +175,13 @@ json Probe(Engine& engine) {
             balls.push_back({{"level", ball->tempBallType}, {"layers", layers}});
         }
     out["balls"] = balls;
-    if (const SpriteRenderer* bg = c->backgroundImage ? c->backgroundImage->GetComponent<SpriteRenderer>() : nullptr)
+    if (const SpriteRenderer* bg =
+            c->backgroundImage ? c->backgroundImage->GetComponent<SpriteRenderer>() : nullptr)
         out["background"] = {{"picture", bg->picture},
                              {"color", Colour(bg->color)},
-                             {"color255", {std::lround(bg->color.r * 255), std::lround(bg->color.g * 255),
-                                          std::lround(bg->color.b * 255), std::lround(bg->color.a * 255)}}};
+                             {"color255",
+                              {std::lround(bg->color.r * 255), std::lround(bg->color.g * 255),
+                               std::lround(bg->color.b * 255), std::lround(bg->color.a * 255)}}};
     return out;
 }
 }  // namespace

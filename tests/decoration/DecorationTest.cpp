@@ -31,8 +31,9 @@ std::string OpenPanel(int coins, int maxBall = 4) {
            "click footerDecoButton\n";
 }
 
-const char* const PLAY = "restart\nwaituntil objects.startButtonPanel.active == true timeout 8\n"
-                         "click normalPlayButton\nwaituntil controller.gameStartCheck == true timeout 5\n";
+const char* const PLAY =
+    "restart\nwaituntil objects.startButtonPanel.active == true timeout 8\n"
+    "click normalPlayButton\nwaituntil controller.gameStartCheck == true timeout 5\n";
 
 // Storage that refuses every write as full, as a device out of space does.
 class FullStorage : public FileLayer {
@@ -276,7 +277,8 @@ expect deco.highlighted contains "backgroundNullButton"
 tap 210 1265
 expect savefile.BackgroundPickNumber == 105
 expect deco.violations == []
-)" + PLAY + R"(expect deco.background.picture == ""
+)" + PLAY +
+         R"(expect deco.background.picture == ""
 expect deco.background.color255 == [210, 244, 226, 255]
 )");
 }
@@ -288,7 +290,8 @@ TEST_F(Decoration, NoBackgroundUnchoosesAPictureFromTheSave) {
     File().WriteIntArray("BackgroundData", pictures);
     File().WriteInt("BackgroundPickNumber", 202);
     Play(R"(savefile set TutorialCheck bool true
-)" + std::string(PLAY) + R"(expect deco.background.picture == "art/backgrounds/bg02_yarn.svg"
+)" + std::string(PLAY) +
+         R"(expect deco.background.picture == "art/backgrounds/bg02_yarn.svg"
 restart
 waituntil objects.startButtonPanel.active == true timeout 8
 wait 1
@@ -319,7 +322,12 @@ TEST_F(Decoration, AGameStartRebuildsTheWornAccessoriesAndPaintsTheBackground) {
         {"colour 3", 103, -1, 3, "", {230 / 255.0f, 222 / 255.0f, 1.0f, 1.0f}},
         {"picture 5", 205, 5, -1, "art/backgrounds/bg05_gingham.svg", {1, 1, 1, 1}},
         {"a picture code without its picture", 205, -1, -1, "", plain},
-        {"a code past the pictures, found by its mark", 215, 7, -1, "art/backgrounds/bg07_sakura.svg", {1, 1, 1, 1}},
+        {"a code past the pictures, found by its mark",
+         215,
+         7,
+         -1,
+         "art/backgrounds/bg07_sakura.svg",
+         {1, 1, 1, 1}},
         {"a code that names nothing", 50, -1, -1, "", plain},
         {"a colour code past the colours", 150, -1, -1, "", plain},
     };
@@ -348,7 +356,8 @@ TEST_F(Decoration, AGameStartRebuildsTheWornAccessoriesAndPaintsTheBackground) {
         EXPECT_EQ(printed[0][1], 0);
         EXPECT_EQ(printed[1][1][0], 2);  // an empty slot gets its column 0 back
         EXPECT_EQ(printed[2]["picture"], c.picture);
-        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(printed[2]["color"][i].get<float>(), c.color[i], 1e-4f);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(printed[2]["color"][i].get<float>(), c.color[i], 1e-4f);
     }
 }
 
@@ -357,8 +366,7 @@ TEST_F(Decoration, BallsWearWhatTheirCatWoreWhenTheGameStarted) {
     const ScriptRun fresh = Play("savefile set TutorialCheck bool true\n" + std::string(PLAY) +
                                  "autoplay 20\nprint deco.balls\n");
     const json freshBalls = Printed(fresh).back();
-    for (const json& ball : freshBalls)
-        EXPECT_EQ(ball["layers"], json::array({"", "", "", "", ""})) << ball;
+    for (const json& ball : freshBalls) EXPECT_EQ(ball["layers"], json::array({"", "", "", "", ""})) << ball;
     const ScriptRun dressed = Play(OpenPanel(1000) + R"(wait 0.5
 click catPickButton3
 click catAcc1Button2
@@ -421,7 +429,8 @@ TEST_F(Decoration, TheRulesHoldAfterAnyRunOfPanelOperations) {
         std::filesystem::remove_all(DataDir());  // each run starts from a first launch
         std::mt19937 setup{std::uint32_t(1000 + run)};
         const int coins = std::uniform_int_distribution<int>(0, 12000)(setup);
-        std::string script = OpenPanel(coins, std::uniform_int_distribution<int>(0, 10)(setup)) + "wait 0.4\n";
+        std::string script =
+            OpenPanel(coins, std::uniform_int_distribution<int>(0, 10)(setup)) + "wait 0.4\n";
         for (int seed = run * SEEDS_PER_RUN + 1; seed <= (run + 1) * SEEDS_PER_RUN; ++seed) {
             std::mt19937 random{std::uint32_t(seed)};
             auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -431,26 +440,56 @@ TEST_F(Decoration, TheRulesHoldAfterAnyRunOfPanelOperations) {
                 const std::string item = std::to_string(pick(1, columns[slot - 1] - 1));
                 std::string call;
                 switch (pick(0, 15)) {
-                    case 0: call = "CatBallButton " + std::to_string(pick(0, 10)); break;
-                    case 1: call = pick(0, 1) ? "CatLeftButton" : "CatRightButton"; break;
-                    case 2: case 3: case 4: case 5: call = "Acc" + s + "Button " + item; break;
-                    case 6: call = "Acc" + s + "ApplyButton " + item; break;
-                    case 7: call = "Acc" + s + "ApplyCancelButton"; break;
-                    case 8: call = "AccAllApplyCancelButton"; break;
-                    case 9: call = "AccNullButton"; break;
-                    case 10: call = "CatAccDirectGoButton " + s; break;
-                    case 11: case 12: call = "BackgroundColorButton " + std::to_string(pick(0, 10)); break;
-                    case 13: call = "BackgroundButton " + std::to_string(pick(0, 9)); break;
-                    case 14: call = pick(0, 1) ? "BackgroundNullButton" : "ResetBackgroundPanel"; break;
-                    default: call = pick(0, 2) ? "DecoTabButton " + std::to_string(pick(0, 1)) : "ResetDecoPanel"; break;
+                    case 0:
+                        call = "CatBallButton " + std::to_string(pick(0, 10));
+                        break;
+                    case 1:
+                        call = pick(0, 1) ? "CatLeftButton" : "CatRightButton";
+                        break;
+                    case 2:
+                    case 3:
+                    case 4:
+                    case 5:
+                        call = "Acc" + s + "Button " + item;
+                        break;
+                    case 6:
+                        call = "Acc" + s + "ApplyButton " + item;
+                        break;
+                    case 7:
+                        call = "Acc" + s + "ApplyCancelButton";
+                        break;
+                    case 8:
+                        call = "AccAllApplyCancelButton";
+                        break;
+                    case 9:
+                        call = "AccNullButton";
+                        break;
+                    case 10:
+                        call = "CatAccDirectGoButton " + s;
+                        break;
+                    case 11:
+                    case 12:
+                        call = "BackgroundColorButton " + std::to_string(pick(0, 10));
+                        break;
+                    case 13:
+                        call = "BackgroundButton " + std::to_string(pick(0, 9));
+                        break;
+                    case 14:
+                        call = pick(0, 1) ? "BackgroundNullButton" : "ResetBackgroundPanel";
+                        break;
+                    default:
+                        call = pick(0, 2) ? "DecoTabButton " + std::to_string(pick(0, 1)) : "ResetDecoPanel";
+                        break;
                 }
                 script += "call DecoPanelController." + call + "\nexpect deco.violations == []\n";
                 if (step % 10 == 0) script += "frames 2\n";
             }
         }
-        script += "print controller.coinNumber\nprint controller.catAcc1Data\nprint controller.catAcc2Data\n"
-                  "print controller.catAcc3Data\nprint controller.catAcc4Data\nprint controller.backgroundColorData\n"
-                  "print controller.backgroundData\n";
+        script +=
+            "print controller.coinNumber\nprint controller.catAcc1Data\nprint controller.catAcc2Data\n"
+            "print controller.catAcc3Data\nprint controller.catAcc4Data\nprint "
+            "controller.backgroundColorData\n"
+            "print controller.backgroundData\n";
         const ScriptRun ran = Play(script);
         if (ran.exitCode != 0) return;
         const auto printed = Printed(ran);

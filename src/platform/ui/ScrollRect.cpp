@@ -228,7 +228,8 @@ void ScrollRect::Tick(float dt) {
         return;
     }
     if (wheelGliding) {
-        // Exponential approach: most of a notch in the first few frames, settled in about a fifth of a second.
+        // Exponential approach: most of a notch in the first few frames, settled in about a fifth of a
+        // second.
         const float t = 1.0f - std::exp(-dt / 0.05f);
         position = Lerp(position, wheelTarget, t);
         if ((wheelTarget - position).Length() < 0.5f) {

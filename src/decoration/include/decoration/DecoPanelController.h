@@ -49,8 +49,8 @@ public:
     std::vector<Ref<RectTransform>> catBallButton_Rect;
     std::vector<Ref<GameObject>> catLockImage;
     std::vector<Ref<GameObject>> catShowImage;
-    std::vector<Ref<GameObject>> catShowAccImage1, catShowAccImage2, catShowAccImage3_Left, catShowAccImage3_Right,
-        catShowAccImage4;
+    std::vector<Ref<GameObject>> catShowAccImage1, catShowAccImage2, catShowAccImage3_Left,
+        catShowAccImage3_Right, catShowAccImage4;
     std::vector<Ref<Image>> catShowAccImage1_Image, catShowAccImage2_Image, catShowAccImage3_Left_Image,
         catShowAccImage3_Right_Image, catShowAccImage4_Image;
     std::vector<std::string> catShowSprite;
@@ -62,7 +62,8 @@ public:
     Ref<Label> nthcatText_Text;
     Ref<GameObject> catAccImage1, catAccImage2, catAccImage3, catAccImage4;
     Ref<Image> catAccImage1_Image, catAccImage2_Image, catAccImage3_Image, catAccImage4_Image;
-    std::vector<Ref<RectTransform>> catAcc1Cancel_Rect, catAcc2Cancel_Rect, catAcc3Cancel_Rect, catAcc4Cancel_Rect;
+    std::vector<Ref<RectTransform>> catAcc1Cancel_Rect, catAcc2Cancel_Rect, catAcc3Cancel_Rect,
+        catAcc4Cancel_Rect;
     Ref<GameObject> decoCatScrollView, decoCatContentPanel;
     std::vector<Ref<RectTransform>> decoCatAccPosition;
     float scrollTargetPosition = 1.0f;
@@ -71,7 +72,8 @@ public:
     std::vector<Ref<GameObject>> catAcc2Button, catAcc2CheckImage, catAcc2Price, catAcc2Cancel;
     std::vector<Ref<GameObject>> catAcc3Button, catAcc3CheckImage, catAcc3Price, catAcc3Cancel;
     std::vector<Ref<GameObject>> catAcc4Button, catAcc4CheckImage, catAcc4Price, catAcc4Cancel;
-    std::vector<Ref<RectTransform>> catAcc1Button_Rect, catAcc2Button_Rect, catAcc3Button_Rect, catAcc4Button_Rect;
+    std::vector<Ref<RectTransform>> catAcc1Button_Rect, catAcc2Button_Rect, catAcc3Button_Rect,
+        catAcc4Button_Rect;
 
     // ---- the background side
     Ref<GameObject> backgroundNullButton, backgroundNullCheckImage, backgroundNullPrice;

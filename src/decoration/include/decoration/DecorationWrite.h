@@ -11,9 +11,9 @@
 namespace purrfall {
 
 struct DecorationWrite {
-    std::optional<int> coinNumber;                     // "CoinNumber"
-    std::array<std::optional<IntGrid>, 4> catAccData;  // "CatAcc1Data" .. "CatAcc4Data"
-    std::optional<int> backgroundPickNumber;           // "BackgroundPickNumber"
+    std::optional<int> coinNumber;                        // "CoinNumber"
+    std::array<std::optional<IntGrid>, 4> catAccData;     // "CatAcc1Data" .. "CatAcc4Data"
+    std::optional<int> backgroundPickNumber;              // "BackgroundPickNumber"
     std::optional<std::vector<int>> backgroundColorData;  // "BackgroundColorData"
     std::optional<std::vector<int>> backgroundData;       // "BackgroundData"
 };
