@@ -134,6 +134,7 @@ void DecoPanelController::BindCatSide() {
         catBallButton.push_back(object(fmt::format("catBallButton{}", i)));
         catBallButton_Rect.push_back(rect(fmt::format("catBallButton{}", i)));
         catLockImage.push_back(object(fmt::format("catLockImage{}", i)));
+        catPickButton.push_back(object(fmt::format("catPickButton{}", i)));
         catShowImage.push_back(object(fmt::format("catShowImage{}", i)));
         const std::pair<std::vector<Ref<GameObject>>*, std::vector<Ref<Image>>*> layers[] = {
             {&catShowAccImage1, &catShowAccImage1_Image},
@@ -343,6 +344,7 @@ void DecoPanelController::RefreshShownCat() {
         *slot.pick = 0;
     }
     Show(catShowImage[std::size_t(cat)], true);
+    for (int i = 0; i < CATS; ++i) Tint(catPickButton[std::size_t(i)], i == cat ? HIGHLIGHT : WHITE);
     if (Button* left = catLeftButton_Button.Get()) left->interactable = cat != 0;
     if (Button* right = catRightButton_Button.Get()) right->interactable = cat != CATS - 1;
     if (Label* name = catNameText_Text.Get()) name->SetTerm(fmt::format("CatBall{:02d}_Name", cat + 1));

@@ -127,7 +127,9 @@ json Probe(Engine& engine) {
         // Highlighted item buttons by name, and the layers and slot icons of the shown cat.
         json lit = json::array();
         std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            const bool tab = o.Name() == "decoCatTabButton" || o.Name() == "decoBackgroundTabButton";
+            // The items and entries only: not the tabs or the cat picker, which highlight what is shown.
+            const bool tab = o.Name() == "decoCatTabButton" || o.Name() == "decoBackgroundTabButton" ||
+                             o.Name().rfind("catPickButton", 0) == 0;
             if (auto* image = o.GetComponent<Image>();
                 image && !tab && o.GetComponent<Button>() && Same(image->color, HIGHLIGHT))
                 lit.push_back(o.Name() == "ItemButton" && o.Parent() ? o.Parent()->Name() : o.Name());

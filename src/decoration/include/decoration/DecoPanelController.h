@@ -165,6 +165,8 @@ private:
     bool Save(const DecorationWrite& change);
     ScrollRect* CatScroll() const;
 
+    // The row of small cats under the stage; the shown one is highlighted.
+    std::vector<Ref<GameObject>> catPickButton;
     Ref<GameObject> catSidePanel, backgroundSidePanel;
     Ref<GameObject> catTabButton, backgroundTabButton;
 };
