@@ -112,6 +112,7 @@ DecoPanelController::DecoPanelController() {
 // ---- life
 
 void DecoPanelController::Awake() {
+    awakeFrame = GetEngine().GetTime().frameCount;
     BindCatSide();
     BindBackgroundSide();
     SceneRefs scene(GetEngine());
@@ -189,12 +190,9 @@ void DecoPanelController::BindCatSide() {
 
 void DecoPanelController::Start() {
     panelStartCheck = true;
-    // A panel that wakes with the screen hides until the player opens it; one that first wakes when it is
-    // shown resets as every later showing does.
-    if (hideOnStart)
-        Object().SetActive(false);
-    else
-        OnEnable();
+    // The panel wakes with the screen, shown, and the footer hides it; a first Start after the frame of
+    // the load means the panel was hidden before it ever ran, and this is the player opening it.
+    if (GetEngine().GetTime().frameCount > awakeFrame + 1) OnEnable();
 }
 
 void DecoPanelController::OnEnable() {

@@ -46,10 +46,7 @@ void RegisterDecorationComponents(ComponentRegistry& registry) {
         c.catAccIcon[3] = r.Strings("catAcc4Icon");
         return [c](GameObject& o) { o.AddComponent<ImageController>(c); };
     });
-    registry.Register("DecoPanelController", [](ComponentReader& r) -> ComponentRegistry::Builder {
-        const bool hide = r.Bool("hideOnStart", false);
-        return [hide](GameObject& o) { o.AddComponent<DecoPanelController>().hideOnStart = hide; };
-    });
+    registry.Register<DecoPanelController>("DecoPanelController");
     registry.Register("CatAccScrollRect", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const std::string panel = r.String("decoPanel", "decoPanel");
         return [panel](GameObject& o) { o.AddComponent<CatAccScrollRect>(panel); };

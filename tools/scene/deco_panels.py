@@ -272,6 +272,7 @@ def tabs():
 
 
 def caution_panel():
+    """The not-enough-coins caution out of a game, over the whole screen (header and footer too)."""
     return obj("outGameCautionPanel", fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
         obj("outGameCautionCard", rect(pos=(0, 40), size=(840, 560)), [image("ui/panel_small.svg")], [
             obj("outGameCautionIcon", rect(pos=(0, 180), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
@@ -288,11 +289,10 @@ def caution_panel():
 
 
 def deco_panel():
-    # Active in the file: the panel wakes with the screen and hides itself before the first frame.
+    # Active in the file: the panel (and the art catalogue on it) wakes with the screen; the footer hides it.
     return obj("decoPanel", fill(), [image("backgrounds/bg00_paws.svg", "#fff4e8"), {"type": "PanelSwitch"},
-                                     {"type": "DecoPanelController", "hideOnStart": True}, image_controller()], [
+                                     {"type": "DecoPanelController"}, image_controller()], [
         *tabs(),
         cat_side(),
         background_side(),
-        caution_panel(),
     ])

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,6 @@ public:
     Ref<GameObject> outgameCautionPanel;
     Ref<Label> outgameMinusCatFishText;
     bool panelStartCheck = false;
-    // The panel is in the scene shown, to wake with it, and hides itself at its start.
-    bool hideOnStart = false;
 
     // ---- operations (scene buttons call them by name)
     void CatBallButton(int n);
@@ -167,6 +166,7 @@ private:
 
     // The row of small cats under the stage; the shown one is highlighted.
     std::vector<Ref<GameObject>> catPickButton;
+    std::uint64_t awakeFrame = 0;
     Ref<GameObject> catSidePanel, backgroundSidePanel;
     Ref<GameObject> catTabButton, backgroundTabButton;
 };
