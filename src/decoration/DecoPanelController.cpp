@@ -16,6 +16,7 @@
 #include "game/SceneRefs.h"
 #include "input/Input.h"
 #include "localization/Localization.h"
+#include "persistence/AnalyticsController.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
@@ -506,6 +507,7 @@ void DecoPanelController::AccButton(int s, int i) {
             AddCoins(-slot.price);
             grid = bought;
             worn = i;
+            if (AnalyticsController::instance) AnalyticsController::instance->DecoItemBuyCount(cat, s);
             CatBallButton(cat);
             return;
         }

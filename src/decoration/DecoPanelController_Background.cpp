@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
+#include "persistence/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -205,6 +206,8 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
     controller->backgroundData = pictures;
     panelBackgroundPickNumber = pick;
     controller->backgroundPickNumber = pick;
+    if (purchase && AnalyticsController::instance)
+        AnalyticsController::instance->DecoBackgroundBuyCount(code);
     if (!purchase) Save(change);
     ResetBackgroundPanel();
 }

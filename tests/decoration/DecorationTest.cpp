@@ -148,6 +148,7 @@ expect deco.icons.1.picture == "art/acc/null.svg"
 expect savefile.CatAcc2Data.0.3 == 1
 expect savefile.CatAcc2Data.0.0 == 2
 expect deco.violations == []
+expect analytics.events == [{"name": "Cat1Deco", "value": 2}]
 )");
 }
 
@@ -277,6 +278,7 @@ expect deco.highlighted contains "backgroundNullButton"
 tap 210 1265
 expect savefile.BackgroundPickNumber == 105
 expect deco.violations == []
+expect analytics.events == [{"name": "Background", "value": 103}, {"name": "Background", "value": 105}]
 )" + PLAY +
          R"(expect deco.background.picture == ""
 expect deco.background.color255 == [210, 244, 226, 255]
