@@ -218,6 +218,37 @@ expect deco.listPosition > 0.5
 )");
 }
 
+TEST_F(Decoration, TheWheelScrollsTheListKeepsATryOnAndStopsAGlide) {
+    const ScriptRun run = Play(OpenPanel(1000) + R"(wait 0.5
+click catAcc1Button2
+expect deco.listPosition > 0.999
+wheel 540 1330 -2
+wait 0.5
+expect deco.listPosition < 0.99
+expect objects.catAcc1Cancel2.active == true
+expect deco.layers.acc1 == "art/acc/slot1/acc1_02.svg"
+print deco.listPosition
+wheel 540 1330 -0.5
+wheel 540 1330 -0.5
+wheel 540 1330 -0.5
+wait 3
+print deco.listPosition
+wheel 540 300 -3
+wait 0.5
+print deco.listPosition
+click catAccSlotButton4
+frames 3
+expect deco.autoScrollCheck == true
+wheel 540 1330 1
+expect deco.autoScrollCheck == false
+)");
+    // A touchpad's scroll goes on down the list; a wheel over the cat's stage leaves the list alone.
+    const auto printed = Printed(run);
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_LT(printed[1].get<float>(), printed[0].get<float>());
+    EXPECT_NEAR(printed[2].get<float>(), printed[1].get<float>(), 0.002f);  // a notch is 0.06 here
+}
+
 TEST_F(Decoration, BackgroundColoursAreMarkedBoughtChosenAndUnchosen) {
     // Colour 3 sits in the middle of the second row of the list, colour 5 at the left of the third.
     Play(OpenPanel(1999) + R"(wait 0.5

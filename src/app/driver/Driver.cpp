@@ -18,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "input/Input.h"
 #include "services/CrashReporter.h"
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
@@ -221,6 +222,12 @@ void Driver::Execute(const ScriptCommand& c) {
             break;
         case CommandKind::Release:
             DriverUi::ReleasePointer(app->GetEngine());
+            break;
+        case CommandKind::Wheel:
+            // Whole notches are a mouse wheel's; a fraction scrolls as a touchpad does.
+            Input::Of(app->GetEngine())
+                .InjectWheel({c.x, c.y}, {0.0f, c.wheel}, c.wheel != std::round(c.wheel));
+            Frame();
             break;
         case CommandKind::Tap:
             Tap(c.x, c.y);
