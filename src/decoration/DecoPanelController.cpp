@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DecoPanelTint.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationWrite.h"
 #include "decoration/ImageController.h"
@@ -43,21 +44,8 @@ void ScaleNow(GameObject* o, float scale) {
     if (o) o->transform.localScale = {scale, scale, 1};
 }
 
-Image* ImageOf(const Ref<GameObject>& o) {
-    return o ? o->GetComponent<Image>() : nullptr;
-}
-
-// The tint test of a first tap: white within a squared distance of 1e-10 over the four channels.
-bool IsWhite(const Image* image) {
-    if (!image) return true;
-    const Color c = image->color;
-    const float d =
-        (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
-    return d < 1e-10f;
-}
-
 void Tint(const Ref<GameObject>& o, Color color) {
-    if (Image* image = ImageOf(o)) image->color = color;
+    deco::Tint(o.Get(), color);
 }
 
 SoundManager* Sound() {
@@ -487,7 +475,7 @@ void DecoPanelController::AccButton(int s, int i) {
     int& worn = *slot.pick;
     switch (grid.At(cat, i)) {
         case 0: {
-            if (IsWhite(ImageOf((*slot.button)[std::size_t(i)]))) {
+            if (deco::IsWhite((*slot.button)[std::size_t(i)].Get())) {
                 CatBallButton(cat);
                 ApplyButton(s, i);
                 return;

@@ -2,6 +2,7 @@
 // pictures, which stay in the data but are not offered), marking, buying, choosing and unchoosing.
 #include <string>
 
+#include "DecoPanelTint.h"
 #include "decoration/DecoPanelController.h"
 #include "decoration/DecorationWrite.h"
 #include "economy/ResourceController.h"
@@ -17,21 +18,11 @@
 namespace purrfall {
 
 namespace {
+using deco::IsWhite;
+using deco::Tint;
+
 void Show(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
-}
-
-void Tint(GameObject* o, Color color) {
-    if (Image* image = o ? o->GetComponent<Image>() : nullptr) image->color = color;
-}
-
-bool IsWhite(GameObject* o) {
-    const Image* image = o ? o->GetComponent<Image>() : nullptr;
-    if (!image) return true;
-    const Color c = image->color;
-    const float d =
-        (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
-    return d < 1e-10f;
 }
 
 // The entry a background code names: colour (picture = false) or picture and its index; none otherwise.

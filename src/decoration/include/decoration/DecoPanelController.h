@@ -145,7 +145,6 @@ private:
     int Columns(int slot) const;
     void BindCatSide();
     void BindBackgroundSide();
-    void ShowCat(bool popIn);
     void RefreshShownCat();
     void AccButton(int slot, int i);
     void ApplyButton(int slot, int i);
