@@ -118,8 +118,9 @@ void BM_IdleWindow(benchmark::State& state) {
     // Drawn for a second first: the screen's first frames rasterise its pictures, which is no idle work.
     app->RunWindowFor(1.0);
     double cpu = 0, wall = 0;
-    std::uint64_t drawn = 0;
+    std::uint64_t drawn = 0, run = 0;
     for (auto _ : state) {
+        const std::uint64_t loops = app->LoopFrames();
         const std::uint64_t before = RenderSystem::Of(app->GetEngine()).FramesDrawn();
         const double cpu0 = ProcessSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
@@ -127,12 +128,14 @@ void BM_IdleWindow(benchmark::State& state) {
         cpu += ProcessSeconds() - cpu0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         drawn += RenderSystem::Of(app->GetEngine()).FramesDrawn() - before;
+        run += app->LoopFrames() - loops;
     }
     app.reset();
     Log::SetEcho(true);
     std::filesystem::remove_all(folder);
     state.counters["cpuPercent"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
     state.counters["framesDrawn"] = double(drawn) / double(state.iterations());
+    state.counters["framesRun"] = double(run) / double(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "start panel" : "paused game");
 }
 BENCHMARK(BM_IdleWindow)

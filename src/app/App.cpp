@@ -17,8 +17,8 @@
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/CrashReporter.h"
-#include "services/ShareSheet.h"
 #include "services/QuitRequest.h"
+#include "services/ShareSheet.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
 #include "ui/FocusNavigator.h"
@@ -91,8 +91,8 @@ bool App::OpenWindow() {
         const SettingsStore stored(dataDir);
         placement = WindowPlacement::ForLaunch(stored, WindowPlacement::UsableAreas());
     }
-    window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w,
+                              placement.rect.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, WindowPlacement::MIN_WIDTH, WindowPlacement::MIN_HEIGHT);
     if (placement.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -224,7 +224,8 @@ void App::RequestQuit() {
 }
 
 void App::NoteWindowGeometry() {
-    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+    if (!window ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
         return;
     SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
     SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);
@@ -310,12 +311,12 @@ void App::RunWindowFor(double seconds) {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
     };
     auto next = last + length(FRAME_SECONDS);
-    int stillFrames = 0;
     while (!quitRequested && Clock::now() < end) {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         StepFrame(elapsed, true);
+        ++loopFrames;
         stillFrames = RenderSystem::Of(*engine).LastFrameDrawn() ? 0 : stillFrames + 1;
         // At most 60 frames a second, asleep in between; a late frame does not make the next ones hurry.
         // After half a second of a still screen the frames come at 12 a second, until the screen moves

@@ -1,11 +1,12 @@
 // The running application: the window (or none, headless), the frame loop capped at 60 Hz, and the
 // translation of window events into the engine's app notifications (background, focus, quit).
 //
-// Windowed: a resizable portrait window that fits the screen (WindowPlacement) and comes back where it was left, the game letterboxed at 9:16; F11 toggles
-// fullscreen. Focus loss or minimising is "the app goes to the background" (pause), focus return is "the
-// app comes back" (resume and focus), closing the window is "the app quits".
-// Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as the CPU allows;
-// frames are drawn by the software renderer into a picture of the --size screen (only when asked).
+// Windowed: a resizable portrait window that fits the screen (WindowPlacement) and comes back where it was
+// left, the game letterboxed at 9:16; F11 toggles fullscreen. Focus loss or minimising is "the app goes to
+// the background" (pause), focus return is "the app comes back" (resume and focus), closing the window is
+// "the app quits". Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as
+// the CPU allows; frames are drawn by the software renderer into a picture of the --size screen (only when
+// asked).
 //
 // The app owns the window and the renderer; the user interface draws with them (Screen, RenderSystem),
 // input hears every SDL event, and the game scene is loaded at start-up (GameStart).
@@ -43,6 +44,8 @@ public:
     // The window's frame loop for that long (or until the app quits): at most 60 frames a second, and
     // asleep between them; a frame that shows what the screen already shows is neither drawn nor presented.
     void RunWindowFor(double seconds);
+    // Frames the window's loop has run (drawn or not).
+    std::uint64_t LoopFrames() const { return loopFrames; }
 
     Engine& GetEngine() { return *engine; }
     const Options& GetOptions() const { return options; }
@@ -96,6 +99,8 @@ private:
     bool quitRequested = false;
     bool quitNotified = false;
     bool inBackground = false;
+    std::uint64_t loopFrames = 0;
+    int stillFrames = 0;  // frames in a row that showed what the screen already showed
 };
 
 // The folder a run keeps its files in (see App::DataDir); created when missing. Throws on failure.
