@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     }
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server->set_keep_alive_max_count(100000);
-    server->set_keep_alive_timeout(30);
+    server->set_keep_alive_timeout(5);
     server->set_read_timeout(10);
     server->set_write_timeout(10);
 
@@ -190,6 +190,11 @@ int main(int argc, char** argv) {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server->stop();
+        // Idle kept-alive connections would hold the request threads for their whole time-out; every
+        // answered write is already on disk, so after a short grace the process just ends.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::fprintf(stderr, "purrfall-services: stopped\n");
+        std::_Exit(0);
     });
     stopper.detach();
     std::printf("purrfall-services listening on %s://%s:%d (storage: %s)\n", cert.empty() ? "http" : "https",

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,7 +96,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
         std::vector<char*> argv;
         std::string binary = PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
-        args.insert(args.end(), {"--listen", "127.0.0.1", "--port", "0"});
+        args.insert(args.end(), {"--listen", "127.0.0.1"});
+        if (std::find(args.begin(), args.end(), "--port") == args.end()) args.insert(args.end(), {"--port", "0"});
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());
