@@ -1,6 +1,7 @@
 // purrfall-services: the game services over HTTP/JSON, on SQLite or PostgreSQL.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
         server = std::make_unique<httplib::Server>();
     }
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Headers and body go out in separate writes: without TCP_NODELAY, Nagle and delayed ACKs add 40 ms.
+    server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(100000);
     server->set_keep_alive_timeout(5);
     server->set_read_timeout(10);
@@ -181,11 +184,20 @@ int main(int argc, char** argv) {
     purrfall_server::HttpApi api(*services, apiOptions);
     api.Mount(*server);
 
+    // The library listens with a backlog of 5, which drops connections when many clients connect at
+    // once (they come back only after a second's SYN retry): keep the socket and listen again, longer.
+    int listenFd = -1;
+    server->set_socket_options([&listenFd](socket_t fd) {
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        listenFd = fd;
+    });
     int bound = port == 0 ? server->bind_to_any_port(listen) : (server->bind_to_port(listen, port) ? port : -1);
     if (bound < 0) {
         std::fprintf(stderr, "purrfall-services: cannot listen on %s:%d\n", listen.c_str(), port);
         return 1;
     }
+    if (listenFd >= 0) ::listen(listenFd, SOMAXCONN);
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <thread>
 
 namespace gameservices {
@@ -26,8 +27,9 @@ CREATE TABLE IF NOT EXISTS score_counts (
   board TEXT NOT NULL,
   level INTEGER NOT NULL,
   bucket BIGINT NOT NULL,
+  shard INTEGER NOT NULL,
   n BIGINT NOT NULL,
-  PRIMARY KEY (board, level, bucket));
+  PRIMARY KEY (board, level, bucket, shard));
 CREATE TABLE IF NOT EXISTS slots (
   player TEXT NOT NULL REFERENCES players(id),
   name TEXT NOT NULL,
@@ -110,8 +112,8 @@ std::vector<std::string> QueryTable() {
         "ON CONFLICT (board, player) DO NOTHING RETURNING player",
         "UPDATE scores SET score = $3, sort_key = $4, achieved_ms = $5 "
         "WHERE board = $1 AND player = $2 AND sort_key = $6 RETURNING player",
-        "INSERT INTO score_counts (board, level, bucket, n) VALUES ($1, $2, $3, $4) "
-        "ON CONFLICT (board, level, bucket) DO UPDATE SET n = score_counts.n + excluded.n",
+        "INSERT INTO score_counts (board, level, bucket, shard, n) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n",
         "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $2 AND bucket >= $3 AND bucket < $4",
         "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $2",
         entries + "WHERE s.board = $1 ORDER BY s.sort_key, s.achieved_ms, s.player LIMIT $2",
@@ -133,8 +135,8 @@ std::vector<std::string> QueryTable() {
         "SELECT name, day, COUNT(*) FROM events WHERE day >= $1 AND day <= $2 GROUP BY name, day ORDER BY day, name",
         MultiRow("INSERT INTO players (id, token_hash, display_name, created_ms)", 4, IMPORT_BATCH, ""),
         MultiRow("INSERT INTO scores (board, player, score, sort_key, achieved_ms)", 5, IMPORT_BATCH, ""),
-        MultiRow("INSERT INTO score_counts (board, level, bucket, n)", 4, IMPORT_BATCH,
-                 " ON CONFLICT (board, level, bucket) DO UPDATE SET n = score_counts.n + excluded.n"),
+        MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
+                 " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
     };
 }
 
@@ -144,6 +146,13 @@ BoardLayout::BoardLayout(BoardConfig board) : config(std::move(board)) {
     std::uint64_t range = static_cast<std::uint64_t>(config.maxScore) - static_cast<std::uint64_t>(config.minScore);
     shifts.push_back(0);
     for (int shift = 6; shift < 63 && (range >> shift) >= 64; shift += 6) shifts.push_back(shift);
+}
+
+std::int64_t ServiceStore::Shard() {
+    const int shards = storage->CounterShards();
+    if (shards <= 1) return 0;
+    thread_local std::mt19937 random{std::random_device{}()};
+    return static_cast<std::int64_t>(random() % static_cast<unsigned>(shards));
 }
 
 std::int64_t BoardLayout::Key(std::int64_t score) const {
@@ -180,6 +189,9 @@ auto ServiceStore::InTransaction(bool write, Body body) {
                 throw;
             }
             session.Discard();
+        } catch (...) {
+            session->Rollback();
+            throw;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
     }
@@ -236,8 +248,10 @@ bool ServiceStore::ReportScore(const BoardLayout& board, const std::string& play
                 deltas[{shift, key >> shift}] += 1;
                 if (old) deltas[{shift, old->key >> shift}] -= 1;
             }
+            // Any shard will do (readers sum them all); a random one spreads concurrent writers.
+            const std::int64_t shard = Shard();
             for (const auto& [at, delta] : deltas)
-                if (delta != 0) s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{at.first}, at.second, delta});
+                if (delta != 0) s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{at.first}, at.second, shard, delta});
             return true;
         });
         if (written) return true;
@@ -381,12 +395,12 @@ void ServiceStore::Import(const BoardLayout& board, const std::vector<GameServic
             std::vector<SqlValue> values;
             for (std::size_t r = c; r < c + IMPORT_BATCH; ++r)
                 values.insert(values.end(), {board.config.id, std::int64_t{countRows[r].first.first},
-                                             countRows[r].first.second, countRows[r].second});
+                                             countRows[r].first.second, std::int64_t{0}, countRows[r].second});
             s.Run(Q_IMPORT_COUNTS, values);
         }
         for (; c < countRows.size(); ++c)
             s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{countRows[c].first.first}, countRows[c].first.second,
-                                countRows[c].second});
+                                std::int64_t{0}, countRows[c].second});
         return 0;
     });
 }

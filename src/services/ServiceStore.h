@@ -7,7 +7,9 @@
 // the sum of the top level's buckets before the key's, plus at each finer level the buckets before the
 // key's within the key's parent bucket: at most a few thousand small rows, whatever the board's size.
 // A score report changes only the buckets the entry leaves and enters, in the same transaction as the
-// score, always in (level, bucket) order so concurrent reports never deadlock.
+// score, always in (level, bucket) order so concurrent reports never deadlock. Each count is split over a
+// few shard rows (the backend says how many; readers sum them), so that concurrent reports on a
+// database with row locks (PostgreSQL) rarely wait for the same row while its commit reaches the disk.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +84,7 @@ private:
     // Runs body in a transaction, again when the engine says a retry may succeed.
     template <class Body>
     auto InTransaction(bool write, Body body);
+    std::int64_t Shard();
     SqlRows Read(int query, const std::vector<SqlValue>& params);
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 

@@ -12,7 +12,8 @@ namespace {
 
 class SqliteSession : public StorageSession {
 public:
-    SqliteSession(const std::string& path, const std::vector<std::string>* queries) : queries(queries) {
+    SqliteSession(const std::string& path, const std::vector<std::string>* queries, std::mutex* writeLock)
+        : queries(queries), writeLock(writeLock) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -30,9 +31,34 @@ public:
         sqlite3_close(db);
     }
 
-    void Begin(bool write) override { Execute(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
-    void Commit() override { Execute("COMMIT"); }
-    void Rollback() override { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    // Writers of this process queue on a mutex rather than on SQLite's busy handler, which polls with
+    // growing sleeps and lets a writer starve for a second under load. Other processes on the same file
+    // still meet the busy handler.
+    void Begin(bool write) override {
+        if (write) {
+            writeLock->lock();
+            holdsWriteLock = true;
+        }
+        try {
+            Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        } catch (...) {
+            ReleaseWriteLock();
+            throw;
+        }
+    }
+    void Commit() override {
+        try {
+            Execute("COMMIT");
+        } catch (...) {
+            ReleaseWriteLock();
+            throw;
+        }
+        ReleaseWriteLock();
+    }
+    void Rollback() override {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ReleaseWriteLock();
+    }
 
     void Execute(const std::string& sql) override {
         char* error = nullptr;
@@ -88,6 +114,10 @@ public:
     }
 
 private:
+    void ReleaseWriteLock() {
+        if (holdsWriteLock) writeLock->unlock();
+        holdsWriteLock = false;
+    }
     static bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
     sqlite3_stmt* Prepared(int id) {
@@ -104,6 +134,8 @@ private:
     sqlite3* db = nullptr;
     const std::vector<std::string>* queries;
     std::vector<sqlite3_stmt*> statements;
+    std::mutex* writeLock;
+    bool holdsWriteLock = false;
 };
 
 class SqliteStorage : public Storage {
@@ -111,11 +143,12 @@ public:
     SqliteStorage(std::string path, std::size_t size) : path(std::move(path)) {
         poolSize = size;
         // Opening once here reports a bad path at start-up, not at the first call.
-        SqliteSession probe(this->path, &queries);
+        SqliteSession probe(this->path, &queries, &writeLock);
     }
     std::string Kind() const override { return "sqlite"; }
     void SetQueries(std::vector<std::string> list) override { queries = std::move(list); }
     std::string Dialect(const std::string& schema) const override { return Replace(schema, "{BLOB}", "BLOB"); }
+    int CounterShards() const override { return 1; }
     void LockSchema(StorageSession&) override {}  // BEGIN IMMEDIATE already serialises
 
     static std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -125,11 +158,12 @@ public:
     }
 
 protected:
-    std::unique_ptr<StorageSession> Connect() override { return std::make_unique<SqliteSession>(path, &queries); }
+    std::unique_ptr<StorageSession> Connect() override { return std::make_unique<SqliteSession>(path, &queries, &writeLock); }
 
 private:
     std::string path;
     std::vector<std::string> queries;
+    std::mutex writeLock;
 };
 
 }  // namespace

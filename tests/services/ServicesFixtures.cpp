@@ -35,11 +35,12 @@ TempDir::~TempDir() {
 }
 
 PostgresCluster& PostgresCluster::Get() {
-    static PostgresCluster cluster;
+    static PostgresCluster cluster(
+        "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300");
     return cluster;
 }
 
-PostgresCluster::PostgresCluster() : dir(std::make_unique<TempDir>()) {
+PostgresCluster::PostgresCluster(const std::string& serverOptions) : dir(std::make_unique<TempDir>()) {
     socketDir = dir->Path();
     std::string asUser;
     if (geteuid() == 0) {
@@ -53,8 +54,7 @@ PostgresCluster::PostgresCluster() : dir(std::make_unique<TempDir>()) {
     Run("cd " + socketDir + " && " + asUser + PG_BIN + "initdb -D " + data +
         " -U purrfall -A trust -E UTF8 --no-sync > " + socketDir + "/initdb.log 2>&1");
     Run("cd " + socketDir + " && " + asUser + PG_BIN + "pg_ctl -D " + data + " -l " + socketDir +
-        "/server.log -w -o \"-c listen_addresses='' -k " + socketDir +
-        " -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300\" start > /dev/null");
+        "/server.log -w -o \"-c listen_addresses='' -k " + socketDir + " " + serverOptions + "\" start > /dev/null");
 }
 
 PostgresCluster::~PostgresCluster() {

@@ -26,12 +26,13 @@ private:
 class PostgresCluster {
 public:
     static PostgresCluster& Get();
+    // A cluster of its own with these server options (the tests' shared one trades durability for speed).
+    explicit PostgresCluster(const std::string& serverOptions);
     ~PostgresCluster();
     // A new, empty database; its libpq URI.
     std::string NewDatabase();
 
 private:
-    PostgresCluster();
     std::unique_ptr<TempDir> dir;
     std::string socketDir;
     int databases = 0;

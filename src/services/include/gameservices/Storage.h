@@ -66,6 +66,9 @@ public:
     virtual void SetQueries(std::vector<std::string> queries) = 0;
     // The schema text with the engine's spellings filled in ("{BLOB}": BLOB / BYTEA).
     virtual std::string Dialect(const std::string& schema) const = 0;
+    // How many rows each leaderboard count is spread over: 1 where writers are serialised anyway
+    // (SQLite), more where concurrent writers lock rows (PostgreSQL).
+    virtual int CounterShards() const = 0;
     // Serialises schema creation between servers starting together (PostgreSQL: an advisory lock).
     virtual void LockSchema(StorageSession& session) = 0;
 
