@@ -340,10 +340,10 @@ Result<ScoreResult> GameServices::ReportScore(const std::string& token, const st
     return Guarded<ScoreResult>([&]() -> Result<ScoreResult> {
         BoardLayout board(*config);
         ScoreResult result;
-        result.improved = store->ReportScore(board, playerId, score, Now());
-        std::optional<ScoreRecord> best = store->FindScore(board, playerId);
-        if (!best) throw StorageError("score vanished", true);
-        result.rank = {store->RankOfKey(board, best->key), store->Total(board), best->score};
+        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now());
+        result.improved = outcome.improved;
+        auto [rank, total] = store->RankAndTotal(board, outcome.bestKey);
+        result.rank = {rank, total, outcome.bestScore};
         return Ok(result);
     });
 }
@@ -357,7 +357,8 @@ Result<RankInfo> GameServices::GetRank(const std::string& token, const std::stri
         BoardLayout board(*config);
         std::optional<ScoreRecord> best = store->FindScore(board, playerId);
         if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
-        return Ok(RankInfo{store->RankOfKey(board, best->key), store->Total(board), best->score});
+        auto [rank, total] = store->RankAndTotal(board, best->key);
+        return Ok(RankInfo{rank, total, best->score});
     });
 }
 

@@ -84,7 +84,23 @@ enum Query {
     Q_IMPORT_PLAYERS,
     Q_IMPORT_SCORES,
     Q_IMPORT_COUNTS,
+    Q_RANK_TOTAL,
 };
+
+// One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
+const int RANK_SLOTS = 6;
+
+std::string RankTotalQuery() {
+    std::string sql = "SELECT ";
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        int at = 2 + 3 * slot;
+        sql += (slot ? " + " : "") + std::string("(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $") +
+               std::to_string(at) + " AND bucket >= $" + std::to_string(at + 1) + " AND bucket < $" +
+               std::to_string(at + 2) + ")";
+    }
+    return sql + ", (SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $" +
+           std::to_string(2 + 3 * RANK_SLOTS) + ")";
+}
 
 const char* ENTRY_COLUMNS =
     "SELECT s.player, p.display_name, s.score, s.sort_key FROM scores s JOIN players p ON p.id = s.player ";
@@ -137,6 +153,7 @@ std::vector<std::string> QueryTable() {
         MultiRow("INSERT INTO scores (board, player, score, sort_key, achieved_ms)", 5, IMPORT_BATCH, ""),
         MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
                  " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
+        RankTotalQuery(),
     };
 }
 
@@ -232,12 +249,12 @@ std::optional<ScoreRecord> ServiceStore::FindScore(const BoardLayout& board, con
     return ScoreRecord{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]};
 }
 
-bool ServiceStore::ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
-                               std::int64_t nowMs) {
+ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
+                                        std::int64_t nowMs) {
     const std::int64_t key = board.Key(score);
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::optional<ScoreRecord> old = FindScore(board, player);
-        if (old && old->key <= key) return false;
+        if (old && old->key <= key) return {false, old->score, old->key};
         bool written = InTransaction(true, [&](StorageSession& s) {
             SqlRows changed =
                 old ? s.Run(Q_IMPROVE_SCORE, {board.config.id, player, score, key, nowMs, old->key})
@@ -254,27 +271,45 @@ bool ServiceStore::ReportScore(const BoardLayout& board, const std::string& play
                 if (delta != 0) s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{at.first}, at.second, shard, delta});
             return true;
         });
-        if (written) return true;
+        if (written) return {true, score, key};
     }
     throw StorageError("score report kept colliding", true);
 }
 
-std::int64_t ServiceStore::RankOfKey(const BoardLayout& board, std::int64_t key) {
-    auto session = storage->Acquire();
-    std::int64_t better = 0;
+std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayout& board, std::int64_t key,
+                                                                 bool withTotal) {
+    // The ranges of buckets better than key: at the top level every bucket before key's; at each finer
+    // level the buckets before key's within key's parent bucket.
+    std::vector<std::int64_t> ranges;  // level, lo, hi
     const std::size_t top = board.shifts.size() - 1;
     for (std::size_t i = 0; i <= top; ++i) {
         const int shift = board.shifts[i];
         const std::int64_t hi = key >> shift;
         const std::int64_t lo = i == top ? 0 : (key >> board.shifts[i + 1]) << (board.shifts[i + 1] - shift);
-        if (lo < hi) better += session->Run(Q_COUNT_RANGE, {board.config.id, std::int64_t{shift}, lo, hi}).Int(0, 0);
+        if (lo < hi) ranges.insert(ranges.end(), {shift, lo, hi});
     }
-    return better + 1;
+    std::int64_t better = 0, total = 0;
+    bool first = true;
+    for (std::size_t at = 0; first || at < ranges.size(); at += 3 * RANK_SLOTS, first = false) {
+        std::vector<SqlValue> params(2 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
+        params[0] = board.config.id;
+        for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+            std::size_t r = at + 3 * slot;
+            bool used = r < ranges.size();
+            params[1 + 3 * slot] = used ? ranges[r] : std::int64_t{-1};
+            params[2 + 3 * slot] = used ? ranges[r + 1] : std::int64_t{0};
+            params[3 + 3 * slot] = used ? ranges[r + 2] : std::int64_t{0};
+        }
+        params[1 + 3 * RANK_SLOTS] = first && withTotal ? std::int64_t{board.shifts.back()} : std::int64_t{-1};
+        SqlRows rows = Read(Q_RANK_TOTAL, params);
+        better += rows.Int(0, 0);
+        if (first) total = rows.Int(0, 1);
+    }
+    return {better + 1, total};
 }
 
-std::int64_t ServiceStore::Total(const BoardLayout& board) {
-    return Read(Q_COUNT_LEVEL, {board.config.id, std::int64_t{board.shifts.back()}})
-        .Int(0, 0);
+std::int64_t ServiceStore::RankOfKey(const BoardLayout& board, std::int64_t key) {
+    return RankAndTotal(board, key, false).first;
 }
 
 std::vector<BoardEntry> ServiceStore::Entries(const BoardLayout& board, const SqlRows& rows, bool reversed) {

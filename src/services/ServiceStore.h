@@ -44,6 +44,12 @@ struct ScoreRecord {
     std::string displayName;
 };
 
+struct ReportOutcome {
+    bool improved = false;  // the score became the player's best (or first)
+    std::int64_t bestScore = 0;
+    std::int64_t bestKey = 0;
+};
+
 class ServiceStore {
 public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
@@ -56,11 +62,11 @@ public:
     bool SetDisplayName(const std::string& id, const std::string& name);
 
     std::optional<ScoreRecord> FindScore(const BoardLayout& board, const std::string& player);
-    // True when the score became the player's best (or first).
-    bool ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score, std::int64_t nowMs);
-    // 1 + the entries with a better key.
+    ReportOutcome ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
+                              std::int64_t nowMs);
+    // 1 + the entries with a better key, and (withTotal) the entries of the board, in one statement.
+    std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key, bool withTotal = true);
     std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
-    std::int64_t Total(const BoardLayout& board);
     std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
     std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player, const ScoreRecord& own,
                                    std::int64_t count);

@@ -99,10 +99,11 @@ TEST_P(GameServicesTest, RanksShareTiesKeepTheBestAndFollowTheBoardOrder) {
     std::vector<PlayerCredentials> players;
     for (int i = 0; i < 5; ++i) players.push_back(NewPlayer());
     // points: higher is better. 500, 300, 300, 100 -> ranks 1, 2, 2, 4.
-    Report(players[0], "points", 300);
-    Report(players[1], "points", 500);
-    Report(players[2], "points", 300);
-    Report(players[3], "points", 100);
+    const std::int64_t points[] = {300, 500, 300, 100};
+    for (int i = 0; i < 4; ++i) {
+        now += 1000;
+        Report(players[i], "points", points[i]);
+    }
     // A worse report keeps the best.
     auto worse = services->ReportScore(players[1].token, players[1].playerId, "points", 10);
     EXPECT_FALSE(worse.value.improved);
@@ -113,8 +114,8 @@ TEST_P(GameServicesTest, RanksShareTiesKeepTheBestAndFollowTheBoardOrder) {
     struct Expect {
         int player;
         std::int64_t rank;
-    } points[] = {{1, 1}, {0, 2}, {2, 2}, {3, 4}};
-    for (const Expect& e : points) {
+    } ranks[] = {{1, 1}, {0, 2}, {2, 2}, {3, 4}};
+    for (const Expect& e : ranks) {
         auto rank = services->GetRank(players[4].token, players[e.player].playerId, "points");
         EXPECT_EQ(rank.value.rank, e.rank) << e.player;
         EXPECT_EQ(rank.value.total, 4);

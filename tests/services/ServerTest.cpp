@@ -15,6 +15,7 @@
 
 #include "ServicesFixtures.h"
 #include "gameservices/ServiceJson.h"
+#include "gameservices/EmbeddedServices.h"
 #include "gameservices/ServicesClient.h"
 
 using namespace gameservices;
@@ -50,7 +51,7 @@ Answer Send(httplib::Client& http, const std::string& method, const std::string&
 }
 
 // Runs the client's callbacks until done is set (10 s at most).
-void PollUntil(ServicesClient& client, const std::function<bool()>& done) {
+void PollUntil(ServicesApi& client, const std::function<bool()>& done) {
     for (int i = 0; i < 1000 && !done(); ++i) {
         client.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -59,7 +60,7 @@ void PollUntil(ServicesClient& client, const std::function<bool()>& done) {
 }
 
 template <class T, class Start>
-Result<T> Await(ServicesClient& client, Start start) {
+Result<T> Await(ServicesApi& client, Start start) {
     std::optional<Result<T>> answer;
     start([&](const Result<T>& result) { answer = result; });
     PollUntil(client, [&] { return answer.has_value(); });
@@ -325,6 +326,52 @@ TEST(ServerClient, EventsWaitOnDiskWhileOfflineAndGoOutLater) {
     ASSERT_EQ(counts.body["counts"].size(), 2u);
     EXPECT_EQ(counts.body["counts"][0]["name"], "NormalPlayEnd");
     EXPECT_EQ(counts.body["counts"][1]["count"], 2);
+}
+
+// One game's calls through ServicesApi, written down as a transcript of what came back.
+std::vector<std::string> PlayThrough(ServicesApi& api) {
+    std::vector<std::string> transcript;
+    auto note = [&](const auto& result, const std::string& what) {
+        transcript.push_back(what + " " + StatusName(result.status) + " " + result.field);
+    };
+    bool called = false;
+    api.Health([&](const Result<HealthInfo>&) { called = true; });
+    transcript.push_back(called ? "callback ran before Poll" : "callback waits for Poll");
+    PollUntil(api, [&] { return called; });
+    auto created = Await<PlayerCredentials>(api, [&](auto done) { api.CreatePlayer(done); });
+    note(created, "create");
+    note(Await<Player>(api, [&](auto done) { api.SetDisplayName("Kuro", done); }), "name");
+    note(Await<Player>(api, [&](auto done) { api.SetDisplayName(std::string(40, 'k'), done); }), "long name");
+    auto score = Await<ScoreResult>(api, [&](auto done) { api.ReportScore("purrfall.normal", 1200, done); });
+    note(score, "score");
+    transcript.push_back("rank " + std::to_string(score.value.rank.rank) + "/" + std::to_string(score.value.rank.total));
+    note(Await<ScoreResult>(api, [&](auto done) { api.ReportScore("purrfall.normal", -5, done); }), "negative");
+    note(Await<ScoreResult>(api, [&](auto done) { api.ReportScore("nope", 5, done); }), "unknown board");
+    note(Await<RankInfo>(api, [&](auto done) { api.GetRank("purrfall.speed", "", done); }), "no entry");
+    auto top = Await<std::vector<BoardEntry>>(api, [&](auto done) { api.GetTop("purrfall.normal", 5, done); });
+    transcript.push_back("top " + std::to_string(top.value.size()) + " " + top.value.at(0).displayName);
+    note(Await<SlotInfo>(api, [&](auto done) { api.WriteSlot({"user_data", 0, "d1", 1, "one"}, done); }), "write");
+    auto stale = Await<SlotInfo>(api, [&](auto done) { api.WriteSlot({"user_data", 0, "d2", 2, "two"}, done); });
+    note(stale, "stale write");
+    transcript.push_back("winner " + std::to_string(stale.value.version) + " " + stale.value.description);
+    note(Await<Slot>(api, [&](auto done) { api.ReadSlot("missing", done); }), "missing slot");
+    api.QueueEvents({{"PlayCount", 1, 0}});
+    PollUntil(api, [&] { return api.QueuedItemCount() == 0; });
+    transcript.push_back("queued " + std::to_string(api.QueuedItemCount()));
+    return transcript;
+}
+
+TEST(ServicesApiParity, TheEmbeddedServicesAnswerAsTheServerDoes) {
+    TempDir dir;
+    ServerProcess server({"--db", FreshDatabase("sqlite", dir)});
+    ServicesClient remote(Options(server.Url()));
+    ServicesConfig config;
+    config.boards = DefaultBoards();
+    EmbeddedServices embedded(std::make_shared<GameServices>(OpenStorage(FreshDatabase("sqlite", dir)), config));
+    std::vector<std::string> overHttp = PlayThrough(remote), inProcess = PlayThrough(embedded);
+    EXPECT_EQ(overHttp, inProcess);
+    EXPECT_EQ(inProcess.front(), "callback waits for Poll");
+    EXPECT_EQ(inProcess[5], "rank 1/1");
 }
 
 // Writers hammer the server; it is killed -9 at a random moment and started again on the same database:
