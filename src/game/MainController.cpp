@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
+#include "services/Configuration.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"
@@ -66,6 +67,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterShellMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -86,6 +88,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     ChooseLanguage();
     NoteInstallAndVersion();
+    CheckHaptics();
     LoadSaveData();
     FillPools();
 }
@@ -181,6 +184,11 @@ void MainController::BindScene() {
     guidelineButtonXImage = optional("guidelineButtonXImage");
     PguidelineButtonXImage = optional("PguidelineButtonXImage");
     guideLine = optional("guideLine");
+    vibrationButton = optional("vibrationButton");
+    PvibrationButton = optional("PvibrationButton");
+    languagePanel = optional("languagePanel");
+    exitPanel = optional("exitPanel");
+    loadingPanel = optional("loadingPanel");
 }
 
 void MainController::After(float delay, std::function<void()> action) {
@@ -223,6 +231,7 @@ void MainController::NoteInstallAndVersion() {
         cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
     }
     settings.Flush();
+    cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
 }
 
 void MainController::FillPools() {
@@ -294,8 +303,9 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(),
-                         playAgainPanel.Get(), diskFullPanel.Get(), settingPanel.Get()})
+    for (auto* hidden :
+         {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+          diskFullPanel.Get(), settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());
