@@ -89,16 +89,17 @@ double Percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
-// 64 clients, each with a kept-alive connection, send requestsPerClient requests; reportShare of them
+// clientCount clients (64 unless said), each with a kept-alive connection, send requestsPerClient requests; reportShare of them
 // are score reports of a random player, the rest rank queries of a random player.
-void RunLoad(benchmark::State& state, const std::string& kind, double reportShare, int requestsPerClient) {
+void RunLoad(benchmark::State& state, const std::string& kind, double reportShare, int requestsPerClient,
+             int clientCount = CLIENTS) {
     Site& site = Site::Get(kind);
     for (auto _ : state) {
-        std::vector<std::vector<double>> rankMs(CLIENTS), reportMs(CLIENTS);
+        std::vector<std::vector<double>> rankMs(clientCount), reportMs(clientCount);
         std::atomic<int> failures = 0;
         auto started = Clock::now();
         std::vector<std::thread> clients;
-        for (int c = 0; c < CLIENTS; ++c)
+        for (int c = 0; c < clientCount; ++c)
             clients.emplace_back([&, c] {
                 httplib::Client http("127.0.0.1", site.server->Port());
                 http.set_keep_alive(true);
@@ -130,7 +131,7 @@ void RunLoad(benchmark::State& state, const std::string& kind, double reportShar
         double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         state.SetIterationTime(seconds);
         std::vector<double> ranks, reports;
-        for (int c = 0; c < CLIENTS; ++c) {
+        for (int c = 0; c < clientCount; ++c) {
             ranks.insert(ranks.end(), rankMs[c].begin(), rankMs[c].end());
             reports.insert(reports.end(), reportMs[c].begin(), reportMs[c].end());
         }
@@ -147,14 +148,19 @@ void RunLoad(benchmark::State& state, const std::string& kind, double reportShar
     }
 }
 
+// One client alone: what a rank costs without queueing behind 63 others.
+void BM_RankOneClient_SQLite(benchmark::State& state) { RunLoad(state, "sqlite", 0.0, 2000, 1); }
+void BM_RankOneClient_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 0.0, 2000, 1); }
 void BM_Rank_SQLite(benchmark::State& state) { RunLoad(state, "sqlite", 0.0, 400); }
 void BM_Rank_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 0.0, 400); }
-void BM_Mixed_SQLite(benchmark::State& state) { RunLoad(state, "sqlite", 0.5, 40); }
+void BM_Mixed_SQLite(benchmark::State& state) { RunLoad(state, "sqlite", 0.5, 200); }
 void BM_Mixed_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 0.5, 300); }
 void BM_Report_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 1.0, 150); }
 
+BENCHMARK(BM_RankOneClient_SQLite)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rank_SQLite)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mixed_SQLite)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankOneClient_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rank_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mixed_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

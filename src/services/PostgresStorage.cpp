@@ -130,6 +130,7 @@ public:
             text.replace(at, 6, "BYTEA");
         return text;
     }
+    bool GroupsCommits() const override { return false; }
     int CounterShards() const override { return 8; }
     void LockSchema(StorageSession& session) override {
         session.Execute("SELECT pg_advisory_xact_lock(7405301)");

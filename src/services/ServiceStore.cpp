@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -192,6 +193,14 @@ ServiceStore::ServiceStore(std::unique_ptr<Storage> backend) : storage(std::move
 
 template <class Body>
 auto ServiceStore::InTransaction(bool write, Body body) {
+    if (write && storage->GroupsCommits()) {
+        using Value = decltype(body(std::declval<StorageSession&>()));
+        std::optional<Value> result;
+        GroupedWrite job;
+        job.run = [&](StorageSession& session) { result = body(session); };
+        RunGrouped(job);
+        return std::move(*result);
+    }
     for (int attempt = 0;; ++attempt) {
         auto session = storage->Acquire();
         try {
@@ -209,6 +218,67 @@ auto ServiceStore::InTransaction(bool write, Body body) {
         } catch (...) {
             session->Rollback();
             throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
+    }
+}
+
+// Group commit: the writers waiting at one moment share one transaction and one sync to disk. The first
+// waiter leads: it runs every queued write in its own savepoint (a write that fails is rolled back alone
+// and gets its error), commits, and wakes the others; a write's caller returns only after that commit.
+void ServiceStore::RunGrouped(GroupedWrite& job) {
+    std::unique_lock lock(groupMutex);
+    groupQueue.push_back(&job);
+    while (!job.done) {
+        if (groupLeading) {
+            groupDone.wait(lock);
+            continue;
+        }
+        groupLeading = true;
+        std::vector<GroupedWrite*> batch(groupQueue.begin(), groupQueue.end());
+        groupQueue.clear();
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+        // Marked under the lock: a waiter reads done only while holding it.
+        for (GroupedWrite* write : batch) write->done = true;
+        groupLeading = false;
+        groupDone.notify_all();
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void ServiceStore::RunBatch(const std::vector<GroupedWrite*>& batch) {
+    for (int attempt = 0;; ++attempt) {
+        for (GroupedWrite* job : batch) job->error = nullptr;
+        auto session = storage->Acquire();
+        try {
+            session->Begin(true);
+            for (GroupedWrite* job : batch) {
+                session->Execute("SAVEPOINT grouped_write");
+                try {
+                    job->run(*session);
+                    session->Execute("RELEASE grouped_write");
+                } catch (const StorageError& error) {
+                    if (error.retry) throw;  // the database is busy: the whole batch again
+                    session->Execute("ROLLBACK TO grouped_write");
+                    session->Execute("RELEASE grouped_write");
+                    job->error = std::current_exception();
+                } catch (...) {
+                    session->Execute("ROLLBACK TO grouped_write");
+                    session->Execute("RELEASE grouped_write");
+                    job->error = std::current_exception();
+                }
+            }
+            session->Commit();
+            return;
+        } catch (const StorageError& error) {
+            session->Rollback();
+            session.Discard();
+            if (!error.retry || attempt >= 8) {
+                for (GroupedWrite* job : batch) job->error = std::current_exception();
+                return;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
     }

@@ -12,7 +12,11 @@
 // database with row locks (PostgreSQL) rarely wait for the same row while its commit reaches the disk.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,14 +91,26 @@ public:
                 const std::vector<std::string>& tokenHashes, std::int64_t nowMs);
 
 private:
-    // Runs body in a transaction, again when the engine says a retry may succeed.
+    // Runs body in a transaction, again when the engine says a retry may succeed. Where the backend
+    // groups commits (SQLite), writes share a transaction with the writes waiting beside them.
     template <class Body>
     auto InTransaction(bool write, Body body);
+    struct GroupedWrite {
+        std::function<void(StorageSession&)> run;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void RunGrouped(GroupedWrite& job);
+    void RunBatch(const std::vector<GroupedWrite*>& batch);
     std::int64_t Shard();
     SqlRows Read(int query, const std::vector<SqlValue>& params);
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 
     std::unique_ptr<Storage> storage;
+    std::mutex groupMutex;
+    std::condition_variable groupDone;
+    std::vector<GroupedWrite*> groupQueue;
+    bool groupLeading = false;
 };
 
 }  // namespace gameservices

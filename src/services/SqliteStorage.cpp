@@ -148,6 +148,7 @@ public:
     std::string Kind() const override { return "sqlite"; }
     void SetQueries(std::vector<std::string> list) override { queries = std::move(list); }
     std::string Dialect(const std::string& schema) const override { return Replace(schema, "{BLOB}", "BLOB"); }
+    bool GroupsCommits() const override { return true; }
     int CounterShards() const override { return 1; }
     void LockSchema(StorageSession&) override {}  // BEGIN IMMEDIATE already serialises
 

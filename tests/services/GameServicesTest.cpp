@@ -242,6 +242,36 @@ TEST_P(GameServicesTest, ConcurrentReportsKeepCountsConsistent) {
               static_cast<std::int64_t>(top.size()));
 }
 
+// Writes that fail in the database (a player id that already exists) beside writes that succeed: the
+// failures change nothing and the others all land, also when they share a group commit.
+TEST_P(GameServicesTest, AFailingWriteTakesNoOtherWriteWithIt) {
+    std::vector<PlayerCredentials> players;
+    for (int i = 0; i < 8; ++i) players.push_back(NewPlayer());
+    const std::string secret(64, 'a');
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 1; i <= 10; ++i) {
+                if (i % 3 == 0) {
+                    // The second row reuses an existing player: the whole import is refused.
+                    std::string fresh(32, 'f');
+                    fresh[31] = static_cast<char>('0' + t);
+                    auto result = services->ImportScores("points", {{fresh, secret, 7}, {players[t].playerId, secret, 9}});
+                    if (result.status == Status::Unavailable) ++refused;
+                } else {
+                    EXPECT_TRUE(services->ReportScore(players[t].token, players[t].playerId, "points", t * 100 + i).IsOk());
+                }
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(refused, 8 * 3);
+    auto top = services->GetTop(players[0].token, "points", 100).value;
+    ASSERT_EQ(top.size(), 8u);
+    for (const BoardEntry& entry : top) EXPECT_EQ(entry.score % 100, 10);
+    EXPECT_EQ(services->GetRank(players[0].token, players[0].playerId, "points").value.total, 8);
+}
+
 TEST_P(GameServicesTest, TheLaterOfTwoSlotWritesNeverSilentlyOverwrites) {
     PlayerCredentials player = NewPlayer();
     const std::string me = player.playerId;

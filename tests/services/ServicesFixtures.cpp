@@ -23,8 +23,9 @@ void Run(const std::string& command) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "purrfall-services-XXXXXX").string();
+TempDir::TempDir(const std::string& base) {
+    std::filesystem::path folder = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    std::string pattern = (folder / "purrfall-services-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     path = pattern;
 }
@@ -40,7 +41,9 @@ PostgresCluster& PostgresCluster::Get() {
     return cluster;
 }
 
-PostgresCluster::PostgresCluster(const std::string& serverOptions) : dir(std::make_unique<TempDir>()) {
+// As root the cluster lives under /tmp, which nobody can reach whatever TMPDIR says.
+PostgresCluster::PostgresCluster(const std::string& serverOptions)
+    : dir(std::make_unique<TempDir>(geteuid() == 0 ? "/tmp" : "")) {
     socketDir = dir->Path();
     std::string asUser;
     if (geteuid() == 0) {
