@@ -108,26 +108,32 @@ void EmbeddedServices::SetDisplayName(const std::string& name, Callback<Player> 
 
 void EmbeddedServices::ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) {
     auto& s = impl->services;
-    impl->Submit<ScoreResult>(std::move(done), [s, board, score](const std::string& token, const std::string& id) {
-        return s->ReportScore(token, id, board, score);
-    });
+    impl->Submit<ScoreResult>(std::move(done),
+                              [s, board, score](const std::string& token, const std::string& id) {
+                                  return s->ReportScore(token, id, board, score);
+                              });
 }
 
-void EmbeddedServices::GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) {
+void EmbeddedServices::GetRank(const std::string& board, const std::string& playerId,
+                               Callback<RankInfo> done) {
     auto& s = impl->services;
-    impl->Submit<RankInfo>(std::move(done), [s, board, playerId](const std::string& token, const std::string& id) {
-        return s->GetRank(token, playerId.empty() ? id : playerId, board);
-    });
+    impl->Submit<RankInfo>(std::move(done),
+                           [s, board, playerId](const std::string& token, const std::string& id) {
+                               return s->GetRank(token, playerId.empty() ? id : playerId, board);
+                           });
 }
 
-void EmbeddedServices::GetTop(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) {
+void EmbeddedServices::GetTop(const std::string& board, std::int64_t count,
+                              Callback<std::vector<BoardEntry>> done) {
     auto& s = impl->services;
-    impl->Submit<std::vector<BoardEntry>>(std::move(done), [s, board, count](const std::string& token, const std::string&) {
-        return s->GetTop(token, board, count);
-    });
+    impl->Submit<std::vector<BoardEntry>>(std::move(done),
+                                          [s, board, count](const std::string& token, const std::string&) {
+                                              return s->GetTop(token, board, count);
+                                          });
 }
 
-void EmbeddedServices::GetAround(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) {
+void EmbeddedServices::GetAround(const std::string& board, std::int64_t count,
+                                 Callback<std::vector<BoardEntry>> done) {
     auto& s = impl->services;
     impl->Submit<std::vector<BoardEntry>>(std::move(done),
                                           [s, board, count](const std::string& token, const std::string& id) {
@@ -158,7 +164,8 @@ void EmbeddedServices::WriteSlot(const SlotWrite& write, Callback<SlotInfo> done
 
 void EmbeddedServices::Health(Callback<HealthInfo> done) {
     auto& s = impl->services;
-    impl->Submit<HealthInfo>(std::move(done), [s](const std::string&, const std::string&) { return s->Health(); });
+    impl->Submit<HealthInfo>(std::move(done),
+                             [s](const std::string&, const std::string&) { return s->Health(); });
 }
 
 void EmbeddedServices::QueueEvents(const std::vector<AnalyticsEvent>& events) {

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,16 +69,18 @@ public:
     ReportOutcome ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
                               std::int64_t nowMs);
     // 1 + the entries with a better key, and (withTotal) the entries of the board, in one statement.
-    std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key, bool withTotal = true);
+    std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key,
+                                                       bool withTotal = true);
     std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
     std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
-    std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player, const ScoreRecord& own,
-                                   std::int64_t count);
+    std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player,
+                                   const ScoreRecord& own, std::int64_t count);
 
     std::optional<Slot> FindSlot(const std::string& player, const std::string& name, bool withData);
     std::int64_t SlotCount(const std::string& player);
     // The new version when accepted, nothing when the base version is stale.
-    std::optional<std::int64_t> WriteSlot(const std::string& player, const SlotWrite& write, std::int64_t nowMs);
+    std::optional<std::int64_t> WriteSlot(const std::string& player, const SlotWrite& write,
+                                          std::int64_t nowMs);
 
     void InsertEvents(const std::string& player, const std::vector<AnalyticsEvent>& events,
                       const std::vector<std::string>& days, std::int64_t nowMs);

@@ -24,7 +24,8 @@ void Run(const std::string& command) {
 }  // namespace
 
 TempDir::TempDir(const std::string& base) {
-    std::filesystem::path folder = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    std::filesystem::path folder =
+        base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
     std::string pattern = (folder / "purrfall-services-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     path = pattern;
@@ -57,7 +58,8 @@ PostgresCluster::PostgresCluster(const std::string& serverOptions)
     Run("cd " + socketDir + " && " + asUser + PG_BIN + "initdb -D " + data +
         " -U purrfall -A trust -E UTF8 --no-sync > " + socketDir + "/initdb.log 2>&1");
     Run("cd " + socketDir + " && " + asUser + PG_BIN + "pg_ctl -D " + data + " -l " + socketDir +
-        "/server.log -w -o \"-c listen_addresses='' -k " + socketDir + " " + serverOptions + "\" start > /dev/null");
+        "/server.log -w -o \"-c listen_addresses='' -k " + socketDir + " " + serverOptions +
+        "\" start > /dev/null");
 }
 
 PostgresCluster::~PostgresCluster() {
@@ -100,7 +102,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
         std::string binary = PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
         args.insert(args.end(), {"--listen", "127.0.0.1"});
-        if (std::find(args.begin(), args.end(), "--port") == args.end()) args.insert(args.end(), {"--port", "0"});
+        if (std::find(args.begin(), args.end(), "--port") == args.end())
+            args.insert(args.end(), {"--port", "0"});
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());

@@ -25,8 +25,10 @@ public:
     void SetDisplayName(const std::string& name, Callback<Player> done) override;
     void ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) override;
     void GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) override;
-    void GetTop(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) override;
-    void GetAround(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) override;
+    void GetTop(const std::string& board, std::int64_t count,
+                Callback<std::vector<BoardEntry>> done) override;
+    void GetAround(const std::string& board, std::int64_t count,
+                   Callback<std::vector<BoardEntry>> done) override;
     void OpenSlot(const std::string& name, Callback<SlotInfo> done) override;
     void ReadSlot(const std::string& name, Callback<Slot> done) override;
     void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) override;

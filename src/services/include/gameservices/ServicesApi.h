@@ -35,8 +35,10 @@ public:
     virtual void ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) = 0;
     // The rank of playerId (empty = the signed-in player); NotFound without a score there.
     virtual void GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) = 0;
-    virtual void GetTop(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) = 0;
-    virtual void GetAround(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) = 0;
+    virtual void GetTop(const std::string& board, std::int64_t count,
+                        Callback<std::vector<BoardEntry>> done) = 0;
+    virtual void GetAround(const std::string& board, std::int64_t count,
+                           Callback<std::vector<BoardEntry>> done) = 0;
     virtual void OpenSlot(const std::string& name, Callback<SlotInfo> done) = 0;
     virtual void ReadSlot(const std::string& name, Callback<Slot> done) = 0;
     // Conflict carries the winning slot's info (see GameServices::WriteSlot).

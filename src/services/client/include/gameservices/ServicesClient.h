@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "gameservices/ServicesApi.h"
 #include "gameservices/ServiceTypes.h"
+#include "gameservices/ServicesApi.h"
 
 namespace gameservices {
 
@@ -60,8 +60,10 @@ public:
     void ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) override;
     // The rank of playerId (empty = the signed-in player).
     void GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) override;
-    void GetTop(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) override;
-    void GetAround(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) override;
+    void GetTop(const std::string& board, std::int64_t count,
+                Callback<std::vector<BoardEntry>> done) override;
+    void GetAround(const std::string& board, std::int64_t count,
+                   Callback<std::vector<BoardEntry>> done) override;
     void OpenSlot(const std::string& name, Callback<SlotInfo> done) override;
     void ReadSlot(const std::string& name, Callback<Slot> done) override;
     // Conflict carries the winning slot's info (see GameServices::WriteSlot).
