@@ -525,7 +525,7 @@ Result<std::int64_t> GameServices::PostCrashReports(const std::string& token,
                                           "names of A-Z a-z 0-9 _, values to 1 KiB");
             object[key] = value;
         }
-        keys.push_back(object.dump());
+        keys.push_back(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         std::int64_t time = report.timeMs;
         days.push_back(DayOf(time > 0 && time <= now + DAY_MS && time >= now - 30 * DAY_MS ? time : now));
     }

@@ -318,7 +318,8 @@ TEST(ServerClient, EventsWaitOnDiskWhileOfflineAndGoOutLater) {
         ServicesClient client(options);
         client.SetCredentials(player);
         client.QueueEvents({{"PlayCount", 1, 0}, {"PlayCount", 4, 0}, {"NormalPlayEnd", 2, 0}});
-        client.QueueCrashReports({{"boom", "", true, {{"ad_response_id", "abc"}}, 0}});
+        // A stack that is not UTF-8 is sent with replacement characters, never a crash of the game.
+        client.QueueCrashReports({{"boom", "at \xff\xfe", true, {{"ad_response_id", "abc"}}, 0}});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(client.QueuedItemCount(), 4u);
     }  // the game quits with the events unsent
