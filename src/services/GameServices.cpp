@@ -390,10 +390,9 @@ Result<RankInfo> GameServices::GetRank(const std::string& token, const std::stri
     if (!config) return Fail<RankInfo>(Status::NotFound, "board", "no such board");
     return Guarded<RankInfo>([&]() -> Result<RankInfo> {
         BoardLayout board(*config);
-        std::optional<ScoreRecord> best = store->FindScore(board, playerId);
+        std::optional<ScoreRank> best = store->FindScoreAndRank(board, playerId);
         if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
-        auto [rank, total] = store->RankAndTotal(board, best->key);
-        return Ok(RankInfo{rank, total, best->score});
+        return Ok(RankInfo{best->rank, best->total, best->record.score});
     });
 }
 
