@@ -16,6 +16,7 @@ void GameStart::Prepare(Engine& engine, const Options& options, const std::strin
     SaveDataStore::Of(engine).Open(dataDir);
     Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
                                    std::filesystem::path(dataDir) / Configuration::USER_FILE);
+    if (!options.servicesUrl.empty()) Configuration::Of(engine).Set("services.url", options.servicesUrl);
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))
         Log::Error("The texts could not be loaded: " + error);

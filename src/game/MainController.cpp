@@ -68,6 +68,7 @@ MainController::MainController() {
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
     RegisterShellMethods();
+    RegisterServicesMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -81,6 +82,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -336,7 +338,7 @@ Sequence MainController::OpeningAnimation() {
     co_await WaitPool::Seconds(1.45f);
 
     if (logoPanel) logoPanel->SetActive(false);
-    Log::Info("Authentication successful");  // the local player is always signed in
+    SignInAtStart();
     pop(titleCatImage1.Get(), 1.0f, 0.35f);
     if (sound) sound->PopSound(0.0f);
     co_await WaitPool::Seconds(0.4f);
