@@ -108,19 +108,24 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
     const int aroundRows = std::clamp(config.GetInt("services.leaderboardAround", 3), 1, 3);
     GameServices& services = GameServices::Of(GetEngine());
     Component* self = this;
-    services.GetTop(board, firstRows, [this, self, request, mode](const gs::Result<std::vector<gs::BoardEntry>>& r) {
-        if (instance != self || request != requestNumber) return;
-        if (r.IsOk()) top = r.value;
-        else failed = true;
-        ++answers;
-        Loaded(request, mode);
-    });
+    services.GetTop(board, firstRows,
+                    [this, self, request, mode](const gs::Result<std::vector<gs::BoardEntry>>& r) {
+                        if (instance != self || request != requestNumber) return;
+                        if (r.IsOk())
+                            top = r.value;
+                        else
+                            failed = true;
+                        ++answers;
+                        Loaded(request, mode);
+                    });
     services.GetAround(board, aroundRows,
                        [this, self, request, mode](const gs::Result<std::vector<gs::BoardEntry>>& r) {
                            if (instance != self || request != requestNumber) return;
                            // No score of the player's own yet is no failure: the first entries still show.
-                           if (r.IsOk()) around = r.value;
-                           else if (r.status != gs::Status::NotFound) failed = true;
+                           if (r.IsOk())
+                               around = r.value;
+                           else if (r.status != gs::Status::NotFound)
+                               failed = true;
                            ++answers;
                            Loaded(request, mode);
                        });
@@ -157,8 +162,10 @@ void LeaderboardPanelController::ShowRows(const std::vector<gs::BoardEntry>& ent
             image->color.a = gap ? 0.0f : 1.0f;
         }
         std::string name = entry.displayName;
-        if (own) name = texts.Translate("Leaderboard_You");
-        else if (name.empty()) name = PlayerName(texts.Translate("Leaderboard_Player"), entry.playerId);
+        if (own)
+            name = texts.Translate("Leaderboard_You");
+        else if (name.empty())
+            name = PlayerName(texts.Translate("Leaderboard_Player"), entry.playerId);
         Write(rankTexts[std::size_t(i)], gap ? "..." : std::to_string(entry.rank));
         Write(nameTexts[std::size_t(i)], gap ? "" : name);
         Write(scoreTexts[std::size_t(i)], gap ? "" : ScoreText(entry.score, mode));

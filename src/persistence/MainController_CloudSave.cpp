@@ -46,16 +46,17 @@ std::int64_t UtcTimeOfDayMs() {
 // One write of the slot. The newest save wins: if another device wrote since the open, this one goes on
 // top of what it wrote, once.
 void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried) {
-    GameServices::Of(game.GetEngine()).WriteSlot(write, [&game, write, retried](const gs::Result<gs::SlotInfo>& result) mutable {
-        if (MainController::instance != &game) return;
-        if (result.status == gs::Status::Conflict && !retried) {
-            write.baseVersion = result.value.version;
-            WriteSlotOnce(game, write, true);
-            return;
-        }
-        if (result.IsOk()) game.cloudSaveMetadata = SlotOf(result.value);
-        game.OnSavedGameWritten(result.IsOk());
-    });
+    GameServices::Of(game.GetEngine())
+        .WriteSlot(write, [&game, write, retried](const gs::Result<gs::SlotInfo>& result) mutable {
+            if (MainController::instance != &game) return;
+            if (result.status == gs::Status::Conflict && !retried) {
+                write.baseVersion = result.value.version;
+                WriteSlotOnce(game, write, true);
+                return;
+            }
+            if (result.IsOk()) game.cloudSaveMetadata = SlotOf(result.value);
+            game.OnSavedGameWritten(result.IsOk());
+        });
 }
 }  // namespace
 
@@ -161,7 +162,8 @@ void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot&
     cloudSaveMetadata = slot;
     if (manualCloudSaveCheck) {
         const bool described = success && slot.exists && !slot.description.empty();
-        if (Label* text = lastSaveText1.Get()) text->text = described ? slot.description : Translate("A_Basic_NoData");
+        if (Label* text = lastSaveText1.Get())
+            text->text = described ? slot.description : Translate("A_Basic_NoData");
         ShowPanel(loadingPanel, false);
         ShowPanel(saveDataPanel, true);
         return;
@@ -247,7 +249,8 @@ void MainController::OpenCloudSaveForLoad() {
 void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot) {
     cloudSaveMetadata = slot;
     const bool described = success && slot.exists && !slot.description.empty();
-    if (Label* text = lastSaveText2.Get()) text->text = described ? slot.description : Translate("A_Basic_NoData");
+    if (Label* text = lastSaveText2.Get())
+        text->text = described ? slot.description : Translate("A_Basic_NoData");
     ShowPanel(loadOkButton, described);
     ShowPanel(loadCancelButton, true);
     ShowPanel(loadingPanel, false);

@@ -58,7 +58,8 @@ void MainController::ReportScore() {
     auto send = [this, &services, id, value, report, mode] {
         services.ReportScore(id, value, [this, id, report, mode](const gs::Result<gs::ScoreResult>& result) {
             if (instance != this) return;
-            if (!result.IsOk()) Log::Error("The score could not be reported: " + std::string(gs::StatusName(result.status)));
+            if (!result.IsOk())
+                Log::Error("The score could not be reported: " + std::string(gs::StatusName(result.status)));
             // Successful or not, the rank is fetched.
             StartSequence(LoadRankProcess(id, report, mode));
         });

@@ -80,7 +80,7 @@ def cloud_notice(name, term, ok_click):
 
 def confirmation(name, title, description, last_text, cancel_name, cancel_click, ok_name, ok_term, ok_click):
     return modal(name, (900, 900), [
-        ribbon(name + "TitleRibbon", title, 420, width=720),
+        ribbon(name + "TitleRibbon", title, 420, width=800),
         obj(name + "Icon", rect(pos=(0, 230), size=(150, 150)), [image("ui/icons/cloud.svg", "#7cb8e8",
                                                                        raycast=False)]),
         obj(name + "Description", rect(pos=(0, 60), size=(780, 150)), [label(term=description, size=40, color=INK)]),

@@ -14,13 +14,14 @@ std::optional<std::string> Run(std::string_view input, std::string_view passphra
     const auto key = CloudCrypto::KeyOf(passphrase);
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!context) return std::nullopt;
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), key.data(), encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), key.data(),
+                          encrypt ? 1 : 0) != 1)
         return std::nullopt;
     std::string out(input.size() + 32, '\0');
     int written = 0, last = 0;
     auto* buffer = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(context.get(), buffer, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                         int(input.size())) != 1)
+    if (EVP_CipherUpdate(context.get(), buffer, &written,
+                         reinterpret_cast<const unsigned char*>(input.data()), int(input.size())) != 1)
         return std::nullopt;
     if (EVP_CipherFinal_ex(context.get(), buffer + written, &last) != 1) return std::nullopt;
     out.resize(std::size_t(written + last));
@@ -34,7 +35,8 @@ bool IsBase64Char(char c) {
 
 std::array<unsigned char, 16> CloudCrypto::KeyOf(std::string_view passphrase) {
     std::array<unsigned char, 16> key{};
-    for (std::size_t i = 0; i < key.size() && i < passphrase.size(); ++i) key[i] = static_cast<unsigned char>(passphrase[i]);
+    for (std::size_t i = 0; i < key.size() && i < passphrase.size(); ++i)
+        key[i] = static_cast<unsigned char>(passphrase[i]);
     return key;
 }
 
@@ -50,8 +52,9 @@ std::optional<std::string> CloudCrypto::Decrypt(std::string_view base64, std::st
 
 std::string CloudCrypto::EncodeBase64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
     out.resize(std::size_t(length));
     return out;
 }

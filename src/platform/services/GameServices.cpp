@@ -14,7 +14,8 @@ namespace gs = gameservices;
 namespace {
 const char* const MODE_BOARD_KEYS[] = {"services.leaderboards.normal", "services.leaderboards.speed",
                                        "services.leaderboards.min", "services.leaderboards.score"};
-const char* const MODE_BOARD_DEFAULTS[] = {"purrfall.normal", "purrfall.speed", "purrfall.min", "purrfall.score"};
+const char* const MODE_BOARD_DEFAULTS[] = {"purrfall.normal", "purrfall.speed", "purrfall.min",
+                                           "purrfall.score"};
 }  // namespace
 
 GameServices::GameServices(Engine& e) : engine(e) {
@@ -159,7 +160,8 @@ void GameServices::GetRank(const std::string& board, Done<gs::RankInfo> done) {
     backend->GetRank(board, std::move(tracked));
 }
 
-void GameServices::GetTop(const std::string& board, std::int64_t count, Done<std::vector<gs::BoardEntry>> done) {
+void GameServices::GetTop(const std::string& board, std::int64_t count,
+                          Done<std::vector<gs::BoardEntry>> done) {
     auto tracked = Track(std::move(done));
     backend->GetTop(board, count, std::move(tracked));
 }

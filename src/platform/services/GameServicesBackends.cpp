@@ -49,29 +49,34 @@ public:
         });
     }
     void GetRank(const std::string& board, Done<gs::RankInfo> done) override {
-        Answer<gs::RankInfo>(std::move(done),
-                             [&] { return services->GetRank(credentials.token, credentials.playerId, board); });
+        Answer<gs::RankInfo>(std::move(done), [&] {
+            return services->GetRank(credentials.token, credentials.playerId, board);
+        });
     }
-    void GetTop(const std::string& board, std::int64_t count, Done<std::vector<gs::BoardEntry>> done) override {
-        Answer<std::vector<gs::BoardEntry>>(std::move(done),
-                                            [&] { return services->GetTop(credentials.token, board, count); });
+    void GetTop(const std::string& board, std::int64_t count,
+                Done<std::vector<gs::BoardEntry>> done) override {
+        Answer<std::vector<gs::BoardEntry>>(
+            std::move(done), [&] { return services->GetTop(credentials.token, board, count); });
     }
-    void GetAround(const std::string& board, std::int64_t count, Done<std::vector<gs::BoardEntry>> done) override {
+    void GetAround(const std::string& board, std::int64_t count,
+                   Done<std::vector<gs::BoardEntry>> done) override {
         Answer<std::vector<gs::BoardEntry>>(std::move(done), [&] {
             return services->GetAround(credentials.token, credentials.playerId, board, count);
         });
     }
     void OpenSlot(const std::string& name, Done<gs::SlotInfo> done) override {
-        Answer<gs::SlotInfo>(std::move(done),
-                             [&] { return services->OpenSlot(credentials.token, credentials.playerId, name); });
+        Answer<gs::SlotInfo>(std::move(done), [&] {
+            return services->OpenSlot(credentials.token, credentials.playerId, name);
+        });
     }
     void ReadSlot(const std::string& name, Done<gs::Slot> done) override {
         Answer<gs::Slot>(std::move(done),
                          [&] { return services->ReadSlot(credentials.token, credentials.playerId, name); });
     }
     void WriteSlot(const gs::SlotWrite& write, Done<gs::SlotInfo> done) override {
-        Answer<gs::SlotInfo>(std::move(done),
-                             [&] { return services->WriteSlot(credentials.token, credentials.playerId, write); });
+        Answer<gs::SlotInfo>(std::move(done), [&] {
+            return services->WriteSlot(credentials.token, credentials.playerId, write);
+        });
     }
 
     int Poll() override {
@@ -119,10 +124,12 @@ public:
     void GetRank(const std::string& board, Done<gs::RankInfo> done) override {
         client->GetRank(board, "", std::move(done));
     }
-    void GetTop(const std::string& board, std::int64_t count, Done<std::vector<gs::BoardEntry>> done) override {
+    void GetTop(const std::string& board, std::int64_t count,
+                Done<std::vector<gs::BoardEntry>> done) override {
         client->GetTop(board, count, std::move(done));
     }
-    void GetAround(const std::string& board, std::int64_t count, Done<std::vector<gs::BoardEntry>> done) override {
+    void GetAround(const std::string& board, std::int64_t count,
+                   Done<std::vector<gs::BoardEntry>> done) override {
         client->GetAround(board, count, std::move(done));
     }
     void OpenSlot(const std::string& name, Done<gs::SlotInfo> done) override {

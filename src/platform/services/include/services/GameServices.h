@@ -38,7 +38,8 @@ public:
     virtual void SetCredentials(const gameservices::PlayerCredentials& credentials) = 0;
     virtual void CreatePlayer(Done<gameservices::PlayerCredentials> done) = 0;
     virtual void GetPlayer(Done<gameservices::Player> done) = 0;
-    virtual void ReportScore(const std::string& board, std::int64_t score, Done<gameservices::ScoreResult> done) = 0;
+    virtual void ReportScore(const std::string& board, std::int64_t score,
+                             Done<gameservices::ScoreResult> done) = 0;
     virtual void GetRank(const std::string& board, Done<gameservices::RankInfo> done) = 0;
     virtual void GetTop(const std::string& board, std::int64_t count,
                         Done<std::vector<gameservices::BoardEntry>> done) = 0;
@@ -79,8 +80,10 @@ public:
     // or cloud call signs in again).
     void ReportScore(const std::string& board, std::int64_t score, Done<gameservices::ScoreResult> done);
     void GetRank(const std::string& board, Done<gameservices::RankInfo> done);
-    void GetTop(const std::string& board, std::int64_t count, Done<std::vector<gameservices::BoardEntry>> done);
-    void GetAround(const std::string& board, std::int64_t count, Done<std::vector<gameservices::BoardEntry>> done);
+    void GetTop(const std::string& board, std::int64_t count,
+                Done<std::vector<gameservices::BoardEntry>> done);
+    void GetAround(const std::string& board, std::int64_t count,
+                   Done<std::vector<gameservices::BoardEntry>> done);
     void OpenSlot(const std::string& name, Done<gameservices::SlotInfo> done);
     void ReadSlot(const std::string& name, Done<gameservices::Slot> done);
     void WriteSlot(const gameservices::SlotWrite& write, Done<gameservices::SlotInfo> done);
