@@ -13,10 +13,12 @@
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
+#include "persistence/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
 #include "shell/PanelSwitchController.h"
+#include "shell/RatingController.h"
 #include "shell/ScreenSafeAreaController.h"
 
 namespace purrfall {
@@ -97,6 +99,8 @@ void RegisterGameComponents(Engine& engine) {
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
     });
     registry.Register<PanelSwitchController>("PanelSwitch");
+    registry.Register<AnalyticsController>("AnalyticsController");
+    registry.Register<RatingController>("RatingController");
     registry.Register<BackButtonController>("BackButtonController");
     registry.Register<DangerousAreaController>("DangerousAreaController");
     registry.Register<StartLineController>("StartLineController");

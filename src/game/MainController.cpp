@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -67,6 +68,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterOutreachMethods();
     RegisterShellMethods();
     RegisterServicesMethods();
 }
@@ -82,6 +84,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindOutreach();
     AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
@@ -460,6 +463,7 @@ void MainController::UpdateClocks() {
         } else {
             SetText(playAgainCountText_Text, "0");
             SetFill(playAgainCountImage, 0.0f);
+            if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, -1);
             playAgainCheck = false;
             PlayAgainCloseButton();
         }

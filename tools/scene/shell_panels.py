@@ -2,6 +2,7 @@
 notice and the profile panel, with the places in the settings panel where later switches and buttons go.
 main_scene.py puts them on its canvas."""
 from scenelib import *
+from outreach_panels import setting_links_row
 
 LANGUAGES = [("en", "Language_English"), ("ko", "Language_Korean"), ("ja", "Language_Japanese"),
              ("zh-tw", "Language_ChineseTraditional"), ("zh-sc", "Language_ChineseSimplified"),
@@ -85,7 +86,7 @@ def setting_panel():
         # Places for the cloud save, the rating and outside links, the advert consent and the two
         # accessibility switches; their parts of the game fill and show them.
         place("cloudSaveLoadPlace", 150, [("cloudSaveButtonPlace", -215, 400), ("cloudLoadButtonPlace", 215, 400)]),
-        place("ratingLinksPlace", 150, [("ratingButtonPlace", -215, 400), ("outsideLinksPlace", 215, 400)]),
+        setting_links_row(),
         place("adConsentPlace", 130, [("adConsentButtonPlace", 0, 840)]),
         place("accessibilityPlace", 260, [("showLevelsSwitchPlace", -215, 400), ("reduceMotionSwitchPlace", 215, 400)]),
         obj("settingQuitRow", rect(size=(0, 160)), children=wide(
