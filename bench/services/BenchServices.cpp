@@ -21,7 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 // PURRFALL_BENCH_PLAYERS sets another board size (a quicker look while tuning).
-const int PLAYERS = std::getenv("PURRFALL_BENCH_PLAYERS") ? std::atoi(std::getenv("PURRFALL_BENCH_PLAYERS")) : 1000000;
+const int PLAYERS =
+    std::getenv("PURRFALL_BENCH_PLAYERS") ? std::atoi(std::getenv("PURRFALL_BENCH_PLAYERS")) : 1000000;
 const int CLIENTS = 64;
 const char* BOARD = "purrfall.normal";
 
@@ -30,9 +31,15 @@ std::string Hex(std::uint64_t value, int digits) {
     for (int i = digits - 1; i >= 0 && value; --i, value >>= 4) text[i] = "0123456789abcdef"[value & 15];
     return text;
 }
-std::string PlayerId(int i) { return Hex(0xb0a2d000ull, 16) + Hex(i, 16); }
-std::string Secret(int i) { return Hex(0x5ec2e7ull * (i + 1), 32) + Hex(i * 2654435761ull, 32); }
-std::string Token(int i) { return PlayerId(i) + "." + Secret(i); }
+std::string PlayerId(int i) {
+    return Hex(0xb0a2d000ull, 16) + Hex(i, 16);
+}
+std::string Secret(int i) {
+    return Hex(0x5ec2e7ull * (i + 1), 32) + Hex(i * 2654435761ull, 32);
+}
+std::string Token(int i) {
+    return PlayerId(i) + "." + Secret(i);
+}
 
 // Scores of a popular game: most near the middle, a long tail up.
 std::int64_t RandomScore(std::mt19937_64& random) {
@@ -70,8 +77,7 @@ struct Site {
                          std::chrono::duration<double>(Clock::now() - started).count());
         }
         server = std::make_unique<services_test::ServerProcess>(std::vector<std::string>{
-            "--db", url, "--rate-limit", "0", "--threads", "160", "--db-connections",
-            "64"});
+            "--db", url, "--rate-limit", "0", "--threads", "160", "--db-connections", "64"});
     }
 
     static Site& Get(const std::string& kind) {
@@ -89,16 +95,17 @@ double Percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
-// 64 clients, each with a kept-alive connection, send requestsPerClient requests; reportShare of them
-// are score reports of a random player, the rest rank queries of a random player.
-void RunLoad(benchmark::State& state, const std::string& kind, double reportShare, int requestsPerClient) {
+// clientCount clients (64 unless said), each with a kept-alive connection, send requestsPerClient requests;
+// reportShare of them are score reports of a random player, the rest rank queries of a random player.
+void RunLoad(benchmark::State& state, const std::string& kind, double reportShare, int requestsPerClient,
+             int clientCount = CLIENTS) {
     Site& site = Site::Get(kind);
     for (auto _ : state) {
-        std::vector<std::vector<double>> rankMs(CLIENTS), reportMs(CLIENTS);
+        std::vector<std::vector<double>> rankMs(clientCount), reportMs(clientCount);
         std::atomic<int> failures = 0;
         auto started = Clock::now();
         std::vector<std::thread> clients;
-        for (int c = 0; c < CLIENTS; ++c)
+        for (int c = 0; c < clientCount; ++c)
             clients.emplace_back([&, c] {
                 httplib::Client http("127.0.0.1", site.server->Port());
                 http.set_keep_alive(true);
@@ -113,15 +120,24 @@ void RunLoad(benchmark::State& state, const std::string& kind, double reportShar
                     bool report = kindOf(random) < reportShare;
                     auto begin = Clock::now();
                     httplib::Result result =
-                        report ? http.Post(("/v1/boards/" + std::string(BOARD) + "/players/" + PlayerId(p) + "/score").c_str(),
-                                           auth, nlohmann::json{{"score", RandomScore(random)}}.dump(), "application/json")
-                               : http.Get(("/v1/boards/" + std::string(BOARD) + "/players/" + PlayerId(p) + "/rank").c_str(),
-                                          auth);
+                        report
+                            ? http.Post(
+                                  ("/v1/boards/" + std::string(BOARD) + "/players/" + PlayerId(p) + "/score")
+                                      .c_str(),
+                                  auth, nlohmann::json{{"score", RandomScore(random)}}.dump(),
+                                  "application/json")
+                            : http.Get(
+                                  ("/v1/boards/" + std::string(BOARD) + "/players/" + PlayerId(p) + "/rank")
+                                      .c_str(),
+                                  auth);
                     double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
                     if (!result || result->status != 200) {
                         if (++failures <= 3)
-                            std::fprintf(stderr, "failed after %.0f ms: %d %s\n", std::chrono::duration<double, std::milli>(Clock::now() - begin).count(), result ? result->status : 0,
-                                         result ? result->body.c_str() : httplib::to_string(result.error()).c_str());
+                            std::fprintf(
+                                stderr, "failed after %.0f ms: %d %s\n",
+                                std::chrono::duration<double, std::milli>(Clock::now() - begin).count(),
+                                result ? result->status : 0,
+                                result ? result->body.c_str() : httplib::to_string(result.error()).c_str());
                     }
                     (report ? reportMs : rankMs)[c].push_back(ms);
                 }
@@ -130,7 +146,7 @@ void RunLoad(benchmark::State& state, const std::string& kind, double reportShar
         double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         state.SetIterationTime(seconds);
         std::vector<double> ranks, reports;
-        for (int c = 0; c < CLIENTS; ++c) {
+        for (int c = 0; c < clientCount; ++c) {
             ranks.insert(ranks.end(), rankMs[c].begin(), rankMs[c].end());
             reports.insert(reports.end(), reportMs[c].begin(), reportMs[c].end());
         }
@@ -147,14 +163,33 @@ void RunLoad(benchmark::State& state, const std::string& kind, double reportShar
     }
 }
 
-void BM_Rank_SQLite(benchmark::State& state) { RunLoad(state, "sqlite", 0.0, 400); }
-void BM_Rank_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 0.0, 400); }
-void BM_Mixed_SQLite(benchmark::State& state) { RunLoad(state, "sqlite", 0.5, 40); }
-void BM_Mixed_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 0.5, 300); }
-void BM_Report_PostgreSQL(benchmark::State& state) { RunLoad(state, "postgresql", 1.0, 150); }
+// One client alone: what a rank costs without queueing behind 63 others.
+void BM_RankOneClient_SQLite(benchmark::State& state) {
+    RunLoad(state, "sqlite", 0.0, 2000, 1);
+}
+void BM_RankOneClient_PostgreSQL(benchmark::State& state) {
+    RunLoad(state, "postgresql", 0.0, 2000, 1);
+}
+void BM_Rank_SQLite(benchmark::State& state) {
+    RunLoad(state, "sqlite", 0.0, 400);
+}
+void BM_Rank_PostgreSQL(benchmark::State& state) {
+    RunLoad(state, "postgresql", 0.0, 400);
+}
+void BM_Mixed_SQLite(benchmark::State& state) {
+    RunLoad(state, "sqlite", 0.5, 200);
+}
+void BM_Mixed_PostgreSQL(benchmark::State& state) {
+    RunLoad(state, "postgresql", 0.5, 300);
+}
+void BM_Report_PostgreSQL(benchmark::State& state) {
+    RunLoad(state, "postgresql", 1.0, 150);
+}
 
+BENCHMARK(BM_RankOneClient_SQLite)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rank_SQLite)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mixed_SQLite)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankOneClient_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rank_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mixed_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PostgreSQL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -131,8 +131,8 @@ bool HttpApi::TakeCreateToken(const std::string& address) {
     auto [it, inserted] = createBuckets.try_emplace(address, Bucket{options.createsPerMinutePerAddress, now});
     if (!inserted) {
         double minutes = std::chrono::duration<double>(now - it->second.at).count() / 60;
-        it->second.tokens =
-            std::min(options.createsPerMinutePerAddress, it->second.tokens + minutes * options.createsPerMinutePerAddress);
+        it->second.tokens = std::min(options.createsPerMinutePerAddress,
+                                     it->second.tokens + minutes * options.createsPerMinutePerAddress);
         it->second.at = now;
     }
     if (it->second.tokens < 1) return false;
@@ -149,7 +149,9 @@ void HttpApi::Mount(httplib::Server& server) {
     server.set_error_handler(httplib::Server::HandlerWithResponse([](Req, Res res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         Status status = gameservices::StatusOfHttp(res.status);
-        std::string message = res.status == 404 ? "no such route" : res.status == 413 ? "the body is too large" : "refused";
+        std::string message = res.status == 404   ? "no such route"
+                              : res.status == 413 ? "the body is too large"
+                                                  : "refused";
         res.set_content(gameservices::ErrorJson(status, res.status == 413 ? "body" : "", message).dump(),
                         "application/json");
         return httplib::Server::HandlerResponse::Handled;
@@ -175,14 +177,17 @@ void HttpApi::Mount(httplib::Server& server) {
     });
 
     server.Post("/v1/players", [this, &svc](Req req, Res res) {
-        if (req.body.size() > SMALL_BODY) return SendError(res, Status::TooLarge, "body", "the body is too large");
+        if (req.body.size() > SMALL_BODY)
+            return SendError(res, Status::TooLarge, "body", "the body is too large");
         if (!TakeCreateToken(req.remote_addr))
             return SendError(res, Status::RateLimited, "", "too many new players from this address");
-        Send(res, svc.CreatePlayer(), [](const auto& v) { return gameservices::ToJson(v); }, 201);
+        Send(
+            res, svc.CreatePlayer(), [](const auto& v) { return gameservices::ToJson(v); }, 201);
     });
 
     server.Get(R"(/v1/players/([^/]+))", [&svc](Req req, Res res) {
-        Send(res, svc.GetPlayer(BearerToken(req), req.matches[1]), [](const auto& v) { return gameservices::ToJson(v); });
+        Send(res, svc.GetPlayer(BearerToken(req), req.matches[1]),
+             [](const auto& v) { return gameservices::ToJson(v); });
     });
 
     server.Put(R"(/v1/players/([^/]+)/name)", [&svc](Req req, Res res) {
@@ -266,7 +271,8 @@ void HttpApi::Mount(httplib::Server& server) {
             std::string at = "events[" + std::to_string(i) + "]";
             if (!item.is_object()) return SendError(res, Status::BadRequest, at, "expected an object");
             gameservices::AnalyticsEvent event;
-            if (!ReadString(item, "name", event.name, res, true, 256) || !ReadInt(item, "value", event.value, res) ||
+            if (!ReadString(item, "name", event.name, res, true, 256) ||
+                !ReadInt(item, "value", event.value, res) ||
                 !ReadInt(item, "time_ms", event.timeMs, res, false)) {
                 // Name the element, not only its field.
                 json error = json::parse(res.body);
@@ -275,8 +281,9 @@ void HttpApi::Mount(httplib::Server& server) {
             }
             events.push_back(std::move(event));
         }
-        Send(res, svc.PostEvents(BearerToken(req), events),
-             [](std::int64_t accepted) { return json{{"accepted", accepted}}; });
+        Send(res, svc.PostEvents(BearerToken(req), events), [](std::int64_t accepted) {
+            return json{{"accepted", accepted}};
+        });
     });
 
     server.Post("/v1/crashes", [&svc](Req req, Res res) {
@@ -301,11 +308,13 @@ void HttpApi::Mount(httplib::Server& server) {
                 return SendJson(res, 400, error);
             }
             if (fatal != item.end()) {
-                if (!fatal->is_boolean()) return SendError(res, Status::BadRequest, at + ".fatal", "expected true or false");
+                if (!fatal->is_boolean())
+                    return SendError(res, Status::BadRequest, at + ".fatal", "expected true or false");
                 report.fatal = fatal->get<bool>();
             }
             if (keys != item.end()) {
-                if (!keys->is_object()) return SendError(res, Status::BadRequest, at + ".keys", "expected an object");
+                if (!keys->is_object())
+                    return SendError(res, Status::BadRequest, at + ".keys", "expected an object");
                 for (const auto& [key, value] : keys->items()) {
                     if (!value.is_string())
                         return SendError(res, Status::BadRequest, at + ".keys", "values are strings");
@@ -314,12 +323,14 @@ void HttpApi::Mount(httplib::Server& server) {
             }
             reports.push_back(std::move(report));
         }
-        Send(res, svc.PostCrashReports(BearerToken(req), reports),
-             [](std::int64_t accepted) { return json{{"accepted", accepted}}; });
+        Send(res, svc.PostCrashReports(BearerToken(req), reports), [](std::int64_t accepted) {
+            return json{{"accepted", accepted}};
+        });
     });
 
     server.Get("/v1/admin/event-counts", [&svc](Req req, Res res) {
-        auto counts = svc.CountEvents(BearerToken(req), req.get_param_value("from"), req.get_param_value("to"));
+        auto counts =
+            svc.CountEvents(BearerToken(req), req.get_param_value("from"), req.get_param_value("to"));
         Send(res, counts, [](const std::vector<gameservices::EventCount>& list) {
             json array = json::array();
             for (const auto& count : list) array.push_back(gameservices::ToJson(count));

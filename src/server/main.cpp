@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         } else if (const char* env = std::getenv("PURRFALL_ADMIN_TOKEN")) {
             admin = env;
         }
-        while (!admin.empty() && (admin.back() == '\n' || admin.back() == '\r' || admin.back() == ' ')) admin.pop_back();
+        while (!admin.empty() && (admin.back() == '\n' || admin.back() == '\r' || admin.back() == ' '))
+            admin.pop_back();
         if (!admin.empty()) {
             if (admin.size() < 16) return Usage("the admin token needs 16 characters or more");
             config.adminTokenSha256 = gameservices::Sha256Hex(admin);
@@ -154,7 +155,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<gameservices::GameServices> services;
     try {
-        services = std::make_unique<gameservices::GameServices>(gameservices::OpenStorage(db, connections), config);
+        services =
+            std::make_unique<gameservices::GameServices>(gameservices::OpenStorage(db, connections), config);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "purrfall-services: cannot open the database: %s\n", error.what());
         return 1;
@@ -192,7 +194,8 @@ int main(int argc, char** argv) {
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         listenFd = fd;
     });
-    int bound = port == 0 ? server->bind_to_any_port(listen) : (server->bind_to_port(listen, port) ? port : -1);
+    int bound =
+        port == 0 ? server->bind_to_any_port(listen) : (server->bind_to_port(listen, port) ? port : -1);
     if (bound < 0) {
         std::fprintf(stderr, "purrfall-services: cannot listen on %s:%d\n", listen.c_str(), port);
         return 1;

@@ -41,7 +41,8 @@ std::string Sha256(const std::string& text) {
 }
 
 bool IsHex(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Counts the code points of valid UTF-8; -1 when the text is not valid UTF-8 or holds a control
@@ -106,8 +107,8 @@ std::int64_t DayNumber(const std::string& day) {
 bool ValidSlotName(const std::string& name) {
     if (name.empty() || name.size() > MAX_SLOT_NAME_CHARS) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
     });
 }
 
@@ -141,15 +142,24 @@ Result<T> Guarded(Body body) {
 
 int HttpStatusOf(Status status) {
     switch (status) {
-        case Status::Ok: return 200;
-        case Status::BadRequest: return 400;
-        case Status::Unauthorized: return 401;
-        case Status::Forbidden: return 403;
-        case Status::NotFound: return 404;
-        case Status::Conflict: return 409;
-        case Status::TooLarge: return 413;
-        case Status::RateLimited: return 429;
-        case Status::Unavailable: return 503;
+        case Status::Ok:
+            return 200;
+        case Status::BadRequest:
+            return 400;
+        case Status::Unauthorized:
+            return 401;
+        case Status::Forbidden:
+            return 403;
+        case Status::NotFound:
+            return 404;
+        case Status::Conflict:
+            return 409;
+        case Status::TooLarge:
+            return 413;
+        case Status::RateLimited:
+            return 429;
+        case Status::Unavailable:
+            return 503;
     }
     return 503;
 }
@@ -157,28 +167,45 @@ int HttpStatusOf(Status status) {
 Status StatusOfHttp(int http) {
     if (http >= 200 && http < 300) return Status::Ok;
     switch (http) {
-        case 400: return Status::BadRequest;
-        case 401: return Status::Unauthorized;
-        case 403: return Status::Forbidden;
-        case 404: return Status::NotFound;
-        case 409: return Status::Conflict;
-        case 413: return Status::TooLarge;
-        case 429: return Status::RateLimited;
-        default: return http >= 400 && http < 500 ? Status::BadRequest : Status::Unavailable;
+        case 400:
+            return Status::BadRequest;
+        case 401:
+            return Status::Unauthorized;
+        case 403:
+            return Status::Forbidden;
+        case 404:
+            return Status::NotFound;
+        case 409:
+            return Status::Conflict;
+        case 413:
+            return Status::TooLarge;
+        case 429:
+            return Status::RateLimited;
+        default:
+            return http >= 400 && http < 500 ? Status::BadRequest : Status::Unavailable;
     }
 }
 
 const char* StatusName(Status status) {
     switch (status) {
-        case Status::Ok: return "ok";
-        case Status::BadRequest: return "bad_request";
-        case Status::Unauthorized: return "unauthorized";
-        case Status::Forbidden: return "forbidden";
-        case Status::NotFound: return "not_found";
-        case Status::Conflict: return "conflict";
-        case Status::TooLarge: return "too_large";
-        case Status::RateLimited: return "rate_limited";
-        case Status::Unavailable: return "unavailable";
+        case Status::Ok:
+            return "ok";
+        case Status::BadRequest:
+            return "bad_request";
+        case Status::Unauthorized:
+            return "unauthorized";
+        case Status::Forbidden:
+            return "forbidden";
+        case Status::NotFound:
+            return "not_found";
+        case Status::Conflict:
+            return "conflict";
+        case Status::TooLarge:
+            return "too_large";
+        case Status::RateLimited:
+            return "rate_limited";
+        case Status::Unavailable:
+            return "unavailable";
     }
     return "unavailable";
 }
@@ -200,8 +227,8 @@ std::vector<BoardConfig> ParseBoards(const std::string& text) {
             !item.contains("min") || !item.contains("max") || !item["min"].is_number_integer() ||
             !item["max"].is_number_integer())
             throw std::invalid_argument("boards: each board needs id, order, min and max");
-        BoardConfig board{item["id"].get<std::string>(), item["order"] == "lower", item["min"].get<std::int64_t>(),
-                          item["max"].get<std::int64_t>()};
+        BoardConfig board{item["id"].get<std::string>(), item["order"] == "lower",
+                          item["min"].get<std::int64_t>(), item["max"].get<std::int64_t>()};
         if (item["order"] != "lower" && item["order"] != "higher")
             throw std::invalid_argument("boards: order is \"higher\" or \"lower\"");
         boards.push_back(board);
@@ -214,7 +241,8 @@ std::string Sha256Hex(const std::string& text) {
     return Hex(reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
 }
 
-GameServices::GameServices(std::unique_ptr<Storage> storage, ServicesConfig settings) : config(std::move(settings)) {
+GameServices::GameServices(std::unique_ptr<Storage> storage, ServicesConfig settings)
+    : config(std::move(settings)) {
     if (!config.clock)
         config.clock = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -232,7 +260,9 @@ GameServices::GameServices(std::unique_ptr<Storage> storage, ServicesConfig sett
 
 GameServices::~GameServices() = default;
 
-std::int64_t GameServices::Now() const { return config.clock(); }
+std::int64_t GameServices::Now() const {
+    return config.clock();
+}
 
 const BoardConfig* GameServices::FindBoard(const std::string& id) const {
     for (const BoardConfig& board : config.boards)
@@ -240,7 +270,9 @@ const BoardConfig* GameServices::FindBoard(const std::string& id) const {
     return nullptr;
 }
 
-const std::vector<BoardConfig>& GameServices::Boards() const { return config.boards; }
+const std::vector<BoardConfig>& GameServices::Boards() const {
+    return config.boards;
+}
 
 bool GameServices::TakeRateToken(const std::string& playerId) {
     if (config.rateLimitPerSecond <= 0) return true;
@@ -278,8 +310,8 @@ Result<PlayerCredentials> GameServices::CreatePlayer() {
 Result<std::string> GameServices::Authenticate(const std::string& token) {
     return Guarded<std::string>([&]() -> Result<std::string> {
         const std::size_t dot = token.find('.');
-        if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 || !IsHex(token.substr(0, dot)) ||
-            !IsHex(token.substr(dot + 1)))
+        if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 ||
+            !IsHex(token.substr(0, dot)) || !IsHex(token.substr(dot + 1)))
             return Fail<std::string>(Status::Unauthorized, "token", "missing or malformed token");
         std::string playerId = token.substr(0, dot);
         std::optional<PlayerRecord> player = store->FindPlayer(playerId);
@@ -297,13 +329,13 @@ Result<std::string> GameServices::Authenticate(const std::string& token) {
 }
 
 // Authenticates the token and checks that it is playerId's own.
-#define PURRFALL_OWNER_OR_FAIL(T)                                                                   \
-    Result<std::string> caller = Authenticate(token);                                               \
-    if (!caller.IsOk()) return Fail<T>(caller.status, caller.field, caller.message);                \
+#define PURRFALL_OWNER_OR_FAIL(T)                                                    \
+    Result<std::string> caller = Authenticate(token);                                \
+    if (!caller.IsOk()) return Fail<T>(caller.status, caller.field, caller.message); \
     if (caller.value != playerId) return Fail<T>(Status::Forbidden, "player_id", "not your player");
 
-#define PURRFALL_SIGNED_IN_OR_FAIL(T)                  \
-    Result<std::string> caller = Authenticate(token);  \
+#define PURRFALL_SIGNED_IN_OR_FAIL(T)                 \
+    Result<std::string> caller = Authenticate(token); \
     if (!caller.IsOk()) return Fail<T>(caller.status, caller.field, caller.message);
 
 Result<Player> GameServices::GetPlayer(const std::string& token, const std::string& playerId) {
@@ -319,13 +351,16 @@ Result<Player> GameServices::SetDisplayName(const std::string& token, const std:
                                             const std::string& name) {
     PURRFALL_OWNER_OR_FAIL(Player)
     long length = CountPrintable(name);
-    if (length < 0) return Fail<Player>(Status::BadRequest, "display_name", "not valid UTF-8 or holds control characters");
+    if (length < 0)
+        return Fail<Player>(Status::BadRequest, "display_name",
+                            "not valid UTF-8 or holds control characters");
     if (static_cast<std::size_t>(length) > MAX_DISPLAY_NAME_CHARS)
         return Fail<Player>(Status::BadRequest, "display_name", "longer than 32 characters");
     if (!name.empty() && name.find_first_not_of(' ') == std::string::npos)
         return Fail<Player>(Status::BadRequest, "display_name", "only spaces");
     return Guarded<Player>([&]() -> Result<Player> {
-        if (!store->SetDisplayName(playerId, name)) return Fail<Player>(Status::NotFound, "player_id", "no such player");
+        if (!store->SetDisplayName(playerId, name))
+            return Fail<Player>(Status::NotFound, "player_id", "no such player");
         return Ok(Player{playerId, name});
     });
 }
@@ -340,10 +375,10 @@ Result<ScoreResult> GameServices::ReportScore(const std::string& token, const st
     return Guarded<ScoreResult>([&]() -> Result<ScoreResult> {
         BoardLayout board(*config);
         ScoreResult result;
-        result.improved = store->ReportScore(board, playerId, score, Now());
-        std::optional<ScoreRecord> best = store->FindScore(board, playerId);
-        if (!best) throw StorageError("score vanished", true);
-        result.rank = {store->RankOfKey(board, best->key), store->Total(board), best->score};
+        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now());
+        result.improved = outcome.improved;
+        auto [rank, total] = store->RankAndTotal(board, outcome.bestKey);
+        result.rank = {rank, total, outcome.bestScore};
         return Ok(result);
     });
 }
@@ -357,7 +392,8 @@ Result<RankInfo> GameServices::GetRank(const std::string& token, const std::stri
         BoardLayout board(*config);
         std::optional<ScoreRecord> best = store->FindScore(board, playerId);
         if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
-        return Ok(RankInfo{store->RankOfKey(board, best->key), store->Total(board), best->score});
+        auto [rank, total] = store->RankAndTotal(board, best->key);
+        return Ok(RankInfo{rank, total, best->score});
     });
 }
 
@@ -388,7 +424,8 @@ Result<std::vector<BoardEntry>> GameServices::GetAround(const std::string& token
     });
 }
 
-Result<SlotInfo> GameServices::OpenSlot(const std::string& token, const std::string& playerId, const std::string& name) {
+Result<SlotInfo> GameServices::OpenSlot(const std::string& token, const std::string& playerId,
+                                        const std::string& name) {
     PURRFALL_OWNER_OR_FAIL(SlotInfo)
     if (!ValidSlotName(name)) return Fail<SlotInfo>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
     return Guarded<SlotInfo>([&] {
@@ -399,7 +436,8 @@ Result<SlotInfo> GameServices::OpenSlot(const std::string& token, const std::str
     });
 }
 
-Result<Slot> GameServices::ReadSlot(const std::string& token, const std::string& playerId, const std::string& name) {
+Result<Slot> GameServices::ReadSlot(const std::string& token, const std::string& playerId,
+                                    const std::string& name) {
     PURRFALL_OWNER_OR_FAIL(Slot)
     if (!ValidSlotName(name)) return Fail<Slot>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
     return Guarded<Slot>([&]() -> Result<Slot> {
@@ -409,14 +447,17 @@ Result<Slot> GameServices::ReadSlot(const std::string& token, const std::string&
     });
 }
 
-Result<SlotInfo> GameServices::WriteSlot(const std::string& token, const std::string& playerId, const SlotWrite& write) {
+Result<SlotInfo> GameServices::WriteSlot(const std::string& token, const std::string& playerId,
+                                         const SlotWrite& write) {
     PURRFALL_OWNER_OR_FAIL(SlotInfo)
-    if (!ValidSlotName(write.name)) return Fail<SlotInfo>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
+    if (!ValidSlotName(write.name))
+        return Fail<SlotInfo>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
     if (write.baseVersion < 0) return Fail<SlotInfo>(Status::BadRequest, "base_version", "must be 0 or more");
     long description = CountPrintable(write.description);
     if (description < 0 || static_cast<std::size_t>(description) > MAX_SLOT_DESCRIPTION_CHARS)
         return Fail<SlotInfo>(Status::BadRequest, "description", "up to 256 printable characters");
-    if (write.playedTimeMs < 0) return Fail<SlotInfo>(Status::BadRequest, "played_time_ms", "must be 0 or more");
+    if (write.playedTimeMs < 0)
+        return Fail<SlotInfo>(Status::BadRequest, "played_time_ms", "must be 0 or more");
     if (write.data.size() > MAX_SLOT_BYTES) return Fail<SlotInfo>(Status::TooLarge, "data", "over 1 MiB");
     return Guarded<SlotInfo>([&]() -> Result<SlotInfo> {
         if (write.baseVersion == 0 && !store->FindSlot(playerId, write.name, false) &&
@@ -428,8 +469,9 @@ Result<SlotInfo> GameServices::WriteSlot(const std::string& token, const std::st
         info.name = write.name;
         if (now) info = now->info;
         if (!version) {
-            Result<SlotInfo> conflict = Fail<SlotInfo>(Status::Conflict, "base_version",
-                                                       "the slot has a newer version; read it or write on top of it");
+            Result<SlotInfo> conflict =
+                Fail<SlotInfo>(Status::Conflict, "base_version",
+                               "the slot has a newer version; read it or write on top of it");
             conflict.value = info;
             return conflict;
         }
@@ -437,9 +479,11 @@ Result<SlotInfo> GameServices::WriteSlot(const std::string& token, const std::st
     });
 }
 
-Result<std::int64_t> GameServices::PostEvents(const std::string& token, const std::vector<AnalyticsEvent>& events) {
+Result<std::int64_t> GameServices::PostEvents(const std::string& token,
+                                              const std::vector<AnalyticsEvent>& events) {
     PURRFALL_SIGNED_IN_OR_FAIL(std::int64_t)
-    if (events.size() > MAX_EVENTS_PER_BATCH) return Fail<std::int64_t>(Status::TooLarge, "events", "over 500 events");
+    if (events.size() > MAX_EVENTS_PER_BATCH)
+        return Fail<std::int64_t>(Status::TooLarge, "events", "over 500 events");
     std::vector<std::string> days;
     const std::int64_t now = Now();
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -447,7 +491,8 @@ Result<std::int64_t> GameServices::PostEvents(const std::string& token, const st
             return Fail<std::int64_t>(Status::BadRequest, "events[" + std::to_string(i) + "].name",
                                       "1..64 of A-Z a-z 0-9 _");
         if (events[i].timeMs < 0)
-            return Fail<std::int64_t>(Status::BadRequest, "events[" + std::to_string(i) + "].time_ms", "negative");
+            return Fail<std::int64_t>(Status::BadRequest, "events[" + std::to_string(i) + "].time_ms",
+                                      "negative");
         // A queued event keeps its own day when its time is plausible (up to 30 days old, not ahead).
         std::int64_t at = events[i].timeMs;
         days.push_back(DayOf(at > 0 && at <= now + DAY_MS && at >= now - 30 * DAY_MS ? at : now));
@@ -458,7 +503,8 @@ Result<std::int64_t> GameServices::PostEvents(const std::string& token, const st
     });
 }
 
-Result<std::int64_t> GameServices::PostCrashReports(const std::string& token, const std::vector<CrashReport>& reports) {
+Result<std::int64_t> GameServices::PostCrashReports(const std::string& token,
+                                                    const std::vector<CrashReport>& reports) {
     PURRFALL_SIGNED_IN_OR_FAIL(std::int64_t)
     if (reports.size() > 50) return Fail<std::int64_t>(Status::TooLarge, "reports", "over 50 reports");
     std::vector<std::string> days, keys;
@@ -470,11 +516,13 @@ Result<std::int64_t> GameServices::PostCrashReports(const std::string& token, co
             return Fail<std::int64_t>(Status::BadRequest, at + "message", "up to 16 KiB of printable text");
         if (report.stack.size() > MAX_CRASH_TEXT_BYTES)
             return Fail<std::int64_t>(Status::BadRequest, at + "stack", "up to 16 KiB");
-        if (report.keys.size() > MAX_CRASH_KEYS) return Fail<std::int64_t>(Status::BadRequest, at + "keys", "over 32 keys");
+        if (report.keys.size() > MAX_CRASH_KEYS)
+            return Fail<std::int64_t>(Status::BadRequest, at + "keys", "over 32 keys");
         nlohmann::json object = nlohmann::json::object();
         for (const auto& [key, value] : report.keys) {
             if (!ValidEventName(key) || value.size() > 1024 || CountPrintable(value) < 0)
-                return Fail<std::int64_t>(Status::BadRequest, at + "keys", "names of A-Z a-z 0-9 _, values to 1 KiB");
+                return Fail<std::int64_t>(Status::BadRequest, at + "keys",
+                                          "names of A-Z a-z 0-9 _, values to 1 KiB");
             object[key] = value;
         }
         keys.push_back(object.dump());
@@ -487,7 +535,8 @@ Result<std::int64_t> GameServices::PostCrashReports(const std::string& token, co
     });
 }
 
-Result<std::vector<EventCount>> GameServices::CountEvents(const std::string& adminToken, const std::string& fromDay,
+Result<std::vector<EventCount>> GameServices::CountEvents(const std::string& adminToken,
+                                                          const std::string& fromDay,
                                                           const std::string& toDay) {
     using Counts = std::vector<EventCount>;
     if (adminToken.empty()) return Fail<Counts>(Status::Unauthorized, "token", "the admin token is needed");
@@ -514,7 +563,8 @@ Result<HealthInfo> GameServices::Health() {
     return Ok(info);
 }
 
-Result<std::int64_t> GameServices::ImportScores(const std::string& boardId, const std::vector<ImportRow>& rows) {
+Result<std::int64_t> GameServices::ImportScores(const std::string& boardId,
+                                                const std::vector<ImportRow>& rows) {
     const BoardConfig* config = FindBoard(boardId);
     if (!config) return Fail<std::int64_t>(Status::NotFound, "board", "no such board");
     std::vector<std::string> hashes;
@@ -522,7 +572,8 @@ Result<std::int64_t> GameServices::ImportScores(const std::string& boardId, cons
     for (const ImportRow& row : rows) {
         if (row.playerId.size() != PLAYER_ID_BYTES * 2 || !IsHex(row.playerId) ||
             row.secret.size() != SECRET_BYTES * 2 || !IsHex(row.secret))
-            return Fail<std::int64_t>(Status::BadRequest, "rows", "player ids of 32 and secrets of 64 hex digits");
+            return Fail<std::int64_t>(Status::BadRequest, "rows",
+                                      "player ids of 32 and secrets of 64 hex digits");
         if (row.score < config->minScore || row.score > config->maxScore)
             return Fail<std::int64_t>(Status::BadRequest, "score", "outside the board's bounds");
         hashes.push_back(Sha256(row.secret));

@@ -13,8 +13,8 @@ namespace {
 // connection that went away (the pool then opens a new one).
 bool Retryable(const char* state) {
     if (!state) return true;
-    return std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 || std::strncmp(state, "08", 2) == 0 ||
-           std::strcmp(state, "57P01") == 0;
+    return std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 ||
+           std::strncmp(state, "08", 2) == 0 || std::strcmp(state, "57P01") == 0;
 }
 
 int HexValue(char c) {
@@ -88,7 +88,8 @@ public:
                     // bytea arrives in hex text form
                     row[c].resize((size - 2) / 2);
                     for (int b = 0; b < (size - 2) / 2; ++b)
-                        row[c][b] = static_cast<char>(HexValue(text[2 + 2 * b]) * 16 + HexValue(text[3 + 2 * b]));
+                        row[c][b] =
+                            static_cast<char>(HexValue(text[2 + 2 * b]) * 16 + HexValue(text[3 + 2 * b]));
                 } else {
                     row[c].assign(text, size);
                 }
@@ -130,6 +131,7 @@ public:
             text.replace(at, 6, "BYTEA");
         return text;
     }
+    bool GroupsCommits() const override { return false; }
     int CounterShards() const override { return 8; }
     void LockSchema(StorageSession& session) override {
         session.Execute("SELECT pg_advisory_xact_lock(7405301)");

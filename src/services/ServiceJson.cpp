@@ -24,8 +24,9 @@ bool Get(const nlohmann::json& json, const char* name, T& out) {
 
 std::string EncodeBase64(const std::string& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                 reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     text.resize(length);
     return text;
 }
@@ -33,10 +34,12 @@ std::string EncodeBase64(const std::string& bytes) {
 std::optional<std::string> DecodeBase64(const std::string& text) {
     if (text.size() % 4 != 0) return std::nullopt;
     for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return std::nullopt;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
+            return std::nullopt;
     std::string bytes(text.size() / 4 * 3, '\0');
-    int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                 reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (length < 0) return std::nullopt;
     // EVP_DecodeBlock counts padding as zero bytes.
     std::size_t padding = 0;
@@ -46,12 +49,21 @@ std::optional<std::string> DecodeBase64(const std::string& text) {
     return bytes;
 }
 
-nlohmann::json ToJson(const PlayerCredentials& v) { return {{"player_id", v.playerId}, {"token", v.token}}; }
-nlohmann::json ToJson(const Player& v) { return {{"player_id", v.playerId}, {"display_name", v.displayName}}; }
-nlohmann::json ToJson(const BoardConfig& v) {
-    return {{"id", v.id}, {"order", v.lowerIsBetter ? "lower" : "higher"}, {"min", v.minScore}, {"max", v.maxScore}};
+nlohmann::json ToJson(const PlayerCredentials& v) {
+    return {{"player_id", v.playerId}, {"token", v.token}};
 }
-nlohmann::json ToJson(const RankInfo& v) { return {{"rank", v.rank}, {"total", v.total}, {"score", v.score}}; }
+nlohmann::json ToJson(const Player& v) {
+    return {{"player_id", v.playerId}, {"display_name", v.displayName}};
+}
+nlohmann::json ToJson(const BoardConfig& v) {
+    return {{"id", v.id},
+            {"order", v.lowerIsBetter ? "lower" : "higher"},
+            {"min", v.minScore},
+            {"max", v.maxScore}};
+}
+nlohmann::json ToJson(const RankInfo& v) {
+    return {{"rank", v.rank}, {"total", v.total}, {"score", v.score}};
+}
 nlohmann::json ToJson(const ScoreResult& v) {
     nlohmann::json json = ToJson(v.rank);
     json["improved"] = v.improved;
@@ -74,13 +86,21 @@ nlohmann::json ToJson(const Slot& v) {
     json["data"] = EncodeBase64(v.data);
     return json;
 }
-nlohmann::json ToJson(const EventCount& v) { return {{"name", v.name}, {"day", v.day}, {"count", v.count}}; }
+nlohmann::json ToJson(const EventCount& v) {
+    return {{"name", v.name}, {"day", v.day}, {"count", v.count}};
+}
 nlohmann::json ToJson(const HealthInfo& v) {
     return {{"status", v.storageOk ? "ok" : "unavailable"}, {"storage", v.storage}};
 }
-nlohmann::json ToJson(const AnalyticsEvent& v) { return {{"name", v.name}, {"value", v.value}, {"time_ms", v.timeMs}}; }
+nlohmann::json ToJson(const AnalyticsEvent& v) {
+    return {{"name", v.name}, {"value", v.value}, {"time_ms", v.timeMs}};
+}
 nlohmann::json ToJson(const CrashReport& v) {
-    return {{"message", v.message}, {"stack", v.stack}, {"fatal", v.fatal}, {"keys", v.keys}, {"time_ms", v.timeMs}};
+    return {{"message", v.message},
+            {"stack", v.stack},
+            {"fatal", v.fatal},
+            {"keys", v.keys},
+            {"time_ms", v.timeMs}};
 }
 nlohmann::json ErrorJson(Status status, const std::string& field, const std::string& message) {
     nlohmann::json json = {{"error", StatusName(status)}, {"message", message}};
@@ -97,15 +117,18 @@ bool FromJson(const nlohmann::json& j, Player& v) {
 bool FromJson(const nlohmann::json& j, RankInfo& v) {
     return j.is_object() && Get(j, "rank", v.rank) && Get(j, "total", v.total) && Get(j, "score", v.score);
 }
-bool FromJson(const nlohmann::json& j, ScoreResult& v) { return FromJson(j, v.rank) && Get(j, "improved", v.improved); }
+bool FromJson(const nlohmann::json& j, ScoreResult& v) {
+    return FromJson(j, v.rank) && Get(j, "improved", v.improved);
+}
 bool FromJson(const nlohmann::json& j, BoardEntry& v) {
     return j.is_object() && Get(j, "rank", v.rank) && Get(j, "player_id", v.playerId) &&
            Get(j, "display_name", v.displayName) && Get(j, "score", v.score);
 }
 bool FromJson(const nlohmann::json& j, SlotInfo& v) {
-    return j.is_object() && Get(j, "name", v.name) && Get(j, "exists", v.exists) && Get(j, "version", v.version) &&
-           Get(j, "saved_at_ms", v.savedAtMs) && Get(j, "description", v.description) &&
-           Get(j, "played_time_ms", v.playedTimeMs) && Get(j, "size", v.size);
+    return j.is_object() && Get(j, "name", v.name) && Get(j, "exists", v.exists) &&
+           Get(j, "version", v.version) && Get(j, "saved_at_ms", v.savedAtMs) &&
+           Get(j, "description", v.description) && Get(j, "played_time_ms", v.playedTimeMs) &&
+           Get(j, "size", v.size);
 }
 bool FromJson(const nlohmann::json& j, Slot& v) {
     std::string data;

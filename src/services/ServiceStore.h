@@ -12,8 +12,12 @@
 // database with row locks (PostgreSQL) rarely wait for the same row while its commit reaches the disk.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +48,12 @@ struct ScoreRecord {
     std::string displayName;
 };
 
+struct ReportOutcome {
+    bool improved = false;  // the score became the player's best (or first)
+    std::int64_t bestScore = 0;
+    std::int64_t bestKey = 0;
+};
+
 class ServiceStore {
 public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
@@ -56,19 +66,21 @@ public:
     bool SetDisplayName(const std::string& id, const std::string& name);
 
     std::optional<ScoreRecord> FindScore(const BoardLayout& board, const std::string& player);
-    // True when the score became the player's best (or first).
-    bool ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score, std::int64_t nowMs);
-    // 1 + the entries with a better key.
+    ReportOutcome ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
+                              std::int64_t nowMs);
+    // 1 + the entries with a better key, and (withTotal) the entries of the board, in one statement.
+    std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key,
+                                                       bool withTotal = true);
     std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
-    std::int64_t Total(const BoardLayout& board);
     std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
-    std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player, const ScoreRecord& own,
-                                   std::int64_t count);
+    std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player,
+                                   const ScoreRecord& own, std::int64_t count);
 
     std::optional<Slot> FindSlot(const std::string& player, const std::string& name, bool withData);
     std::int64_t SlotCount(const std::string& player);
     // The new version when accepted, nothing when the base version is stale.
-    std::optional<std::int64_t> WriteSlot(const std::string& player, const SlotWrite& write, std::int64_t nowMs);
+    std::optional<std::int64_t> WriteSlot(const std::string& player, const SlotWrite& write,
+                                          std::int64_t nowMs);
 
     void InsertEvents(const std::string& player, const std::vector<AnalyticsEvent>& events,
                       const std::vector<std::string>& days, std::int64_t nowMs);
@@ -81,14 +93,26 @@ public:
                 const std::vector<std::string>& tokenHashes, std::int64_t nowMs);
 
 private:
-    // Runs body in a transaction, again when the engine says a retry may succeed.
+    // Runs body in a transaction, again when the engine says a retry may succeed. Where the backend
+    // groups commits (SQLite), writes share a transaction with the writes waiting beside them.
     template <class Body>
     auto InTransaction(bool write, Body body);
+    struct GroupedWrite {
+        std::function<void(StorageSession&)> run;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void RunGrouped(GroupedWrite& job);
+    void RunBatch(const std::vector<GroupedWrite*>& batch);
     std::int64_t Shard();
     SqlRows Read(int query, const std::vector<SqlValue>& params);
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 
     std::unique_ptr<Storage> storage;
+    std::mutex groupMutex;
+    std::condition_variable groupDone;
+    std::vector<GroupedWrite*> groupQueue;
+    bool groupLeading = false;
 };
 
 }  // namespace gameservices

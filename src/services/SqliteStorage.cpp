@@ -83,10 +83,11 @@ public:
             if (auto* number = std::get_if<std::int64_t>(&value)) {
                 sqlite3_bind_int64(statement, index, *number);
             } else if (auto* text = std::get_if<std::string>(&value)) {
-                sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-            } else if (auto* bytes = std::get_if<Bytes>(&value)) {
-                sqlite3_bind_blob(statement, index, bytes->bytes.data(), static_cast<int>(bytes->bytes.size()),
+                sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
                                   SQLITE_STATIC);
+            } else if (auto* bytes = std::get_if<Bytes>(&value)) {
+                sqlite3_bind_blob(statement, index, bytes->bytes.data(),
+                                  static_cast<int>(bytes->bytes.size()), SQLITE_STATIC);
             } else {
                 sqlite3_bind_null(statement, index);
             }
@@ -147,7 +148,10 @@ public:
     }
     std::string Kind() const override { return "sqlite"; }
     void SetQueries(std::vector<std::string> list) override { queries = std::move(list); }
-    std::string Dialect(const std::string& schema) const override { return Replace(schema, "{BLOB}", "BLOB"); }
+    std::string Dialect(const std::string& schema) const override {
+        return Replace(schema, "{BLOB}", "BLOB");
+    }
+    bool GroupsCommits() const override { return true; }
     int CounterShards() const override { return 1; }
     void LockSchema(StorageSession&) override {}  // BEGIN IMMEDIATE already serialises
 
@@ -158,7 +162,9 @@ public:
     }
 
 protected:
-    std::unique_ptr<StorageSession> Connect() override { return std::make_unique<SqliteSession>(path, &queries, &writeLock); }
+    std::unique_ptr<StorageSession> Connect() override {
+        return std::make_unique<SqliteSession>(path, &queries, &writeLock);
+    }
 
 private:
     std::string path;

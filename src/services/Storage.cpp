@@ -16,7 +16,8 @@ std::int64_t SqlRows::Int(std::size_t row, std::size_t column) const {
     return value;
 }
 
-StorageError::StorageError(const std::string& message, bool retry) : std::runtime_error(message), retry(retry) {}
+StorageError::StorageError(const std::string& message, bool retry)
+    : std::runtime_error(message), retry(retry) {}
 
 struct Storage::Pool {
     std::mutex mutex;

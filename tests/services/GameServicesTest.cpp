@@ -54,13 +54,15 @@ TEST_P(GameServicesTest, TokensIdentifyTheirPlayerAndNobodyElse) {
 
     std::string forged = alice.token;
     forged.back() = forged.back() == '0' ? '1' : '0';
-    for (const std::string& token : {std::string(), std::string("garbage"), forged, alice.playerId + "." + bob.token.substr(33)})
+    for (const std::string& token :
+         {std::string(), std::string("garbage"), forged, alice.playerId + "." + bob.token.substr(33)})
         EXPECT_EQ(services->Authenticate(token).status, Status::Unauthorized) << token;
 
     // Someone else's player, score or slot: refused, and nothing changes.
     EXPECT_EQ(services->SetDisplayName(bob.token, alice.playerId, "Mallory").status, Status::Forbidden);
     EXPECT_EQ(services->ReportScore(bob.token, alice.playerId, "points", 5).status, Status::Forbidden);
-    EXPECT_EQ(services->WriteSlot(bob.token, alice.playerId, {"user_data", 0, "", 0, "x"}).status, Status::Forbidden);
+    EXPECT_EQ(services->WriteSlot(bob.token, alice.playerId, {"user_data", 0, "", 0, "x"}).status,
+              Status::Forbidden);
     EXPECT_EQ(services->ReadSlot(bob.token, alice.playerId, "user_data").status, Status::Forbidden);
     EXPECT_EQ(services->GetPlayer(alice.token, alice.playerId).value.displayName, "");
     EXPECT_FALSE(services->OpenSlot(alice.token, alice.playerId, "user_data").value.exists);
@@ -99,10 +101,11 @@ TEST_P(GameServicesTest, RanksShareTiesKeepTheBestAndFollowTheBoardOrder) {
     std::vector<PlayerCredentials> players;
     for (int i = 0; i < 5; ++i) players.push_back(NewPlayer());
     // points: higher is better. 500, 300, 300, 100 -> ranks 1, 2, 2, 4.
-    Report(players[0], "points", 300);
-    Report(players[1], "points", 500);
-    Report(players[2], "points", 300);
-    Report(players[3], "points", 100);
+    const std::int64_t points[] = {300, 500, 300, 100};
+    for (int i = 0; i < 4; ++i) {
+        now += 1000;
+        Report(players[i], "points", points[i]);
+    }
     // A worse report keeps the best.
     auto worse = services->ReportScore(players[1].token, players[1].playerId, "points", 10);
     EXPECT_FALSE(worse.value.improved);
@@ -113,8 +116,8 @@ TEST_P(GameServicesTest, RanksShareTiesKeepTheBestAndFollowTheBoardOrder) {
     struct Expect {
         int player;
         std::int64_t rank;
-    } points[] = {{1, 1}, {0, 2}, {2, 2}, {3, 4}};
-    for (const Expect& e : points) {
+    } ranks[] = {{1, 1}, {0, 2}, {2, 2}, {3, 4}};
+    for (const Expect& e : ranks) {
         auto rank = services->GetRank(players[4].token, players[e.player].playerId, "points");
         EXPECT_EQ(rank.value.rank, e.rank) << e.player;
         EXPECT_EQ(rank.value.total, 4);
@@ -193,7 +196,8 @@ TEST_P(GameServicesTest, BucketedRanksMatchAPlainCount) {
         return text;
     };
     for (int i = 0; i < 2000; ++i) {
-        std::int64_t score = i % 3 == 0 ? std::int64_t(random() % 86400001) : 90000 + std::int64_t(random() % 300);
+        std::int64_t score =
+            i % 3 == 0 ? std::int64_t(random() % 86400001) : 90000 + std::int64_t(random() % 300);
         rows.push_back({hex(32), hex(64), score});
     }
     ASSERT_TRUE(services->ImportScores("time", rows).IsOk());
@@ -210,8 +214,8 @@ TEST_P(GameServicesTest, BucketedRanksMatchAPlainCount) {
     PlayerCredentials reader = NewPlayer();
     for (int i = 0; i < 60; ++i) {
         const auto& probe = best[random() % best.size()];
-        std::int64_t expected =
-            1 + std::count_if(best.begin(), best.end(), [&](const auto& b) { return b.second < probe.second; });
+        std::int64_t expected = 1 + std::count_if(best.begin(), best.end(),
+                                                  [&](const auto& b) { return b.second < probe.second; });
         auto rank = services->GetRank(reader.token, probe.first, "time");
         ASSERT_EQ(rank.value.rank, expected) << probe.second;
         ASSERT_EQ(rank.value.total, static_cast<std::int64_t>(best.size()));
@@ -234,11 +238,45 @@ TEST_P(GameServicesTest, ConcurrentReportsKeepCountsConsistent) {
     auto top = services->GetTop(players[0].token, "points", 100).value;
     ASSERT_FALSE(top.empty());
     for (std::size_t i = 0; i < top.size(); ++i) {
-        std::int64_t expected = 1 + std::count_if(top.begin(), top.end(), [&](const auto& e) { return e.score > top[i].score; });
+        std::int64_t expected =
+            1 + std::count_if(top.begin(), top.end(), [&](const auto& e) { return e.score > top[i].score; });
         EXPECT_EQ(top[i].rank, expected);
     }
     EXPECT_EQ(services->GetRank(players[0].token, top[0].playerId, "points").value.total,
               static_cast<std::int64_t>(top.size()));
+}
+
+// Writes that fail in the database (a player id that already exists) beside writes that succeed: the
+// failures change nothing and the others all land, also when they share a group commit.
+TEST_P(GameServicesTest, AFailingWriteTakesNoOtherWriteWithIt) {
+    std::vector<PlayerCredentials> players;
+    for (int i = 0; i < 8; ++i) players.push_back(NewPlayer());
+    const std::string secret(64, 'a');
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 1; i <= 10; ++i) {
+                if (i % 3 == 0) {
+                    // The second row reuses an existing player: the whole import is refused.
+                    std::string fresh(32, 'f');
+                    fresh[31] = static_cast<char>('0' + t);
+                    auto result = services->ImportScores(
+                        "points", {{fresh, secret, 7}, {players[t].playerId, secret, 9}});
+                    if (result.status == Status::Unavailable) ++refused;
+                } else {
+                    EXPECT_TRUE(
+                        services->ReportScore(players[t].token, players[t].playerId, "points", t * 100 + i)
+                            .IsOk());
+                }
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(refused, 8 * 3);
+    auto top = services->GetTop(players[0].token, "points", 100).value;
+    ASSERT_EQ(top.size(), 8u);
+    for (const BoardEntry& entry : top) EXPECT_EQ(entry.score % 100, 10);
+    EXPECT_EQ(services->GetRank(players[0].token, players[0].playerId, "points").value.total, 8);
 }
 
 TEST_P(GameServicesTest, TheLaterOfTwoSlotWritesNeverSilentlyOverwrites) {
@@ -249,35 +287,42 @@ TEST_P(GameServicesTest, TheLaterOfTwoSlotWritesNeverSilentlyOverwrites) {
     EXPECT_EQ(opened.version, 0);
 
     // Two devices both opened the empty slot; the first write wins, the second is told so.
-    auto first = services->WriteSlot(player.token, me, {"user_data", 0, "2026-01-01 10:00:00", 1000, "device A"});
+    auto first =
+        services->WriteSlot(player.token, me, {"user_data", 0, "2026-01-01 10:00:00", 1000, "device A"});
     ASSERT_TRUE(first.IsOk());
     EXPECT_EQ(first.value.version, 1);
     EXPECT_EQ(first.value.savedAtMs, now.load());
-    auto second = services->WriteSlot(player.token, me, {"user_data", 0, "2026-01-01 10:00:01", 2000, "device B"});
+    auto second =
+        services->WriteSlot(player.token, me, {"user_data", 0, "2026-01-01 10:00:01", 2000, "device B"});
     EXPECT_EQ(second.status, Status::Conflict);
     EXPECT_EQ(second.value.version, 1);  // the winning version
     EXPECT_EQ(second.value.description, "2026-01-01 10:00:00");
 
     // Device B writes again on top of the winner.
     now += 5000;
-    auto third = services->WriteSlot(player.token, me, {"user_data", 1, "later", 3000, std::string("\0B\xff", 3)});
+    auto third =
+        services->WriteSlot(player.token, me, {"user_data", 1, "later", 3000, std::string("\0B\xff", 3)});
     ASSERT_TRUE(third.IsOk());
     EXPECT_EQ(third.value.version, 2);
     Slot slot = services->ReadSlot(player.token, me, "user_data").value;
     EXPECT_EQ(slot.data, std::string("\0B\xff", 3));
     EXPECT_EQ(slot.info.playedTimeMs, 3000);
     EXPECT_EQ(slot.info.savedAtMs, now.load());
-    EXPECT_EQ(services->WriteSlot(player.token, me, {"user_data", 1, "stale", 0, "A"}).status, Status::Conflict);
+    EXPECT_EQ(services->WriteSlot(player.token, me, {"user_data", 1, "stale", 0, "A"}).status,
+              Status::Conflict);
     EXPECT_EQ(services->ReadSlot(player.token, me, "user_data").value.data, std::string("\0B\xff", 3));
 }
 
 TEST_P(GameServicesTest, SlotLimits) {
     PlayerCredentials player = NewPlayer();
     const std::string me = player.playerId;
-    auto big = services->WriteSlot(player.token, me, {"user_data", 0, "", 0, std::string(MAX_SLOT_BYTES + 1, 'x')});
+    auto big =
+        services->WriteSlot(player.token, me, {"user_data", 0, "", 0, std::string(MAX_SLOT_BYTES + 1, 'x')});
     EXPECT_EQ(big.status, Status::TooLarge);
     EXPECT_EQ(big.field, "data");
-    EXPECT_TRUE(services->WriteSlot(player.token, me, {"user_data", 0, "", 0, std::string(MAX_SLOT_BYTES, 'x')}).IsOk());
+    EXPECT_TRUE(
+        services->WriteSlot(player.token, me, {"user_data", 0, "", 0, std::string(MAX_SLOT_BYTES, 'x')})
+            .IsOk());
     EXPECT_EQ(services->WriteSlot(player.token, me, {"../etc", 0, "", 0, "x"}).field, "name");
     EXPECT_EQ(services->WriteSlot(player.token, me, {"ok", -1, "", 0, "x"}).field, "base_version");
     EXPECT_EQ(services->WriteSlot(player.token, me, {"ok", 0, "a\nb", 0, "x"}).field, "description");
@@ -290,13 +335,20 @@ TEST_P(GameServicesTest, SlotLimits) {
 TEST_P(GameServicesTest, EventsAreCountedPerNameAndDayForTheMakerOnly) {
     PlayerCredentials player = NewPlayer();
     std::int64_t today = now.load();
-    ASSERT_TRUE(services->PostEvents(player.token, {{"PlayCount", 1, 0}, {"PlayCount", 2, 0}, {"NormalPlayEnd", 0, 0}}).IsOk());
+    ASSERT_TRUE(
+        services
+            ->PostEvents(player.token, {{"PlayCount", 1, 0}, {"PlayCount", 2, 0}, {"NormalPlayEnd", 0, 0}})
+            .IsOk());
     // A queued event from yesterday keeps its day; a wild timestamp is filed under today.
-    ASSERT_TRUE(services->PostEvents(player.token, {{"PlayCount", 3, today - DAY_MS}, {"PlayCount", 4, 1}}).IsOk());
+    ASSERT_TRUE(
+        services->PostEvents(player.token, {{"PlayCount", 3, today - DAY_MS}, {"PlayCount", 4, 1}}).IsOk());
     auto refused = services->PostEvents(player.token, {{"PlayCount", 1, 0}, {"bad name!", 1, 0}});
     EXPECT_EQ(refused.field, "events[1].name");
-    EXPECT_EQ(services->PostEvents(player.token, std::vector<AnalyticsEvent>(501, {"A", 1, 0})).status, Status::TooLarge);
-    ASSERT_TRUE(services->PostCrashReports(player.token, {{"boom", "at main", true, {{"ad_response_id", "r-1"}}, 0}}).IsOk());
+    EXPECT_EQ(services->PostEvents(player.token, std::vector<AnalyticsEvent>(501, {"A", 1, 0})).status,
+              Status::TooLarge);
+    ASSERT_TRUE(
+        services->PostCrashReports(player.token, {{"boom", "at main", true, {{"ad_response_id", "r-1"}}, 0}})
+            .IsOk());
 
     auto counts = services->CountEvents("maker-admin-token-1234", "2025-12-31", "2026-01-01");
     ASSERT_TRUE(counts.IsOk());
@@ -345,7 +397,8 @@ TEST(GameServicesConfig, RateLimitPerToken) {
 
 TEST(GameServicesConfig, BadBoardsAndDatabasesAreRefusedAtStart) {
     EXPECT_THROW(ParseBoards("{}"), std::invalid_argument);
-    EXPECT_THROW(ParseBoards(R"([{"id": "a", "order": "sideways", "min": 0, "max": 1}])"), std::invalid_argument);
+    EXPECT_THROW(ParseBoards(R"([{"id": "a", "order": "sideways", "min": 0, "max": 1}])"),
+                 std::invalid_argument);
     EXPECT_EQ(ParseBoards(R"([{"id": "a", "order": "lower", "min": 0, "max": 9}])")[0].lowerIsBetter, true);
     EXPECT_THROW(OpenStorage("mysql://x"), StorageError);
     EXPECT_THROW(OpenStorage("sqlite:/nonexistent-folder/x.db"), StorageError);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ServicesFixtures.h"
+#include "gameservices/EmbeddedServices.h"
 #include "gameservices/ServiceJson.h"
 #include "gameservices/ServicesClient.h"
 
@@ -33,24 +34,27 @@ std::string WriteAdminToken(const TempDir& dir) {
     return path;
 }
 
-httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+httplib::Headers Bearer(const std::string& token) {
+    return {{"Authorization", "Bearer " + token}};
+}
 
 struct Answer {
     int status = 0;
     json body;
 };
 
-Answer Send(httplib::Client& http, const std::string& method, const std::string& path, const std::string& body,
-            const std::string& token) {
-    httplib::Result result = method == "GET"    ? http.Get(path.c_str(), Bearer(token))
-                             : method == "PUT"  ? http.Put(path.c_str(), Bearer(token), body, "application/json")
-                                                : http.Post(path.c_str(), Bearer(token), body, "application/json");
+Answer Send(httplib::Client& http, const std::string& method, const std::string& path,
+            const std::string& body, const std::string& token) {
+    httplib::Result result = method == "GET" ? http.Get(path.c_str(), Bearer(token))
+                             : method == "PUT"
+                                 ? http.Put(path.c_str(), Bearer(token), body, "application/json")
+                                 : http.Post(path.c_str(), Bearer(token), body, "application/json");
     if (!result) return {};
     return {result->status, json::parse(result->body, nullptr, false)};
 }
 
 // Runs the client's callbacks until done is set (10 s at most).
-void PollUntil(ServicesClient& client, const std::function<bool()>& done) {
+void PollUntil(ServicesApi& client, const std::function<bool()>& done) {
     for (int i = 0; i < 1000 && !done(); ++i) {
         client.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -59,7 +63,7 @@ void PollUntil(ServicesClient& client, const std::function<bool()>& done) {
 }
 
 template <class T, class Start>
-Result<T> Await(ServicesClient& client, Start start) {
+Result<T> Await(ServicesApi& client, Start start) {
     std::optional<Result<T>> answer;
     start([&](const Result<T>& result) { answer = result; });
     PollUntil(client, [&] { return answer.has_value(); });
@@ -89,8 +93,9 @@ int FreePort() {
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--db", FreshDatabase("sqlite", dir), "--admin-token-file", WriteAdminToken(dir), "--rate-limit", "0"});
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--db", FreshDatabase("sqlite", dir), "--admin-token-file",
+                                     WriteAdminToken(dir), "--rate-limit", "0"});
         http = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
         Answer created = Send(*http, "POST", "/v1/players", "{}", "");
         ASSERT_EQ(created.status, 201);
@@ -133,7 +138,8 @@ TEST_F(ServerTest, BadRequestsAreRefusedWithAJsonErrorNamingTheField) {
         {"POST", "/v1/events", R"({"events": [{"name": "A", "value": 1}, 3]})", 400, "events[1]"},
         {"POST", "/v1/events", R"({"events": [{"name": "A"}]})", 400, "events[0].value"},
         {"POST", "/v1/events", R"({"events": [{"name": "A B", "value": 1}]})", 400, "events[0].name"},
-        {"POST", "/v1/crashes", R"({"reports": [{"message": "x", "keys": {"k": 1}}]})", 400, "reports[0].keys"},
+        {"POST", "/v1/crashes", R"({"reports": [{"message": "x", "keys": {"k": 1}}]})", 400,
+         "reports[0].keys"},
         {"GET", "/v1/boards/purrfall.normal/top?count=abc", "", 400, "count"},
         {"GET", "/v1/boards/purrfall.normal/top?count=1000", "", 400, "count"},
         {"GET", "/v1/admin/event-counts?from=2026-01-01&to=yesterday", "", 403, "token"},
@@ -161,7 +167,8 @@ TEST_F(ServerTest, OversizedBodiesAre413) {
     EXPECT_EQ(batch.status, 413);
     EXPECT_EQ(batch.body.value("field", ""), "body");
     std::string slot = json{{"base_version", 0}, {"data", std::string(3 * 1024 * 1024, 'A')}}.dump();
-    Answer write = Send(*http, "PUT", "/v1/players/" + player.playerId + "/slots/user_data", slot, player.token);
+    Answer write =
+        Send(*http, "PUT", "/v1/players/" + player.playerId + "/slots/user_data", slot, player.token);
     EXPECT_EQ(write.status, 413);
     EXPECT_TRUE(write.body.is_object());
     // Just over 1 MiB of payload in valid Base64: refused by the payload rule, naming the data.
@@ -179,15 +186,18 @@ TEST_F(ServerTest, TokensAre401AndOtherPlayersData403) {
     EXPECT_EQ(Send(*http, "POST", score, R"({"score": 5})", "").status, 401);
     EXPECT_EQ(Send(*http, "POST", score, R"({"score": 5})", player.token + "0").status, 401);
     EXPECT_EQ(Send(*http, "POST", score, R"({"score": 5})", other.body["token"]).status, 403);
-    EXPECT_EQ(Send(*http, "GET", "/v1/players/" + player.playerId + "/slots/user_data", "", other.body["token"]).status,
-              403);
+    EXPECT_EQ(
+        Send(*http, "GET", "/v1/players/" + player.playerId + "/slots/user_data", "", other.body["token"])
+            .status,
+        403);
     EXPECT_EQ(Send(*http, "POST", score, R"({"score": 5})", player.token).status, 200);
     // Reading another player's rank is public to signed-in players.
     Answer rank = Send(*http, "GET", "/v1/boards/purrfall.normal/players/" + player.playerId + "/rank", "",
                        other.body["token"]);
     EXPECT_EQ(rank.status, 200);
     EXPECT_EQ(rank.body["rank"], 1);
-    EXPECT_EQ(Send(*http, "GET", "/v1/boards/purrfall.normal/players/" + otherId + "/rank", "", player.token).status,
+    EXPECT_EQ(Send(*http, "GET", "/v1/boards/purrfall.normal/players/" + otherId + "/rank", "", player.token)
+                  .status,
               404);
 }
 
@@ -197,25 +207,32 @@ TEST_F(ServerTest, TheGameClientPlaysAgainstTheServer) {
     ASSERT_TRUE(created.IsOk()) << created.message;
     EXPECT_EQ(client.Credentials().playerId, created.value.playerId);
     EXPECT_TRUE(Await<Player>(client, [&](auto done) { client.SetDisplayName("Tama", done); }).IsOk());
-    EXPECT_EQ(Await<Player>(client, [&](auto done) { client.SetDisplayName("a\tb", done); }).field, "display_name");
+    EXPECT_EQ(Await<Player>(client, [&](auto done) { client.SetDisplayName("a\tb", done); }).field,
+              "display_name");
 
-    auto reported = Await<ScoreResult>(client, [&](auto done) { client.ReportScore("purrfall.score", 95432, done); });
+    auto reported =
+        Await<ScoreResult>(client, [&](auto done) { client.ReportScore("purrfall.score", 95432, done); });
     ASSERT_TRUE(reported.IsOk());
     EXPECT_EQ(reported.value.rank.rank, 1);
     EXPECT_EQ(reported.value.rank.total, 1);
-    auto top = Await<std::vector<BoardEntry>>(client, [&](auto done) { client.GetTop("purrfall.score", 10, done); });
+    auto top =
+        Await<std::vector<BoardEntry>>(client, [&](auto done) { client.GetTop("purrfall.score", 10, done); });
     ASSERT_EQ(top.value.size(), 1u);
     EXPECT_EQ(top.value[0].displayName, "Tama");
-    auto around = Await<std::vector<BoardEntry>>(client, [&](auto done) { client.GetAround("purrfall.score", 5, done); });
+    auto around = Await<std::vector<BoardEntry>>(
+        client, [&](auto done) { client.GetAround("purrfall.score", 5, done); });
     EXPECT_EQ(around.value.size(), 1u);
 
     auto opened = Await<SlotInfo>(client, [&](auto done) { client.OpenSlot("user_data", done); });
     EXPECT_FALSE(opened.value.exists);
     std::string payload = "c2F2ZSBmaWxl\x01\x02";
-    auto written = Await<SlotInfo>(
-        client, [&](auto done) { client.WriteSlot({"user_data", 0, "2026-01-01 10:00:00", 5000, payload}, done); });
+    auto written = Await<SlotInfo>(client, [&](auto done) {
+        client.WriteSlot({"user_data", 0, "2026-01-01 10:00:00", 5000, payload}, done);
+    });
     ASSERT_TRUE(written.IsOk());
-    auto stale = Await<SlotInfo>(client, [&](auto done) { client.WriteSlot({"user_data", 0, "other", 1, "x"}, done); });
+    auto stale = Await<SlotInfo>(client, [&](auto done) {
+        client.WriteSlot({"user_data", 0, "other", 1, "x"}, done);
+    });
     EXPECT_EQ(stale.status, Status::Conflict);
     EXPECT_EQ(stale.value.version, 1);
     EXPECT_EQ(stale.value.description, "2026-01-01 10:00:00");
@@ -244,7 +261,8 @@ TEST_F(ServerTest, ServesHttpsWithAGivenCertificate) {
     ClientOptions plain = Options(tls.Url());
     plain.maxAttempts = 1;
     ServicesClient untrusting(plain);
-    EXPECT_EQ(Await<HealthInfo>(untrusting, [&](auto done) { untrusting.Health(done); }).status, Status::Unavailable);
+    EXPECT_EQ(Await<HealthInfo>(untrusting, [&](auto done) { untrusting.Health(done); }).status,
+              Status::Unavailable);
 }
 
 TEST(ServerLimits, ATokenOverItsRateIsTold429) {
@@ -327,6 +345,62 @@ TEST(ServerClient, EventsWaitOnDiskWhileOfflineAndGoOutLater) {
     EXPECT_EQ(counts.body["counts"][1]["count"], 2);
 }
 
+// One game's calls through ServicesApi, written down as a transcript of what came back.
+std::vector<std::string> PlayThrough(ServicesApi& api) {
+    std::vector<std::string> transcript;
+    auto note = [&](const auto& result, const std::string& what) {
+        transcript.push_back(what + " " + StatusName(result.status) + " " + result.field);
+    };
+    bool called = false;
+    api.Health([&](const Result<HealthInfo>&) { called = true; });
+    transcript.push_back(called ? "callback ran before Poll" : "callback waits for Poll");
+    PollUntil(api, [&] { return called; });
+    auto created = Await<PlayerCredentials>(api, [&](auto done) { api.CreatePlayer(done); });
+    note(created, "create");
+    note(Await<Player>(api, [&](auto done) { api.SetDisplayName("Kuro", done); }), "name");
+    note(Await<Player>(api, [&](auto done) { api.SetDisplayName(std::string(40, 'k'), done); }), "long name");
+    auto score = Await<ScoreResult>(api, [&](auto done) { api.ReportScore("purrfall.normal", 1200, done); });
+    note(score, "score");
+    transcript.push_back("rank " + std::to_string(score.value.rank.rank) + "/" +
+                         std::to_string(score.value.rank.total));
+    note(Await<ScoreResult>(api, [&](auto done) { api.ReportScore("purrfall.normal", -5, done); }),
+         "negative");
+    note(Await<ScoreResult>(api, [&](auto done) { api.ReportScore("nope", 5, done); }), "unknown board");
+    note(Await<RankInfo>(api, [&](auto done) { api.GetRank("purrfall.speed", "", done); }), "no entry");
+    auto top =
+        Await<std::vector<BoardEntry>>(api, [&](auto done) { api.GetTop("purrfall.normal", 5, done); });
+    transcript.push_back("top " + std::to_string(top.value.size()) + " " + top.value.at(0).displayName);
+    note(Await<SlotInfo>(api,
+                         [&](auto done) {
+                             api.WriteSlot({"user_data", 0, "d1", 1, "one"}, done);
+                         }),
+         "write");
+    auto stale = Await<SlotInfo>(api, [&](auto done) {
+        api.WriteSlot({"user_data", 0, "d2", 2, "two"}, done);
+    });
+    note(stale, "stale write");
+    transcript.push_back("winner " + std::to_string(stale.value.version) + " " + stale.value.description);
+    note(Await<Slot>(api, [&](auto done) { api.ReadSlot("missing", done); }), "missing slot");
+    api.QueueEvents({{"PlayCount", 1, 0}});
+    PollUntil(api, [&] { return api.QueuedItemCount() == 0; });
+    transcript.push_back("queued " + std::to_string(api.QueuedItemCount()));
+    return transcript;
+}
+
+TEST(ServicesApiParity, TheEmbeddedServicesAnswerAsTheServerDoes) {
+    TempDir dir;
+    ServerProcess server({"--db", FreshDatabase("sqlite", dir)});
+    ServicesClient remote(Options(server.Url()));
+    ServicesConfig config;
+    config.boards = DefaultBoards();
+    EmbeddedServices embedded(
+        std::make_shared<GameServices>(OpenStorage(FreshDatabase("sqlite", dir)), config));
+    std::vector<std::string> overHttp = PlayThrough(remote), inProcess = PlayThrough(embedded);
+    EXPECT_EQ(overHttp, inProcess);
+    EXPECT_EQ(inProcess.front(), "callback waits for Poll");
+    EXPECT_EQ(inProcess[5], "rank 1/1");
+}
+
 // Writers hammer the server; it is killed -9 at a random moment and started again on the same database:
 // every write it had answered 2xx is there.
 class DurabilityTest : public ::testing::TestWithParam<std::string> {};
@@ -365,7 +439,8 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
                 mine.score = i;
                 std::string data = "save " + std::to_string(i);
                 Answer slot = Send(http, "PUT", "/v1/players/" + mine.id + "/slots/user_data",
-                                   json{{"base_version", mine.version}, {"data", EncodeBase64(data)}}.dump(), mine.token);
+                                   json{{"base_version", mine.version}, {"data", EncodeBase64(data)}}.dump(),
+                                   mine.token);
                 if (slot.status != 200) break;
                 mine.version = slot.body["version"];
                 mine.data = data;
@@ -383,7 +458,8 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
     httplib::Client http("127.0.0.1", server->Port());
     for (const Acked& mine : acked) {
         ASSERT_GT(mine.score, 0);
-        Answer rank = Send(http, "GET", "/v1/boards/purrfall.normal/players/" + mine.id + "/rank", "", mine.token);
+        Answer rank =
+            Send(http, "GET", "/v1/boards/purrfall.normal/players/" + mine.id + "/rank", "", mine.token);
         ASSERT_EQ(rank.status, 200);
         EXPECT_GE(rank.body["score"].get<std::int64_t>(), mine.score);
         Answer slot = Send(http, "GET", "/v1/players/" + mine.id + "/slots/user_data/data", "", mine.token);

@@ -23,8 +23,10 @@ void Run(const std::string& command) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "purrfall-services-XXXXXX").string();
+TempDir::TempDir(const std::string& base) {
+    std::filesystem::path folder =
+        base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    std::string pattern = (folder / "purrfall-services-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     path = pattern;
 }
@@ -40,7 +42,9 @@ PostgresCluster& PostgresCluster::Get() {
     return cluster;
 }
 
-PostgresCluster::PostgresCluster(const std::string& serverOptions) : dir(std::make_unique<TempDir>()) {
+// As root the cluster lives under /tmp, which nobody can reach whatever TMPDIR says.
+PostgresCluster::PostgresCluster(const std::string& serverOptions)
+    : dir(std::make_unique<TempDir>(geteuid() == 0 ? "/tmp" : "")) {
     socketDir = dir->Path();
     std::string asUser;
     if (geteuid() == 0) {
@@ -54,7 +58,8 @@ PostgresCluster::PostgresCluster(const std::string& serverOptions) : dir(std::ma
     Run("cd " + socketDir + " && " + asUser + PG_BIN + "initdb -D " + data +
         " -U purrfall -A trust -E UTF8 --no-sync > " + socketDir + "/initdb.log 2>&1");
     Run("cd " + socketDir + " && " + asUser + PG_BIN + "pg_ctl -D " + data + " -l " + socketDir +
-        "/server.log -w -o \"-c listen_addresses='' -k " + socketDir + " " + serverOptions + "\" start > /dev/null");
+        "/server.log -w -o \"-c listen_addresses='' -k " + socketDir + " " + serverOptions +
+        "\" start > /dev/null");
 }
 
 PostgresCluster::~PostgresCluster() {
@@ -97,7 +102,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
         std::string binary = PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
         args.insert(args.end(), {"--listen", "127.0.0.1"});
-        if (std::find(args.begin(), args.end(), "--port") == args.end()) args.insert(args.end(), {"--port", "0"});
+        if (std::find(args.begin(), args.end(), "--port") == args.end())
+            args.insert(args.end(), {"--port", "0"});
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());

@@ -14,7 +14,8 @@ namespace services_test {
 // A temporary folder, removed with its contents at the end.
 class TempDir {
 public:
-    TempDir();
+    // In the system's temporary folder, or in base.
+    explicit TempDir(const std::string& base = "");
     ~TempDir();
     const std::string& Path() const { return path; }
 

@@ -30,9 +30,11 @@ void EventQueue::Load() {
     std::string line;
     while (std::getline(in, line)) {
         nlohmann::json item = nlohmann::json::parse(line, nullptr, false);
-        if (item.is_object() && item.contains("kind") && item.contains("item")) items.push_back(std::move(item));
+        if (item.is_object() && item.contains("kind") && item.contains("item"))
+            items.push_back(std::move(item));
     }
-    if (items.size() > maxItems) items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(maxItems));
+    if (items.size() > maxItems)
+        items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(maxItems));
 }
 
 void EventQueue::Append(const std::vector<nlohmann::json>& added) {

@@ -38,7 +38,9 @@ std::string Escape(CURL* curl, const std::string& text) {
     return result;
 }
 
-bool Transient(int status) { return status == 0 || status == 429 || status >= 500; }
+bool Transient(int status) {
+    return status == 0 || status == 429 || status >= 500;
+}
 
 template <class T>
 Result<T> ErrorFrom(const HttpAnswer& answer) {
@@ -57,7 +59,8 @@ Result<T> Decode(const HttpAnswer& answer, Read read) {
     if (answer.status >= 200 && answer.status < 300) {
         json body = json::parse(answer.body, nullptr, false);
         Result<T> result;
-        if (!read(body, result.value)) return Fail<T>(Status::Unavailable, "", "the server's answer was not understood");
+        if (!read(body, result.value))
+            return Fail<T>(Status::Unavailable, "", "the server's answer was not understood");
         return result;
     }
     Result<T> result = ErrorFrom<T>(answer);
@@ -216,7 +219,8 @@ struct ServicesClient::Impl {
             ++taken;
         }
         json body = kind == "crash" ? json{{"reports", array}} : json{{"events", array}};
-        HttpAnswer answer = Exchange("POST", kind == "crash" ? "/v1/crashes" : "/v1/events", body.dump(), token);
+        HttpAnswer answer =
+            Exchange("POST", kind == "crash" ? "/v1/crashes" : "/v1/events", body.dump(), token);
         if (answer.status >= 200 && answer.status < 300) {
             queue->Drop(taken);
             queueBackoffMs = 0;
@@ -224,7 +228,8 @@ struct ServicesClient::Impl {
             // Offline, overloaded or not signed in yet: keep them and try again later.
             queueBackoffMs = queueBackoffMs == 0 ? options.backoffBaseMs
                                                  : std::min(options.queueRetryMaxMs, queueBackoffMs * 2);
-            nextQueueSend = Clock::now() + std::chrono::milliseconds(Backoff(0, queueBackoffMs) + queueBackoffMs / 2);
+            nextQueueSend =
+                Clock::now() + std::chrono::milliseconds(Backoff(0, queueBackoffMs) + queueBackoffMs / 2);
         } else {
             // The server refuses the batch as it is (a 4xx): it would never take it; drop it.
             queue->Drop(taken);
@@ -238,7 +243,9 @@ struct ServicesClient::Impl {
             {
                 std::unique_lock lock(mutex);
                 auto due = nextQueueSend;
-                auto ready = [&] { return stopping || !requests.empty() || !pendingItems.empty() || flushSoon; };
+                auto ready = [&] {
+                    return stopping || !requests.empty() || !pendingItems.empty() || flushSoon;
+                };
                 if (queuedCount > 0 && !credentials.token.empty())
                     wake.wait_until(lock, std::max(due, Clock::now() + std::chrono::milliseconds(5)), ready);
                 else
@@ -276,13 +283,17 @@ void ServicesClient::SetCredentials(const PlayerCredentials& credentials) {
     impl->wake.notify_all();
 }
 
-PlayerCredentials ServicesClient::Credentials() const { return impl->Credentials(); }
+PlayerCredentials ServicesClient::Credentials() const {
+    return impl->Credentials();
+}
 
 namespace {
 auto Reader() {
     return [](const json& body, auto& value) { return FromJson(body, value); };
 }
-std::string PlayerPath(const std::string& id) { return "/v1/players/" + id; }
+std::string PlayerPath(const std::string& id) {
+    return "/v1/players/" + id;
+}
 }  // namespace
 
 void ServicesClient::CreatePlayer(Callback<PlayerCredentials> done) {
@@ -299,57 +310,72 @@ void ServicesClient::CreatePlayer(Callback<PlayerCredentials> done) {
 
 void ServicesClient::GetPlayer(Callback<Player> done) {
     std::string id = Credentials().playerId;
-    impl->Call<Player>("GET", [id](CURL* c) { return PlayerPath(Escape(c, id)); }, "", std::move(done), Reader());
+    impl->Call<Player>(
+        "GET", [id](CURL* c) { return PlayerPath(Escape(c, id)); }, "", std::move(done), Reader());
 }
 
 void ServicesClient::SetDisplayName(const std::string& name, Callback<Player> done) {
     std::string id = Credentials().playerId;
-    impl->Call<Player>("PUT", [id](CURL* c) { return PlayerPath(Escape(c, id)) + "/name"; },
-                       json{{"display_name", name}}.dump(), std::move(done), Reader());
+    impl->Call<Player>(
+        "PUT", [id](CURL* c) { return PlayerPath(Escape(c, id)) + "/name"; },
+        json{{"display_name", name}}.dump(), std::move(done), Reader());
 }
 
 void ServicesClient::ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) {
     std::string id = Credentials().playerId;
     impl->Call<ScoreResult>(
-        "POST", [id, board](CURL* c) { return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/score"; },
+        "POST",
+        [id, board](CURL* c) {
+            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/score";
+        },
         json{{"score", score}}.dump(), std::move(done), Reader());
 }
 
 void ServicesClient::GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) {
     std::string id = playerId.empty() ? Credentials().playerId : playerId;
     impl->Call<RankInfo>(
-        "GET", [id, board](CURL* c) { return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/rank"; },
+        "GET",
+        [id, board](CURL* c) {
+            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/rank";
+        },
         "", std::move(done), Reader());
 }
 
-void ServicesClient::GetTop(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) {
+void ServicesClient::GetTop(const std::string& board, std::int64_t count,
+                            Callback<std::vector<BoardEntry>> done) {
     impl->Call<std::vector<BoardEntry>>(
-        "GET", [board, count](CURL* c) { return "/v1/boards/" + Escape(c, board) + "/top?count=" + std::to_string(count); },
+        "GET",
+        [board, count](CURL* c) {
+            return "/v1/boards/" + Escape(c, board) + "/top?count=" + std::to_string(count);
+        },
         "", std::move(done), ReadEntries);
 }
 
-void ServicesClient::GetAround(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done) {
+void ServicesClient::GetAround(const std::string& board, std::int64_t count,
+                               Callback<std::vector<BoardEntry>> done) {
     std::string id = Credentials().playerId;
     impl->Call<std::vector<BoardEntry>>(
         "GET",
         [id, board, count](CURL* c) {
-            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/around?count=" +
-                   std::to_string(count);
+            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) +
+                   "/around?count=" + std::to_string(count);
         },
         "", std::move(done), ReadEntries);
 }
 
 void ServicesClient::OpenSlot(const std::string& name, Callback<SlotInfo> done) {
     std::string id = Credentials().playerId;
-    impl->Call<SlotInfo>("GET", [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name); },
-                         "", std::move(done), Reader());
+    impl->Call<SlotInfo>(
+        "GET", [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name); }, "",
+        std::move(done), Reader());
 }
 
 void ServicesClient::ReadSlot(const std::string& name, Callback<Slot> done) {
     std::string id = Credentials().playerId;
-    impl->Call<Slot>("GET",
-                     [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name) + "/data"; },
-                     "", std::move(done), Reader());
+    impl->Call<Slot>(
+        "GET",
+        [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name) + "/data"; }, "",
+        std::move(done), Reader());
 }
 
 void ServicesClient::WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) {
@@ -359,18 +385,21 @@ void ServicesClient::WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) 
                  {"played_time_ms", write.playedTimeMs},
                  {"data", EncodeBase64(write.data)}};
     std::string name = write.name;
-    impl->Call<SlotInfo>("PUT", [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name); },
-                         body.dump(), std::move(done), Reader());
+    impl->Call<SlotInfo>(
+        "PUT", [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name); },
+        body.dump(), std::move(done), Reader());
 }
 
 void ServicesClient::Health(Callback<HealthInfo> done) {
-    impl->Call<HealthInfo>("GET", [](CURL*) { return std::string("/v1/health"); }, "", std::move(done), Reader());
+    impl->Call<HealthInfo>(
+        "GET", [](CURL*) { return std::string("/v1/health"); }, "", std::move(done), Reader());
 }
 
 void ServicesClient::QueueEvents(const std::vector<AnalyticsEvent>& events) {
     {
         std::lock_guard lock(impl->mutex);
-        for (const auto& event : events) impl->pendingItems.push_back({{"kind", "event"}, {"item", ToJson(event)}});
+        for (const auto& event : events)
+            impl->pendingItems.push_back({{"kind", "event"}, {"item", ToJson(event)}});
     }
     impl->wake.notify_all();
 }
@@ -378,7 +407,8 @@ void ServicesClient::QueueEvents(const std::vector<AnalyticsEvent>& events) {
 void ServicesClient::QueueCrashReports(const std::vector<CrashReport>& reports) {
     {
         std::lock_guard lock(impl->mutex);
-        for (const auto& report : reports) impl->pendingItems.push_back({{"kind", "crash"}, {"item", ToJson(report)}});
+        for (const auto& report : reports)
+            impl->pendingItems.push_back({{"kind", "crash"}, {"item", ToJson(report)}});
     }
     impl->wake.notify_all();
 }

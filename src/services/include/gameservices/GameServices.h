@@ -67,17 +67,19 @@ public:
     Result<std::string> Authenticate(const std::string& token);
     Result<Player> GetPlayer(const std::string& token, const std::string& playerId);
     // 1..32 code points of valid UTF-8, no control characters, not only spaces; "" clears the name.
-    Result<Player> SetDisplayName(const std::string& token, const std::string& playerId, const std::string& name);
+    Result<Player> SetDisplayName(const std::string& token, const std::string& playerId,
+                                  const std::string& name);
 
     // Leaderboards.
     const std::vector<BoardConfig>& Boards() const;
     // Keeps the better of the reported score and the player's best; answers the rank after the report.
-    Result<ScoreResult> ReportScore(const std::string& token, const std::string& playerId, const std::string& board,
-                                    std::int64_t score);
+    Result<ScoreResult> ReportScore(const std::string& token, const std::string& playerId,
+                                    const std::string& board, std::int64_t score);
     // Any signed-in player may read any player's rank. NotFound when the player has no score there.
     Result<RankInfo> GetRank(const std::string& token, const std::string& playerId, const std::string& board);
     // The first count (1..100) entries, best first.
-    Result<std::vector<BoardEntry>> GetTop(const std::string& token, const std::string& board, std::int64_t count);
+    Result<std::vector<BoardEntry>> GetTop(const std::string& token, const std::string& board,
+                                           std::int64_t count);
     // Up to count (1..100) entries before the player, the player, and up to count after, in board order.
     Result<std::vector<BoardEntry>> GetAround(const std::string& token, const std::string& playerId,
                                               const std::string& board, std::int64_t count);

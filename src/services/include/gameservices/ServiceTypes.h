@@ -14,15 +14,15 @@ namespace gameservices {
 // What became of a call. Every status but Ok comes with the name of the offending field (when one is to
 // blame) and a short message for a developer; the server turns them into the HTTP statuses noted here.
 enum class Status {
-    Ok,           // 200 (201 for a created player)
-    BadRequest,   // 400: a field is missing, of the wrong type, malformed or out of bounds
-    Unauthorized, // 401: no token, or a token that belongs to nobody
-    Forbidden,    // 403: a valid token asking for someone else's data
-    NotFound,     // 404: no such board, player entry or slot
-    Conflict,     // 409: a slot write based on a version that is no longer the newest
-    TooLarge,     // 413: a payload or batch over its limit
-    RateLimited,  // 429: too many calls for this token; try again later
-    Unavailable,  // 503: the storage (or, for a client, the network) failed; nothing was changed
+    Ok,            // 200 (201 for a created player)
+    BadRequest,    // 400: a field is missing, of the wrong type, malformed or out of bounds
+    Unauthorized,  // 401: no token, or a token that belongs to nobody
+    Forbidden,     // 403: a valid token asking for someone else's data
+    NotFound,      // 404: no such board, player entry or slot
+    Conflict,      // 409: a slot write based on a version that is no longer the newest
+    TooLarge,      // 413: a payload or batch over its limit
+    RateLimited,   // 429: too many calls for this token; try again later
+    Unavailable,   // 503: the storage (or, for a client, the network) failed; nothing was changed
 };
 
 // The HTTP status a Status is served as, and back (a client maps what it received).
@@ -94,11 +94,11 @@ struct ScoreResult {
 struct SlotInfo {
     std::string name;
     bool exists = false;
-    std::int64_t version = 0;        // 0 when the slot was never written; +1 on every accepted write
-    std::int64_t savedAtMs = 0;      // the services' clock at the accepted write, ms since 1970 UTC
-    std::string description;         // the writer's text (the game shows it as the time of the save)
-    std::int64_t playedTimeMs = 0;   // the writer's played time
-    std::int64_t size = 0;           // payload bytes
+    std::int64_t version = 0;       // 0 when the slot was never written; +1 on every accepted write
+    std::int64_t savedAtMs = 0;     // the services' clock at the accepted write, ms since 1970 UTC
+    std::string description;        // the writer's text (the game shows it as the time of the save)
+    std::int64_t playedTimeMs = 0;  // the writer's played time
+    std::int64_t size = 0;          // payload bytes
 };
 
 struct Slot {
@@ -145,8 +145,8 @@ struct HealthInfo {
 };
 
 // The limits every call is held to, in process and over HTTP alike.
-inline constexpr std::size_t MAX_DISPLAY_NAME_CHARS = 32;     // code points
-inline constexpr std::size_t MAX_SLOT_BYTES = 1024 * 1024;     // payload of one slot
+inline constexpr std::size_t MAX_DISPLAY_NAME_CHARS = 32;   // code points
+inline constexpr std::size_t MAX_SLOT_BYTES = 1024 * 1024;  // payload of one slot
 inline constexpr std::size_t MAX_SLOTS_PER_PLAYER = 8;
 inline constexpr std::size_t MAX_SLOT_NAME_CHARS = 64;
 inline constexpr std::size_t MAX_SLOT_DESCRIPTION_CHARS = 256;

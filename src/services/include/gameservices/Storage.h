@@ -69,6 +69,9 @@ public:
     // How many rows each leaderboard count is spread over: 1 where writers are serialised anyway
     // (SQLite), more where concurrent writers lock rows (PostgreSQL).
     virtual int CounterShards() const = 0;
+    // Whether concurrent writes should share one transaction (group commit): true where the engine runs
+    // one writer at a time and each commit waits for the disk (SQLite).
+    virtual bool GroupsCommits() const = 0;
     // Serialises schema creation between servers starting together (PostgreSQL: an advisory lock).
     virtual void LockSchema(StorageSession& session) = 0;
 

@@ -1,7 +1,8 @@
-// ServicesClient is how a game reaches a purrfall-services server: the same calls as GameServices, made
-// over HTTP(S) with libcurl on a worker thread of its own, so no call ever blocks a frame. A call returns at
-// once; its callback runs later, on the thread that calls Poll() (the game calls it once a frame), with the
-// same Result the server's GameServices gave (a network failure is Unavailable).
+// ServicesClient is how a game reaches a purrfall-services server: ServicesApi over HTTP(S), with libcurl
+// on a worker thread of its own, so no call ever blocks a frame. A call returns at once; its callback runs
+// later, on the thread that calls Poll() (the game calls it once a frame), with the same Result the
+// server's GameServices gave (a network failure is Unavailable). EmbeddedServices is the same API in
+// process.
 //
 // Failures that may pass (no connection, a time-out, 5xx, 429) are retried with exponential back-off and
 // jitter, up to ClientOptions::maxAttempts; other answers (4xx) are final. A retried score report is
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "gameservices/ServiceTypes.h"
+#include "gameservices/ServicesApi.h"
 
 namespace gameservices {
 
@@ -39,45 +41,44 @@ struct ClientOptions {
     std::size_t maxQueuedItems = 10000;
 };
 
-class ServicesClient {
+class ServicesClient : public ServicesApi {
 public:
-    template <class T>
-    using Callback = std::function<void(const Result<T>&)>;
-
     explicit ServicesClient(ClientOptions options);
     // Stops the worker; calls still running are abandoned and their callbacks never run. Queued events
     // already on disk stay there for the next run.
-    ~ServicesClient();
+    ~ServicesClient() override;
     ServicesClient(const ServicesClient&) = delete;
     ServicesClient& operator=(const ServicesClient&) = delete;
 
     // The player the calls are made as. CreatePlayer sets it on success.
-    void SetCredentials(const PlayerCredentials& credentials);
-    PlayerCredentials Credentials() const;
+    void SetCredentials(const PlayerCredentials& credentials) override;
+    PlayerCredentials Credentials() const override;
 
-    void CreatePlayer(Callback<PlayerCredentials> done);
-    void GetPlayer(Callback<Player> done);
-    void SetDisplayName(const std::string& name, Callback<Player> done);
-    void ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done);
+    void CreatePlayer(Callback<PlayerCredentials> done) override;
+    void GetPlayer(Callback<Player> done) override;
+    void SetDisplayName(const std::string& name, Callback<Player> done) override;
+    void ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) override;
     // The rank of playerId (empty = the signed-in player).
-    void GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done);
-    void GetTop(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done);
-    void GetAround(const std::string& board, std::int64_t count, Callback<std::vector<BoardEntry>> done);
-    void OpenSlot(const std::string& name, Callback<SlotInfo> done);
-    void ReadSlot(const std::string& name, Callback<Slot> done);
+    void GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) override;
+    void GetTop(const std::string& board, std::int64_t count,
+                Callback<std::vector<BoardEntry>> done) override;
+    void GetAround(const std::string& board, std::int64_t count,
+                   Callback<std::vector<BoardEntry>> done) override;
+    void OpenSlot(const std::string& name, Callback<SlotInfo> done) override;
+    void ReadSlot(const std::string& name, Callback<Slot> done) override;
     // Conflict carries the winning slot's info (see GameServices::WriteSlot).
-    void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done);
-    void Health(Callback<HealthInfo> done);
+    void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) override;
+    void Health(Callback<HealthInfo> done) override;
 
-    void QueueEvents(const std::vector<AnalyticsEvent>& events);
-    void QueueCrashReports(const std::vector<CrashReport>& reports);
+    void QueueEvents(const std::vector<AnalyticsEvent>& events) override;
+    void QueueCrashReports(const std::vector<CrashReport>& reports) override;
     // Events and reports not yet accepted by the server (waiting in memory or on disk).
-    std::size_t QueuedItemCount() const;
+    std::size_t QueuedItemCount() const override;
     // Ends a queue back-off early (e.g. the connectivity check just succeeded).
     void FlushQueueSoon();
 
     // Runs the callbacks of finished calls on the calling thread; returns how many ran.
-    int Poll();
+    int Poll() override;
 
 private:
     struct Impl;
