@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "gameservices/EmbeddedServices.h"
 #include "gameservices/GameServices.h"
 #include "gameservices/ServicesClient.h"
 #include "gameservices/Storage.h"
@@ -14,73 +15,69 @@ namespace gs = gameservices;
 
 namespace {
 
-// In process: each call is answered at once, but its callback waits for the next Poll, so the game sees
-// the same order of events as with a server (the answer comes in a later frame).
-class EmbeddedServices : public GameServicesBackend {
+// Both backends speak the services' asynchronous interface: EmbeddedServices runs the calls on a worker
+// of its own against a SQLite file, ServicesClient sends them to a server; either hands the answers to Poll.
+class ApiBackend : public GameServicesBackend {
 public:
-    explicit EmbeddedServices(const std::string& path) {
-        try {
-            gs::ServicesConfig config;
-            config.boards = gs::DefaultBoards();
-            services = std::make_unique<gs::GameServices>(gs::OpenStorage("sqlite:" + path, 2), config);
-        } catch (const std::exception& error) {
-            // Every call then answers Unavailable, as an unreachable server would.
-            Log::Error(std::string("The game services could not open their database: ") + error.what());
-        }
-    }
+    ApiBackend(std::string name, std::unique_ptr<gs::ServicesApi> api)
+        : name(std::move(name)), api(std::move(api)) {}
 
-    std::string Name() const override { return "embedded"; }
-    void SetCredentials(const gs::PlayerCredentials& c) override { credentials = c; }
-
-    void CreatePlayer(Done<gs::PlayerCredentials> done) override {
-        Answer<gs::PlayerCredentials>(std::move(done), [&] {
-            auto result = services->CreatePlayer();
-            if (result.IsOk()) credentials = result.value;
-            return result;
-        });
-    }
-    void GetPlayer(Done<gs::Player> done) override {
-        Answer<gs::Player>(std::move(done),
-                           [&] { return services->GetPlayer(credentials.token, credentials.playerId); });
-    }
+    std::string Name() const override { return name; }
+    void SetCredentials(const gs::PlayerCredentials& c) override { api->SetCredentials(c); }
+    void CreatePlayer(Done<gs::PlayerCredentials> done) override { api->CreatePlayer(std::move(done)); }
+    void GetPlayer(Done<gs::Player> done) override { api->GetPlayer(std::move(done)); }
     void ReportScore(const std::string& board, std::int64_t score, Done<gs::ScoreResult> done) override {
-        Answer<gs::ScoreResult>(std::move(done), [&] {
-            return services->ReportScore(credentials.token, credentials.playerId, board, score);
-        });
+        api->ReportScore(board, score, std::move(done));
     }
     void GetRank(const std::string& board, Done<gs::RankInfo> done) override {
-        Answer<gs::RankInfo>(std::move(done), [&] {
-            return services->GetRank(credentials.token, credentials.playerId, board);
-        });
+        api->GetRank(board, "", std::move(done));
     }
     void GetTop(const std::string& board, std::int64_t count,
                 Done<std::vector<gs::BoardEntry>> done) override {
-        Answer<std::vector<gs::BoardEntry>>(
-            std::move(done), [&] { return services->GetTop(credentials.token, board, count); });
+        api->GetTop(board, count, std::move(done));
     }
     void GetAround(const std::string& board, std::int64_t count,
                    Done<std::vector<gs::BoardEntry>> done) override {
-        Answer<std::vector<gs::BoardEntry>>(std::move(done), [&] {
-            return services->GetAround(credentials.token, credentials.playerId, board, count);
-        });
+        api->GetAround(board, count, std::move(done));
     }
-    void OpenSlot(const std::string& name, Done<gs::SlotInfo> done) override {
-        Answer<gs::SlotInfo>(std::move(done), [&] {
-            return services->OpenSlot(credentials.token, credentials.playerId, name);
-        });
+    void OpenSlot(const std::string& slot, Done<gs::SlotInfo> done) override {
+        api->OpenSlot(slot, std::move(done));
     }
-    void ReadSlot(const std::string& name, Done<gs::Slot> done) override {
-        Answer<gs::Slot>(std::move(done),
-                         [&] { return services->ReadSlot(credentials.token, credentials.playerId, name); });
+    void ReadSlot(const std::string& slot, Done<gs::Slot> done) override {
+        api->ReadSlot(slot, std::move(done));
     }
     void WriteSlot(const gs::SlotWrite& write, Done<gs::SlotInfo> done) override {
-        Answer<gs::SlotInfo>(std::move(done), [&] {
-            return services->WriteSlot(credentials.token, credentials.playerId, write);
-        });
+        api->WriteSlot(write, std::move(done));
     }
+    int Poll() override { return api->Poll(); }
 
+private:
+    std::string name;
+    std::unique_ptr<gs::ServicesApi> api;
+};
+
+// The database could not be opened: every call answers Unavailable (in a later frame), as an unreachable
+// server would, and the game plays on.
+class UnavailableBackend : public GameServicesBackend {
+public:
+    std::string Name() const override { return "embedded"; }
+    void SetCredentials(const gs::PlayerCredentials&) override {}
+    void CreatePlayer(Done<gs::PlayerCredentials> done) override { Fail(std::move(done)); }
+    void GetPlayer(Done<gs::Player> done) override { Fail(std::move(done)); }
+    void ReportScore(const std::string&, std::int64_t, Done<gs::ScoreResult> done) override {
+        Fail(std::move(done));
+    }
+    void GetRank(const std::string&, Done<gs::RankInfo> done) override { Fail(std::move(done)); }
+    void GetTop(const std::string&, std::int64_t, Done<std::vector<gs::BoardEntry>> done) override {
+        Fail(std::move(done));
+    }
+    void GetAround(const std::string&, std::int64_t, Done<std::vector<gs::BoardEntry>> done) override {
+        Fail(std::move(done));
+    }
+    void OpenSlot(const std::string&, Done<gs::SlotInfo> done) override { Fail(std::move(done)); }
+    void ReadSlot(const std::string&, Done<gs::Slot> done) override { Fail(std::move(done)); }
+    void WriteSlot(const gs::SlotWrite&, Done<gs::SlotInfo> done) override { Fail(std::move(done)); }
     int Poll() override {
-        // Callbacks may start new calls; those wait for the next frame.
         std::deque<std::function<void()>> due;
         due.swap(answers);
         for (auto& answer : due) answer();
@@ -88,74 +85,38 @@ public:
     }
 
 private:
-    template <class T, class Call>
-    void Answer(Done<T> done, Call&& call) {
-        gs::Result<T> result = services ? call() : gs::Fail<T>(gs::Status::Unavailable, "", "no database");
-        answers.push_back([done = std::move(done), result = std::move(result)] {
-            if (done) done(result);
+    template <class T>
+    void Fail(Done<T> done) {
+        answers.push_back([done = std::move(done)] {
+            if (done) done(gs::Fail<T>(gs::Status::Unavailable, "", "no database"));
         });
     }
-
-    std::unique_ptr<gs::GameServices> services;
-    gs::PlayerCredentials credentials;
     std::deque<std::function<void()>> answers;
-};
-
-// A server: the client library makes the calls on its worker thread and hands the answers to Poll.
-class RemoteServices : public GameServicesBackend {
-public:
-    explicit RemoteServices(const RemoteServicesOptions& options) : url(options.url) {
-        gs::ClientOptions client;
-        client.baseUrl = options.url;
-        client.connectTimeoutMs = options.connectTimeoutMs;
-        client.requestTimeoutMs = options.requestTimeoutMs;
-        client.maxAttempts = options.maxAttempts;
-        client.caFile = options.caFile;
-        this->client = std::make_unique<gs::ServicesClient>(client);
-    }
-
-    std::string Name() const override { return url; }
-    void SetCredentials(const gs::PlayerCredentials& c) override { client->SetCredentials(c); }
-    void CreatePlayer(Done<gs::PlayerCredentials> done) override { client->CreatePlayer(std::move(done)); }
-    void GetPlayer(Done<gs::Player> done) override { client->GetPlayer(std::move(done)); }
-    void ReportScore(const std::string& board, std::int64_t score, Done<gs::ScoreResult> done) override {
-        client->ReportScore(board, score, std::move(done));
-    }
-    void GetRank(const std::string& board, Done<gs::RankInfo> done) override {
-        client->GetRank(board, "", std::move(done));
-    }
-    void GetTop(const std::string& board, std::int64_t count,
-                Done<std::vector<gs::BoardEntry>> done) override {
-        client->GetTop(board, count, std::move(done));
-    }
-    void GetAround(const std::string& board, std::int64_t count,
-                   Done<std::vector<gs::BoardEntry>> done) override {
-        client->GetAround(board, count, std::move(done));
-    }
-    void OpenSlot(const std::string& name, Done<gs::SlotInfo> done) override {
-        client->OpenSlot(name, std::move(done));
-    }
-    void ReadSlot(const std::string& name, Done<gs::Slot> done) override {
-        client->ReadSlot(name, std::move(done));
-    }
-    void WriteSlot(const gs::SlotWrite& write, Done<gs::SlotInfo> done) override {
-        client->WriteSlot(write, std::move(done));
-    }
-    int Poll() override { return client->Poll(); }
-
-private:
-    std::string url;
-    std::unique_ptr<gs::ServicesClient> client;
 };
 
 }  // namespace
 
 std::unique_ptr<GameServicesBackend> MakeEmbeddedServices(const std::string& databasePath) {
-    return std::make_unique<EmbeddedServices>(databasePath);
+    try {
+        gs::ServicesConfig config;
+        config.boards = gs::DefaultBoards();
+        auto services =
+            std::make_shared<gs::GameServices>(gs::OpenStorage("sqlite:" + databasePath, 2), config);
+        return std::make_unique<ApiBackend>("embedded", std::make_unique<gs::EmbeddedServices>(services));
+    } catch (const std::exception& error) {
+        Log::Error(std::string("The game services could not open their database: ") + error.what());
+        return std::make_unique<UnavailableBackend>();
+    }
 }
 
 std::unique_ptr<GameServicesBackend> MakeRemoteServices(const RemoteServicesOptions& options) {
-    return std::make_unique<RemoteServices>(options);
+    gs::ClientOptions client;
+    client.baseUrl = options.url;
+    client.connectTimeoutMs = options.connectTimeoutMs;
+    client.requestTimeoutMs = options.requestTimeoutMs;
+    client.maxAttempts = options.maxAttempts;
+    client.caFile = options.caFile;
+    return std::make_unique<ApiBackend>(options.url, std::make_unique<gs::ServicesClient>(client));
 }
 
 }  // namespace purrfall
