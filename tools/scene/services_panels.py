@@ -23,10 +23,10 @@ def cloud_button(name, term, icon, click, x):
     return obj(name + "Holder", rect(pos=(x, 0), size=(420, 130)), children=[
         obj(name + "Shadow", rect(pos=(0, -10), size=(400, 120)), [image("ui/button_shadow.svg", raycast=False)]),
         obj(name, rect(size=(400, 120)), [image("ui/button_blue.svg"), click], [
-            obj(name + "Icon", rect(pos=(-140, 2), size=(70, 70)), [image("ui/icons/" + icon + ".svg", INK,
+            obj(name + "Icon", rect(pos=(-150, 2), size=(60, 60)), [image("ui/icons/" + icon + ".svg", INK,
                                                                            raycast=False)]),
-            obj(name + "Text", rect(pos=(35, 4), size=(260, 90)),
-                [label(term=term, size=42, color=INK, bold=True, wrap=False)]),
+            obj(name + "Text", rect(pos=(32, 4), size=(296, 100)),
+                [label(term=term, size=36, color=INK, bold=True)]),
         ]),
     ])
 
@@ -83,8 +83,8 @@ def confirmation(name, title, description, last_text, cancel_name, cancel_click,
         ribbon(name + "TitleRibbon", title, 420, width=800),
         obj(name + "Icon", rect(pos=(0, 230), size=(150, 150)), [image("ui/icons/cloud.svg", "#7cb8e8",
                                                                        raycast=False)]),
-        obj(name + "Description", rect(pos=(0, 60), size=(780, 150)), [label(term=description, size=40, color=INK)]),
-        obj(name + "LastSaveRow", rect(pos=(0, -110), size=(760, 130)), [image(color="#fff4e8", cornerRadius=40,
+        obj(name + "Description", rect(pos=(0, 55), size=(800, 190)), [label(term=description, size=38, color=INK)]),
+        obj(name + "LastSaveRow", rect(pos=(0, -130), size=(760, 130)), [image(color="#fff4e8", cornerRadius=40,
                                                                               raycast=False)], [
             obj(name + "LastSaveCaption", rect(pos=(0, 32), size=(700, 50)),
                 [label(term="Cloud_LastSave", size=32, color=INK_SOFT, bold=True, wrap=False)]),
