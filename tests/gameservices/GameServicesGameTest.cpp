@@ -212,6 +212,9 @@ expect objects.leaderboardTitleText.text contains "Score"
 expect objects.leaderboardRow1Score.text == "1:00.000"
 expect objects.leaderboardRow2Score.text == "1:35.432"
 expect objects.leaderboardRow2Name.text == "You"
+key back
+expect objects.leaderboardPanel.active == false
+expect objects.exitPanel.active == false
 )");
 }
 
