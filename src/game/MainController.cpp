@@ -85,6 +85,7 @@ void MainController::Awake() {
     AwakeBalls();
     BindLifecycle();
     BindOutreach();
+    BindControls();
     AwakeServices();
     PublishState();
     frameRateBase = 1.0f;

@@ -101,7 +101,7 @@ std::unique_ptr<GameServicesBackend> MakeEmbeddedServices(const std::string& dat
         gs::ServicesConfig config;
         config.boards = gs::DefaultBoards();
         auto services =
-            std::make_shared<gs::GameServices>(gs::OpenStorage("sqlite:" + databasePath, 2), config);
+            std::make_shared<gs::GameServices>(gs::OpenStorage("sqlite:" + databasePath, databasePath == ":memory:" ? 1 : 2), config);
         return std::make_unique<ApiBackend>("embedded", std::make_unique<gs::EmbeddedServices>(services));
     } catch (const std::exception& error) {
         Log::Error(std::string("The game services could not open their database: ") + error.what());
