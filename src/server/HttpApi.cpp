@@ -19,7 +19,7 @@ const std::size_t SLOT_BODY = gameservices::MAX_SLOT_BYTES / 3 * 4 + 8 + 16 * 10
 
 void SendJson(httplib::Response& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.set_content(gameservices::DumpJson(body), "application/json");
 }
 
 void SendError(httplib::Response& res, Status status, const std::string& field, const std::string& message) {
@@ -152,8 +152,9 @@ void HttpApi::Mount(httplib::Server& server) {
         std::string message = res.status == 404   ? "no such route"
                               : res.status == 413 ? "the body is too large"
                                                   : "refused";
-        res.set_content(gameservices::ErrorJson(status, res.status == 413 ? "body" : "", message).dump(),
-                        "application/json");
+        res.set_content(
+            gameservices::DumpJson(gameservices::ErrorJson(status, res.status == 413 ? "body" : "", message)),
+            "application/json");
         return httplib::Server::HandlerResponse::Handled;
     }));
     // A handler that throws (it should not) still answers as an outage, not a 500.

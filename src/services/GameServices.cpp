@@ -390,10 +390,9 @@ Result<RankInfo> GameServices::GetRank(const std::string& token, const std::stri
     if (!config) return Fail<RankInfo>(Status::NotFound, "board", "no such board");
     return Guarded<RankInfo>([&]() -> Result<RankInfo> {
         BoardLayout board(*config);
-        std::optional<ScoreRecord> best = store->FindScore(board, playerId);
+        std::optional<ScoreRank> best = store->FindScoreAndRank(board, playerId);
         if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
-        auto [rank, total] = store->RankAndTotal(board, best->key);
-        return Ok(RankInfo{rank, total, best->score});
+        return Ok(RankInfo{best->rank, best->total, best->record.score});
     });
 }
 
@@ -525,7 +524,7 @@ Result<std::int64_t> GameServices::PostCrashReports(const std::string& token,
                                           "names of A-Z a-z 0-9 _, values to 1 KiB");
             object[key] = value;
         }
-        keys.push_back(object.dump());
+        keys.push_back(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         std::int64_t time = report.timeMs;
         days.push_back(DayOf(time > 0 && time <= now + DAY_MS && time >= now - 30 * DAY_MS ? time : now));
     }

@@ -22,6 +22,10 @@ bool Get(const nlohmann::json& json, const char* name, T& out) {
 
 }  // namespace
 
+std::string DumpJson(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string EncodeBase64(const std::string& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
     int length =

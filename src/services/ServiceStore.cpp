@@ -86,6 +86,7 @@ enum Query {
     Q_IMPORT_SCORES,
     Q_IMPORT_COUNTS,
     Q_RANK_TOTAL,
+    Q_SCORE_RANK,
 };
 
 // One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
@@ -115,6 +116,25 @@ std::string MultiRow(const std::string& head, int columns, int rows, const std::
         sql += ")";
     }
     return sql + tail;
+}
+
+// A player's entry with its rank and the board's total in one statement: the bucket ranges come from the
+// entry's own key (slot j: level $(3+3j), its parent level $(4+3j) and their difference $(5+3j); the top
+// level's parent is 63, so its range starts at 0); $(3+3*RANK_SLOTS) is the level the total is summed at.
+std::string ScoreRankQuery() {
+    std::string sql = "SELECT s.score, s.sort_key, s.achieved_ms, p.display_name, ";
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        std::string level = "$" + std::to_string(3 + 3 * slot), parent = "$" + std::to_string(4 + 3 * slot),
+                    diff = "$" + std::to_string(5 + 3 * slot);
+        sql += (slot ? " + " : "") +
+               std::string(
+                   "(SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = ") +
+               level + " AND c.bucket >= ((s.sort_key >> " + parent + ") << " + diff +
+               ") AND c.bucket < (s.sort_key >> " + level + "))";
+    }
+    return sql + ", (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = $" +
+           std::to_string(3 + 3 * RANK_SLOTS) +
+           ") FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
 }
 
 std::vector<std::string> QueryTable() {
@@ -163,6 +183,7 @@ std::vector<std::string> QueryTable() {
         MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
                  " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
         RankTotalQuery(),
+        ScoreRankQuery(),
     };
 }
 
@@ -389,6 +410,33 @@ std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayo
         if (first) total = rows.Int(0, 1);
     }
     return {better + 1, total};
+}
+
+std::optional<ScoreRank> ServiceStore::FindScoreAndRank(const BoardLayout& board, const std::string& player) {
+    if (board.shifts.size() > static_cast<std::size_t>(RANK_SLOTS)) {
+        std::optional<ScoreRecord> record = FindScore(board, player);
+        if (!record) return std::nullopt;
+        auto [rank, total] = RankAndTotal(board, record->key);
+        return ScoreRank{*record, rank, total};
+    }
+    std::vector<SqlValue> params(3 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
+    params[0] = board.config.id;
+    params[1] = player;
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        const bool used = i < board.shifts.size();
+        const std::int64_t level = used ? board.shifts[i] : -1;
+        const std::int64_t parent = !used ? 0 : i + 1 < board.shifts.size() ? board.shifts[i + 1] : 63;
+        params[2 + 3 * slot] = level;
+        params[3 + 3 * slot] = parent;
+        params[4 + 3 * slot] = used ? parent - level : std::int64_t{0};
+    }
+    params[2 + 3 * RANK_SLOTS] = std::int64_t{board.shifts.back()};
+    SqlRows rows = Read(Q_SCORE_RANK, params);
+    if (rows.Empty()) return std::nullopt;
+    return ScoreRank{{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]},
+                     rows.Int(0, 4) + 1,
+                     rows.Int(0, 5)};
 }
 
 std::int64_t ServiceStore::RankOfKey(const BoardLayout& board, std::int64_t key) {

@@ -54,6 +54,12 @@ struct ReportOutcome {
     std::int64_t bestKey = 0;
 };
 
+struct ScoreRank {
+    ScoreRecord record;
+    std::int64_t rank = 0;
+    std::int64_t total = 0;
+};
+
 class ServiceStore {
 public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
@@ -72,6 +78,8 @@ public:
     std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key,
                                                        bool withTotal = true);
     std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
+    // The player's entry, its rank and the board's total, in one round trip where the board has few levels.
+    std::optional<ScoreRank> FindScoreAndRank(const BoardLayout& board, const std::string& player);
     std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
     std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player,
                                    const ScoreRecord& own, std::int64_t count);

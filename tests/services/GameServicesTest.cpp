@@ -24,7 +24,9 @@ protected:
 
     std::unique_ptr<GameServices> Open(const std::string& url) {
         ServicesConfig config;
-        config.boards = {{"points", false, 0, 1000000}, {"time", true, 0, 86400000}};
+        config.boards = {{"points", false, 0, 1000000},
+                         {"time", true, 0, 86400000},
+                         {"wide", false, 0, std::int64_t{1} << 62}};  // more levels than one statement sums
         config.adminTokenSha256 = Sha256Hex("maker-admin-token-1234");
         config.clock = [this] { return now.load(); };
         return std::make_unique<GameServices>(OpenStorage(url, 8), config);
@@ -187,38 +189,56 @@ TEST_P(GameServicesTest, BadReportsAreRefusedByFieldAndStoreNothing) {
 // The bucketed counts against a plain count, over scores spread across a wide range and clumped
 // together, both orders, with updates moving entries between buckets.
 TEST_P(GameServicesTest, BucketedRanksMatchAPlainCount) {
-    std::mt19937 random(7);
-    std::vector<std::pair<std::string, std::int64_t>> best;  // player id -> score on "time"
-    std::vector<GameServices::ImportRow> rows;
+    std::mt19937_64 random(7);
     auto hex = [&](int digits) {
         std::string text;
         for (int i = 0; i < digits; ++i) text += "0123456789abcdef"[random() % 16];
         return text;
     };
-    for (int i = 0; i < 2000; ++i) {
-        std::int64_t score =
-            i % 3 == 0 ? std::int64_t(random() % 86400001) : 90000 + std::int64_t(random() % 300);
-        rows.push_back({hex(32), hex(64), score});
-    }
-    ASSERT_TRUE(services->ImportScores("time", rows).IsOk());
-    for (const auto& row : rows) best.push_back({row.playerId, row.score});
-    // A few players improve through the services, crossing bucket borders.
-    for (int i = 0; i < 40; ++i) {
-        auto& row = rows[random() % rows.size()];
-        PlayerCredentials player{row.playerId, row.playerId + "." + row.secret};
-        std::int64_t score = std::int64_t(random() % 100000);
-        Report(player, "time", score);
-        for (auto& b : best)
-            if (b.first == row.playerId) b.second = std::min(b.second, score);
-    }
+    struct Board {
+        std::string id;
+        bool lowerIsBetter;
+        std::int64_t max, clump;
+    } boards[] = {{"time", true, 86400000, 90000},
+                  {"wide", false, std::int64_t{1} << 62, std::int64_t{1} << 40}};
     PlayerCredentials reader = NewPlayer();
-    for (int i = 0; i < 60; ++i) {
-        const auto& probe = best[random() % best.size()];
-        std::int64_t expected = 1 + std::count_if(best.begin(), best.end(),
-                                                  [&](const auto& b) { return b.second < probe.second; });
-        auto rank = services->GetRank(reader.token, probe.first, "time");
-        ASSERT_EQ(rank.value.rank, expected) << probe.second;
-        ASSERT_EQ(rank.value.total, static_cast<std::int64_t>(best.size()));
+    for (const Board& board : boards) {
+        std::vector<std::pair<std::string, std::int64_t>> best;  // player id -> best score
+        std::vector<GameServices::ImportRow> rows;
+        auto spread = [&] { return std::int64_t(random() % static_cast<std::uint64_t>(board.max + 1)); };
+        auto clumped = [&] { return board.clump + std::int64_t(random() % 300); };
+        for (int i = 0; i < 1500; ++i) rows.push_back({hex(32), hex(64), i % 3 == 0 ? spread() : clumped()});
+        ASSERT_TRUE(services->ImportScores(board.id, rows).IsOk());
+        for (const auto& row : rows) best.push_back({row.playerId, row.score});
+        // A few players improve through the services, crossing bucket borders.
+        for (int i = 0; i < 30; ++i) {
+            auto& row = rows[random() % rows.size()];
+            PlayerCredentials player{row.playerId, row.playerId + "." + row.secret};
+            std::int64_t score = i % 2 ? spread() : clumped();
+            Report(player, board.id, score);
+            for (auto& b : best)
+                if (b.first == row.playerId)
+                    b.second = board.lowerIsBetter ? std::min(b.second, score) : std::max(b.second, score);
+        }
+        for (int i = 0; i < 50; ++i) {
+            const auto& probe = best[random() % best.size()];
+            std::int64_t expected =
+                1 + std::count_if(best.begin(), best.end(), [&](const auto& b) {
+                    return board.lowerIsBetter ? b.second < probe.second : b.second > probe.second;
+                });
+            auto rank = services->GetRank(reader.token, probe.first, board.id);
+            ASSERT_EQ(rank.value.rank, expected) << board.id << " " << probe.second;
+            ASSERT_EQ(rank.value.total, static_cast<std::int64_t>(best.size()));
+        }
+        // The ranks a list shows come from the same counts.
+        auto top = services->GetTop(reader.token, board.id, 20).value;
+        for (const BoardEntry& entry : top) {
+            std::int64_t expected =
+                1 + std::count_if(best.begin(), best.end(), [&](const auto& b) {
+                    return board.lowerIsBetter ? b.second < entry.score : b.second > entry.score;
+                });
+            EXPECT_EQ(entry.rank, expected) << board.id;
+        }
     }
 }
 

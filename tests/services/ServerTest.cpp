@@ -318,7 +318,8 @@ TEST(ServerClient, EventsWaitOnDiskWhileOfflineAndGoOutLater) {
         ServicesClient client(options);
         client.SetCredentials(player);
         client.QueueEvents({{"PlayCount", 1, 0}, {"PlayCount", 4, 0}, {"NormalPlayEnd", 2, 0}});
-        client.QueueCrashReports({{"boom", "", true, {{"ad_response_id", "abc"}}, 0}});
+        // A stack that is not UTF-8 is sent with replacement characters, never a crash of the game.
+        client.QueueCrashReports({{"boom", "at \xff\xfe", true, {{"ad_response_id", "abc"}}, 0}});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(client.QueuedItemCount(), 4u);
     }  // the game quits with the events unsent
@@ -412,7 +413,7 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
     const int WRITERS = 6;
     struct Acked {
         std::string id, token;
-        std::int64_t score = -1, version = 0;
+        std::int64_t score = 0, version = 0;
         std::string data;
     };
     std::vector<Acked> acked(WRITERS);
@@ -424,54 +425,94 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
             a.token = created.body["token"];
         }
     }
-    std::atomic<bool> stop = false;
-    std::atomic<int> answered = 0;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < WRITERS; ++w)
-        writers.emplace_back([&, w, port = server->Port()] {
-            httplib::Client http("127.0.0.1", port);
-            http.set_read_timeout(2);
-            Acked& mine = acked[w];
-            for (std::int64_t i = 1; !stop; ++i) {
-                Answer score = Send(http, "POST", "/v1/boards/purrfall.normal/players/" + mine.id + "/score",
-                                    json{{"score", i}}.dump(), mine.token);
-                if (score.status != 200) break;
-                mine.score = i;
-                std::string data = "save " + std::to_string(i);
-                Answer slot = Send(http, "PUT", "/v1/players/" + mine.id + "/slots/user_data",
-                                   json{{"base_version", mine.version}, {"data", EncodeBase64(data)}}.dump(),
-                                   mine.token);
-                if (slot.status != 200) break;
-                mine.version = slot.body["version"];
-                mine.data = data;
-                ++answered;
-            }
-        });
     std::mt19937 random(std::random_device{}());
-    while (answered < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
-    server->Kill9();
-    stop = true;
-    for (auto& thread : writers) thread.join();
+    for (int round = 0; round < 3; ++round) {
+        std::atomic<bool> stop = false;
+        std::atomic<int> answered = 0;
+        std::vector<std::thread> writers;
+        for (int w = 0; w < WRITERS; ++w)
+            writers.emplace_back([&, w, port = server->Port()] {
+                httplib::Client http("127.0.0.1", port);
+                http.set_read_timeout(2);
+                Acked& mine = acked[w];
+                for (std::int64_t i = mine.score + 1; !stop; ++i) {
+                    Answer score =
+                        Send(http, "POST", "/v1/boards/purrfall.normal/players/" + mine.id + "/score",
+                             json{{"score", i}}.dump(), mine.token);
+                    if (score.status != 200) break;
+                    mine.score = i;
+                    std::string data = "save " + std::to_string(i);
+                    Answer slot =
+                        Send(http, "PUT", "/v1/players/" + mine.id + "/slots/user_data",
+                             json{{"base_version", mine.version}, {"data", EncodeBase64(data)}}.dump(),
+                             mine.token);
+                    if (slot.status != 200) break;
+                    mine.version = slot.body["version"];
+                    mine.data = data;
+                    ++answered;
+                }
+            });
+        while (answered < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
+        server->Kill9();
+        stop = true;
+        for (auto& thread : writers) thread.join();
 
-    server = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db, "--rate-limit", "0"});
-    httplib::Client http("127.0.0.1", server->Port());
-    for (const Acked& mine : acked) {
-        ASSERT_GT(mine.score, 0);
-        Answer rank =
-            Send(http, "GET", "/v1/boards/purrfall.normal/players/" + mine.id + "/rank", "", mine.token);
-        ASSERT_EQ(rank.status, 200);
-        EXPECT_GE(rank.body["score"].get<std::int64_t>(), mine.score);
-        Answer slot = Send(http, "GET", "/v1/players/" + mine.id + "/slots/user_data/data", "", mine.token);
-        ASSERT_EQ(slot.status, 200);
-        std::int64_t version = slot.body["version"];
-        EXPECT_GE(version, mine.version);
-        if (version == mine.version) {
-            EXPECT_EQ(DecodeBase64(slot.body["data"]).value_or(""), mine.data);
+        server = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db, "--rate-limit", "0"});
+        httplib::Client http("127.0.0.1", server->Port());
+        for (Acked& mine : acked) {
+            Answer rank =
+                Send(http, "GET", "/v1/boards/purrfall.normal/players/" + mine.id + "/rank", "", mine.token);
+            ASSERT_EQ(rank.status, 200);
+            std::int64_t best = rank.body["score"];
+            EXPECT_GE(best, mine.score) << "round " << round;
+            Answer slot =
+                Send(http, "GET", "/v1/players/" + mine.id + "/slots/user_data/data", "", mine.token);
+            ASSERT_EQ(slot.status, 200);
+            std::int64_t version = slot.body["version"];
+            std::string data = DecodeBase64(slot.body["data"]).value_or("");
+            EXPECT_GE(version, mine.version) << "round " << round;
+            if (version == mine.version) {
+                EXPECT_EQ(data, mine.data) << "round " << round;
+            }
+            // A write that committed just before the kill but was never answered counts from now on.
+            mine.score = best;
+            mine.version = version;
+            mine.data = data;
         }
+        Answer top = Send(http, "GET", "/v1/boards/purrfall.normal/top?count=100", "", acked[0].token);
+        EXPECT_EQ(top.body["entries"].size(), static_cast<std::size_t>(WRITERS));
     }
-    Answer top = Send(http, "GET", "/v1/boards/purrfall.normal/top?count=100", "", acked[0].token);
-    EXPECT_EQ(top.body["entries"].size(), static_cast<std::size_t>(WRITERS));
+}
+
+// Two servers started together on one PostgreSQL database (the schema is made once, under a lock) serve
+// the same data: what one wrote, the other reads.
+TEST(ServerScaling, TwoServersShareOnePostgreSQLDatabase) {
+    std::string db = services_test::PostgresCluster::Get().NewDatabase();
+    std::unique_ptr<ServerProcess> first, second;
+    std::thread starting([&] {
+        first = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db});
+    });
+    second = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db});
+    starting.join();
+    httplib::Client a("127.0.0.1", first->Port()), b("127.0.0.1", second->Port());
+    Answer created = Send(a, "POST", "/v1/players", "{}", "");
+    std::string id = created.body["player_id"], token = created.body["token"];
+    EXPECT_EQ(Send(a, "POST", "/v1/boards/purrfall.min/players/" + id + "/score", R"({"score": 640})", token)
+                  .status,
+              200);
+    Answer rank = Send(b, "GET", "/v1/boards/purrfall.min/players/" + id + "/rank", "", token);
+    EXPECT_EQ(rank.status, 200);
+    EXPECT_EQ(rank.body["score"], 640);
+    EXPECT_EQ(Send(b, "PUT", "/v1/players/" + id + "/slots/user_data",
+                   R"({"base_version": 0, "data": "AA=="})", token)
+                  .status,
+              200);
+    // The same stale write through the other server is refused: the rule lives in the database.
+    Answer stale = Send(a, "PUT", "/v1/players/" + id + "/slots/user_data",
+                        R"({"base_version": 0, "data": "AQ=="})", token);
+    EXPECT_EQ(stale.status, 409);
+    EXPECT_EQ(stale.body["current"]["version"], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DurabilityTest, ::testing::Values("sqlite", "postgresql"),

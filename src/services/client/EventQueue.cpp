@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gameservices/ServiceJson.h"
+
 namespace gameservices {
 namespace {
 
@@ -47,7 +49,7 @@ void EventQueue::Append(const std::vector<nlohmann::json>& added) {
     if (path.empty()) return;
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (!file) return;  // a full or read-only disk: the items stay in memory for this run
-    for (const auto& item : added) std::fprintf(file, "%s\n", item.dump().c_str());
+    for (const auto& item : added) std::fprintf(file, "%s\n", DumpJson(item).c_str());
     SyncFile(file);
     std::fclose(file);
 }
@@ -67,7 +69,7 @@ void EventQueue::Rewrite() {
     std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file) return;
-    for (const auto& item : items) std::fprintf(file, "%s\n", item.dump().c_str());
+    for (const auto& item : items) std::fprintf(file, "%s\n", DumpJson(item).c_str());
     SyncFile(file);
     std::fclose(file);
     std::rename(temporary.c_str(), path.c_str());

@@ -213,14 +213,14 @@ struct ServicesClient::Impl {
         std::size_t taken = 0, bytes = 0;
         for (const json& item : front) {
             if (item["kind"] != kind) break;
-            bytes += item["item"].dump().size() + 1;
+            bytes += DumpJson(item["item"]).size() + 1;
             if (taken > 0 && bytes > MAX_EVENT_BATCH_BYTES / 2) break;
             array.push_back(item["item"]);
             ++taken;
         }
         json body = kind == "crash" ? json{{"reports", array}} : json{{"events", array}};
         HttpAnswer answer =
-            Exchange("POST", kind == "crash" ? "/v1/crashes" : "/v1/events", body.dump(), token);
+            Exchange("POST", kind == "crash" ? "/v1/crashes" : "/v1/events", DumpJson(body), token);
         if (answer.status >= 200 && answer.status < 300) {
             queue->Drop(taken);
             queueBackoffMs = 0;
@@ -318,7 +318,7 @@ void ServicesClient::SetDisplayName(const std::string& name, Callback<Player> do
     std::string id = Credentials().playerId;
     impl->Call<Player>(
         "PUT", [id](CURL* c) { return PlayerPath(Escape(c, id)) + "/name"; },
-        json{{"display_name", name}}.dump(), std::move(done), Reader());
+        DumpJson(json{{"display_name", name}}), std::move(done), Reader());
 }
 
 void ServicesClient::ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) {
@@ -328,7 +328,7 @@ void ServicesClient::ReportScore(const std::string& board, std::int64_t score, C
         [id, board](CURL* c) {
             return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/score";
         },
-        json{{"score", score}}.dump(), std::move(done), Reader());
+        DumpJson(json{{"score", score}}), std::move(done), Reader());
 }
 
 void ServicesClient::GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) {
@@ -387,7 +387,7 @@ void ServicesClient::WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) 
     std::string name = write.name;
     impl->Call<SlotInfo>(
         "PUT", [id, name](CURL* c) { return PlayerPath(Escape(c, id)) + "/slots/" + Escape(c, name); },
-        body.dump(), std::move(done), Reader());
+        DumpJson(body), std::move(done), Reader());
 }
 
 void ServicesClient::Health(Callback<HealthInfo> done) {

@@ -10,6 +10,9 @@
 
 namespace gameservices {
 
+// JSON text of a value; bytes that are not UTF-8 become U+FFFD instead of throwing.
+std::string DumpJson(const nlohmann::json& value);
+
 std::string EncodeBase64(const std::string& bytes);
 // Nothing when the text is not standard Base64 with padding.
 std::optional<std::string> DecodeBase64(const std::string& text);
