@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/SaveDataStore.h"
 #include "game/SceneRefs.h"
 #include "services/CloudCrypto.h"
 #include "services/DeviceClock.h"
@@ -73,7 +74,11 @@ void MainController::AwakeServices() {
     PURRFALL_BIND_OBJECT(loadCancelButton);
     lastSaveText1 = scene.Get<Label>("lastSaveText1");
     lastSaveText2 = scene.Get<Label>("lastSaveText2");
-    GameServices::Of(GetEngine()).Configure(Settings());
+    Engine& engine = GetEngine();
+    GameServices::Of(engine).Configure([&engine] {
+        SaveDataStore& store = SaveDataStore::Of(engine);
+        return store.IsOpen() ? &store.Settings() : nullptr;
+    });
     GetEngine().Service<StateSections>().Add(
         "gameServices",
         [this] {

@@ -37,13 +37,15 @@ GameServices& GameServices::Of(Engine& engine) {
     return engine.Service<GameServices>();
 }
 
-void GameServices::Configure(SettingsStore& store) {
+void GameServices::Configure(std::function<SettingsStore*()> store) {
     if (backend) return;
-    settings = &store;
+    settingsOf = std::move(store);
+    SettingsStore* settings = Settings();
+    if (!settings) return;
     const Configuration& config = Configuration::Of(engine);
     const std::string url = config.GetString("services.url", "");
     if (url.empty()) {
-        const std::filesystem::path database = store.Path().parent_path() / "services.db";
+        const std::filesystem::path database = settings->Path().parent_path() / "services.db";
         backend = MakeEmbeddedServices(database.string());
         return;
     }
@@ -59,7 +61,7 @@ void GameServices::Configure(SettingsStore& store) {
 
 void GameServices::UseBackend(std::unique_ptr<GameServicesBackend> made, SettingsStore* store) {
     backend = std::move(made);
-    settings = store;
+    settingsOf = [store] { return store; };
     signedIn = false;
     playerId.clear();
 }
@@ -86,6 +88,7 @@ void GameServices::SignIn(std::function<void(bool)> done) {
     signInWaiters.push_back(std::move(done));
     if (signingIn) return;
     signingIn = true;
+    SettingsStore* settings = Settings();
     const std::string token = settings ? settings->GetString(TOKEN_KEY, "") : "";
     const std::string owner = settings ? settings->GetString(BACKEND_KEY, "") : "";
     const std::size_t dot = token.find('.');
@@ -121,7 +124,7 @@ void GameServices::CreateNewPlayer() {
         }
         backend->SetCredentials(result.value);
         playerId = result.value.playerId;
-        if (settings) {
+        if (SettingsStore* settings = Settings()) {
             settings->SetString(TOKEN_KEY, result.value.token);
             settings->SetString(BACKEND_KEY, backend->Name());
             settings->Flush();

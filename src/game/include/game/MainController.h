@@ -36,6 +36,7 @@ class SettingsStore;
 class BallController;
 class DriverGameHooks;
 struct ObjectTemplate;
+struct DecorationWrite;
 
 // The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
 struct CloudSaveSlot {
@@ -436,6 +437,20 @@ public:
     static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
     // The connectivity check's word on being online.
     bool CloudOnline() const;
+
+    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
+    // one write of a decoration change (decoration/MainController_Decoration.cpp)
+    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
+    // column 0.
+    void RebuildWornAccessories();
+    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
+    void PaintBackground();
+    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
+    // storage refuses it.
+    bool SaveDecoration(const DecorationWrite& change);
+    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
+    Color plainBackgroundColor;
+    bool plainBackgroundKnown = false;
 
     // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
     // settings store under "ShowLevels" and "ReduceMotion"

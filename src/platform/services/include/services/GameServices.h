@@ -63,7 +63,8 @@ public:
 
     // The backend the configuration names, its token kept in settings. Called by the game at start-up;
     // every other call makes it on first use with the engine's stores if it was not called.
-    void Configure(SettingsStore& settings);
+    // The store is looked up at each use (it may be reopened on another file layer while the game runs).
+    void Configure(std::function<SettingsStore*()> settings);
     // A test's own backend (and the settings the token goes to).
     void UseBackend(std::unique_ptr<GameServicesBackend> backend, SettingsStore* settings);
     bool Remote() const;
@@ -106,7 +107,8 @@ private:
 
     Engine& engine;
     std::unique_ptr<GameServicesBackend> backend;
-    SettingsStore* settings = nullptr;
+    std::function<SettingsStore*()> settingsOf;
+    SettingsStore* Settings() const { return settingsOf ? settingsOf() : nullptr; }
     bool signedIn = false;
     bool signingIn = false;
     std::string playerId;
