@@ -66,6 +66,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterItemMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -79,6 +80,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindItems();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -464,6 +466,8 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (appPausedCheck && gameStartCheck) PauseGame();
+    // An item's effect plays to its end first; the pause follows its hand-back.
+    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     appPausedCheck = false;
 }
 

@@ -33,6 +33,27 @@ void BackButtonController::TurnTutorialPage(MainController& game) const {
     if (shown(5)) game.ShowTutorialComplete();
 }
 
+// An armed item is cancelled; otherwise a running game pauses.
+void BackButtonController::ItemRow(MainController& game) const {
+    void (MainController::*cancel[])() = {&MainController::Item1ButtonCancel, &MainController::Item2ButtonCancel,
+                                          &MainController::Item3ButtonCancel, &MainController::Item4ButtonCancel};
+    for (int item = 1; item <= 4; ++item)
+        if (Shown(("item" + std::to_string(item) + "CoverPanel").c_str())) return (game.*cancel[item - 1])();
+    game.PauseGame();
+}
+
+// The item offer on show closes, with whether its purchase is confirmed.
+void BackButtonController::ItemShopRow(MainController& game) const {
+    void (MainController::*finish[])(bool) = {
+        &MainController::Item1BuyFinishButton, &MainController::Item2BuyFinishButton,
+        &MainController::Item3BuyFinishButton, &MainController::Item4BuyFinishButton};
+    for (int item = 1; item <= 4; ++item) {
+        const std::string name = "item" + std::to_string(item) + "Shop";
+        if (Shown((name + "Panel").c_str()))
+            return (game.*finish[item - 1])(Shown((name + "PurchasePanel").c_str()));
+    }
+}
+
 void BackButtonController::Back() {
     MainController* game = MainController::instance;
     // The first row that holds wins.
@@ -40,7 +61,9 @@ void BackButtonController::Back() {
         Hide("exitPanel");
     } else if (Shown("diskFullPanel")) {
         Hide("diskFullPanel");
-    } else if (Shown("settingPanel") || Shown("startPanel")) {
+    } else if (Shown("outGameCautionPanel")) {
+        Hide("outGameCautionPanel");
+    } else if (Shown("settingPanel") || Shown("startPanel") || Shown("shopPanel")) {
         if (Shown("settingPanel"))
             Hide("settingPanel");
         else if (GameObject* exit = GetEngine().FindByName("exitPanel"))
@@ -53,8 +76,14 @@ void BackButtonController::Back() {
         if (game) TurnTutorialPage(*game);
     } else if (Shown("ballDiscoverPanel")) {
         if (game) game->DiscoverNewBallComplete();
-    } else if (game && game->gameStartCheck) {
-        game->PauseGame();
+    } else if (Shown("ingameShopPanel")) {
+        if (game) game->InGameShopCloseButton();
+    } else if (Shown("ingameCautionPanel")) {
+        Hide("ingameCautionPanel");
+    } else if (game && !Shown("itemShopPanel")) {
+        ItemRow(*game);
+    } else if (game) {
+        ItemShopRow(*game);
     }
     if (SoundManager::instance) SoundManager::instance->ButtonSound();
 }

@@ -3,6 +3,7 @@
 start panel with the four mode buttons, the main header and footer, the settings panel and the notices.
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
+import shop_panels
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -38,8 +39,9 @@ def controllers():
         {"type": "PhysicsLayers", "apart": [[ZONE_LAYER, l] for l in range(32) if l != SETTLED_LAYER]},
         {"type": "BackButtonController"},
         dict({"type": "SoundManager"}, **SOUNDS),
-        {"type": "ResourceController",
-         "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
+        dict({"type": "ResourceController",
+              "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
+             **shop_panels.item_labels()),
     ])
 
 
@@ -290,7 +292,7 @@ def start_panel():
 def main_header():
     return obj("mainHeaderPanel", band("top", 200), children=[
         obj("mainHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 200)), children=[
-            *round_button("catfishPlusButton", "plus", "green", (-100, 0), "ButtonSound", "GameController", size=80),
+            *shop_panels.coin_plus_button(round_button),
             obj("headerCoinPill", rect(pos=(-330, 0), size=(340, 100)),
                 [image(color="#ffffffe6", cornerRadius=50)], [
                     obj("headerCoinIcon", rect(pos=(-130, 0), size=(96, 96)), [image("ui/fish_coin.svg", raycast=False)]),
@@ -310,6 +312,8 @@ def main_footer():
         x = -400 + 200 * i
         if name == "footerSettingButton":
             buttons += round_button(name, icon, "grey", (x, 30), "Show", "settingPanel", caption=caption, size=140)
+        elif name in ("footerShopButton", "footerHomeButton"):
+            buttons += shop_panels.footer_button(round_button, name, icon, (x, 30), caption)
         else:
             buttons += round_button(name, icon, "yellow" if icon == "home" else "grey", (x, 30), "ButtonSound",
                                     "GameController", caption=caption, size=140)
@@ -370,14 +374,17 @@ def scene():
         result_panel(),
         play_start_panel(),
         pause_panel(),
+        shop_panels.shop_panel(),
+        *shop_panels.ingame_panels(),
         main_header(),
         main_footer(),
+        *shop_panels.outgame_panels(),
         setting_panel(),
         obj("coinEffectPanel", fill()),
         obj("scoreEffectPanel", fill()),
         title_panel(),
         logo_panel(),
-        lock_notice(),
+        shop_panels.lock_notice(),
         notice("diskFullPanel", "Notice_DiskFull"),
         obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),
     ])

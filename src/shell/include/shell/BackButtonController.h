@@ -18,6 +18,8 @@ private:
     bool Shown(const char* name) const;
     void Hide(const char* name) const;
     void TurnTutorialPage(MainController& game) const;
+    void ItemRow(MainController& game) const;
+    void ItemShopRow(MainController& game) const;
 };
 
 }  // namespace purrfall
