@@ -2,10 +2,13 @@
 // the cover control confirms it, a second tap (or the back key) cancels it; a confirmed item spends one from
 // the wallet and runs its effect as a timed sequence that hands play back. Also the item state check that
 // greys the unusable buttons, and the lock notice of a refused action.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
+#include "economy/ShopPanelController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -13,6 +16,7 @@
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
+#include "services/StateSections.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 #include "ui/Graphic.h"
@@ -138,6 +142,38 @@ void MainController::BindItems() {
     for (const Ref<Label>& text : cautionTexts)
         if (Label* l = text.Get())
             l->localized.SetTokenHook("Minus_CatFish", [this] { return CautionPanelMinusCatFishTextModule(); });
+    PublishItemState();
+}
+
+// What the driver shows of the items: the flags, the running effect, each button's look ("grey" while it
+// wears the unusable colours) and the shop's open flag.
+void MainController::PublishItemState() {
+    GetEngine().Service<StateSections>().Add(
+        "items",
+        [this] {
+            nlohmann::json j;
+            j["running"] = itemRunningNumber;
+            j["holdsPlay"] = ItemHoldsPlay();
+            j["shopOpenCheck"] = ShopPanelController::shopOpenCheck;
+            j["lackCoinNumber"] = lackCoinNumber;
+            j["item3Targets"] = {item3TargetIndex1, item3TargetIndex2, item3TargetIndex3};
+            const ResourceController* wallet = ResourceController::instance;
+            const Ref<Button>* buttons[] = {wallet ? &wallet->item1Button : nullptr,
+                                            wallet ? &wallet->item2Button : nullptr,
+                                            wallet ? &wallet->item3Button : nullptr,
+                                            wallet ? &wallet->item4Button : nullptr};
+            const bool cant[] = {item1CantCheck, item2CantCheck, item3CantCheck, false};
+            const bool used[] = {item1UsedCheck, item2UsedCheck, item3UsedCheck, item4UsedCheck};
+            for (int n = 1; n <= itemNumber; ++n) {
+                const Button* b = buttons[n - 1] ? buttons[n - 1]->Get() : nullptr;
+                j["item" + std::to_string(n)] = {
+                    {"used", used[n - 1]},
+                    {"cant", cant[n - 1]},
+                    {"grey", b && wallet && b->colors.normalColor == wallet->offButtonColors.normalColor}};
+            }
+            return j;
+        },
+        Handle());
 }
 
 int& MainController::ItemCount(int item) {

@@ -402,6 +402,7 @@ public:
     static int ItemPrice(int item, int quantity);
 
 private:
+    void PublishItemState();
     void ItemButton(int item, bool fromShop);
     void ItemButtonCancel(int item);
     void ItemCoverButton(int item, int size);
