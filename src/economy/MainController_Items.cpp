@@ -713,8 +713,10 @@ void MainController::InterruptItems() {
 
 void MainController::LockButtonEffect(int code) {
     const int index = code == -1 ? 0 : code == 0 ? 1 : code == 1 ? 2 : code == 2 ? 3 : code == 100 ? 4 : -1;
-    if (Label* text = LockButtonEffectDescription_Text.Get(); text && index >= 0)
+    if (Label* text = LockButtonEffectDescription_Text.Get(); text && index >= 0) {
         text->SetTerm(LOCK_TERMS[index]);
+        text->RefreshTerm();
+    }
     GameObject* panel = LockButtonEffectPanel.Get();
     if (!panel) return;
     panel->SetActive(true);
