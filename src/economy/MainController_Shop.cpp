@@ -5,7 +5,6 @@
 // A purchase is one change of the save file: the coins and the item count are written together or not at
 // all, and a purchase the storage refuses changes nothing, on disk or in the wallet.
 #include <climits>
-#include <nlohmann/json.hpp>
 
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
@@ -13,7 +12,7 @@
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "persistence/SaveDataStore.h"
-#include "storage/SaveFile.h"
+#include "storage/SaveBatch.h"
 #include "tween/Tween.h"
 #include "ui/Label.h"
 #include "ui/RectTransform.h"
@@ -169,22 +168,9 @@ void MainController::ItemBuy(int item, int quantity, bool inGame) {
 }
 
 bool MainController::WritePurchase(const std::string& itemKey, int coins, int items) {
-    SaveFile& file = Save();
-    try {
-        nlohmann::json document = nlohmann::json::object();
-        if (file.FileExists()) document = nlohmann::json::parse(file.ReadText());
-        document["CoinNumber"] = {{"type", "int"}, {"value", coins}};
-        document[itemKey] = {{"type", "int"}, {"value", items}};
-        file.ReplaceText(document.dump());
-        return true;
-    } catch (const StorageFullError&) {
-        SaveDataStore::Of(GetEngine()).ReportStorageFull();
-        return false;
-    } catch (const nlohmann::json::exception&) {
-    } catch (const SaveFileError&) {
-    }
-    // A save file that cannot be read is started afresh by the ordinary writes.
-    return SaveInt("CoinNumber", coins) && SaveInt(itemKey, items);
+    SaveBatch batch;
+    batch.WriteInt("CoinNumber", coins).WriteInt(itemKey, items);
+    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
 void MainController::ShowCaution(bool inGame) {
