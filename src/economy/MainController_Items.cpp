@@ -141,7 +141,8 @@ void MainController::BindItems() {
     cautionTexts = {scene.Get<Label>("ingameCautionPanelText"), scene.Get<Label>("outGameCautionPanelText")};
     for (const Ref<Label>& text : cautionTexts)
         if (Label* l = text.Get())
-            l->localized.SetTokenHook("Minus_CatFish", [this] { return CautionPanelMinusCatFishTextModule(); });
+            l->localized.SetTokenHook("Minus_CatFish",
+                                      [this] { return CautionPanelMinusCatFishTextModule(); });
     PublishItemState();
 }
 
@@ -158,10 +159,9 @@ void MainController::PublishItemState() {
             j["lackCoinNumber"] = lackCoinNumber;
             j["item3Targets"] = {item3TargetIndex1, item3TargetIndex2, item3TargetIndex3};
             const ResourceController* wallet = ResourceController::instance;
-            const Ref<Button>* buttons[] = {wallet ? &wallet->item1Button : nullptr,
-                                            wallet ? &wallet->item2Button : nullptr,
-                                            wallet ? &wallet->item3Button : nullptr,
-                                            wallet ? &wallet->item4Button : nullptr};
+            const Ref<Button>* buttons[] = {
+                wallet ? &wallet->item1Button : nullptr, wallet ? &wallet->item2Button : nullptr,
+                wallet ? &wallet->item3Button : nullptr, wallet ? &wallet->item4Button : nullptr};
             const bool cant[] = {item1CantCheck, item2CantCheck, item3CantCheck, false};
             const bool used[] = {item1UsedCheck, item2UsedCheck, item3UsedCheck, item4UsedCheck};
             for (int n = 1; n <= itemNumber; ++n) {
@@ -249,7 +249,8 @@ void MainController::Item4Button() {
 
 bool MainController::ItemHoldsPlay() const {
     if (itemRunningNumber != 0 || Shown(itemShopPanel)) return true;
-    return std::any_of(itemCoverPanels.begin(), itemCoverPanels.end(), [](const auto& p) { return Shown(p); });
+    return std::any_of(itemCoverPanels.begin(), itemCoverPanels.end(),
+                       [](const auto& p) { return Shown(p); });
 }
 
 void MainController::ItemButton(int item, bool fromShop) {
@@ -286,7 +287,9 @@ void MainController::ItemButton(int item, bool fromShop) {
         OpenItemShop(item);
         return;
     }
-    const bool oneBall = item == 1 ? item1CantCheck : item == 2 ? item2CantCheck : item == 3 && item3CantCheck;
+    const bool oneBall = item == 1   ? item1CantCheck
+                         : item == 2 ? item2CantCheck
+                                     : item == 3 && item3CantCheck;
     if (oneBall) {
         LockButtonEffect(-1);
         if (Sound()) Sound()->WarningSound();
@@ -587,7 +590,8 @@ Sequence MainController::Item3Process() {
     auto draw = [&](std::initializer_list<int> taken) {
         for (int tries = 0; tries < 10000; ++tries) {
             const int at = Random::RangeInt(0, count);
-            if (ballPool[std::size_t(at)] != currentBall && std::find(taken.begin(), taken.end(), at) == taken.end())
+            if (ballPool[std::size_t(at)] != currentBall &&
+                std::find(taken.begin(), taken.end(), at) == taken.end())
                 return at;
         }
         return -1;

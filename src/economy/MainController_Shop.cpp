@@ -39,7 +39,8 @@ bool Shown(const Ref<GameObject>& o) {
 }  // namespace
 
 int MainController::ItemPrice(int item, int quantity) {
-    static constexpr int PRICES[4][3] = {{200, 800, 1500}, {300, 1200, 2250}, {200, 800, 1500}, {100, 400, 750}};
+    static constexpr int PRICES[4][3] = {
+        {200, 800, 1500}, {300, 1200, 2250}, {200, 800, 1500}, {100, 400, 750}};
     if (item < 1 || item > itemNumber) return 0;
     const int pack = quantity == 1 ? 0 : quantity == 5 ? 1 : quantity == 10 ? 2 : -1;
     return pack < 0 ? 0 : PRICES[item - 1][pack];
@@ -129,7 +130,8 @@ void MainController::ItemBuy(int item, int quantity, bool inGame) {
     }
     const std::size_t i = std::size_t(item - 1);
     const Ref<GameObject>& offer = inGame ? itemShopPanels[i] : outGameItemShopPanels[i];
-    const Ref<GameObject>& confirmation = inGame ? itemShopPurchasePanels[i] : outGameItemShopPurchasePanels[i];
+    const Ref<GameObject>& confirmation =
+        inGame ? itemShopPurchasePanels[i] : outGameItemShopPurchasePanels[i];
     // One purchase per opening of the offer: a second tap lands on the confirmation.
     if (!Shown(offer) || Shown(confirmation)) return;
     if (coinNumber < price) {
@@ -139,7 +141,8 @@ void MainController::ItemBuy(int item, int quantity, bool inGame) {
     }
     int& count = ItemCount(item);
     if (count > INT_MAX - quantity) return;
-    if (!WritePurchase("Item" + std::to_string(item) + "Number", coinNumber - price, count + quantity)) return;
+    if (!WritePurchase("Item" + std::to_string(item) + "Number", coinNumber - price, count + quantity))
+        return;
     if (ResourceController* wallet = ResourceController::instance) {
         wallet->CoinManager(-price);
         switch (item) {

@@ -74,7 +74,7 @@ void ShopDirectGoButton::LateUpdate() {
     }
     const MainController* game = MainController::instance;
     const float smoothed = game && game->smoothDeltaTime > 0.0f ? game->smoothDeltaTime
-                                                                 : GetEngine().GetTime().unscaledDeltaTime;
+                                                                : GetEngine().GetTime().unscaledDeltaTime;
     float p = list->VerticalNormalizedPosition();
     p += (scrollTargetPosition - p) * std::clamp(smoothed * 5.0f, 0.0f, 1.0f);
     list->SetVerticalNormalizedPosition(p);

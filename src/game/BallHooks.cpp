@@ -73,7 +73,8 @@ public:
         ball.SetName("Ball_" + std::to_string(level) + "_" + std::to_string(controller.ballSerialNumber++));
         ball.SetLayer(BallController::SETTLED_LAYER);
         // Before the waiting ball, so the list keeps the order of a box filled by drops.
-        auto waiting = std::find(controller.ballPool.begin(), controller.ballPool.end(), controller.currentBall);
+        auto waiting =
+            std::find(controller.ballPool.begin(), controller.ballPool.end(), controller.currentBall);
         controller.ballPool.insert(waiting, ball.Handle());
         if (auto* cat = ball.GetComponent<BallController>()) {
             cat->waitCheck = false;

@@ -35,8 +35,9 @@ void BackButtonController::TurnTutorialPage(MainController& game) const {
 
 // An armed item is cancelled; otherwise a running game pauses.
 void BackButtonController::ItemRow(MainController& game) const {
-    void (MainController::*cancel[])() = {&MainController::Item1ButtonCancel, &MainController::Item2ButtonCancel,
-                                          &MainController::Item3ButtonCancel, &MainController::Item4ButtonCancel};
+    void (MainController::*cancel[])() = {
+        &MainController::Item1ButtonCancel, &MainController::Item2ButtonCancel,
+        &MainController::Item3ButtonCancel, &MainController::Item4ButtonCancel};
     for (int item = 1; item <= 4; ++item)
         if (Shown(("item" + std::to_string(item) + "CoverPanel").c_str())) return (game.*cancel[item - 1])();
     game.PauseGame();

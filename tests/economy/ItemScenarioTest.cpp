@@ -74,7 +74,8 @@ protected:
 };
 
 TEST_F(Items, TheBarShowsEachCountAndTheBuySignAtZero) {
-    Play(InAGame("savefile set Item2Number int 0\nsavefile set Item3Number int 150\nsavefile set Item4Number int 99\n") +
+    Play(InAGame("savefile set Item2Number int 0\nsavefile set Item3Number int 150\nsavefile set Item4Number "
+                 "int 99\n") +
          R"(expect objects.playFooterPanel.active == true
 expect objects.item1ButtonText.text == "5"
 expect objects.item2ButtonText.text == "+"

@@ -159,7 +159,8 @@ ScriptCommand ParsePlace(LineParser& p) {
     ScriptCommand c;
     c.kind = CommandKind::Place;
     auto level = ToInteger(p.Word(1));
-    if (!level || *level < 1 || *level > 11) throw LineError("place needs a level 1..11, not '" + p.Word(1) + "'");
+    if (!level || *level < 1 || *level > 11)
+        throw LineError("place needs a level 1..11, not '" + p.Word(1) + "'");
     c.frames = static_cast<std::uint64_t>(*level);
     c.x = static_cast<float>(p.Number(2, "world x"));
     c.y = static_cast<float>(p.Number(3, "world y"));

@@ -427,7 +427,6 @@ private:
     bool& ItemUsed(int item);
 
 public:
-
     // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
     // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
     std::vector<const ObjectTemplate*> ballPrefab;
