@@ -437,22 +437,28 @@ void MainController::BallGravityAndBodies() {
     }
 }
 
-// The blink of a ball's picture: its opacity down to alpha and back, without end, until stopped.
+// The blink of a ball's picture: its opacity down to alpha and back, without end, until stopped. Only the
+// blink stops with it: a ball still growing from its merge keeps growing.
 void MainController::StartBallBlink(ObjectHandle handle, float alpha) {
+    StopBallBlink(handle);
     GameObject* ball = GetEngine().Get(handle);
     auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr;
     if (!sprite) return;
-    TweenManager::Of(GetEngine()).Kill(handle);
-    sprite->color.a = 1.0f;
-    ui::Fade(*sprite, alpha, BLINK_HALF_CYCLE).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::BackAndForth);
+    itemBlinks.emplace_back(handle, ui::Fade(*sprite, alpha, BLINK_HALF_CYCLE)
+                                        .SetEase(Ease::InOutQuad)
+                                        .SetLoops(-1, LoopType::BackAndForth));
 }
 
 void MainController::StopBallBlink(ObjectHandle handle) {
+    for (auto it = itemBlinks.begin(); it != itemBlinks.end();)
+        if (it->first == handle) {
+            it->second.Kill();
+            it = itemBlinks.erase(it);
+        } else {
+            ++it;
+        }
     GameObject* ball = GetEngine().Get(handle);
-    auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr;
-    if (!sprite) return;
-    TweenManager::Of(GetEngine()).Kill(handle);
-    sprite->color.a = 1.0f;
+    if (auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr) sprite->color.a = 1.0f;
 }
 
 void MainController::ItemCommonStart(int item) {
@@ -517,10 +523,8 @@ Sequence MainController::Item1Process() {
     StartBallBlink(target, 0.1f);
     co_await WaitPool::Seconds(1.5f);
 
-    if (GameObject* ball = engine.Get(target)) {
-        TweenManager::Of(engine).Kill(target);
-        PopBallAway(*ball);
-    }
+    StopBallBlink(target);
+    if (GameObject* ball = engine.Get(target)) PopBallAway(*ball);
     co_await WaitPool::Seconds(0.15f);
 
     std::erase(ballPool, target);
@@ -540,6 +544,7 @@ Sequence MainController::Item2Process() {
         GameObject* ball = engine.Get(h);
         if (!ball) continue;
         tweens.Kill(h);
+        StopBallBlink(h);
         if (auto* sprite = ball->GetComponent<SpriteRenderer>()) ui::Fade(*sprite, 1.0f, 0.15f);
         auto* body = ball->GetComponent<Rigidbody2D>();
         if (body) {
@@ -550,6 +555,8 @@ Sequence MainController::Item2Process() {
             if (body) body->SetType(BodyType::Dynamic);
             if (auto* cat = ball->GetComponent<BallController>()) cat->ChangeOhFace();
         } else {
+            // Its grow-in (if any) was cancelled with the rest: it hangs at its full size.
+            ball->transform.localScale = {100, 100, 1};
             leftAlone = h;
         }
     }
@@ -608,10 +615,8 @@ Sequence MainController::Item3Process() {
 
     std::vector<ObjectHandle> removed;
     for (ObjectHandle h : chosen) {
-        if (GameObject* ball = engine.Get(h)) {
-            TweenManager::Of(engine).Kill(h);
-            PopBallAway(*ball);
-        }
+        StopBallBlink(h);
+        if (GameObject* ball = engine.Get(h)) PopBallAway(*ball);
         co_await WaitPool::Seconds(0.15f);
         removed.push_back(h);
     }
@@ -694,7 +699,7 @@ void MainController::InterruptItems() {
         }
         Show(playCoverPanel, false);
     }
-    for (ObjectHandle h : ballPool) StopBallBlink(h);
+    while (!itemBlinks.empty()) StopBallBlink(itemBlinks.front().first);
     for (std::size_t i = 0; i < itemCoverPanels.size(); ++i) {
         Anchor(itemDescriptionPanels[i], DESCRIPTION_PARKED);
         Show(itemCoverPanels[i], false);

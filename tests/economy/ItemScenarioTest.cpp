@@ -161,7 +161,11 @@ place 6 200 -550
 wait 1
 click item2Button
 expect balls.2.simulated == false
+wait 0.2
+expect objects.Ball_4_2.alpha < 0.9
+expect objects.Ball_1_1.alpha == 1
 click item2CoverButton
+expect objects.Ball_4_2.alpha == 1
 expect timeScale == 2.5
 expect objects.startLine.active == false
 expect objects.dangerousArea.active == false

@@ -20,6 +20,7 @@
 #include "engine/SingleInstance.h"
 #include "game/SceneRefs.h"
 #include "storage/IntGrid.h"
+#include "tween/Tween.h"
 
 namespace purrfall {
 
@@ -319,6 +320,8 @@ public:
     // The app went to the background while an item held play: play waits on the pause panel once the
     // item hands it back.
     bool itemPauseCheck = false;
+    // The balls blinking for an item, each with its blink (only that tween stops with the blink).
+    std::vector<std::pair<ObjectHandle, Tween>> itemBlinks;
     // Scene objects by item (index item - 1): item1CoverPanel .. item4CoverPanel, item1DescriptionPanel ..,
     // the cover controls item1CoverButton .. item3CoverButton, and playAreaPanel (each item's overlay).
     std::array<Ref<GameObject>, 4> itemCoverPanels, itemDescriptionPanels, playAreaPanel;
