@@ -128,6 +128,32 @@ drop 0
 )");
 }
 
+TEST_F(Items, OutsideTheNormalModeAnItemServesAgainAndFindsTheNextBiggestCat) {
+    Play(R"(savefile set TutorialCheck bool true
+restart
+waituntil objects.startButtonPanel.active == true timeout 8
+call ResetGame 3
+waituntil controller.gameStartCheck == true timeout 5
+drop 440
+wait 1.5
+place 5 -300 -550
+place 3 -40 -620
+place 6 200 -500
+wait 1
+click item1Button
+click item1CoverButton
+waituntil items.running == 0 timeout 3
+expect items.item1.used == false
+click item1Button
+click item1CoverButton
+waituntil items.running == 0 timeout 3
+expect balls.length == 3
+expect balls.0.level == 1
+expect balls.1.level == 3
+expect controller.item1Number == 3
+)");
+}
+
 TEST_F(Items, TheWandRemovesUpToThreeCatsButNeverTheWaitingOne) {
     struct Case {
         std::string placed;
@@ -333,6 +359,14 @@ savefile set CoinNumber int 3000
 restart
 waituntil objects.startButtonPanel.active == true timeout 8
 wait 0.5
+expect items.shopOpenCheck == false
+click catfishPlusButton
+expect objects.shopPanel.active == true
+expect objects.specialItemPanel.scale == 0.8
+wait 0.8
+expect objects.specialItemPanel.scale == 1
+click footerHomeButton
+expect objects.shopPanel.active == false
 expect items.shopOpenCheck == false
 click footerShopButton
 expect objects.shopPanel.active == true
