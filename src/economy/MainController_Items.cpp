@@ -138,11 +138,6 @@ void MainController::BindItems() {
     ingameShopPanel_Rect = scene.Get<RectTransform>("ingameShopInnerPanel");
     foldItemPanels = {scene.Object("ingameShopItemPanel")};
     hideItemPanels = {scene.Object("ingameShopMorePanel")};
-    cautionTexts = {scene.Get<Label>("ingameCautionPanelText"), scene.Get<Label>("outGameCautionPanelText")};
-    for (const Ref<Label>& text : cautionTexts)
-        if (Label* l = text.Get())
-            l->localized.SetTokenHook("Minus_CatFish",
-                                      [this] { return CautionPanelMinusCatFishTextModule(); });
     PublishItemState();
 }
 

@@ -177,8 +177,6 @@ bool MainController::WritePurchase(const std::string& itemKey, int coins, int it
 }
 
 void MainController::ShowCaution(bool inGame) {
-    for (const Ref<Label>& text : cautionTexts)
-        if (Label* l = text.Get()) l->localized.Invalidate();
     Show(inGame ? ingameCautionPanel : outGameCautionPanel, true);
     if (Sound()) Sound()->WarningSound();
 }

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "audio/SoundManager.h"
+#include "economy/CautionTextController.h"
 #include "economy/ResourceController.h"
 #include "economy/ShopDirectGoButton.h"
 #include "economy/ShopPanelController.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents(Engine& engine) {
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
     });
     registry.Register<ShopPanelController>("ShopPanelController");
+    registry.Register<CautionTextController>("CautionTextController");
     registry.Register("ShopDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const std::string section = r.String("shopItemName", "specialItem");
         ShopDirectGoButton::Names n{r.String("shopButton", ""),         r.String("shopPanel", ""),

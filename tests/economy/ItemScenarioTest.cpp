@@ -38,7 +38,9 @@ public:
         RegisterMethod("SetCoins", &ItemProbe::SetCoins);
         RegisterMethod("Fill", &ItemProbe::Fill);
         RegisterMethod("EndGame", &ItemProbe::EndGame);
+        RegisterMethod("SetScore", &ItemProbe::SetScore);
     }
+    void SetScore(int v) { MainController::instance->scoreNumber = v; }
     void SetCoins(int v) { MainController::instance->coinNumber = v; }
     void Fill(bool full) { storage.full = full; }
     void EndGame() { MainController::instance->GameOver({}, 1); }
@@ -350,6 +352,28 @@ expect objects.ingameShopItem2CountText.text == "0"
 key back
 wait 0.5
 expect objects.ingameShopPanel.active == false
+)");
+}
+
+TEST_F(Items, TheShopOpenedFromThePlayAgainCautionGivesTheOfferAFreshCountdown) {
+    Play(InAGame() + R"(call ItemProbe.SetScore 300
+call ItemProbe.EndGame
+waituntil controller.playAgainCheck == true timeout 5
+wait 2
+call PlayAgainCoinButton
+expect objects.ingameCautionPanel.active == true
+frames 1
+expect objects.ingameCautionPanelText.text == "You need 700 more fish."
+click ingameCautionPanelShopButton
+expect objects.ingameCautionPanel.active == false
+wait 0.6
+expect objects.ingameShopInnerPanel.y == 0
+click ingameShopCloseButton
+expect controller.playAgainCheck == true
+expect objects.playAgainCountText.text == "6"
+wait 0.5
+expect objects.ingameShopPanel.active == false
+expect objects.playAgainPanel.active == true
 )");
 }
 

@@ -188,7 +188,7 @@ def caution_panel(name, ingame):
             obj(name + "Title", rect(pos=(0, 70), size=(800, 80)),
                 [label(term="Shop_Caution_Title", size=50, color=INK, bold=True)]),
             obj(name + "Text", rect(pos=(0, -20), size=(800, 90)),
-                [label(term="Shop_Caution_Description", size=40, color=INK_SOFT)]),
+                [label(term="Shop_Caution_Description", size=40, color=INK_SOFT), {"type": "CautionTextController"}]),
             *buttons,
         ]),
     ], active=False)

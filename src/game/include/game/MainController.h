@@ -340,7 +340,6 @@ public:
     Ref<GameObject> ingameShopPanel, shopPanel;
     Ref<RectTransform> ingameShopPanel_Rect;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
-    std::vector<Ref<Label>> cautionTexts;
 
     void BindItems();
     void RegisterItemMethods();
