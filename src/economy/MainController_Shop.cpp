@@ -21,7 +21,9 @@
 namespace purrfall {
 
 namespace {
+// An offer waits small, hidden and out of the view; the back key tells the one on show by its place.
 constexpr Vec3 SHOP_PANEL_PARKED{0.8f, 0.8f, 0.0f};
+constexpr Vec2 SHOP_PANEL_AWAY{0, 2000};
 constexpr Vec2 INGAME_SHOP_PARKED{0, 2000};
 
 SoundManager* Sound() {
@@ -52,6 +54,7 @@ void MainController::ParkShopPanel(const Ref<GameObject>& panel) {
     if (GameObject* p = panel.Get()) {
         TweenManager::Of(GetEngine()).Kill(p->Handle());
         p->transform.localScale = SHOP_PANEL_PARKED;
+        if (auto* rect = p->GetComponent<RectTransform>()) rect->SetAnchoredPosition(SHOP_PANEL_AWAY);
         p->SetActive(false);
     }
 }
@@ -61,6 +64,7 @@ void MainController::OpenItemShop(int item) {
     Show(itemShopPanel, true);
     if (GameObject* panel = itemShopPanels[i].Get()) {
         panel->SetActive(true);
+        if (auto* rect = panel->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
         TweenManager::Of(GetEngine()).Scale(*panel, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
     }
     Show(itemShopCloseButtons[i], true);
@@ -90,6 +94,7 @@ void MainController::OpenOutGameItemShop(int item) {
     Show(outGameItemShopPanel, true);
     if (GameObject* panel = outGameItemShopPanels[i].Get()) {
         panel->SetActive(true);
+        if (auto* rect = panel->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
         TweenManager::Of(GetEngine()).Scale(*panel, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
     }
     Show(outGameItemShopCloseButtons[i], true);

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "input/Input.h"
+#include "ui/RectTransform.h"
 
 namespace purrfall {
 
@@ -43,15 +44,16 @@ void BackButtonController::ItemRow(MainController& game) const {
     game.PauseGame();
 }
 
-// The item offer on show closes, with whether its purchase is confirmed.
+// The item offer in place (the hidden ones wait far above) closes, with whether its purchase is confirmed.
 void BackButtonController::ItemShopRow(MainController& game) const {
     void (MainController::*finish[])(bool) = {
         &MainController::Item1BuyFinishButton, &MainController::Item2BuyFinishButton,
         &MainController::Item3BuyFinishButton, &MainController::Item4BuyFinishButton};
     for (int item = 1; item <= 4; ++item) {
-        const std::string name = "item" + std::to_string(item) + "Shop";
-        if (Shown((name + "Panel").c_str()))
-            return (game.*finish[item - 1])(Shown((name + "PurchasePanel").c_str()));
+        const GameObject* offer = GetEngine().FindByName("item" + std::to_string(item) + "ShopPanel");
+        const RectTransform* rect = offer ? offer->GetComponent<RectTransform>() : nullptr;
+        if (rect && rect->AnchoredPosition().y < 1.0f)
+            return (game.*finish[item - 1])(Shown(("purchaseSuccessPanel" + std::to_string(item)).c_str()));
     }
 }
 
@@ -77,9 +79,9 @@ void BackButtonController::Back() {
         if (game) TurnTutorialPage(*game);
     } else if (Shown("ballDiscoverPanel")) {
         if (game) game->DiscoverNewBallComplete();
-    } else if (Shown("ingameShopPanel")) {
+    } else if (Shown("inGameShopPanel")) {
         if (game) game->InGameShopCloseButton();
-    } else if (Shown("ingameCautionPanel")) {
+    } else if (Shown("inGameCautionPanel")) {
         Hide("ingameCautionPanel");
     } else if (game && !Shown("itemShopPanel")) {
         ItemRow(*game);

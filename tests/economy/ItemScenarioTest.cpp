@@ -322,7 +322,7 @@ expect savefile.Item1Number == 1
 expect objects.item1ButtonText.text == "1"
 expect objects.item1ShopPurchasePanel.active == true
 expect objects.item1ShopCloseButton.active == false
-click item1ShopPurchaseButton
+key back
 expect objects.itemShopPanel.active == false
 expect objects.mainHeaderPanel.active == false
 expect objects.item1CoverPanel.active == true

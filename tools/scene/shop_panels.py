@@ -30,6 +30,11 @@ def fish_price(name, price, pos, size=(200, 64), font=40):
     ])
 
 
+def marker(name):
+    """An empty child that shows exactly when its panel shows, under the name the back key asks for."""
+    return obj(name, rect(size=(0, 0)))
+
+
 # ---- the item bar
 
 def item_bar():
@@ -142,7 +147,7 @@ def offer_panel(n, prefix):
             fish_price(f"{p}ShopBuyButton{q}Price", price, (0, -110), size=(210, 62), font=38),
         ]))
     finish = (f"Item{n}BuyFinishButton", "GameController") if ingame else (f"OutGameItem{n}BuyFinishButton", "GameController")
-    return obj(f"{p}ShopPanel", rect(pos=(0, 40), size=(960, 900)), [image("ui/panel_medium.svg")], [
+    return obj(f"{p}ShopPanel", rect(pos=(0, PARKED_Y), size=(960, 900)), [image("ui/panel_medium.svg")], [
         obj(f"{p}ShopRibbon", rect(pos=(0, 420), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
             [obj(f"{p}ShopRibbonText", rect(pos=(0, 12), size=(520, 90)),
                  [label(term=f"Item{n}_Name", size=56, color=WHITE, bold=True, wrap=False)])]),
@@ -161,6 +166,7 @@ def offer_panel(n, prefix):
             obj(f"{p}ShopCloseText", rect(pos=(0, 4), size=(360, 90)),
                 [label(term="Basic_Close", size=48, color=INK, bold=True, wrap=False)])]),
         obj(f"{p}ShopPurchasePanel", rect(pos=(0, -60), size=(960, 900)), [image("ui/panel_medium.svg")], [
+            *([marker(f"purchaseSuccessPanel{n}")] if ingame else []),
             obj(f"{p}ShopPurchaseIcon", rect(pos=(0, 170), size=(260, 260)), [image(f"ui/item{n}.svg", raycast=False)]),
             obj(f"{p}ShopPurchaseCheck", rect(pos=(110, 80), size=(110, 110)),
                 [image(color="#9be59b", cornerRadius=55, raycast=False)],
@@ -183,6 +189,7 @@ def caution_panel(name, ingame):
         buttons += wide_button_local(name + "ShopButton", "yellow", (210, -170), "Shop_Caution_GoShop",
                                      "InGameShopPanelButton", "GameController", size=(380, 120))
     return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
+        *([marker("inGameCautionPanel")] if ingame else []),
         obj(name + "Card", rect(pos=(0, 0), size=(900, 560)), [image("ui/panel_small.svg")], [
             obj(name + "Icon", rect(pos=(0, 175), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
             obj(name + "Title", rect(pos=(0, 70), size=(800, 80)),
@@ -216,6 +223,7 @@ def ingame_shop_panel():
                 [label("0", size=42, color=INK, bold=True, wrap=False)]),
         ]))
     return obj("ingameShopPanel", fill(), [image(color=DIM)], [
+        marker("inGameShopPanel"),
         obj("ingameShopInnerPanel", rect(pos=(0, PARKED_Y), size=(1000, 1200)), [image("ui/panel_large.svg")], [
             obj("ingameShopRibbon", rect(pos=(0, 570), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
                 [obj("ingameShopRibbonText", rect(pos=(0, 12), size=(520, 90)),
