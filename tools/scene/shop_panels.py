@@ -224,28 +224,28 @@ def ingame_shop_panel():
         ]))
     return obj("ingameShopPanel", fill(), [image(color=DIM)], [
         marker("inGameShopPanel"),
-        obj("ingameShopInnerPanel", rect(pos=(0, PARKED_Y), size=(1000, 1200)), [image("ui/panel_large.svg")], [
-            obj("ingameShopRibbon", rect(pos=(0, 570), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
+        obj("ingameShopInnerPanel", rect(pos=(0, PARKED_Y), size=(1000, 1000)), [image("ui/panel_large.svg")], [
+            obj("ingameShopRibbon", rect(pos=(0, 470), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
                 [obj("ingameShopRibbonText", rect(pos=(0, 12), size=(520, 90)),
                      [label(term="Shop_Title", size=56, color=WHITE, bold=True)])]),
-            obj("ingameSpecialItemPanel", rect(pos=(0, 270), size=(900, 360)),
+            obj("ingameSpecialItemPanel", rect(pos=(0, 200), size=(900, 360)),
                 [image(color="#fff4e8", cornerRadius=40, raycast=False)], [
                 obj("ingameSpecialItemTitle", rect(pos=(0, 135), size=(800, 70)),
                     [label(term="Shop_Special_Title", size=44, color=INK, bold=True)]),
                 # The coin advert's block goes here.
                 obj("ingameSpecialItemContent", rect(pos=(0, -30), size=(860, 250))),
             ]),
-            obj("ingameShopMorePanel", rect(pos=(0, -40), size=(900, 160)), children=[
+            obj("ingameShopMorePanel", rect(pos=(0, -110), size=(900, 160)), children=[
                 *wide_button_local("ingameShopMoreButton", "blue", (0, 0), "Shop_More", "InGameShopMoreButton",
                                    "GameController", size=(380, 120)),
             ]),
-            obj("ingameShopItemPanel", rect(pos=(0, -130), size=(900, 340)),
+            obj("ingameShopItemPanel", rect(pos=(0, -160), size=(900, 340)),
                 [image(color="#fff4e8", cornerRadius=40, raycast=False)], [
                 obj("ingameShopItemTitle", rect(pos=(0, 130), size=(800, 60)),
                     [label(term="Shop_Item_Title", size=40, color=INK, bold=True)]),
                 *[dict(r, rect=rect(pos=(-330 + 220 * i, -30), size=(190, 230))) for i, r in enumerate(rows)],
             ], active=False),
-            *wide_button_local("ingameShopCloseButton", "green", (0, -480), "Basic_Close", "InGameShopCloseButton",
+            *wide_button_local("ingameShopCloseButton", "green", (0, -400), "Basic_Close", "InGameShopCloseButton",
                                "GameController", size=(400, 130)),
         ]),
     ], active=False)
