@@ -36,25 +36,33 @@ void BackButtonController::TurnTutorialPage(MainController& game) const {
 
 // An armed item is cancelled; otherwise a running game pauses.
 void BackButtonController::ItemRow(MainController& game) const {
-    void (MainController::*cancel[])() = {
-        &MainController::Item1ButtonCancel, &MainController::Item2ButtonCancel,
-        &MainController::Item3ButtonCancel, &MainController::Item4ButtonCancel};
-    for (int item = 1; item <= 4; ++item)
-        if (Shown(("item" + std::to_string(item) + "CoverPanel").c_str())) return (game.*cancel[item - 1])();
-    game.PauseGame();
+    if (Shown("item1CoverPanel"))
+        game.Item1ButtonCancel();
+    else if (Shown("item2CoverPanel"))
+        game.Item2ButtonCancel();
+    else if (Shown("item3CoverPanel"))
+        game.Item3ButtonCancel();
+    else if (Shown("item4CoverPanel"))
+        game.Item4ButtonCancel();
+    else
+        game.PauseGame();
 }
 
 // The item offer in place (the hidden ones wait far above) closes, with whether its purchase is confirmed.
 void BackButtonController::ItemShopRow(MainController& game) const {
-    void (MainController::*finish[])(bool) = {
-        &MainController::Item1BuyFinishButton, &MainController::Item2BuyFinishButton,
-        &MainController::Item3BuyFinishButton, &MainController::Item4BuyFinishButton};
-    for (int item = 1; item <= 4; ++item) {
-        const GameObject* offer = GetEngine().FindByName("item" + std::to_string(item) + "ShopPanel");
+    auto inPlace = [this](const char* name) {
+        const GameObject* offer = GetEngine().FindByName(name);
         const RectTransform* rect = offer ? offer->GetComponent<RectTransform>() : nullptr;
-        if (rect && rect->AnchoredPosition().y < 1.0f)
-            return (game.*finish[item - 1])(Shown(("purchaseSuccessPanel" + std::to_string(item)).c_str()));
-    }
+        return rect && rect->AnchoredPosition().y < 1.0f;
+    };
+    if (inPlace("item1ShopPanel"))
+        game.Item1BuyFinishButton(Shown("purchaseSuccessPanel1"));
+    else if (inPlace("item2ShopPanel"))
+        game.Item2BuyFinishButton(Shown("purchaseSuccessPanel2"));
+    else if (inPlace("item3ShopPanel"))
+        game.Item3BuyFinishButton(Shown("purchaseSuccessPanel3"));
+    else if (inPlace("item4ShopPanel"))
+        game.Item4BuyFinishButton(Shown("purchaseSuccessPanel4"));
 }
 
 void BackButtonController::Back() {

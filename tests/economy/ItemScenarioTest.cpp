@@ -107,6 +107,7 @@ click item1CoverButton
 expect objects.playCoverPanel.active == true
 expect objects.item1DescriptionPanel.y == 2000
 expect items.running == 1
+call Item1CoverButton
 expect controller.item1Number == 4
 expect savefile.Item1Number == 4
 expect objects.item1ButtonText.text == "4"
