@@ -432,6 +432,36 @@ expect items.shopOpenCheck == false
 )");
 }
 
+TEST_F(Items, TheCoinShortcutGlidesToTheSpecialOffersUntilAFingerStopsIt) {
+    Play(R"(savefile set TutorialCheck bool true
+restart
+waituntil objects.startButtonPanel.active == true timeout 8
+wait 0.5
+click footerShopButton
+wait 0.8
+press 540 1300
+frames 2
+move 540 1000
+frames 2
+move 540 700
+frames 2
+release
+wait 1
+expect objects.shopContentPanel.y > 400
+click catfishPlusButton
+frames 10
+expect objects.shopContentPanel.y < 400
+press 100 1000
+frames 1
+expect objects.shopContentPanel.y > 50
+wait 1
+expect objects.shopContentPanel.y > 50
+release
+click catfishPlusButton
+waituntil objects.shopContentPanel.y < 5 timeout 3
+)");
+}
+
 TEST_F(Items, AGameOverDuringAnEffectOrAnArmedItemLeavesNothingBehind) {
     Play(InAGame() + R"(place 4 -300 -600
 place 6 200 -550
