@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "audio/BlinkController.h"
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
 #include "economy/ShopPanelController.h"
@@ -116,7 +117,7 @@ void MainController::BindItems() {
         if (n <= 3) itemCoverButtons[i] = scene.Object(item + "CoverButton");
         itemShopPanels[i] = scene.Object(item + "ShopPanel");
         itemShopCloseButtons[i] = scene.Object(item + "ShopCloseButton");
-        itemShopPurchasePanels[i] = scene.Object(item + "ShopPurchasePanel");
+        itemShopPurchasePanels[i] = scene.Object("purchaseSuccessPanel" + std::to_string(n));
         const std::string outGame = "outGameItem" + std::to_string(n);
         outGameItemShopPanels[i] = scene.Object(outGame + "ShopPanel");
         outGameItemShopCloseButtons[i] = scene.Object(outGame + "ShopCloseButton");
@@ -131,9 +132,9 @@ void MainController::BindItems() {
     LockButtonEffectDescription_Text = scene.Get<Label>("LockButtonEffectDescription");
     PURRFALL_BIND_OBJECT(itemShopPanel);
     PURRFALL_BIND_OBJECT(outGameItemShopPanel);
-    PURRFALL_BIND_OBJECT(ingameCautionPanel);
+    ingameCautionPanel = scene.Object("inGameCautionPanel");
     PURRFALL_BIND_OBJECT(outGameCautionPanel);
-    PURRFALL_BIND_OBJECT(ingameShopPanel);
+    ingameShopPanel = scene.Object("inGameShopPanel");
     PURRFALL_BIND_OBJECT(shopPanel);
     ingameShopPanel_Rect = scene.Get<RectTransform>("ingameShopInnerPanel");
     foldItemPanels = {scene.Object("ingameShopItemPanel")};
@@ -249,7 +250,7 @@ bool MainController::ItemHoldsPlay() const {
 }
 
 void MainController::ItemButton(int item, bool fromShop) {
-    if (gameoverStartCheck || itemRunningNumber != 0) return;
+    if (gameoverStartCheck || itemRunningNumber != 0 || !Shown(playHeaderPanel)) return;
     const std::size_t i = std::size_t(item - 1);
     const bool armed = Shown(itemCoverPanels[i]);
     // Another armed item gives way to this one.
@@ -432,13 +433,18 @@ void MainController::BallGravityAndBodies() {
     }
 }
 
-// The blink of a ball's picture: its opacity down to alpha and back, without end, until stopped. Only the
-// blink stops with it: a ball still growing from its merge keeps growing.
+// A ball's blink. To 0 it is the blink of the feedback effects (the balls an armed item concerns); to
+// another alpha it is the quick pulse of a ball about to be taken, a tween of its own. Only the blink stops
+// with it: a ball still growing from its merge keeps growing.
 void MainController::StartBallBlink(ObjectHandle handle, float alpha) {
     StopBallBlink(handle);
     GameObject* ball = GetEngine().Get(handle);
     auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr;
     if (!sprite) return;
+    if (alpha <= 0.0f && BlinkController::instance) {
+        BlinkController::instance->StartBlinking(*sprite);
+        return;
+    }
     itemBlinks.emplace_back(handle, ui::Fade(*sprite, alpha, BLINK_HALF_CYCLE)
                                         .SetEase(Ease::InOutQuad)
                                         .SetLoops(-1, LoopType::BackAndForth));
@@ -453,7 +459,12 @@ void MainController::StopBallBlink(ObjectHandle handle) {
             ++it;
         }
     GameObject* ball = GetEngine().Get(handle);
-    if (auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr) sprite->color.a = 1.0f;
+    auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    if (BlinkController::instance)
+        BlinkController::instance->StopBlinking(*sprite);
+    else
+        sprite->color.a = 1.0f;
 }
 
 void MainController::ItemCommonStart(int item) {
@@ -694,7 +705,9 @@ void MainController::InterruptItems() {
         }
         Show(playCoverPanel, false);
     }
-    while (!itemBlinks.empty()) StopBallBlink(itemBlinks.front().first);
+    for (ObjectHandle h : ballPool) StopBallBlink(h);
+    for (auto& [ball, blink] : itemBlinks) blink.Kill();
+    itemBlinks.clear();
     for (std::size_t i = 0; i < itemCoverPanels.size(); ++i) {
         Anchor(itemDescriptionPanels[i], DESCRIPTION_PARKED);
         Show(itemCoverPanels[i], false);

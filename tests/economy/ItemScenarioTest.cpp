@@ -306,12 +306,12 @@ expect balls.0.simulated == false
 expect controller.gameStartCheck == false
 wait 0.5
 click item1ShopBuyButton1
-expect objects.ingameCautionPanel.active == true
+expect objects.inGameCautionPanel.active == true
 frames 1
-expect objects.ingameCautionPanelText.text == "You need 1 more fish."
+expect objects.inGameCautionPanelText.text == "You need 1 more fish."
 expect controller.coinNumber == 199
 expect savefile.CoinNumber == 199
-click ingameCautionPanelOkButton
+click inGameCautionPanelOkButton
 call ItemProbe.SetCoins 200
 click item1ShopBuyButton1
 call Item1BuyButton 1
@@ -321,7 +321,7 @@ expect controller.item1Number == 1
 expect savefile.CoinNumber == 0
 expect savefile.Item1Number == 1
 expect objects.item1ButtonText.text == "1"
-expect objects.item1ShopPurchasePanel.active == true
+expect objects.purchaseSuccessPanel1.active == true
 expect objects.item1ShopCloseButton.active == false
 key back
 expect objects.itemShopPanel.active == false
@@ -352,7 +352,7 @@ expect objects.ingameShopItemPanel.active == true
 expect objects.ingameShopItem2CountText.text == "0"
 key back
 wait 0.5
-expect objects.ingameShopPanel.active == false
+expect objects.inGameShopPanel.active == false
 )");
 }
 
@@ -362,18 +362,18 @@ call ItemProbe.EndGame
 waituntil controller.playAgainCheck == true timeout 5
 wait 2
 call PlayAgainCoinButton
-expect objects.ingameCautionPanel.active == true
+expect objects.inGameCautionPanel.active == true
 frames 1
-expect objects.ingameCautionPanelText.text == "You need 700 more fish."
-click ingameCautionPanelShopButton
-expect objects.ingameCautionPanel.active == false
+expect objects.inGameCautionPanelText.text == "You need 700 more fish."
+click inGameCautionPanelShopButton
+expect objects.inGameCautionPanel.active == false
 wait 0.6
 expect objects.ingameShopInnerPanel.y == 0
 click ingameShopCloseButton
 expect controller.playAgainCheck == true
 expect objects.playAgainCountText.text == "6"
 wait 0.5
-expect objects.ingameShopPanel.active == false
+expect objects.inGameShopPanel.active == false
 expect objects.playAgainPanel.active == true
 )");
 }

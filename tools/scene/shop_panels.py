@@ -30,11 +30,6 @@ def fish_price(name, price, pos, size=(200, 64), font=40):
     ])
 
 
-def marker(name):
-    """An empty child that shows exactly when its panel shows, under the name the back key asks for."""
-    return obj(name, rect(size=(0, 0)))
-
-
 # ---- the item bar
 
 def item_bar():
@@ -106,8 +101,8 @@ def description_panels():
             obj(f"item{n}DescriptionIcon", rect(pos=(-350, 0), size=(170, 170)), [image(f"ui/item{n}.svg", raycast=False)]),
             obj(f"item{n}DescriptionName", rect(pos=(90, 62), size=(700, 70)),
                 [label(term=f"Item{n}_Name", size=50, color=INK, bold=True, align="middleLeft", wrap=False)]),
-            obj(f"item{n}DescriptionText", rect(pos=(90, 0), size=(700, 60)),
-                [label(term=f"Item{n}_Description", size=34, color=INK_SOFT, align="middleLeft")]),
+            obj(f"item{n}DescriptionText", rect(pos=(100, 0), size=(720, 60)),
+                [label(term=f"Item{n}_Description", size=31, color=INK_SOFT, align="middleLeft")]),
             obj(f"item{n}DescriptionHint", rect(pos=(90, -62), size=(700, 50)),
                 [label(term="Item_CancelHint", size=30, color=PINK, align="middleLeft", bold=True)]),
         ]))
@@ -165,8 +160,8 @@ def offer_panel(n, prefix):
              else button("OutGameItemShopCloseButton", "GameController")], [
             obj(f"{p}ShopCloseText", rect(pos=(0, 4), size=(360, 90)),
                 [label(term="Basic_Close", size=48, color=INK, bold=True, wrap=False)])]),
-        obj(f"{p}ShopPurchasePanel", rect(pos=(0, -60), size=(960, 900)), [image("ui/panel_medium.svg")], [
-            *([marker(f"purchaseSuccessPanel{n}")] if ingame else []),
+        # In a game the confirmation goes by the name the back key asks for.
+        obj(f"purchaseSuccessPanel{n}" if ingame else f"{p}ShopPurchasePanel", rect(pos=(0, -60), size=(960, 900)), [image("ui/panel_medium.svg")], [
             obj(f"{p}ShopPurchaseIcon", rect(pos=(0, 170), size=(260, 260)), [image(f"ui/item{n}.svg", raycast=False)]),
             obj(f"{p}ShopPurchaseCheck", rect(pos=(110, 80), size=(110, 110)),
                 [image(color="#9be59b", cornerRadius=55, raycast=False)],
@@ -184,12 +179,11 @@ def offer_panel(n, prefix):
 
 def caution_panel(name, ingame):
     buttons = [*wide_button_local(name + "OkButton", "grey" if ingame else "yellow", (-210 if ingame else 0, -170),
-                                  "Basic_OK", "Hide", name, size=(380, 120))]
+                                  "Basic_OK", "Hide", name, size=(380, 120), font=44)]
     if ingame:
         buttons += wide_button_local(name + "ShopButton", "yellow", (210, -170), "Shop_Caution_GoShop",
-                                     "InGameShopPanelButton", "GameController", size=(380, 120))
+                                     "InGameShopPanelButton", "GameController", size=(400, 120), font=40)
     return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
-        *([marker("inGameCautionPanel")] if ingame else []),
         obj(name + "Card", rect(pos=(0, 0), size=(900, 560)), [image("ui/panel_small.svg")], [
             obj(name + "Icon", rect(pos=(0, 175), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
             obj(name + "Title", rect(pos=(0, 70), size=(800, 80)),
@@ -222,8 +216,7 @@ def ingame_shop_panel():
             obj(f"ingameShopItem{n}CountText", rect(pos=(0, -75), size=(200, 56)),
                 [label("0", size=42, color=INK, bold=True, wrap=False)]),
         ]))
-    return obj("ingameShopPanel", fill(), [image(color=DIM)], [
-        marker("inGameShopPanel"),
+    return obj("inGameShopPanel", fill(), [image(color=DIM)], [
         obj("ingameShopInnerPanel", rect(pos=(0, PARKED_Y), size=(1000, 1000)), [image("ui/panel_large.svg")], [
             obj("ingameShopRibbon", rect(pos=(0, 470), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
                 [obj("ingameShopRibbonText", rect(pos=(0, 12), size=(520, 90)),
@@ -259,7 +252,7 @@ def item_shop_panel():
 def ingame_panels():
     """Everything the items and the in-game shop add to the shell's canvas, in drawing order."""
     return [*play_area_panels(), *cover_panels(), *description_panels(), item_shop_panel(),
-            ingame_shop_panel(), caution_panel("ingameCautionPanel", True)]
+            ingame_shop_panel(), caution_panel("inGameCautionPanel", True)]
 
 
 # ---- the shop out of a game
@@ -280,18 +273,18 @@ def shop_panel():
         entries.append(obj(f"outGameItem{n}Entry", rect(pos=(0, y), size=(920, 170)),
                            [image(color=ITEM_COLOURS[n - 1], cornerRadius=40, raycast=False)], [
             obj(f"outGameItem{n}Icon", rect(pos=(-370, 0), size=(140, 140)), [image(f"ui/item{n}.svg", raycast=False)]),
-            obj(f"outGameItem{n}Name", rect(pos=(-60, 32), size=(460, 60)),
+            obj(f"outGameItem{n}Name", rect(pos=(-80, 32), size=(420, 60)),
                 [label(term=f"Item{n}_Name", size=42, color=INK, bold=True, align="middleLeft", wrap=False)]),
-            obj(f"outGameItem{n}Description", rect(pos=(-60, -30), size=(460, 70)),
+            obj(f"outGameItem{n}Description", rect(pos=(-80, -30), size=(420, 70)),
                 [label(term=f"Item{n}_Description", size=28, color=INK_SOFT, align="middleLeft")]),
-            obj(f"outGameItem{n}Owned", rect(pos=(225, 0), size=(110, 64)),
+            obj(f"outGameItem{n}Owned", rect(pos=(200, 0), size=(110, 64)),
                 [image(color="#ffffffcc", cornerRadius=32, raycast=False)], [
                 obj(f"outGameItem{n}CountText", rect(pos=(0, 2), size=(100, 56)),
                     [label("0", size=38, color=INK, bold=True, wrap=False)])]),
-            obj(f"outGameItem{n}Button", rect(pos=(365, 0), size=(150, 110)),
+            obj(f"outGameItem{n}Button", rect(pos=(355, 0), size=(190, 110)),
                 [image("ui/button_yellow.svg"), button(f"OutGameItem{n}Button", "GameController")], [
-                obj(f"outGameItem{n}ButtonText", rect(pos=(0, 4), size=(130, 80)),
-                    [label(term="Basic_Buy", size=40, color=INK, bold=True, wrap=False)])]),
+                obj(f"outGameItem{n}ButtonText", rect(pos=(0, 4), size=(170, 80)),
+                    [label(term="Basic_Buy", size=36, color=INK, bold=True, wrap=False)])]),
         ]))
     content = obj("shopContentPanel", rect(pos=(0, 0), size=(1080, 0), anchor=(0.5, 1), pivot=(0.5, 1)), [
         {"type": "LayoutGroup", "direction": "vertical", "spacing": 40, "padding": [40, 40, 40, 60], "fitContent": True},
@@ -336,13 +329,3 @@ def coin_plus_button(round_button):
                                 "catfishPlusButton", size=80)
     plus["components"].append(direct_go("specialItem"))
     return [shadow, plus]
-
-
-def footer_button(round_button, name, icon, pos, caption):
-    """The footer's shop and home buttons: the shop opens over the start panel, home closes it."""
-    colour = "yellow" if icon == "home" else "grey"
-    shadow, b = round_button(name, icon, colour, pos, "Show" if icon == "shop" else "Hide", "shopPanel",
-                             caption=caption, size=140)
-    if icon == "shop":
-        b["components"][1]["onClick"].append({"method": "ShopPanelButton", "target": "GameController"})
-    return [shadow, b]
