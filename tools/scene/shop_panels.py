@@ -298,10 +298,12 @@ def shop_panel():
             obj("backgroundItemContent", rect(pos=(0, -40), size=(940, 300))),
         ]),
     ])
-    return obj("shopPanel", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                             "anchoredPosition": [0, 0], "offsetMin": [0, 350], "offsetMax": [0, -200]},
+    # The panel covers the screen; its list runs between the header and the footer.
+    between_bars = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+                    "offsetMin": [0, 350], "offsetMax": [0, -200]}
+    return obj("shopPanel", fill(),
                [image("backgrounds/bg00_paws.svg", "#fff4e8"), {"type": "ShopPanelController"}, {"type": "PanelSwitch"}], [
-        obj("shopScrollView", fill(), [{"type": "ScrollRect", "content": "shopContentPanel", "horizontal": False,
+        obj("shopScrollView", between_bars, [{"type": "ScrollRect", "content": "shopContentPanel", "horizontal": False,
                                         "vertical": True, "movementType": "elastic"}, {"type": "RectMask"},
                                        image(color="#ffffff01")], [content]),
     ], active=False)
