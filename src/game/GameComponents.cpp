@@ -3,6 +3,7 @@
 #include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
+#include "decoration/DecorationComponents.h"
 #include "economy/CautionTextController.h"
 #include "economy/ResourceController.h"
 #include "economy/ShopDirectGoButton.h"
@@ -128,6 +129,7 @@ void RegisterGameComponents(Engine& engine) {
     });
     RegisterShellComponents(registry);
     RegisterBallComponents(registry);
+    RegisterDecorationComponents(registry);
 }
 
 }  // namespace purrfall
