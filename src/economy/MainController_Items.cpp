@@ -134,6 +134,7 @@ void MainController::BindItems() {
     PURRFALL_BIND_OBJECT(outGameItemShopPanel);
     ingameCautionPanel = scene.Object("inGameCautionPanel");
     PURRFALL_BIND_OBJECT(outGameCautionPanel);
+    outgameMinusCatFishText = scene.Get<Label>("outgameMinusCatFishText");
     ingameShopPanel = scene.Object("inGameShopPanel");
     PURRFALL_BIND_OBJECT(shopPanel);
     ingameShopPanel_Rect = scene.Get<RectTransform>("ingameShopInnerPanel");

@@ -182,6 +182,7 @@ bool MainController::WritePurchase(const std::string& itemKey, int coins, int it
 }
 
 void MainController::ShowCaution(bool inGame) {
+    if (Label* text = outgameMinusCatFishText.Get(); text && !inGame) text->localized.Invalidate();
     Show(inGame ? ingameCautionPanel : outGameCautionPanel, true);
     if (Sound()) Sound()->WarningSound();
 }

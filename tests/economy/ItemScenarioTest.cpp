@@ -422,7 +422,7 @@ click outGameItem3Button
 click outGameItem3ShopBuyButton5
 expect objects.outGameCautionPanel.active == true
 frames 1
-expect objects.outGameCautionPanelText.text == "You need 50 more fish."
+expect objects.outgameMinusCatFishText.text == "You need 50 more fish."
 key back
 expect objects.outGameCautionPanel.active == false
 expect controller.coinNumber == 750

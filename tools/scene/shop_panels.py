@@ -310,10 +310,10 @@ def shop_panel():
 
 
 def outgame_panels():
-    """The shop's item offers and caution, above the footer."""
+    """The shop's item offers, above the footer."""
+    # The caution out of a game is the one the decoration panel shares (outGameCautionPanel).
     return [obj("outGameItemShopPanel", fill(), [image(color=DIM)], [offer_panel(n, "outGame") for n in range(1, 5)],
-                active=False),
-            caution_panel("outGameCautionPanel", False)]
+                active=False)]
 
 
 # ---- the ways into the shop

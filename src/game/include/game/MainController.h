@@ -368,6 +368,8 @@ public:
     std::array<Ref<GameObject>, 4> outGameItemShopPanels, outGameItemShopCloseButtons,
         outGameItemShopPurchasePanels;
     Ref<GameObject> ingameShopPanel, shopPanel;
+    // The caution's text out of a game (the decoration panel shows the same caution).
+    Ref<Label> outgameMinusCatFishText;
     Ref<RectTransform> ingameShopPanel_Rect;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
 
