@@ -16,6 +16,7 @@
 #include "game/BallController.h"
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
+#include "persistence/AnalyticsController.h"
 #include "physics/Rigidbody2D.h"
 #include "services/StateSections.h"
 #include "tween/Tween.h"
@@ -491,7 +492,8 @@ void MainController::ItemCommonStart(int item) {
     }
     SaveInt("Item" + std::to_string(item) + "Number", ItemCount(item));
     if (gameModeNumber == 1) ItemUsed(item) = true;
-    Log::Info("Item used: " + std::to_string(item));
+    if (cloudSaveCheck) ClickSaveData();
+    if (AnalyticsController::instance) AnalyticsController::instance->ItemUseCount(item);
     Anchor(itemDescriptionPanels[std::size_t(item - 1)], DESCRIPTION_PARKED);
 }
 

@@ -231,6 +231,7 @@ expect balls.1.level == 3
 expect balls.1.y == 800
 expect items.item4.grey == true
 expect controller.item4Number == 4
+expect analytics.events contains {"name": "ItemUseCount", "value": 4}
 expect controller.gameStartCheck == true
 drop 0
 )");
