@@ -68,6 +68,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterItemMethods();
     RegisterOutreachMethods();
     RegisterShellMethods();
     RegisterServicesMethods();
@@ -84,6 +85,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindItems();
     BindOutreach();
     BindControls();
     AwakeServices();
@@ -481,6 +483,8 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (appPausedCheck && gameStartCheck) PauseGame();
+    // An item's effect plays to its end first; the pause follows its hand-back.
+    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     appPausedCheck = false;
 }
 
