@@ -111,5 +111,20 @@ BENCHMARK_DEFINE_F(FullBox, FrameWhileMerging)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(FullBox, FrameWhileMerging)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The worst case for drawing turned cats: every cat of the full box at a new angle every frame, so that no
+// turned copy of a picture can be reused from the frame before.
+BENCHMARK_DEFINE_F(FullBox, FrameWithEveryCatTurning)(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        int i = 0;
+        for (ObjectHandle h : MainController::instance->ballPool)
+            if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((frame * 7 + i++ * 29) % 360);
+        Frame();
+    }
+    Report(state);
+}
+BENCHMARK_REGISTER_F(FullBox, FrameWithEveryCatTurning)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 }  // namespace
 }  // namespace purrfall

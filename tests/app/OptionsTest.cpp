@@ -36,6 +36,9 @@ TEST(CommandLine, BadOptionsNameTheirFault) {
         {{"--headless", "--clock", "tomorrow"}, "--clock needs"},
         {{"--frames", "10"}, "need --headless"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--lang", "xx"}, "--lang needs one of en, ko, ja, zh-tw, zh-sc, es, pt, not 'xx'"},
+        {{"--lang", "JA"}, "--lang needs one of"},
+        {{"--lang"}, "--lang needs a value"},
     };
     for (const auto& c : cases) {
         const ParseResult r = ParseOptions(c.args);
@@ -51,6 +54,7 @@ int RunGame(const std::string& args) {
 TEST(CommandLine, TheGameExitsWithTheRightStatus) {
     EXPECT_EQ(RunGame("--bogus"), 2);
     EXPECT_EQ(RunGame("--seed x"), 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --lang xx"), 2);
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--version"), 0);
     EXPECT_EQ(RunGame("--headless --frames 600"), 0);

@@ -18,6 +18,8 @@ ACCESSORY_ORDER = {"Acc2": 11, "Acc4": 12, "Acc1": 13, "Acc3L": 14, "Acc3R": 15}
 
 
 def ball_template(level):
+    # Cats turn as bodies do, so a pile rolls into its gaps instead of sliding and wedging; the face and the
+    # accessory layers are children and turn with the cat. The waiting cat is kinematic and stays upright.
     r = BALL_RADII[level - 1] / 100.0
     size = round(PICTURE_PER_RADIUS * r, 4)
     faces = [f"art/cats/cat{level:02d}_face{i}.svg" for i in range(4)]
@@ -26,7 +28,7 @@ def ball_template(level):
     return obj(f"ballPrefab{level}", tag=f"Ball{level}", layer=BALL_LAYER, scale=100, components=[
         {"type": "SpriteRenderer", "picture": faces[0], "size": [size, size], "sortingOrder": FACE_ORDER},
         {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 400, "useAutoMass": True,
-         "angularDamping": 0.5, "freezeRotation": True},
+         "angularDamping": 0.5},
         {"type": "CircleCollider2D", "radius": r, "friction": 0.35, "bounciness": 0.05},
         {"type": "BallController", "ballImages": faces},
     ], children=layers)

@@ -79,8 +79,12 @@ SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int heig
     if (!renderer || !texture || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
     angle = std::fmod(angle, 360.0f);
     if (angle < 0) angle += 360.0f;
+    // Turned copies come in steps of 2 degrees (8 quarter degrees): a cat that rolls slowly or settles in
+    // the pile then asks for the same copy frame after frame instead of a new one each time, and a step
+    // that small does not show.
+    const int quarterDegrees = int(std::lround(angle / 2.0f)) * 8 % 1440;
     const TransformKey key{texture, width,
-                           height,  int(std::lround(angle * 4.0f)) % 1440,
+                           height,  quarterDegrees,
                            flip,    std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
     if (auto it = transformed.find(key); it != transformed.end()) {
         it->second.lastUsed = frame;

@@ -48,6 +48,9 @@ enum class CommandKind {
     Dump,
     Expect,
     Print,
+    // Reaching operations and the screen as a player does (ScriptScreenCommands)
+    ClickFor,
+    Resize,
 };
 
 // The keys a script can press.
@@ -63,9 +66,11 @@ struct ScriptCommand {
     float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
     float y = 0.0f;
     ScriptKey key = ScriptKey::Space;
-    std::string name;       // click: object; call: method; screenshot, dump: file; savefile: key; clock: time
+    std::string name;       // click: object; call, clickfor: method; screenshot, dump: file; savefile: key; clock: time
     std::string className;  // call Class.METHOD; empty for MainController
-    MethodArg arg;          // call
+    MethodArg arg;          // call, clickfor
+    int width = 0;          // resize: the drawable in pixels
+    int height = 0;
     bool on = false;        // network on/off
     nlohmann::json value;   // savefile set: the value, of the kind written
     std::string valueKind;  // savefile set: "int", "bool", "float" or "string"
