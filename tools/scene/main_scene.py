@@ -104,8 +104,9 @@ def confetti():
 
 
 def pause_button():
-    return obj("pauseButtonHolder", rect(pos=(-95, -95), size=(140, 140), anchor=(1, 1)), children=[
-        *round_button("pauseButton", "pause", "yellow", (0, 0), "PauseGame", "GameController", size=130)],
+    # Within the play header's top 150 pixels, clear of the waiting cat.
+    return obj("pauseButtonHolder", rect(pos=(-82, -72), size=(120, 120), anchor=(1, 1)), children=[
+        *round_button("pauseButton", "pause", "yellow", (0, 0), "PauseGame", "GameController", size=112)],
         active=False)
 
 

@@ -66,12 +66,13 @@ def box():
 
 
 def next_ball_panel(anchor):
-    """The preview of the next cat, in the header's right column (the game places it by mode)."""
-    return obj("nextCatBallPanel", rect(pos=(-130, -35), size=(100, 150), anchor=anchor, pivot=(0.5, 1)), children=[
-        obj("nextCatBallTitle", rect(pos=(0, 55), size=(140, 40)),
-            [label(term="Play_NextCatBall", size=28, color=INK, bold=True, wrap=False)]),
-        obj("nextCatBallFrame", rect(pos=(0, -20), size=(104, 104)), [image("ui/next_frame.svg", raycast=False)]),
-        obj("nextCatBall", rect(pos=(0, -20), size=(260, 260)), [image("art/cats/cat01_preview.svg", raycast=False)],
+    """The preview of the next cat, in the header's right column (the game places it by mode): the frame
+    hangs from the position the game gives, its title in the strip above it."""
+    return obj("nextCatBallPanel", rect(pos=(-130, -35), size=(100, 100), anchor=anchor, pivot=(0.5, 1)), children=[
+        obj("nextCatBallTitle", rect(pos=(0, 67), size=(160, 34)),
+            [label(term="Play_NextCatBall", size=26, color=INK, bold=True, wrap=False)]),
+        obj("nextCatBallFrame", rect(pos=(0, 0), size=(100, 100)), [image("ui/next_frame.svg", raycast=False)]),
+        obj("nextCatBall", rect(pos=(0, 0), size=(260, 260)), [image("art/cats/cat01_preview.svg", raycast=False)],
             scale=0.3),
     ], active=False)
 

@@ -168,6 +168,11 @@ public:
     float smoothDeltaTime = 0.0f;
     float frameRateBase = 0.0f;
 
+    // ---- where the waiting cat hangs
+    // Low enough that the biggest cat that can wait (level 5, hat included) stays below the play header
+    // wherever it is aimed, and still above the box (y 650), so it never counts as a ball in it.
+    static constexpr float WAITING_Y = 670.0f;
+
     // ---- clocks in whole milliseconds that keep real time
     // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
     // into the next frame, so that the clocks never drift from real time, at 60 Hz or any other rate.
