@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/Options.h"
 
@@ -58,6 +61,33 @@ TEST(CommandLine, TheGameExitsWithTheRightStatus) {
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--version"), 0);
     EXPECT_EQ(RunGame("--headless --frames 600"), 0);
+}
+
+// The windowed game where no window can be seen: one line naming the cause and --headless, status 1 (and
+// not a game playing on unseen). SDL_VIDEODRIVER is cleared, as a player's shell has it.
+TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndExits1) {
+    const struct {
+        const char* display;
+        const char* cause;
+    } cases[] = {
+        {"-u DISPLAY", "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"DISPLAY=:97", "the display :97 cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        const std::string err = ::testing::TempDir() + "purrfall-nodisplay.txt";
+        const std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + c.display +
+                                    " timeout 20 " + PURRFALL_BINARY + " --data-dir " + ::testing::TempDir() +
+                                    "purrfall-nodisplay >/dev/null 2>" + err;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.display;
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("purrfall: cannot open a window: ") + c.cause +
+                            "; use --headless to run the game without a window"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

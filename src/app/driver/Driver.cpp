@@ -442,7 +442,7 @@ void Driver::ClickFor(const ScriptCommand& c) {
     const std::optional<MethodArg> arg =
         std::holds_alternative<std::monostate>(c.arg) ? std::nullopt : std::optional<MethodArg>(c.arg);
     const std::vector<const GameObject*> buttons = DriverUi::ButtonsCalling(engine, c.name, arg);
-    const std::string what = c.name + (arg ? " " + DescribeMethodArg(*arg) : "");
+    const std::string what = c.name + (arg ? " with " + DescribeMethodArg(*arg) : "");
     if (buttons.empty()) Fail(c, "no button in the scene calls " + what);
     std::string reasons;
     for (const GameObject* button : buttons) {
