@@ -50,7 +50,7 @@ def play_header():
     ], active=False)
     # Centred on the position the game gives it (-80 below the top, -110 in the timed modes).
     coins = obj("coinPanel", top_left((-40, -80), (300, 64), pivot=(0, 0.5)),
-                [image(color=PLATE, cornerRadius=32, raycast=False)], [
+                [image(color=PLATE, cornerRadius=32)], [
         obj("coinFish", rect(pos=(-40, 0), size=(56, 56)), [image("ui/fish_coin.svg", raycast=False)]),
         *label_pair("ingameCoinText", (60, 2), (150, 56), 40, front=GOLD, depth=3, text="0"),
     ])

@@ -394,7 +394,8 @@ void Driver::ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& c
     for (std::uint64_t frame = 0;; ++frame) {
         DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
         if (!game) Fail(c, "the game went away");
-        if (ball.IsNull() || game->HasDropped(ball)) return;
+        // A game that ends meanwhile (the goal reached, the box overflowing) keeps its ball: not a lost drop.
+        if (ball.IsNull() || game->HasDropped(ball) || game->GameEnded()) return;
         if (frame >= limit || app->QuitRequested()) {
             const GameObject* hit = DriverUi::TopElementAt(app->GetEngine(), point);
             Fail(c, fmt::format("no ball was dropped within {:g} s of the release at ({:g}, {:g}){}",
