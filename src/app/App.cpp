@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/GameStart.h"
+#include "app/WindowPlacement.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -9,11 +10,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "input/Input.h"
 #include "localization/Localization.h"
+#include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/CrashReporter.h"
+#include "services/ShareSheet.h"
+#include "services/QuitRequest.h"
+#include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
@@ -60,6 +67,11 @@ App::App(Options o)
     }
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
+    Log::Info("Content folder: " + AssetPath::Folder().string());
+    CrashReporter::Install(dataDir, PURRFALL_VERSION);
+    // Headless runs open no outside address; they only note it for the driver.
+    Screen::SetOpenUrlRecordOnly(options.headless);
+    ShareSheet::SetUseSystemClipboard(!options.headless);
     StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -104,10 +116,16 @@ bool App::OpenWindow(std::string& problem) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         return fail(std::string(SDL_GetError()) + "; use --headless to run the game without a window");
     if (std::string none = NoDisplayProblem(); !none.empty()) return fail(none);
-    window = SDL_CreateWindow("Purrfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                              WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    {
+        // Read before the game opens its own stores on the folder; written back by the game's store at quit.
+        const SettingsStore stored(dataDir);
+        placement = WindowPlacement::ForLaunch(stored, WindowPlacement::UsableAreas());
+    }
+    window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return fail(SDL_GetError());
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, WindowPlacement::MIN_WIDTH, WindowPlacement::MIN_HEIGHT);
+    if (placement.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return fail(SDL_GetError());
@@ -184,7 +202,24 @@ void App::RequestQuit() {
     if (!quitNotified) {
         quitNotified = true;
         engine->NotifyQuit();
+        StorePlacement();
     }
+}
+
+void App::NoteWindowGeometry() {
+    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
+    SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
+    SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);
+}
+
+void App::StorePlacement() {
+    if (!window) return;
+    auto& store = SaveDataStore::Of(*engine);
+    if (!store.IsOpen()) return;
+    placement.fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    placement.Store(store.Settings());
+    store.Settings().Flush();
 }
 
 void App::ToggleFullscreen() {
@@ -210,6 +245,10 @@ void App::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     FitGameArea();
+                    NoteWindowGeometry();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowGeometry();
                     break;
                 default:
                     break;
@@ -272,6 +311,7 @@ void App::StepFrame(double seconds, bool render) {
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
     if (window && renderer && render) SDL_RenderPresent(renderer);
+    if (QuitRequest::Of(*engine).Requested()) RequestQuit();
 }
 
 int App::Run() {

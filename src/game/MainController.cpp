@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
+#include "services/Configuration.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"
@@ -61,6 +63,8 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterOutreachMethods();
+    RegisterShellMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -74,6 +78,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindOutreach();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -81,6 +86,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     ChooseLanguage();
     NoteInstallAndVersion();
+    CheckHaptics();
     LoadSaveData();
     FillPools();
 }
@@ -176,6 +182,11 @@ void MainController::BindScene() {
     guidelineButtonXImage = optional("guidelineButtonXImage");
     PguidelineButtonXImage = optional("PguidelineButtonXImage");
     guideLine = optional("guideLine");
+    vibrationButton = optional("vibrationButton");
+    PvibrationButton = optional("PvibrationButton");
+    languagePanel = optional("languagePanel");
+    exitPanel = optional("exitPanel");
+    loadingPanel = optional("loadingPanel");
 }
 
 void MainController::After(float delay, std::function<void()> action) {
@@ -218,6 +229,7 @@ void MainController::NoteInstallAndVersion() {
         cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
     }
     settings.Flush();
+    cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
 }
 
 void MainController::FillPools() {
@@ -289,8 +301,9 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(),
-                         playAgainPanel.Get(), diskFullPanel.Get(), settingPanel.Get()})
+    for (auto* hidden :
+         {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+          diskFullPanel.Get(), settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());
@@ -454,6 +467,7 @@ void MainController::UpdateClocks() {
         } else {
             SetText(playAgainCountText_Text, "0");
             SetFill(playAgainCountImage, 0.0f);
+            if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, -1);
             playAgainCheck = false;
             PlayAgainCloseButton();
         }
