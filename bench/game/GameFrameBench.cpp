@@ -119,7 +119,8 @@ BENCHMARK_DEFINE_F(FullBox, FrameWithEveryCatTurning)(benchmark::State& state) {
         ++frame;
         int i = 0;
         for (ObjectHandle h : MainController::instance->ballPool)
-            if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((frame * 7 + i++ * 29) % 360);
+            if (GameObject* o = app->GetEngine().Get(h))
+                o->transform.localRotation = float((frame * 7 + i++ * 29) % 360);
         Frame();
     }
     Report(state);

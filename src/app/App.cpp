@@ -4,8 +4,8 @@
 #include "app/WindowPlacement.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -18,8 +18,8 @@
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/CrashReporter.h"
-#include "services/ShareSheet.h"
 #include "services/QuitRequest.h"
+#include "services/ShareSheet.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
 #include "ui/PictureCache.h"
@@ -101,8 +101,9 @@ std::string NoDisplayProblem() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool none = (!x11 || !*x11) && (!wayland || !*wayland);
-    std::string cause = none ? "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"
-                             : std::string("the display ") + (x11 && *x11 ? x11 : wayland) + " cannot be opened";
+    std::string cause =
+        none ? "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+             : std::string("the display ") + (x11 && *x11 ? x11 : wayland) + " cannot be opened";
     return cause + "; use --headless to run the game without a window";
 }
 }  // namespace

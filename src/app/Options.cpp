@@ -64,7 +64,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--lang") {
             if (!value(o.lang)) return r;
             if (!LanguageFromCode(o.lang))
-                return r.error = "--lang needs one of en, ko, ja, zh-tw, zh-sc, es, pt, not '" + o.lang + "'", r;
+                return r.error = "--lang needs one of en, ko, ja, zh-tw, zh-sc, es, pt, not '" + o.lang + "'",
+                       r;
         } else if (a == "--size") {
             if (!value(v)) return r;
             std::smatch m;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/AssetPath.h"
 #include "audio/SoundManager.h"
+#include "engine/AssetPath.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "fmt/format.h"

@@ -66,7 +66,9 @@ public:
 
     bool GameEnded() const override { return controller.gameoverStartCheck; }
 
-    ObjectHandle WaitingBall() const override { return BallWaiting() ? controller.currentBall : ObjectHandle{}; }
+    ObjectHandle WaitingBall() const override {
+        return BallWaiting() ? controller.currentBall : ObjectHandle{};
+    }
     bool HasDropped(ObjectHandle handle) const override {
         const BallController* ball = controller.BallOf(handle);
         return ball && ball->droppedCheck;

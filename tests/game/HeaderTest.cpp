@@ -96,7 +96,8 @@ TEST_F(PlayHeader, TheBiggestWaitingCatStaysBelowEveryPartOfTheHeader) {
         float headerBottom = 0.0f;
         std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
             if (!o.ActiveInHierarchy()) return;
-            if (const auto rect = ui::ScreenRectOf(o); rect && (o.GetComponent<Image>() || o.GetComponent<Label>()))
+            if (const auto rect = ui::ScreenRectOf(o);
+                rect && (o.GetComponent<Image>() || o.GetComponent<Label>()))
                 headerBottom = std::max(headerBottom, rect->y + rect->height);
             for (ObjectHandle child : o.Children())
                 if (const GameObject* below = app->GetEngine().Get(child)) visit(*below);
@@ -111,7 +112,8 @@ TEST_F(PlayHeader, TheBiggestWaitingCatStaysBelowEveryPartOfTheHeader) {
                                                            {0, MainController::WAITING_Y, 0});
             // The whole picture (ears and a hat reach its frame's top edge), aimed anywhere.
             const float top = MainController::WAITING_Y + cat.GetComponent<SpriteRenderer>()->Extents().y;
-            EXPECT_GE(camera.WorldToScreen({0, top, 0}).y, headerBottom) << "mode " << mode << ", level " << level;
+            EXPECT_GE(camera.WorldToScreen({0, top, 0}).y, headerBottom)
+                << "mode " << mode << ", level " << level;
             // And the waiting height keeps it out of the box.
             EXPECT_GT(MainController::WAITING_Y, 650.0f);
             app->GetEngine().Destroy(cat.Handle());

@@ -41,7 +41,8 @@ TEST_F(PlayerReach, ADropThatLeavesNoBallFailsAndAutoplayPagesThroughTheCover) {
     EXPECT_NE(played.err.find("line 8: autoplay made "), std::string::npos) << played.err;
 
     // A plain drop in open play goes through.
-    const ScriptRun open = RunScript(std::string(IN_PLAY) + "drop 100\ndrop -100\nwait 1\nexpect balls.length == 3\n");
+    const ScriptRun open =
+        RunScript(std::string(IN_PLAY) + "drop 100\ndrop -100\nwait 1\nexpect balls.length == 3\n");
     EXPECT_EQ(open.exitCode, 0) << open.err;
 }
 
@@ -59,7 +60,8 @@ TEST_F(PlayerReach, ClickForTapsTheButtonOnScreenThatCallsTheOperation) {
     } refused[] = {
         // The play-again panel's button calls it, but that panel does not show at the start.
         {"clickfor PlayAgainCloseButton",
-         "no button on the screen takes a tap for PlayAgainCloseButton (playAgainCloseButton is not visible)"},
+         "no button on the screen takes a tap for PlayAgainCloseButton (playAgainCloseButton is not "
+         "visible)"},
         // A method of the controller that no button calls: `call` reaches it, a player cannot.
         {"clickfor PlayAgainCoinButton", "no button in the scene calls PlayAgainCoinButton"},
         {"clickfor ResetGame 9", "no button in the scene calls ResetGame with int 9"},
@@ -83,7 +85,9 @@ TEST_F(PlayerReach, TheLayoutFollowsANewSizeOfTheScreen) {
     const ScriptRun run = RunScript(
         "savefile set TutorialCheck bool true\nrestart\n"
         "waituntil objects.startButtonPanel.active == true timeout 8\n"
-        "resize 540 960\nframes 1\nscreenshot " + shot + "\n"
+        "resize 540 960\nframes 1\nscreenshot " +
+        shot +
+        "\n"
         // Taps land where the smaller screen shows the buttons now.
         "click normalPlayButton\nwaituntil controller.gameStartCheck == true timeout 10\n"
         "resize 1080 1920\nframes 1\ndrop 200\nwait 1\nexpect balls.length == 2\n");

@@ -171,7 +171,8 @@ ScriptCommand ParseResize(const LineParser& p) {
     for (int i : {1, 2}) {
         const auto n = ToInteger(p.Word(std::size_t(i)));
         if (!n || *n < 1 || *n > 16384)
-            throw LineError("resize needs whole numbers of pixels from 1 to 16384, not '" + p.Word(std::size_t(i)) + "'");
+            throw LineError("resize needs whole numbers of pixels from 1 to 16384, not '" +
+                            p.Word(std::size_t(i)) + "'");
         (i == 1 ? c.width : c.height) = int(*n);
     }
     return c;

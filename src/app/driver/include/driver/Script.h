@@ -66,7 +66,8 @@ struct ScriptCommand {
     float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
     float y = 0.0f;
     ScriptKey key = ScriptKey::Space;
-    std::string name;       // click: object; call, clickfor: method; screenshot, dump: file; savefile: key; clock: time
+    std::string
+        name;  // click: object; call, clickfor: method; screenshot, dump: file; savefile: key; clock: time
     std::string className;  // call Class.METHOD; empty for MainController
     MethodArg arg;          // call, clickfor
     int width = 0;          // resize: the drawable in pixels
