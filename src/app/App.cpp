@@ -22,6 +22,7 @@
 #include "services/ShareSheet.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
+#include "ui/FocusNavigator.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
 #include "ui/Screen.h"
@@ -171,6 +172,7 @@ void App::StartPlatform() {
     FitGameArea();
     RenderSystem::Of(*engine);
     EventSystem::Of(*engine);
+    FocusNavigator::Of(*engine);
     Input& input = Input::Of(*engine);
     AddEventListener([&input](const SDL_Event& event) { input.HandleEvent(event); });
     // --lang stands for the device's language before anything in the scene asks for it.

@@ -3,6 +3,7 @@
 #include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
+#include "decoration/DecorationComponents.h"
 #include "economy/ResourceController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
@@ -116,6 +117,7 @@ void RegisterGameComponents(Engine& engine) {
     });
     RegisterShellComponents(registry);
     RegisterBallComponents(registry);
+    RegisterDecorationComponents(registry);
 }
 
 }  // namespace purrfall

@@ -79,6 +79,7 @@ void MainController::Awake() {
     AwakeBalls();
     BindLifecycle();
     BindOutreach();
+    BindControls();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());

@@ -18,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "input/Input.h"
 #include "services/CrashReporter.h"
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
@@ -223,6 +224,12 @@ void Driver::Execute(const ScriptCommand& c) {
         case CommandKind::Release:
             DriverUi::ReleasePointer(app->GetEngine());
             break;
+        case CommandKind::Wheel:
+            // Whole notches are a mouse wheel's; a fraction scrolls as a touchpad does.
+            Input::Of(app->GetEngine())
+                .InjectWheel({c.x, c.y}, {0.0f, c.wheel}, c.wheel != std::round(c.wheel));
+            Frame();
+            break;
         case CommandKind::Tap:
             Tap(c.x, c.y);
             break;
@@ -240,6 +247,21 @@ void Driver::Execute(const ScriptCommand& c) {
             break;
         case CommandKind::KeyUp:
             DriverUi::KeyState(app->GetEngine(), c.key, false);
+            break;
+        case CommandKind::Pad:
+            DriverUi::PadButtonState(app->GetEngine(), c.pad, true);
+            Frame();
+            DriverUi::PadButtonState(app->GetEngine(), c.pad, false);
+            Frame();
+            break;
+        case CommandKind::Hover:
+            Input::Of(app->GetEngine()).InjectMouseMotion({c.x, c.y});
+            Frame();
+            break;
+        case CommandKind::PadAxis:
+            // The stick stays where it is put, as a thumb holding it would.
+            Input::Of(app->GetEngine()).InjectPadStick(c.x, c.y);
+            Frame();
             break;
         case CommandKind::Click:
             Click(c);

@@ -26,6 +26,7 @@ enum class CommandKind {
     Move,
     Release,
     Tap,
+    Wheel,
     Drop,
     Key,
     KeyDown,
@@ -48,13 +49,19 @@ enum class CommandKind {
     Dump,
     Expect,
     Print,
-    // Reaching operations and the screen as a player does (ScriptScreenCommands)
+    Pad,
+    PadAxis,
+    Hover,
+    // Reaching operations and the screen as a player does
     ClickFor,
     Resize,
 };
 
 // The keys a script can press.
-enum class ScriptKey { Space, Left, Right, Back };
+enum class ScriptKey { Space, Left, Right, Back, Up, Down, Tab, Enter };
+
+// The game-controller buttons a script can press (`pad a`).
+enum class ScriptPad { A, B, Start, Left, Right, Up, Down };
 
 // One command with its arguments checked and converted; only the fields of its kind are used.
 struct ScriptCommand {
@@ -65,7 +72,9 @@ struct ScriptCommand {
     double seconds = 0.0;      // wait, autoplay, the timeout of waituntil
     float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
     float y = 0.0f;
+    float wheel = 0.0f;  // wheel: the scroll, in notches (a fraction scrolls as a touchpad does)
     ScriptKey key = ScriptKey::Space;
+    ScriptPad pad = ScriptPad::A;  // pad; pad axis uses x and y
     std::string
         name;  // click: object; call, clickfor: method; screenshot, dump: file; savefile: key; clock: time
     std::string className;  // call Class.METHOD; empty for MainController

@@ -1,5 +1,9 @@
 // The player's input for one frame: the primary pointer (the left mouse button or the first finger), the
-// Space, Left and Right keys and the device back key (Escape, or SDL's AC Back on a phone).
+// Space, Left and Right keys and the device back key (Escape, or SDL's AC Back on a phone), and for menus
+// without a pointer Up, Down, Tab (Shift+Tab goes back) and Confirm (Enter).
+//
+// Game controllers (hot-plugged, SDL's game controller API) feed the same keys: the left stick and the
+// d-pad are Left/Right/Up/Down, A is Space and Confirm, B is the back key, Start is Pause.
 //
 // Positions are in screen pixels of the game area: origin at the top-left corner, y down, the same
 // pixels a screenshot has (the window's letterbox is already removed). Canvas and world positions come
@@ -15,13 +19,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
 
 namespace purrfall {
 
-enum class Key { Space, Left, Right, Back };
+enum class Key { Space, Left, Right, Back, Up, Down, Tab, Confirm, Pause };
+constexpr int KEY_COUNT = 9;
+
+// The controller buttons the game reads (SDL's names).
+enum class PadButton { A, B, Start, DpadLeft, DpadRight, DpadUp, DpadDown };
 
 class Input {
 public:
@@ -40,10 +49,24 @@ public:
     // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
     bool PointerHovers() const { return mouseHover; }
 
+    // ---- the scroll wheel (a mouse wheel's notches or a touchpad's two-finger scroll)
+    // This frame's scroll: x right, y away from the player (positive scrolls a list back towards its top),
+    // in notches of a mouse wheel; everything that arrived since the last frame, added up.
+    Vec2 WheelDelta() const;
+    bool WheelMoved() const;
+    // The scroll came in fractions (a touchpad or a smooth-scrolling wheel), not in whole notches.
+    bool WheelIsPrecise() const { return WheelMoved() && wheelPrecise; }
+
     // ---- keys
     bool KeyDown(Key key) const;
     bool KeyHeld(Key key) const;
     bool KeyUp(Key key) const;
+    // Tab went down with Shift held: move backwards.
+    bool TabBackwards() const { return tabBackwards; }
+    // The pointer moved (or was injected) since the last frame: a mouse being used.
+    bool PointerMoved() const;
+    // A game controller is connected.
+    bool HasController() const { return !controllers.empty(); }
 
     // ---- feeding: SDL events (the app calls this for every event) and direct injection (the headless
     // driver, tests). InjectPointer moves the pointer to a screen position and sets it down or up; a move
@@ -51,6 +74,13 @@ public:
     void HandleEvent(const SDL_Event& event);
     void InjectPointer(Vec2 screenPosition, bool down);
     void InjectKey(Key key, bool down);
+    // A turn of the wheel (or a touchpad scroll) with the pointer at a screen position.
+    void InjectWheel(Vec2 screenPosition, Vec2 delta, bool precise);
+    // A mouse moving without a press, as SDL reports one (the pointer then hovers).
+    void InjectMouseMotion(Vec2 screenPosition);
+    void InjectPadButton(PadButton button, bool down);
+    // The left stick: x and y in -1..1 (y down, as SDL reports it); past half way it holds the direction.
+    void InjectPadStick(float x, float y);
 
     // Where the game area sits in the window (window pixels) and its size in screen pixels; SDL pointer
     // coordinates are mapped through it. Headless: the identity.
@@ -74,10 +104,21 @@ private:
     bool IsThisFrame(std::uint64_t frame) const;
     Vec2 FromWindow(int x, int y) const;
 
+    void OpenController(int deviceIndex);
+    void CloseController(SDL_JoystickID id);
+
     Engine& engine;
     Button pointerButton;
-    std::array<Button, 4> keys;
+    std::array<Button, KEY_COUNT> keys;
+    bool tabBackwards = false;
+    std::uint64_t movedFrame = 0;
+    // Which source holds a direction: the stick and the d-pad share Left/Right/Up/Down.
+    bool stickLeft = false, stickRight = false, stickUp = false, stickDown = false;
+    std::vector<SDL_GameController*> controllers;
     Vec2 pointer;
+    Vec2 wheel;
+    std::uint64_t wheelFrame = 0;  // the frame that sees the accumulated scroll
+    bool wheelPrecise = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool mouseHover = false;
