@@ -60,6 +60,9 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += Shown(lang, "storage-full notice", {"diskFullPanel"});
         script += Shown(lang, "loading", {"loadingPanel"});
         script += Shown(lang, "lock notice", {"LockButtonEffectPanel"});
+        for (const char* cloud : {"saveDataPanel", "saveSuccessPanel", "saveFailPanel", "loadDataPanel",
+                                  "loadSuccessPanel", "loadFailPanel", "internetErrorPanel", "leaderboardPanel"})
+            script += Shown(lang, cloud, {cloud});
         script +=
             "click footerHomeButton\nclick normalPlayButton\n"
             "waituntil objects.tutorialPanel.active == true timeout 5\n";
