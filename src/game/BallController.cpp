@@ -249,6 +249,7 @@ void BallController::LateUpdate() {
     DropBall();
     dropCheck = false;
     c->itemAllCantCheck = true;
+    c->ItemStatusCheck();
     if (SoundManager::instance) SoundManager::instance->CatSound();
     if (c->guideLineActiveCheck) c->DetachGuideLine();
 }
@@ -313,6 +314,7 @@ void BallController::OnCollisionEnter(const Collision& collision) {
         if (c) {
             c->lastFallingBall = Handle();
             c->itemAllCantCheck = false;
+            c->ItemStatusCheck();
         }
     }
     GameObject* other = collision.otherObject;

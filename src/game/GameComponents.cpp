@@ -4,7 +4,10 @@
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "economy/CautionTextController.h"
 #include "economy/ResourceController.h"
+#include "economy/ShopDirectGoButton.h"
+#include "economy/ShopPanelController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
 #include "game/MainController.h"
@@ -98,6 +101,15 @@ void RegisterGameComponents(Engine& engine) {
         s.itemLabels[2] = r.Strings("item3Labels");
         s.itemLabels[3] = r.Strings("item4Labels");
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
+    });
+    registry.Register<ShopPanelController>("ShopPanelController");
+    registry.Register<CautionTextController>("CautionTextController");
+    registry.Register("ShopDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::string section = r.String("shopItemName", "specialItem");
+        ShopDirectGoButton::Names n{r.String("shopButton", ""),         r.String("shopPanel", ""),
+                                    r.String("shopScrollView", ""),     r.String("shopContentPanel", ""),
+                                    r.String("backgroundPosition", ""), r.String("specialItemPosition", "")};
+        return [section, n](GameObject& o) { o.AddComponent<ShopDirectGoButton>(section, n); };
     });
     registry.Register<PanelSwitchController>("PanelSwitch");
     registry.Register<AnalyticsController>("AnalyticsController");

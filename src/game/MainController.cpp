@@ -63,6 +63,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterItemMethods();
     RegisterOutreachMethods();
     RegisterShellMethods();
     RegisterServicesMethods();
@@ -79,6 +80,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindItems();
     BindOutreach();
     BindControls();
     AwakeServices();
@@ -487,6 +489,8 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (appPausedCheck && gameStartCheck) PauseGame();
+    // An item's effect plays to its end first; the pause follows its hand-back.
+    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     appPausedCheck = false;
 }
 

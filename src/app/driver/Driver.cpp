@@ -24,6 +24,7 @@
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
+#include "ui/RenderSystem.h"
 #include "ui/Screen.h"
 
 namespace purrfall {
@@ -122,7 +123,8 @@ void Driver::Frame() {
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
     const double frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    stats.Add(frameMs, app->GetEngine().LastFrameTimings());
+    stats.Add(frameMs, app->GetEngine().LastFrameTimings(),
+              RenderSystem::Of(app->GetEngine()).LastFrameFirstSights());
 }
 
 void Driver::Frames(std::uint64_t count) {
@@ -235,6 +237,9 @@ void Driver::Execute(const ScriptCommand& c) {
             break;
         case CommandKind::Drop:
             Drop(c.x, c);
+            break;
+        case CommandKind::Place:
+            Place(c);
             break;
         case CommandKind::Key:
             DriverUi::KeyState(app->GetEngine(), c.key, true);
@@ -430,6 +435,13 @@ void Driver::ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& c
         }
         Frame();
     }
+}
+
+void Driver::Place(const ScriptCommand& c) {
+    DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
+    if (!game) Fail(c, "no game is running in this scene (place needs a box)");
+    if (!game->PlaceBall(int(c.frames), {c.x, c.y})) Fail(c, "no ball could be placed: no game is running");
+    Frame();
 }
 
 void Driver::Autoplay(const ScriptCommand& c) {

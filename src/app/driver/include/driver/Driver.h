@@ -67,6 +67,7 @@ private:
     void Click(const ScriptCommand& command);
     void Call(const ScriptCommand& command);
     void Drop(float worldX, const ScriptCommand& command);
+    void Place(const ScriptCommand& command);
     // Fails the command unless that ball leaves the top within the drop wait (an empty handle: the game
     // cannot tell, and it passes).
     void ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& command);

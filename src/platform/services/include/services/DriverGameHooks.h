@@ -30,6 +30,9 @@ public:
     virtual std::optional<Vec2> TutorialTapPoint() const = 0;
     // The game has ended (the controller's gameoverStartCheck).
     virtual bool GameEnded() const = 0;
+    // Puts a settled ball of a level (1..11) at a world position, as if dropped there long ago (a prepared
+    // box for a test); false, with nothing placed, when no game is running or the level is not one.
+    virtual bool PlaceBall(int /*level*/, Vec2 /*world*/) { return false; }
 
     // ---- whether a drop happened: `drop` fails when the ball it aimed stays where it was.
     // The ball waiting to be dropped now (an empty handle when none, or when the game cannot tell).
