@@ -63,7 +63,7 @@ TEST_F(PlayerReach, ClickForTapsTheButtonOnScreenThatCallsTheOperation) {
          "no button on the screen takes a tap for PlayAgainCloseButton (playAgainCloseButton is not "
          "visible)"},
         // A method of the controller that no button calls: `call` reaches it, a player cannot.
-        {"clickfor PlayAgainCoinButton", "no button in the scene calls PlayAgainCoinButton"},
+        {"clickfor RatingPanelButton", "no button in the scene calls RatingPanelButton"},
         {"clickfor ResetGame 9", "no button in the scene calls ResetGame with int 9"},
         {"clickfor NoSuchOperation", "no button in the scene calls NoSuchOperation"},
     };
