@@ -86,6 +86,8 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     ChooseLanguage();
     NoteInstallAndVersion();
+    // A save notice raised by the load stays up until the player closes it.
+    if (diskFullPanel) diskFullPanel->SetActive(false);
     LoadSaveData();
     FillPools();
 }
@@ -295,7 +297,7 @@ void MainController::Start() {
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
     for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(),
-                         playAgainPanel.Get(), diskFullPanel.Get(), settingPanel.Get()})
+                         playAgainPanel.Get(), settingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());
