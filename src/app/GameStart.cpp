@@ -10,8 +10,16 @@
 
 namespace purrfall {
 
+namespace {
+FileLayer* fileLayer = nullptr;
+}  // namespace
+
+void GameStart::UseFileLayer(FileLayer* layer) {
+    fileLayer = layer;
+}
+
 void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir) {
-    SaveDataStore::Of(engine).Open(dataDir);
+    SaveDataStore::Of(engine).Open(dataDir, fileLayer ? *fileLayer : FileLayer::System());
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))
         Log::Error("The texts could not be loaded: " + error);

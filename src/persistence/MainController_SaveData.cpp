@@ -146,7 +146,8 @@ public:
             return;
         }
         if (stored->Rows() != fresh.Rows() || stored->Columns() > fresh.Columns()) {
-            Healed(key, "a grid of " + std::to_string(stored->Rows()) + " x " + std::to_string(stored->Columns()),
+            Healed(key,
+                   "a grid of " + std::to_string(stored->Rows()) + " x " + std::to_string(stored->Columns()),
                    "no accessory owned");
             field = fresh;
             heal.WriteIntGrid(key, field);
@@ -382,9 +383,10 @@ bool MainController::LoadSteps() {
             .WriteInt("LastScore_S", lastTimeNumber_s)
             .WriteFloat("RankNumber_M", rankNumber_m)
             .WriteFloat("RankNumber_S", rankNumber_s);
-        for (const char* key : {"PlayOpenCheck_H", "PlayOpenCheck_M", "PlayOpenCheck_S", "PlayNumber_M",
-                                "PlayNumber_S", "AveragePlayTime_S", "TopScore_M", "TopScore_S",
-                                "AverageScore_M", "LastScore_M", "LastScore_S", "RankNumber_M", "RankNumber_S"})
+        for (const char* key :
+             {"PlayOpenCheck_H", "PlayOpenCheck_M", "PlayOpenCheck_S", "PlayNumber_M", "PlayNumber_S",
+              "AveragePlayTime_S", "TopScore_M", "TopScore_S", "AverageScore_M", "LastScore_M", "LastScore_S",
+              "RankNumber_M", "RankNumber_S"})
             load.Decided(key);
     }
 
@@ -431,7 +433,8 @@ bool MainController::LoadSteps() {
         int code = backgroundPickNumber;
         load.Int("BackgroundPickNumber", code, 0, INT_MIN, INT_MAX);
         const int colours = int(backgroundColorData.size()), pictures = int(backgroundData.size());
-        const bool valid = code == 0 || (code >= 100 && code < 100 + colours) || (code >= 200 && code < 200 + pictures);
+        const bool valid =
+            code == 0 || (code >= 100 && code < 100 + colours) || (code >= 200 && code < 200 + pictures);
         if (!valid) {
             load.damaged++;
             Log::Error("The save's \"BackgroundPickNumber\" was " + std::to_string(code) +
@@ -446,12 +449,16 @@ bool MainController::LoadSteps() {
     load.KeepString("ResetTime", DeviceClock::NowText());
 
     // The two settings read with a fallback: missing is no damage, a value that is no setting is.
-    if (!load.Missing("VibrationSetting")) load.Int("VibrationSetting", vibrationStatus, 1, 0, 1, false);
-    else vibrationStatus = 1;
+    if (!load.Missing("VibrationSetting"))
+        load.Int("VibrationSetting", vibrationStatus, 1, 0, 1, false);
+    else
+        vibrationStatus = 1;
     ShowObject(vibrationButtonXImage, vibrationStatus == 0);
     ShowObject(PvibraionButtonXImage, vibrationStatus == 0);
-    if (!load.Missing("GuidelineSetting")) load.Bool("GuidelineSetting", guideLineActiveCheck, true);
-    else guideLineActiveCheck = true;
+    if (!load.Missing("GuidelineSetting"))
+        load.Bool("GuidelineSetting", guideLineActiveCheck, true);
+    else
+        guideLineActiveCheck = true;
     ShowObject(guidelineButtonXImage, !guideLineActiveCheck);
     ShowObject(PguidelineButtonXImage, !guideLineActiveCheck);
     if (GameObject* line = guideLine.Get()) {
@@ -464,7 +471,8 @@ bool MainController::LoadSteps() {
 
     const bool clean = load.damaged == 0 && file.RejectedEntries().empty();
     if (!heal.Empty()) {
-        Log::Info("The save is written back with " + std::to_string(heal.Size()) + " keys healed or migrated");
+        Log::Info("The save is written back with " + std::to_string(heal.Size()) +
+                  " keys healed or migrated");
         SaveKeys(heal);
     }
     return clean;

@@ -1,6 +1,6 @@
 // The statistics step of the end-of-game tally: the mode's plays, last result and running averages, then
-// the record check, stored as one unit. Averages divide in 32-bit float and truncate toward zero; a result equal to the best
-// is no record.
+// the record check, stored as one unit. Averages divide in 32-bit float and truncate toward zero; a result
+// equal to the best is no record.
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +16,8 @@ namespace {
 // The running average after one more value: trunc((value + n × average) ÷ (n + 1)).
 // The product is taken in 64 bits and the result held to the int range, so no stored figure overflows.
 int RunningAverage(float value, int plays, int average) {
-    const float mean = std::trunc((value + float(std::int64_t(plays) * average)) / float(std::int64_t(plays) + 1));
+    const float mean =
+        std::trunc((value + float(std::int64_t(plays) * average)) / float(std::int64_t(plays) + 1));
     if (!(mean > float(INT_MIN))) return std::isnan(mean) ? 0 : INT_MIN;
     return mean < float(INT_MAX) ? int(mean) : INT_MAX;
 }

@@ -219,7 +219,8 @@ TEST_F(GameCore, AnUnreadableSaveWithoutABackupStartsAsAFirstInstall) {
     Play(
         "frames 2\nexpect controller.coinNumber == 200\nexpect controller.item4Number == 5\n"
         "expect savefile.CoinNumber == 200\nexpect savefile.RankNumber_N == 100\n"
-        "expect controller.bestTimeNumber_s == 3600\nwait 6\nexpect objects.startButtonPanel.active == true\n");
+        "expect controller.bestTimeNumber_s == 3600\nwait 6\nexpect objects.startButtonPanel.active == "
+        "true\n");
     EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
 }
 

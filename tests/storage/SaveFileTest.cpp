@@ -154,9 +154,10 @@ TEST_F(SaveFileTest, BackupIsMadeOnlyOfASoundFileAndOutlivesItsRestore) {
     EXPECT_TRUE(save.RestoreBackup()) << "the backup stays until a sound save replaces it";
 
     // Neither an unreadable file nor one with a bad entry replaces a good backup.
-    for (const char* damaged : {"{\"CoinNumber\": {\"type\": \"int\", \"val",
-                                "{\"CoinNumber\": {\"type\": \"int\", \"value\": 5}, \"X\": {\"type\": \"money\", "
-                                "\"value\": 1}}"}) {
+    for (const char* damaged :
+         {"{\"CoinNumber\": {\"type\": \"int\", \"val",
+          "{\"CoinNumber\": {\"type\": \"int\", \"value\": 5}, \"X\": {\"type\": \"money\", "
+          "\"value\": 1}}"}) {
         WriteRaw(damaged);
         EXPECT_FALSE(save.MakeBackup()) << damaged;
         EXPECT_EQ(SaveFile(folder).RestoreBackup(), true);
@@ -232,7 +233,8 @@ TEST_F(SaveFileTest, BadEntriesAreLeftOutAndTheSoundOnesStillRead) {
         "200",
     };
     for (const char* entry : bad) {
-        WriteRaw(std::string("{\"Item1Number\": {\"type\": \"int\", \"value\": 9}, \"CoinNumber\": ") + entry + "}");
+        WriteRaw(std::string("{\"Item1Number\": {\"type\": \"int\", \"value\": 9}, \"CoinNumber\": ") +
+                 entry + "}");
         SaveFile save(folder);
         EXPECT_TRUE(save.FileReadable()) << entry;
         EXPECT_FALSE(save.FileSound()) << entry;

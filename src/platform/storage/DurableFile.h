@@ -1,7 +1,8 @@
 // Internal: all-or-nothing replacement of a small file. The bytes go to a temporary file beside the
-// target (named after the target, the process and a counter, so two writers never share one), which is synced, renamed over the target, and the folder synced, so that after a crash at any
-// instant the target holds either its old bytes or the new ones. Failures throw StorageFullError for a full
-// device (or quota) and SaveFileError otherwise, and leave the target as it was.
+// target (named after the target, the process and a counter, so two writers never share one), which is
+// synced, renamed over the target, and the folder synced, so that after a crash at any instant the target
+// holds either its old bytes or the new ones. Failures throw StorageFullError for a full device (or quota)
+// and SaveFileError otherwise, and leave the target as it was.
 #pragma once
 
 #include <filesystem>

@@ -171,7 +171,7 @@ std::optional<SaveDocument> SaveDocument::Parse(std::string_view text, std::stri
 }
 
 std::optional<SaveDocument> SaveDocument::Salvage(std::string_view text, std::string& why,
-                                                 std::vector<std::string>& rejected) {
+                                                  std::vector<std::string>& rejected) {
     json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         why = "not valid JSON";
