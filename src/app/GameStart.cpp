@@ -1,12 +1,14 @@
 #include "app/GameStart.h"
 
 #include "audio/SoundDevice.h"
+#include "engine/AssetPath.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/GameComponents.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/Configuration.h"
 
 namespace purrfall {
 
@@ -20,6 +22,8 @@ void GameStart::UseFileLayer(FileLayer* layer) {
 
 void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir) {
     SaveDataStore::Of(engine).Open(dataDir, fileLayer ? *fileLayer : FileLayer::System());
+    Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
+                                   std::filesystem::path(dataDir) / Configuration::USER_FILE);
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))
         Log::Error("The texts could not be loaded: " + error);
