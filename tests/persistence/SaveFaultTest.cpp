@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <string_view>
 
 #include "DriverFixture.h"
 #include "StorageFixture.h"
@@ -47,13 +49,32 @@ public:
         Strike(index);
         return -1;
     }
-    int Fsync(int fd) override { return Hit() ? -1 : FileLayer::Fsync(fd); }
+    int Fsync(int fd) override {
+        if (Hit()) return -1;
+        ++fsyncs;
+        return FileLayer::Fsync(fd);
+    }
+    int fsyncs = 0;
     int Close(int fd) override {
         if (!Hit()) return FileLayer::Close(fd);
         FileLayer::Close(fd);  // a failed close still frees the descriptor
         return -1;
     }
-    int Rename(const char* from, const char* to) override { return Hit() ? -1 : FileLayer::Rename(from, to); }
+    int Rename(const char* from, const char* to) override {
+        if (Hit()) return -1;
+        const int renamed = FileLayer::Rename(from, to);
+        if (renamed == 0 && std::string_view(to).ends_with(SaveFile::FILE_NAME)) {
+            // What the save holds the moment each replacement lands.
+            ++saveReplacements;
+            if (firstReplacementTutorial.empty())
+                firstReplacementTutorial =
+                    SaveFile(std::filesystem::path(to).parent_path()).KeyExists("TutorialCheck") ? "complete"
+                                                                                                 : "partial";
+        }
+        return renamed;
+    }
+    int saveReplacements = 0;
+    std::string firstReplacementTutorial;
     int Unlink(const char* path) override { return Hit() ? -1 : FileLayer::Unlink(path); }
 
 private:
@@ -194,6 +215,24 @@ protected:
         Keep();
     }
 };
+
+// The first install lands whole with its first replacement of the save (the last key is there too), and a
+// game's statistics and record are one replacement.
+TEST_F(SaveFault, TheFirstInstallAndAGamesStatisticsAreOneWriteEach) {
+    FaultLayer first;
+    GameStart::UseFileLayer(&first);
+    ASSERT_EQ(Launch("frames 2\n").exitCode, 0);
+    GameStart::UseFileLayer(nullptr);
+    EXPECT_EQ(first.firstReplacementTutorial, "complete");
+    FaultLayer game;
+    GameStart::UseFileLayer(&game);
+    ASSERT_EQ(Launch("frames 2\ncall FaultProbe.EndGame 500\nframes 2\napp background\nframes 1\n").exitCode,
+              0);
+    GameStart::UseFileLayer(nullptr);
+    EXPECT_EQ(game.saveReplacements, 1);
+    std::cout << "fsyncs: first launch " << first.fsyncs << ", a later launch with one game's statistics and "
+              << "a backup " << game.fsyncs << std::endl;
+}
 
 TEST_F(SaveFault, FirstLaunchFailingAtEveryCall) {
     EveryIndex("frames 2\n", FaultLayer::Mode::Fail, [&](int) { ExpectFirstInstall(); });

@@ -76,8 +76,9 @@ void DurableFile::RemoveAbandonedTemporaries(const std::filesystem::path& folder
         const std::string rest = name.substr(at + std::strlen(TEMPORARY_SUFFIX) + 1);
         const std::size_t dot = rest.find('.');
         if (dot == std::string::npos || dot == 0) continue;
+        const std::string digits = rest.substr(0, dot);
         char* end = nullptr;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), &end, 10);
+        const long pid = std::strtol(digits.c_str(), &end, 10);
         if (!end || *end != '\0' || pid <= 0) continue;
         if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
             std::error_code removed;
