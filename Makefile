@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench install clean format
+.PHONY: deps configure build run test bench fuzz install clean format
 
 deps:
 	@scripts/install-deps

@@ -8,9 +8,12 @@
 // install. A backup is only ever made of a save that loaded without damage.
 #include "game/MainController.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -26,7 +29,6 @@ namespace {
 void ShowObject(const Ref<GameObject>& o, bool shown) {
     if (GameObject* g = o.Get()) g->SetActive(shown);
 }
-
 }  // namespace
 
 SaveFile& MainController::Save() {
@@ -321,12 +323,23 @@ void MainController::LoadSaveData() {
     store.SetWriteFailedHandler([this] { ShowSaveFailedPanel(); });
     store.SetLoadedClean(false);
 
+    SaveFile& file = Save();
     if (firstInstallCheck) {
-        store.SetLoadedClean(WriteFirstInstall());
-        return;
+        // A save that vanished while its backup stayed comes back from the backup.
+        bool restored = false;
+        try {
+            restored = file.BackupExists() && file.RestoreBackup();
+        } catch (const SaveFileError& e) {
+            Log::Error(std::string("The backup could not be restored: ") + e.what());
+        }
+        if (!restored) {
+            store.SetLoadedClean(WriteFirstInstall());
+            return;
+        }
+        Log::Info("There is no save but a backup; the backup takes its place");
+        firstInstallCheck = false;
     }
 
-    SaveFile& file = Save();
     try {
         if (!file.FileReadable()) {
             // Nothing of it can be read: it is kept aside for a look, and the backup stands in.

@@ -210,6 +210,11 @@ TEST_F(GameCore, AnUnreadableSaveGivesWayToItsBackup) {
     Play("frames 2\nexpect controller.bestScoreNumber_n == 492\nexpect savefile.TopScore_N == 492\n");
     EXPECT_TRUE(std::filesystem::exists(BackupPath()));
     EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
+    // A save gone altogether comes back from the backup too, instead of a first install.
+    std::filesystem::remove(SavePath());
+    Play(
+        "frames 2\nexpect controller.bestScoreNumber_n == 492\nexpect controller.firstInstallCheck == "
+        "false\n");
 }
 
 TEST_F(GameCore, AnUnreadableSaveWithoutABackupStartsAsAFirstInstall) {
