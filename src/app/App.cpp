@@ -16,8 +16,12 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/CrashReporter.h"
+#include "services/ShareSheet.h"
+#include "services/QuitRequest.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
+#include "ui/FocusNavigator.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
 #include "ui/Screen.h"
@@ -69,6 +73,10 @@ App::App(Options o)
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
     Log::Info("Content folder: " + AssetPath::Folder().string());
+    CrashReporter::Install(dataDir, PURRFALL_VERSION);
+    // Headless runs open no outside address; they only note it for the driver.
+    Screen::SetOpenUrlRecordOnly(options.headless);
+    ShareSheet::SetUseSystemClipboard(!options.headless);
     StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -138,6 +146,7 @@ void App::StartPlatform() {
     FitGameArea();
     RenderSystem::Of(*engine);
     EventSystem::Of(*engine);
+    FocusNavigator::Of(*engine);
     Input& input = Input::Of(*engine);
     AddEventListener([&input](const SDL_Event& event) { input.HandleEvent(event); });
     // --lang stands for the device's language before anything in the scene asks for it.
@@ -243,6 +252,7 @@ void App::StepFrame(double seconds, bool render) {
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
     if (window && renderer && render) SDL_RenderPresent(renderer);
+    if (QuitRequest::Of(*engine).Requested()) RequestQuit();
 }
 
 int App::Run() {

@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -67,6 +68,8 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterOutreachMethods();
+    RegisterShellMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -80,6 +83,8 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindOutreach();
+    BindControls();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -87,6 +92,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     ChooseLanguage();
     NoteInstallAndVersion();
+    CheckHaptics();
     // A save notice raised by the load stays up until the player closes it.
     if (diskFullPanel) diskFullPanel->SetActive(false);
     LoadSaveData();
@@ -184,6 +190,11 @@ void MainController::BindScene() {
     guidelineButtonXImage = optional("guidelineButtonXImage");
     PguidelineButtonXImage = optional("PguidelineButtonXImage");
     guideLine = optional("guideLine");
+    vibrationButton = optional("vibrationButton");
+    PvibrationButton = optional("PvibrationButton");
+    languagePanel = optional("languagePanel");
+    exitPanel = optional("exitPanel");
+    loadingPanel = optional("loadingPanel");
 }
 
 void MainController::After(float delay, std::function<void()> action) {
@@ -298,8 +309,8 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(),
-                         playAgainPanel.Get(), settingPanel.Get()})
+    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+                         settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());
@@ -452,6 +463,7 @@ void MainController::UpdateClocks() {
         } else {
             SetText(playAgainCountText_Text, "0");
             SetFill(playAgainCountImage, 0.0f);
+            if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, -1);
             playAgainCheck = false;
             PlayAgainCloseButton();
         }

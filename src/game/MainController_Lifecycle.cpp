@@ -2,6 +2,7 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -14,12 +15,14 @@
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
 #include "physics/Rigidbody2D.h"
+#include "services/Haptics.h"
 #include "tween/Tween.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/Graphic.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/MotionPreference.h"
 #include "ui/ParticleSystem.h"
 #include "ui/RectTransform.h"
 #include "ui/SpriteRenderer.h"
@@ -234,6 +237,10 @@ void MainController::StartPanelButton() {
 void MainController::ResetGame(int mode) {
     if (gameStartingCheck || mode < 1 || mode > 4) return;
     gameModeNumber = mode;
+    if (AnalyticsController* analytics = AnalyticsController::instance) {
+        analytics->PlayCount(mode);
+        analytics->PlayEnd(mode, 0);
+    }
     gameoverCause = 0;
     playAgainNumber = 0;
     playAgainCloseCheck = false;
@@ -412,6 +419,7 @@ void MainController::ResumeGame() {
 
 void MainController::RetryGame() {
     if (gameoverStartCheck) return;
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayEnd(gameModeNumber, 1);
     GetEngine().SetTimeScale(gameTimeScale);
     Show(pausePanel, false);
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
@@ -548,10 +556,10 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
-    if (Sound()) {
-        Sound()->BgSfxStop();
-        Sound()->UhohSound();
-    }
+    CaptureScreen("LastScene");
+    if (Sound()) Sound()->BgSfxStop();
+    Haptics::Of(engine).Play(HapticType::Failure);
+    if (Sound()) Sound()->UhohSound();
     if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4)
         co_await WaitPool::Seconds(1.0f);
 
@@ -592,7 +600,7 @@ void MainController::PlayAgainCloseButton() {
 }
 
 void MainController::PlayAgainCloseClickCheck() {
-    Log::Info("Play-again declined");
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 0);
 }
 
 void MainController::PlayAgainCoinButton() {
@@ -607,6 +615,7 @@ void MainController::PlayAgainCoinButton() {
     }
     if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
     SaveInt("CoinNumber", coinNumber);
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 2);
     ++playAgainNumber;
     StartPlayAgain();
 }
@@ -886,7 +895,8 @@ Sequence MainController::ReturnToStartProcess() {
     Show(newRecordPanel, false);
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
-    if (ratingRequestCheck) Log::Info("Rating prompt requested");
+    shareImage = Picture{};
+    if (ratingRequestCheck) RatingPanelButton();
 }
 
 // ---- the start line
@@ -916,10 +926,13 @@ void MainController::StartLineBlinkLong() {
 }
 
 void MainController::DetectDangerousArea(int) {
+    // The start line shows while cats are in danger: pulsing, or held still with reduced motion.
     if (dangerousBallNumber == 0)
         if (GameObject* line = startLine.Get())
-            if (auto* sprite = line->GetComponent<SpriteRenderer>())
-                ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
+            if (auto* sprite = line->GetComponent<SpriteRenderer>()) {
+                if (MotionPreference::Reduced()) ui::Fade(*sprite, 1.0f, 0.3f);
+                else ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
+            }
     ++dangerousBallNumber;
 }
 

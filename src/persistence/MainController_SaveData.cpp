@@ -466,8 +466,7 @@ bool MainController::LoadSteps() {
         load.Int("VibrationSetting", vibrationStatus, 1, 0, 1, false);
     else
         vibrationStatus = 1;
-    ShowObject(vibrationButtonXImage, vibrationStatus == 0);
-    ShowObject(PvibraionButtonXImage, vibrationStatus == 0);
+    ApplyVibrationStatus();
     if (!load.Missing("GuidelineSetting"))
         load.Bool("GuidelineSetting", guideLineActiveCheck, true);
     else

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"
 
@@ -28,6 +29,21 @@ int& CountPlay(int& plays) {
     return plays;
 }
 }  // namespace
+
+void MainController::SendGameEndAnalytics() {
+    AnalyticsController* analytics = AnalyticsController::instance;
+    if (!analytics) return;
+    const int mode = gameModeNumber;
+    if ((mode == 3 || mode == 4) && gameoverCause == 3) {
+        analytics->PlayEnd(mode, 6);
+        return;
+    }
+    analytics->PlayScore(mode, mode == 4 ? lastTimeNumber_s : mode == 3 ? lastScoreNumber_m : scoreNumber);
+    analytics->PlayCoin(mode, gameCoinNumber);
+    // Outcomes 2 and 4 tell no play-again from one; any other count sends no outcome.
+    if (playAgainNumber == 0) analytics->PlayEnd(mode, 2);
+    else if (playAgainNumber == 1) analytics->PlayEnd(mode, 4);
+}
 
 void MainController::UpdateStatistics() {
     const bool failed = gameoverCause == 3;
@@ -74,6 +90,7 @@ void MainController::UpdateStatistics() {
         default:
             return;
     }
+    SendGameEndAnalytics();
 
     auto writeBest = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
         if (Label* l = a.Get()) l->text = text;

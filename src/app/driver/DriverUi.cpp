@@ -8,6 +8,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/EventSystem.h"
 #include "ui/Label.h"
+#include "ui/LayoutGroup.h"
 #include "ui/Picture.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"
@@ -24,8 +25,28 @@ Key ToKey(ScriptKey key) {
             return Key::Right;
         case ScriptKey::Back:
             return Key::Back;
+        case ScriptKey::Up:
+            return Key::Up;
+        case ScriptKey::Down:
+            return Key::Down;
+        case ScriptKey::Tab:
+            return Key::Tab;
+        case ScriptKey::Enter:
+            return Key::Confirm;
         default:
             return Key::Space;
+    }
+}
+
+PadButton ToPad(ScriptPad pad) {
+    switch (pad) {
+        case ScriptPad::B: return PadButton::B;
+        case ScriptPad::Start: return PadButton::Start;
+        case ScriptPad::Left: return PadButton::DpadLeft;
+        case ScriptPad::Right: return PadButton::DpadRight;
+        case ScriptPad::Up: return PadButton::DpadUp;
+        case ScriptPad::Down: return PadButton::DpadDown;
+        default: return PadButton::A;
     }
 }
 
@@ -47,6 +68,10 @@ void DriverUi::ReleasePointer(Engine& engine) {
 
 void DriverUi::KeyState(Engine& engine, ScriptKey key, bool down) {
     Input::Of(engine).InjectKey(ToKey(key), down);
+}
+
+void DriverUi::PadButtonState(Engine& engine, ScriptPad pad, bool down) {
+    Input::Of(engine).InjectPadButton(ToPad(pad), down);
 }
 
 bool DriverUi::Screenshot(Engine& engine, const std::string& path, std::string& error) {
@@ -76,7 +101,11 @@ nlohmann::json DriverUi::Describe(const GameObject& object) {
     }
     o["scale"] = object.transform.localScale.x;
     o["alpha"] = ui::DrawnAlpha(object);
-    if (const Label* label = object.GetComponent<Label>()) o["text"] = label->text;
+    if (const Label* label = object.GetComponent<Label>()) {
+        o["text"] = label->text;
+        // Measuring renders into the label's own cache; what it shows does not change.
+        o["overflow"] = const_cast<Label*>(label)->Overflows();
+    }
     if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
     return o;
 }
@@ -112,6 +141,11 @@ std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name
         why = "there is no object named " + name;
         return std::nullopt;
     }
+    // A panel shown since the last frame's layout is tapped where it will be drawn, as the event system
+    // lays out before it takes a press.
+    GameObject* root = const_cast<GameObject*>(object);
+    while (root->Parent()) root = root->Parent();
+    if (RectTransform* rootRect = root->GetComponent<RectTransform>()) RebuildLayout(*rootRect);
     const std::optional<ScreenRect> rect = ui::ScreenRectOf(*object);
     if (!rect) {
         why = name + " is not a user-interface element";

@@ -18,6 +18,7 @@
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "game/SceneRefs.h"
+#include "ui/Picture.h"
 #include "storage/IntGrid.h"
 
 namespace purrfall {
@@ -251,6 +252,32 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // ---- the frame around the game: the settings panel, the language choice, quitting, the vibration
+    // switch and the profile's text hooks (shell/MainController_Settings.cpp,
+    // audio/MainController_Haptics.cpp, persistence/MainController_Profile.cpp)
+    Ref<GameObject> languagePanel, exitPanel, loadingPanel, vibrationButton, PvibrationButton;
+    // Opens the settings panel with its pop (the footer's settings button).
+    void SettingPanelButton();
+    // One of "en", "ko", "ja", "zh-tw", "zh-sc", "es", "pt" becomes the language (stored under "language");
+    // any other code changes nothing.
+    void LanguageChangeButton(const std::string& code);
+    // Ends the app; the quit notification then backs the save up.
+    void QuitButton();
+    // The vibration buttons of the settings and pause panels: haptics on (with one success signal) or off.
+    void VibarationButton();
+    // At start-up, before the save is read: without haptics the vibration buttons go and haptics are off.
+    void CheckHaptics();
+    // Haptics follow vibrationStatus; the "off" marks of both buttons show when it is 0.
+    void ApplyVibrationStatus();
+    // The mark beside the language on show in the language panel.
+    void ShowLanguageMarks();
+    // "{[rank]}" in text becomes the whole number rank; "{[record]}" the record in shortest decimal form.
+    static std::string RankTextModule(const std::string& text, int rank);
+    static std::string RecordTextModule(const std::string& text, float record);
+    // A number in its shortest decimal form: 100, 12, 0.5.
+    static std::string ShortestDecimal(float value);
+    void RegisterShellMethods();
+
     // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
@@ -359,6 +386,46 @@ public:
     // Screen position of a world point on the canvas, as the pops are placed.
     Vec2 CanvasPositionOf(Vec3 world) const;
 
+    // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
+    // settings store under "ShowLevels" and "ReduceMotion"
+    bool showLevelsCheck = false;
+    bool reduceMotionCheck = false;
+    Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
+    void ShowLevelsButton();
+    void ReduceMotionButton();
+
+    // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
+    // The score or time band, the coin band and the play-end outcome of the game just tallied.
+    void SendGameEndAnalytics();
+
+    // ---- rating, sharing and outside links (shell/MainController_Outreach.cpp)
+    // The last screen, captured at game over for sharing; empty between games.
+    Picture shareImage;
+    Ref<GameObject> ratingPanel, promotionLINEStickerIconButton, promotionQBYIconButton;
+    Ref<GameObject> shareNoticePanel;
+    Ref<Label> shareNoticeText_Text;
+    void RatingPanelButton();
+    void RatingOkButton();
+    void BugReportButton();
+    void RecordShareButton();
+    void CaptureScreen(const std::string& name);
+    static std::string EscapeForMail(const std::string& text);
+    void PrivacyPolicyButton();
+    void FacebookPageButton();
+    void InstagramPageButton();
+    void TwitterPageButton();
+    void LineStickerButton();
+    void LineStickerIconButton();
+    void LineStickerIconButtonActive();
+    void OrloSpringButton();
+    void OrloSummerButton();
+    void QuillberryButton();
+    void QBYIconButton();
+    void QBYIconButtonActive();
+    void ShareNoticeCloseButton();
+    // The share text of the last game ("#Purrfall" and the mode and record lines).
+    std::string ShareText();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -399,6 +466,14 @@ private:
     int ModePlaysTowardMin() const;
     int ModeScoreTowardScoreMode() const;
     static std::string MinutesSeconds(int totalSeconds);
+    void BindOutreach();
+    // Keyboard and controller menus, and the driver's view of the focus (shell/MainController_Controls.cpp).
+    void BindControls();
+    void RegisterOutreachMethods();
+    void OpenConfiguredAddress(const std::string& key);
+    void OpenStorePage(const std::string& storeId);
+    Sequence CaptureScreenProcess(std::string name);
+    Sequence ShareProcess();
 };
 
 }  // namespace purrfall
