@@ -155,6 +155,8 @@ protected:
         GameStart::UseFileLayer(nullptr);
         const int calls = counter.calls;
         EXPECT_GT(calls, 0);
+        std::cout << (mode == FaultLayer::Mode::Kill ? "killed" : "failed") << " at each of " << calls
+                  << " calls into the file layer" << std::endl;
         const int errors[] = {ENOSPC, EIO, EROFS, EACCES};
         for (int index = 0; index < calls; ++index) {
             SCOPED_TRACE("call " + std::to_string(index) + " of " + std::to_string(calls));
