@@ -3,12 +3,17 @@
 #include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
+#include "decoration/DecorationComponents.h"
+#include "economy/CautionTextController.h"
 #include "economy/ResourceController.h"
+#include "economy/ShopDirectGoButton.h"
+#include "economy/ShopPanelController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
@@ -56,6 +61,7 @@ void RegisterShellComponents(ComponentRegistry& registry) {
         return [state](GameObject& o) { o.AddComponent<DestroyAfterAnimation>(state); };
     });
     registry.Register<ProfilePanelController>("ProfilePanelController");
+    registry.Register<LeaderboardPanelController>("LeaderboardPanelController");
     registry.Register("ProfileDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const std::string item = r.String("profileItemName", "");
         return [item](GameObject& o) { o.AddComponent<ProfileDirectGoButton>(item); };
@@ -96,6 +102,15 @@ void RegisterGameComponents(Engine& engine) {
         s.itemLabels[3] = r.Strings("item4Labels");
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
     });
+    registry.Register<ShopPanelController>("ShopPanelController");
+    registry.Register<CautionTextController>("CautionTextController");
+    registry.Register("ShopDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::string section = r.String("shopItemName", "specialItem");
+        ShopDirectGoButton::Names n{r.String("shopButton", ""),         r.String("shopPanel", ""),
+                                    r.String("shopScrollView", ""),     r.String("shopContentPanel", ""),
+                                    r.String("backgroundPosition", ""), r.String("specialItemPosition", "")};
+        return [section, n](GameObject& o) { o.AddComponent<ShopDirectGoButton>(section, n); };
+    });
     registry.Register<PanelSwitchController>("PanelSwitch");
     registry.Register<AnalyticsController>("AnalyticsController");
     registry.Register<RatingController>("RatingController");
@@ -116,6 +131,7 @@ void RegisterGameComponents(Engine& engine) {
     });
     RegisterShellComponents(registry);
     RegisterBallComponents(registry);
+    RegisterDecorationComponents(registry);
 }
 
 }  // namespace purrfall

@@ -68,8 +68,10 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterItemMethods();
     RegisterOutreachMethods();
     RegisterShellMethods();
+    RegisterServicesMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -83,8 +85,10 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindItems();
     BindOutreach();
     BindControls();
+    AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -341,7 +345,7 @@ Sequence MainController::OpeningAnimation() {
     co_await WaitPool::Seconds(1.45f);
 
     if (logoPanel) logoPanel->SetActive(false);
-    Log::Info("Authentication successful");  // the local player is always signed in
+    SignInAtStart();
     pop(titleCatImage1.Get(), 1.0f, 0.35f);
     if (sound) sound->PopSound(0.0f);
     co_await WaitPool::Seconds(0.4f);
@@ -480,6 +484,8 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (appPausedCheck && gameStartCheck) PauseGame();
+    // An item's effect plays to its end first; the pause follows its hand-back.
+    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     appPausedCheck = false;
 }
 

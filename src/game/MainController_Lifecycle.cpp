@@ -259,6 +259,7 @@ void MainController::ResetGame(int mode) {
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
     itemAllCantCheck = false;
+    ResetItems();
     if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
@@ -315,6 +316,8 @@ void MainController::ResetGame(int mode) {
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(nextCatBallPanel, true);
+    RebuildWornAccessories();
+    PaintBackground();
 
     StartSequence(GameStartProcess());
 }
@@ -433,6 +436,7 @@ void MainController::RetryGame() {
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
     CreditGameCoins();
+    if (cloudSaveCheck) ClickSaveData();
     StartSequence(QuitGameProcess());
 }
 
@@ -508,6 +512,7 @@ void MainController::ShowStartPanelAgain() {
 
 void MainController::GameOver(ObjectHandle collider, int cause) {
     if (gameoverStartCheck) return;
+    InterruptItems();
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     gameStartCheck = false;
@@ -612,7 +617,7 @@ void MainController::PlayAgainCoinButton() {
     playAgainCheck = false;
     if (coinNumber < PLAY_AGAIN_PRICE) {
         lackCoinNumber = PLAY_AGAIN_PRICE - coinNumber;
-        if (GameObject* caution = GetEngine().FindByName("ingameCautionPanel")) caution->SetActive(true);
+        Show(ingameCautionPanel, true);
         if (Sound()) Sound()->WarningSound();
         return;
     }
@@ -811,6 +816,7 @@ Sequence MainController::GameOverPanelProcess() {
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(gameCoinNumber));
     CreditGameCoins();
+    if (cloudSaveCheck) ClickSaveData();
     Show(playCoverPanel, false);
     Show(gameoverPanel, true);
     co_await WaitPool::Seconds(0.15f);
@@ -885,6 +891,7 @@ Sequence MainController::GameOverPanelProcess() {
 void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
     returnToStartCheck = true;
+    rankLoadingStopCheck = true;
     StopSequence(gameOverPanelSequence);
     StartSequence(ReturnToStartProcess());
 }

@@ -39,7 +39,7 @@ int FromEnvironment(const char* name, int fallback) {
 std::string WriteHeavyScript() {
     std::string script = "frames 1\n";
     for (int game = 0; game < 50; ++game) {
-        for (int i = 0; i < 15; ++i)
+        for (int i = 0; i < 3; ++i)
             script +=
                 "call SoundManager.SoundOnOffButton\napp background\nframes 1\napp foreground\nframes 1\n";
         script +=

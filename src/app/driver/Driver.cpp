@@ -24,6 +24,7 @@
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
+#include "ui/RenderSystem.h"
 #include "ui/Screen.h"
 
 namespace purrfall {
@@ -122,7 +123,8 @@ void Driver::Frame() {
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
     const double frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    stats.Add(frameMs, app->GetEngine().LastFrameTimings());
+    stats.Add(frameMs, app->GetEngine().LastFrameTimings(),
+              RenderSystem::Of(app->GetEngine()).LastFrameFirstSights());
 }
 
 void Driver::Frames(std::uint64_t count) {
@@ -223,11 +225,20 @@ void Driver::Execute(const ScriptCommand& c) {
         case CommandKind::Release:
             DriverUi::ReleasePointer(app->GetEngine());
             break;
+        case CommandKind::Wheel:
+            // Whole notches are a mouse wheel's; a fraction scrolls as a touchpad does.
+            Input::Of(app->GetEngine())
+                .InjectWheel({c.x, c.y}, {0.0f, c.wheel}, c.wheel != std::round(c.wheel));
+            Frame();
+            break;
         case CommandKind::Tap:
             Tap(c.x, c.y);
             break;
         case CommandKind::Drop:
             Drop(c.x, c);
+            break;
+        case CommandKind::Place:
+            Place(c);
             break;
         case CommandKind::Key:
             DriverUi::KeyState(app->GetEngine(), c.key, true);
@@ -394,6 +405,13 @@ void Driver::Drop(float worldX, const ScriptCommand& c) {
     DriverUi::Pointer(engine, point, true);
     Frame();
     DriverUi::Pointer(engine, point, false);
+    Frame();
+}
+
+void Driver::Place(const ScriptCommand& c) {
+    DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
+    if (!game) Fail(c, "no game is running in this scene (place needs a box)");
+    if (!game->PlaceBall(int(c.frames), {c.x, c.y})) Fail(c, "no ball could be placed: no game is running");
     Frame();
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,15 +28,17 @@ namespace {
 
 DurableFile::DurableFile(FileLayer& files) : files(files) {}
 
-void DurableFile::Write(const std::filesystem::path& target, std::string_view bytes) const {
+void DurableFile::Write(const std::filesystem::path& target, std::string_view bytes, unsigned mode) const {
     std::filesystem::path folder = target.parent_path();
     std::error_code created;
     if (!folder.empty()) std::filesystem::create_directories(folder, created);
     if (created) Fail("create the folder", folder, created.value());
 
     const std::filesystem::path temporary = TemporaryFor(target);
-    int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
     if (fd < 0) Fail("create", temporary, errno);
+    // A temporary file left by a crash keeps its old mode through O_TRUNC: set it.
+    if (mode != 0644) ::fchmod(fd, mode_t(mode));
 
     // Anything that goes wrong from here removes the temporary file; the target is untouched.
     auto abandon = [&](const char* what, int error, bool open) {

@@ -20,7 +20,8 @@ public:
 
     explicit DurableFile(FileLayer& files);
 
-    void Write(const std::filesystem::path& target, std::string_view bytes) const;
+    // mode: the new file's permissions (0600 for a file that holds a secret).
+    void Write(const std::filesystem::path& target, std::string_view bytes, unsigned mode = 0644) const;
     // The temporary name of the next write of target by this process: target.tmp.PID.N.
     static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
     // Removes the temporary files in folder left by writers that died mid-write (their process is gone).
