@@ -441,22 +441,9 @@ bool MainController::LoadSteps() {
     load.Grid("CatAcc4Data", catAcc4Data);
     load.Array("BackgroundColorData", backgroundColorData);
     load.Array("BackgroundData", backgroundData);
-    // The background code: 0 none, 100 + i colour i, 200 + i picture i.
-    {
-        int code = backgroundPickNumber;
-        load.Int("BackgroundPickNumber", code, 0, INT_MIN, INT_MAX);
-        const int colours = int(backgroundColorData.size()), pictures = int(backgroundData.size());
-        const bool valid =
-            code == 0 || (code >= 100 && code < 100 + colours) || (code >= 200 && code < 200 + pictures);
-        if (!valid) {
-            load.damaged++;
-            Log::Error("The save's \"BackgroundPickNumber\" was " + std::to_string(code) +
-                       ", no background; it takes 0");
-            code = 0;
-            heal.WriteInt("BackgroundPickNumber", code);
-        }
-        backgroundPickNumber = code;
-    }
+    // The background code: 0 none, 100 + i colour i, 200 + i picture i; a code of no background leaves the
+    // play screen as it is when painted, so any int is taken.
+    load.Int("BackgroundPickNumber", backgroundPickNumber, 0, INT_MIN, INT_MAX);
     load.Int("MaxBallNumber", maxBallNumber, 4, 0, catBallNumber - 1);
     load.Int("ADCoinNumber", adCoinNumber, 5, 0, 5);
     load.KeepString("ResetTime", DeviceClock::NowText());

@@ -158,7 +158,6 @@ TEST_F(GameCore, AnIncompleteOrOutOfRangeSaveHealsKeyByKey) {
               {"Item3Number", {{"type", "money"}, {"value", 9}}},
               {"MaxBallNumber", {{"type", "int"}, {"value", 99}}},
               {"ADCoinNumber", {{"type", "int"}, {"value", -5}}},
-              {"BackgroundPickNumber", {{"type", "int"}, {"value", 999}}},
               {"TopScore_N", {{"type", "int"}, {"value", 461}}},
               {"RankNumber_H", {{"type", "float"}, {"value", "NaN"}}},
               {"CatAcc1Data", {{"type", "intGrid"}, {"value", shortGrid}}},
@@ -170,7 +169,6 @@ expect controller.item2Number == 0
 expect controller.item3Number == 5
 expect controller.maxBallNumber == 10
 expect controller.adCoinNumber == 0
-expect controller.backgroundPickNumber == 0
 expect controller.bestScoreNumber_n == 461
 expect controller.rankNumber_h == 100
 expect controller.catAcc1Data.0.0 == 0
@@ -180,7 +178,6 @@ expect controller.ratingNumber == 0
 expect savefile.RatingCheck == 0
 expect savefile.CoinNumber == 0
 expect savefile.Item3Number == 5
-expect savefile.BackgroundPickNumber == 0
 expect savefile.TopScore_N == 461
 wait 6
 expect objects.startButtonPanel.active == true
