@@ -7,11 +7,13 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/GameConfig.h"
 
 namespace purrfall {
 
 void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir) {
     SaveDataStore::Of(engine).Open(dataDir);
+    GameConfig::Of(engine).Load(GameConfig::ShippedPath(), std::filesystem::path(dataDir) / GameConfig::USER_FILE_NAME);
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))
         Log::Error("The texts could not be loaded: " + error);

@@ -79,6 +79,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindAdRewards();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -373,6 +374,7 @@ void MainController::OpeningFinished() {
     PlayModeOpen();
     PlayModeButton(1);
     EnterModeButtons();
+    ShortcutAdButtons();
 }
 
 void MainController::DisplayCoin(int value) {

@@ -48,6 +48,10 @@ DriverFixture::DriverFixture() {
         std::filesystem::temp_directory_path() / ("purrfall-test-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    // The first-run advert consent question would cover the start panel of every scenario; a test of it
+    // writes its own configuration.
+    std::filesystem::create_directories(DataDir());
+    std::ofstream(std::filesystem::path(DataDir()) / "config.json") << R"({"adverts": {"askConsent": false}})";
 }
 
 DriverFixture::~DriverFixture() {

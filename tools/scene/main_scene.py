@@ -3,6 +3,7 @@
 start panel with the four mode buttons, the main header and footer, the settings panel and the notices.
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
+import ad_panels
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -40,6 +41,7 @@ def controllers():
         dict({"type": "SoundManager"}, **SOUNDS),
         {"type": "ResourceController",
          "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
+        *ad_panels.controllers(),
     ])
 
 
@@ -187,9 +189,7 @@ def result_panel():
                 obj("gameoverRankText1", rect(pos=(0, 25), size=(760, 60)), [label(".", size=36, color=INK)]),
                 obj("gameoverRankText2", rect(pos=(0, -30), size=(760, 50)), [label(".", size=32, color=INK_SOFT)]),
             ], active=False),
-            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[
-                obj("gameoverADButton1", rect(size=(560, 110)), [image("ui/button_purple.svg"),
-                                                                 button("ButtonSound", "GameController")])],
+            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[ad_panels.gameover_ad_button()],
                 active=False),
             obj("gameoverADPanel2", rect(pos=(0, -560), size=(600, 120)), active=False),
             obj("skipButtonHolder", rect(pos=(-230, -700), size=(440, 140)), children=[
@@ -284,6 +284,7 @@ def start_panel():
         *effects, *cats,
         obj("startButtonPanel", rect(pos=(0, 60), size=(1080, 520)), components=[], children=buttons + inner,
             active=False),
+        *ad_panels.start_shortcuts(),
     ])
 
 
@@ -333,6 +334,7 @@ def setting_panel():
                 [obj("settingTitleText", rect(pos=(0, 12), size=(520, 90)),
                      [label(term="Setting_Title", size=56, color=WHITE, bold=True)])]),
             *rows,
+            *ad_panels.setting_consent_button(),
             obj("versionText", rect(pos=(0, -330), size=(600, 60)), [label("v", size=34, color=INK_SOFT)]),
             *wide_button("settingCloseButton", "green", (0, -200), "Basic_Close", "Hide", "settingPanel",
                          size=(400, 130)),
@@ -379,6 +381,7 @@ def scene():
         logo_panel(),
         lock_notice(),
         notice("diskFullPanel", "Notice_DiskFull"),
+        *ad_panels.canvas_panels(),
         obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),
     ])
     # The play screen's canvas (play.json) draws below this one.

@@ -289,7 +289,7 @@ public:
     bool OffersPlayAgain() const;
     void OpenPlayAgainPanel();
     void StartPlayAgain();
-    void PlayAgainCoinButton();
+    void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
     Sequence PlayAgainProcess3();
     void NewRecordSkipButton();
     void ReturnToStartPanel();
@@ -302,6 +302,38 @@ public:
     // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
     void PopBallAway(GameObject& ball);
     void PlayEffectAt(Vec3 position, float scaleFactor);
+
+    // ---- rewarded adverts and their rewards, the daily coin-advert limit
+    // (economy/MainController_AdRewards.cpp; the adverts themselves are AdController's)
+    Ref<GameObject> adCoinNumberText, adCoinTimeCountText, adCoinFinished;
+    Ref<Label> adCoinNumberText_Text, adCoinTimeCountText_Text;
+    Ref<RectTransform> ADCoinButton_Rect;
+    Ref<GameObject> shortcutAdCoinButton, shortcutAdNextCatBallButton;
+    Ref<RectTransform> shortcutAdCoinButton_Rect;
+    Ref<Image> shortcutAdCoinButton_Image;
+    Ref<Label> shortcutAdCoinButton_Text;
+    Ref<GameObject> purchaseSuccessPanel, purchaseSuccessOKButton, loadingPanel;
+    std::vector<Ref<GameObject>> purchasedItemPanel;
+    std::vector<Ref<RectTransform>> purchasedItemPopPanel_Rect;
+
+    void BindAdRewards();
+    // Purpose 100: +40 coins, one coin advert fewer today.
+    void ADCoinButton();
+    void PopADCoinButton();
+    void ResetADCoinButton();
+    // The shop's coin-advert block: the count left today, or the countdown and the used-up mark.
+    void RefreshADCoinBlock();
+    // The daily reset and the block's refresh together (what the shop's opening does first).
+    void ADCoinDailyRefresh();
+    void ShortcutAdButtons();
+    // Purpose 200: the game's coins once more.
+    void GameOverADButton();
+    void PlayAgainADStartButton();
+    // Purpose 300: the play-again.
+    void PlayAgainADFinishButton();
+    void PurchaseSuccessButton(int entry);
+    // The refusal when no advert is ready (lock notice code 100).
+    void ShowNoAdNotice();
 
     // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
     // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
@@ -374,6 +406,12 @@ private:
     Sequence GameResultProcess();
     Sequence GameOverPanelProcess();
     Sequence ReturnToStartProcess();
+    Sequence GameOverAdProcess();
+    Sequence PurchaseSuccessProcess(int entry);
+    Sequence NoAdNoticeProcess();
+    // Writes the coins and the coin-advert count as one unit.
+    bool SaveAdCoinReward();
+    SequenceHandle noAdNoticeSequence;
     void ShowStartPanelAgain();
     void FadeStartLine(float alpha, float duration, float delay);
     void StopStartLine();
