@@ -156,6 +156,11 @@ bool AdController::CanShowAd() const {
     return rewardedAd && rewardedAd->CanShowAd();
 }
 
+bool AdController::AdShowing() const {
+    const GameObject* overlay = adPlayingPanel.Get();
+    return overlay && overlay->ActiveSelf();
+}
+
 void AdController::RequestRewardBasedVideo() {
     Log::Info("Rewarded ad requested");
     flags->adLoadingCheck.store(true);
@@ -221,6 +226,9 @@ void AdController::RequestRewardBasedVideo() {
 }
 
 void AdController::ShowAd(int purpose) {
+    // The day's five coin adverts are used up: the block shows its mark and the shortcut is gone.
+    if (purpose == 100 && MainController::instance && MainController::instance->adCoinNumber <= 0) return;
+    if (AdShowing()) return;
     if (CanShowAd()) {
         Show(adPlayingPanel, true);
         SetText(closeCallbackText, "clsoe callback : X");

@@ -96,6 +96,7 @@ void MainController::ADCoinButton() {
     adCoinNumber -= 1;
     SaveAdCoinReward();
     RefreshADCoinBlock();
+    if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
 }
 
 void MainController::RefreshADCoinBlock() {
@@ -132,6 +133,7 @@ void MainController::ResetADCoinButton() {
 void MainController::ADCoinDailyRefresh() {
     ResetADCoinButton();
     RefreshADCoinBlock();
+    if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();
 }
 
 void MainController::PopADCoinButton() {

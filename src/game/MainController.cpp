@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "economy/AdController.h"
 #include "economy/ResourceController.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
@@ -441,7 +442,8 @@ void MainController::UpdateClocks() {
         }
     }
 
-    if (playAgainCheck) {
+    // The offer's six seconds wait while its advert shows.
+    if (playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
         if (playAgainLeftTime >= Clock(0)) {
             playAgainLeftTime -= FrameClock(time.unscaledDeltaTime);
             SetText(playAgainCountText_Text,

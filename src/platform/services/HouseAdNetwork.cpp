@@ -140,6 +140,7 @@ void HouseAdNetwork::StopThread() {
     thread.join();
     std::lock_guard lock(mutex);
     threadId = {};
+    stopping = false;  // pending work now runs in Advance
 }
 
 bool HouseAdNetwork::OnCallbackThread() const {

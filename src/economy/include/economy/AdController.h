@@ -77,6 +77,9 @@ public:
     void ADPlayingPanelCloseButton();
     // Whether an advert can be shown now (the offers that need one ask first).
     bool CanShowAd() const;
+    // An advert is on screen (the overlay is up): the game's real-time clocks wait, as they would while a
+    // full-screen advert holds the device.
+    bool AdShowing() const;
 
     // The consent panel's two answers and the settings panel's way back to the question.
     void ConsentPersonalisedButton();
