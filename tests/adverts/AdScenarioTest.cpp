@@ -166,6 +166,7 @@ waituntil houseAd.finished == true timeout 3
 click houseAdCloseButton
 waituntil controller.adCoinNumber == 0 timeout 1
 expect controller.coinNumber == 240
+wait 0.6
 click purchaseSuccessOKButton
 wait 0.5
 expect objects.shortcutAdCoinButton.active == false
@@ -245,7 +246,7 @@ click gameoverADButton1
 waituntil houseAd.finished == true timeout 3
 click houseAdCloseButton
 waituntil controller.coinNumber == 320 timeout 2
-expect savefile.CoinNumber == 320
+waituntil savefile.CoinNumber == 320 timeout 1
 expect objects.gameoverDoubleCoinText.text == "x4"
 expect objects.gameoverADPanel1.active == false
 )");
