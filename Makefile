@@ -2,8 +2,9 @@
 # configures and builds as needed.
 JOBS ?= $(shell nproc)
 BUILD := build
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench clean format
+.PHONY: deps configure build run test bench install clean format
 
 deps:
 	@scripts/install-deps
@@ -24,6 +25,9 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

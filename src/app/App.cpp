@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/GameStart.h"
+#include "app/WindowPlacement.h"
 
 #include <chrono>
 #include <csignal>
@@ -8,11 +9,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "input/Input.h"
 #include "localization/Localization.h"
+#include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
@@ -57,6 +61,7 @@ App::App(Options o)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
+    Log::Info("Content folder: " + AssetPath::Folder().string());
     StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -73,10 +78,16 @@ App::~App() {
 bool App::OpenWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
-    window = SDL_CreateWindow("Purrfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                              WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    {
+        // Read before the game opens its own stores on the folder; written back by the game's store at quit.
+        const SettingsStore stored(dataDir);
+        placement = WindowPlacement::ForLaunch(stored, WindowPlacement::UsableAreas());
+    }
+    window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, WindowPlacement::MIN_WIDTH, WindowPlacement::MIN_HEIGHT);
+    if (placement.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return false;
@@ -152,7 +163,24 @@ void App::RequestQuit() {
     if (!quitNotified) {
         quitNotified = true;
         engine->NotifyQuit();
+        StorePlacement();
     }
+}
+
+void App::NoteWindowGeometry() {
+    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
+    SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
+    SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);
+}
+
+void App::StorePlacement() {
+    if (!window) return;
+    auto& store = SaveDataStore::Of(*engine);
+    if (!store.IsOpen()) return;
+    placement.fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    placement.Store(store.Settings());
+    store.Settings().Flush();
 }
 
 void App::ToggleFullscreen() {
@@ -178,6 +206,10 @@ void App::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     FitGameArea();
+                    NoteWindowGeometry();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowGeometry();
                     break;
                 default:
                     break;

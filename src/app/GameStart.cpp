@@ -1,19 +1,21 @@
 #include "app/GameStart.h"
 
 #include "audio/SoundDevice.h"
+#include "engine/AssetPath.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/GameComponents.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
-#include "services/GameConfig.h"
+#include "services/Configuration.h"
 
 namespace purrfall {
 
 void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir) {
     SaveDataStore::Of(engine).Open(dataDir);
-    GameConfig::Of(engine).Load(GameConfig::ShippedPath(), std::filesystem::path(dataDir) / GameConfig::USER_FILE_NAME);
+    Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
+                                   std::filesystem::path(dataDir) / Configuration::USER_FILE);
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))
         Log::Error("The texts could not be loaded: " + error);

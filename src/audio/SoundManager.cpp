@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 
+#include "engine/AssetPath.h"
 #include "audio/SoundDevice.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -14,7 +15,7 @@ namespace purrfall {
 namespace {
 ClipRef LoadClip(AudioDevice& device, const std::string& path) {
     if (path.empty()) return nullptr;
-    const std::string full = path.front() == '/' ? path : std::string(PURRFALL_ASSET_DIR) + "/" + path;
+    const std::string full = AssetPath::Of(path);
     return AudioClip::Load(device, full, nullptr);  // a missing clip is logged and plays as silence
 }
 
@@ -79,7 +80,7 @@ void SoundManager::PublishState() {
         "sound",
         [this] {
             auto describe = [](const AudioSource& s) {
-                const std::string asset = std::string(PURRFALL_ASSET_DIR) + "/";
+                const std::string asset = AssetPath::Folder().string() + "/";
                 std::string clip = s.Clip() ? s.Clip()->Path() : std::string();
                 if (clip.rfind(asset, 0) == 0) clip = clip.substr(asset.size());
                 return nlohmann::json{{"clip", s.Clip() ? nlohmann::json(clip) : nlohmann::json()},

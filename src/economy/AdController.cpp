@@ -7,7 +7,7 @@
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
-#include "services/GameConfig.h"
+#include "services/Configuration.h"
 #include "services/HouseAdNetwork.h"
 #include "services/StateSections.h"
 #include "storage/SettingsStore.h"
@@ -73,9 +73,9 @@ void AdController::Awake() {
     if (!ClaimInstance(*this)) return;
     BindScene();
     PublishState();
-    const GameConfig& config = GameConfig::Of(GetEngine());
-    appId = config.String("/adverts/appId", "");
-    adUnitId = config.String("/adverts/rewardedUnitId", "");
+    const Configuration& config = Configuration::Of(GetEngine());
+    appId = config.GetString("adverts.appId", "");
+    adUnitId = config.GetString("adverts.rewardedUnitId", "");
     HouseAdNetwork::Of(GetEngine()).Configure(HouseAdSettings::FromConfig(config));
 }
 
@@ -133,7 +133,7 @@ void AdController::Start() {
     const int stored = SaveDataStore::Of(GetEngine()).Settings().GetInt(CONSENT_KEY, CONSENT_UNKNOWN);
     std::shared_ptr<AdFlags> shared = flags;
     // Where no consent is required (the configuration says so) the network starts without asking.
-    const bool ask = GameConfig::Of(GetEngine()).Bool("/adverts/askConsent", true);
+    const bool ask = Configuration::Of(GetEngine()).GetBool("adverts.askConsent", true);
     AdNetwork::ConsentPrompt prompt;
     if (ask)
         prompt = [](std::function<void(int)> answer) {

@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "localization/Localization.h"
+#include "persistence/SaveDataStore.h"
+#include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
@@ -82,8 +84,10 @@ void MainController::BindAdRewards() {
 // ---- purpose 100: the coin advert
 
 bool MainController::SaveAdCoinReward() {
-    // The coins and the count change together; both keys go in one write once the save layer has it.
-    return SaveInt("CoinNumber", coinNumber) && SaveInt("ADCoinNumber", adCoinNumber);
+    // The coins and the count change together: one write, so the file never holds one without the other.
+    SaveBatch batch;
+    batch.WriteInt("CoinNumber", coinNumber).WriteInt("ADCoinNumber", adCoinNumber);
+    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
 void MainController::ADCoinButton() {
@@ -124,9 +128,11 @@ void MainController::ResetADCoinButton() {
         SaveString("ResetTime", stored);
     }
     if (TimeController::DailyDateCheckModule(stored)) {
-        SaveString("ResetTime", TimeController::CurrentTimeString());
         adCoinNumber = AD_COIN_PER_DAY;
-        SaveInt("ADCoinNumber", adCoinNumber);
+        // The new day and its count are one change.
+        SaveBatch batch;
+        batch.WriteString("ResetTime", TimeController::CurrentTimeString()).WriteInt("ADCoinNumber", adCoinNumber);
+        SaveDataStore::Of(GetEngine()).WriteBatch(batch);
     }
 }
 

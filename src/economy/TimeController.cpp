@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "localization/Localization.h"
-#include "services/GameConfig.h"
+#include "services/Configuration.h"
 #include "services/StateSections.h"
 #include "ui/Label.h"
 
@@ -20,10 +20,10 @@ const char* ShopRefreshMethod(const MainController& game) {
 }
 
 // Where the check goes: "services" is the game's own services (embedded: in process; a server: its health).
-std::string ResolveAddress(const GameConfig& config) {
-    const std::string address = config.String("/connectivity/address", "services");
+std::string ResolveAddress(const Configuration& config) {
+    const std::string address = config.GetString("connectivity.address", "services");
     if (address != "services") return address;
-    const std::string services = config.String("/services/address", ConnectivityCheck::EMBEDDED);
+    const std::string services = config.GetString("services.address", ConnectivityCheck::EMBEDDED);
     if (services == ConnectivityCheck::EMBEDDED || services.empty()) return ConnectivityCheck::EMBEDDED;
     return services.back() == '/' ? services + "v1/health" : services + "/v1/health";
 }
@@ -68,9 +68,9 @@ std::string TimeController::TimeToMidnightText(LocalTime now) {
 
 void TimeController::Awake() {
     if (!ClaimInstance(*this)) return;
-    const GameConfig& config = GameConfig::Of(GetEngine());
+    const Configuration& config = Configuration::Of(GetEngine());
     address = ResolveAddress(config);
-    timeoutSeconds = config.Number("/connectivity/timeoutSeconds", 5.0);
+    timeoutSeconds = config.GetDouble("connectivity.timeoutSeconds", 5.0);
     if (GameObject* label = GetEngine().FindByName("adCoinTimeCountText"))
         adCoinCountText = Ref<Label>(label->GetComponent<Label>());
     GetEngine().Service<StateSections>().Add(

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/AssetPath.h"
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -25,7 +26,7 @@ std::string AccessoryPicture(int slot, int number, const char* side) {
                                   : fmt::format("art/acc/slot{0}/acc{0}_{1:02d}.svg", slot, number);
     // Some slot-3 pieces have a right side only; an absent file is simply no picture.
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::path(PURRFALL_ASSET_DIR) / path, error)) return {};
+    if (!std::filesystem::exists(AssetPath::Folder() / path, error)) return {};
     return path;
 }
 

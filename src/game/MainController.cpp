@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
+#include "services/Configuration.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"
@@ -225,6 +226,7 @@ void MainController::NoteInstallAndVersion() {
         cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
     }
     settings.Flush();
+    cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
 }
 
 void MainController::FillPools() {

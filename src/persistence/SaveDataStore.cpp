@@ -63,6 +63,10 @@ bool SaveDataStore::WriteIntGrid(const std::string& key, const IntGrid& value) {
     return Guard(key, [&](SaveFile& f) { f.WriteIntGrid(key, value); });
 }
 
+bool SaveDataStore::WriteBatch(const SaveBatch& batch) {
+    return Guard(batch.Keys(), [&](SaveFile& f) { f.WriteBatch(batch); });
+}
+
 bool SaveDataStore::HasKey(const std::string& key) const {
     try {
         return file && file->KeyExists(key);

@@ -9,7 +9,7 @@
 
 #include "economy/AdController.h"
 #include "engine/Engine.h"
-#include "services/GameConfig.h"
+#include "services/Configuration.h"
 #include "services/HouseAdNetwork.h"
 
 namespace purrfall::test {
@@ -179,10 +179,12 @@ TEST_F(HouseAdNetworkTest, TheRequestCarriesTheConsentAndTheFirstRunWaitsForTheA
 
 TEST(HouseAdSettings, ComeFromTheConfigurationWithinBounds) {
     Engine engine;
-    GameConfig config(engine);
-    config.SetValues({{"adverts",
-                       {{"fillRate", 3.0}, {"loadFailureRate", -1}, {"loadDelaySeconds", "soon"},
-                        {"countdownSeconds", 2}, {"callbackThread", false}}}});
+    Configuration config(engine);
+    config.Set("adverts.fillRate", 3.0);
+    config.Set("adverts.loadFailureRate", -1);
+    config.Set("adverts.loadDelaySeconds", "soon");
+    config.Set("adverts.countdownSeconds", 2);
+    config.Set("adverts.callbackThread", false);
     const HouseAdSettings s = HouseAdSettings::FromConfig(config);
     EXPECT_EQ(s.fillRate, 1.0);
     EXPECT_EQ(s.loadFailureRate, 0.0);

@@ -1,5 +1,6 @@
 #include "localization/Localization.h"
 
+#include "engine/AssetPath.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -26,7 +27,7 @@ bool Fail(std::string* error, std::string message) {
 Localization::Localization(Engine&) {}
 
 std::string Localization::DefaultTablePath() {
-    return std::string(PURRFALL_ASSET_DIR) + "/localization/terms.json";
+    return AssetPath::Of("localization/terms.json");
 }
 
 bool Localization::LoadTable(const std::string& path, std::string* error) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "scene/ComponentReader.h"
 #include "scene/ComponentRegistry.h"
@@ -267,7 +268,7 @@ std::vector<GameObject*> SceneLoader::LoadText(Engine& engine, const std::string
 
 std::vector<GameObject*> SceneLoader::Load(Engine& engine, const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::path(path).is_absolute() ? fs::path(path) : fs::path(PURRFALL_ASSET_DIR) / path;
+    const fs::path file = fs::path(path).is_absolute() ? fs::path(path) : AssetPath::Folder() / path;
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(file.filename().string() + ": cannot read " + file.string());
     std::ostringstream text;

@@ -5,17 +5,17 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "services/GameConfig.h"
+#include "services/Configuration.h"
 
 namespace purrfall {
 
-HouseAdSettings HouseAdSettings::FromConfig(const GameConfig& config) {
+HouseAdSettings HouseAdSettings::FromConfig(const Configuration& config) {
     HouseAdSettings s;
     auto rate = [&](const char* key, double fallback) {
-        return std::clamp(config.Number(std::string("/adverts/") + key, fallback), 0.0, 1.0);
+        return std::clamp(config.GetDouble(std::string("adverts.") + key, fallback), 0.0, 1.0);
     };
     auto seconds = [&](const char* key, double fallback) {
-        return std::clamp(config.Number(std::string("/adverts/") + key, fallback), 0.0, 60.0);
+        return std::clamp(config.GetDouble(std::string("adverts.") + key, fallback), 0.0, 60.0);
     };
     s.loadDelaySeconds = seconds("loadDelaySeconds", s.loadDelaySeconds);
     s.initDelaySeconds = seconds("initDelaySeconds", s.initDelaySeconds);
@@ -23,9 +23,9 @@ HouseAdSettings HouseAdSettings::FromConfig(const GameConfig& config) {
     s.loadFailureRate = rate("loadFailureRate", s.loadFailureRate);
     s.showFailureRate = rate("showFailureRate", s.showFailureRate);
     s.countdownSeconds = std::max(0.5, seconds("countdownSeconds", s.countdownSeconds));
-    s.creativeCount = int(std::clamp(config.Number("/adverts/creativeCount", s.creativeCount), 1.0, 16.0));
-    s.seed = unsigned(std::clamp(config.Number("/adverts/seed", s.seed), 0.0, 4294967295.0));
-    s.callbackThread = config.Bool("/adverts/callbackThread", s.callbackThread);
+    s.creativeCount = int(std::clamp(config.GetDouble("adverts.creativeCount", s.creativeCount), 1.0, 16.0));
+    s.seed = unsigned(std::clamp(config.GetDouble("adverts.seed", s.seed), 0.0, 4294967295.0));
+    s.callbackThread = config.GetBool("adverts.callbackThread", s.callbackThread);
     return s;
 }
 

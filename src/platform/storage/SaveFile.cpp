@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <variant>
 
 namespace purrfall {
 
@@ -108,13 +109,13 @@ T SaveFile::ReadOr(std::string_view key, const T& fallback) const {
     return Current().Contains(key) ? Read<T>(key) : fallback;
 }
 
-template <class T>
-void SaveFile::Write(std::string_view key, const T& value) {
+template <class Change>
+void SaveFile::Update(Change&& change) {
     Refresh();
     bool damaged = !cache->document;
     // The write goes to a copy, so a refused write leaves memory as it leaves the file.
     SaveDocument updated = damaged ? SaveDocument() : *cache->document;
-    updated.Set(key, value);
+    change(updated);
     std::string text = updated.Dump();
     DurableFile durable(files);
     if (damaged) {
@@ -127,6 +128,19 @@ void SaveFile::Write(std::string_view key, const T& value) {
     durable.Write(path, text);
     cache->document = std::move(updated);
     cache->stamp = StampOf(path);
+}
+
+template <class T>
+void SaveFile::Write(std::string_view key, const T& value) {
+    Update([&](SaveDocument& document) { document.Set(key, value); });
+}
+
+void SaveFile::WriteBatch(const SaveBatch& batch) {
+    if (batch.Empty()) return;
+    Update([&](SaveDocument& document) {
+        for (const SaveBatch::Change& change : batch.Changes())
+            std::visit([&](const auto& value) { document.Set(change.key, value); }, change.value);
+    });
 }
 
 int SaveFile::ReadInt(std::string_view key) const {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/AssetPath.h"
 #include "engine/Log.h"
 
 namespace purrfall {
@@ -148,7 +149,7 @@ void PictureCache::Clear() {
 
 std::string PictureCache::Resolve(const std::string& path) const {
     if (path.empty() || path.front() == '/') return path;
-    return (std::filesystem::path(PURRFALL_ASSET_DIR) / path).string();
+    return AssetPath::Of(path);
 }
 
 int PictureCache::SizeStep(int pixels) {

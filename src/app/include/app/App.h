@@ -1,7 +1,7 @@
 // The running application: the window (or none, headless), the frame loop capped at 60 Hz, and the
 // translation of window events into the engine's app notifications (background, focus, quit).
 //
-// Windowed: a resizable portrait window, 540×960 by default, the game letterboxed at 9:16; F11 toggles
+// Windowed: a resizable portrait window that fits the screen (WindowPlacement) and comes back where it was left, the game letterboxed at 9:16; F11 toggles
 // fullscreen. Focus loss or minimising is "the app goes to the background" (pause), focus return is "the
 // app comes back" (resume and focus), closing the window is "the app quits".
 // Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as the CPU allows;
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/WindowPlacement.h"
 #include "engine/Engine.h"
 
 namespace purrfall {
@@ -68,11 +69,15 @@ private:
     void PollEvents();
     void HandleEvent(const SDL_Event& event);
     void ToggleFullscreen();
+    // The windowed size and position, noted as the player moves and resizes the window, stored at quit.
+    void NoteWindowGeometry();
+    void StorePlacement();
 
     Options options;
     std::string dataDir;
     std::unique_ptr<Engine> engine;
     SDL_Window* window = nullptr;
+    WindowPlacement placement;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
     std::vector<std::function<void(const SDL_Event&)>> listeners;

@@ -44,6 +44,8 @@ public:
     bool WriteString(const std::string& key, const std::string& value);
     bool WriteIntArray(const std::string& key, const std::vector<int>& value);
     bool WriteIntGrid(const std::string& key, const IntGrid& value);
+    // The write rule for several keys as one unit: all of them are written or none is.
+    bool WriteBatch(const SaveBatch& batch);
 
     // Reads for the settings kept in the save file: a missing key, or a file that cannot be read at all,
     // gives the fallback (logged), so a damaged file never silences the game.

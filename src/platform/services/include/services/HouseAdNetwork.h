@@ -30,7 +30,7 @@
 namespace purrfall {
 
 class Engine;
-class GameConfig;
+class Configuration;
 class HouseAdNetwork;
 
 struct HouseAdSettings {
@@ -46,7 +46,7 @@ struct HouseAdSettings {
 
     // The "adverts" object of the configuration; missing or bad values keep the defaults above, rates are
     // clamped to 0..1 and times to 0..60 s.
-    static HouseAdSettings FromConfig(const GameConfig& config);
+    static HouseAdSettings FromConfig(const Configuration& config);
 };
 
 // What one showing presents.

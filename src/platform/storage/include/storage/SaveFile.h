@@ -22,6 +22,7 @@
 
 #include "storage/FileLayer.h"
 #include "storage/IntGrid.h"
+#include "storage/SaveBatch.h"
 #include "storage/SaveFileError.h"
 #include "storage/StorageFullError.h"
 
@@ -75,6 +76,10 @@ public:
     void WriteString(std::string_view key, const std::string& value);
     void WriteIntArray(std::string_view key, const std::vector<int>& value);
     void WriteIntGrid(std::string_view key, const IntGrid& value);
+    // All the batch's changes in one replacement of the file: after it returns every change is on storage;
+    // when it throws (the same exceptions as the single writes) none is, and reads return what they did.
+    // An empty batch writes nothing.
+    void WriteBatch(const SaveBatch& batch);
 
     // The file's text exactly as stored; SaveFileError when there is no file.
     std::string ReadText() const;
@@ -96,6 +101,9 @@ private:
     T ReadOr(std::string_view key, const T& fallback) const;
     template <class T>
     void Write(std::string_view key, const T& value);
+    // Writes the document the change makes of the current one (a fresh one over a damaged file).
+    template <class Change>
+    void Update(Change&& change);
     // Parses the file again when it changed on storage since the last look.
     void Refresh() const;
     // The parsed file (empty when there is none); SaveFileError when it cannot be parsed.
