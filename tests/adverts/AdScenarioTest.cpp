@@ -202,6 +202,24 @@ expect time.midnightCallPending == true
     }
 }
 
+TEST_F(AdScenario, ReturningFromTheBackgroundAfterMidnightResetsAtOnce) {
+    Play(R"(frames 2
+savefile set ADCoinNumber int 2
+savefile set ResetTime string "2026-03-01 09:00:00"
+clock "2026-03-01 20:00:00"
+restart
+wait 2
+app background
+clock "2026-03-02 07:30:00"
+frames 2
+expect controller.adCoinNumber == 2
+app foreground
+expect controller.adCoinNumber == 5
+expect savefile.ResetTime contains "2026-03-02 07:30"
+expect time.nextResetTime == "2026-03-03 00:00:00"
+)");
+}
+
 TEST_F(AdScenario, ThePlayAgainWithCoinsTakesExactly900OrNamesWhatIsMissing) {
     for (int coins : {900, 899}) {
         SCOPED_TRACE(coins);
