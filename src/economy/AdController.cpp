@@ -1,5 +1,6 @@
 #include "economy/AdController.h"
 
+#include "economy/TimeController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,7 +14,6 @@
 #include "storage/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "economy/TimeController.h"
 
 namespace purrfall {
 
@@ -142,14 +142,12 @@ void AdController::Start() {
             instance->consentAnswer = std::move(answer);
             Show(instance->adConsentPanel, true);
         };
-    network.Initialize(
-        appId, stored, std::move(prompt),
-        [shared](const std::string& status) {
-            Log::Info(status);
-            Log::Info("Initialization complete.");
-            shared->adInitializedCheck.store(true);
-            shared->requestNextCheck.store(true);
-        });
+    network.Initialize(appId, stored, std::move(prompt), [shared](const std::string& status) {
+        Log::Info(status);
+        Log::Info("Initialization complete.");
+        shared->adInitializedCheck.store(true);
+        shared->requestNextCheck.store(true);
+    });
 }
 
 bool AdController::CanShowAd() const {
@@ -172,55 +170,56 @@ void AdController::RequestRewardBasedVideo() {
     AdRequest request;
     if (network.GetConsentState() == CONSENT_NON_PERSONALISED) request.extras["npa"] = "1";
     std::shared_ptr<AdFlags> shared = flags;
-    network.LoadRewarded(adUnitId, request, [shared](std::shared_ptr<RewardedAd> ad, const std::string& error) {
-        shared->adLoadingCheck.store(false);
-        if (!ad) {
-            Log::Error("Rewarded ad failed to load an ad with error : " + error);
-            return;
-        }
-        Log::Info("Rewarded ad loaded with response : " + ad->ResponseDescription());
-        // The handlers of this advert hold only the shared flags.
-        ad->onOpened = [shared] {
-            Log::Info("Rewarded ad opening.");
-            shared->PostToFrame([] {
-                if (!instance) return;
-                switch (instance->adRewardType) {
-                    case 100:
-                        SetInteractable(instance->ADCoinButton, false);
-                        break;
-                    case 200:
-                        SetInteractable(instance->ADGameOverDoubleButton, false);
-                        break;
-                    case 300:
-                        SetInteractable(instance->ADPlayAgainButton, false);
-                        break;
-                    default:
-                        break;
-                }
-            });
-        };
-        ad->onClosed = [shared] {
-            Log::Info("Rewarded ad closed.");
-            shared->adClosedCheck.store(true);
-            shared->PostToFrame([] {
-                if (instance) SetText(instance->closeCallbackText, "clsoe callback : O");
-            });
-            shared->requestNextCheck.store(true);
-        };
-        ad->onFailedToShow = [shared](const std::string& message) {
-            Log::Error("Rewarded ad failed to show with error: " + message);
-            shared->PostToFrame([] {
-                if (!instance) return;
-                instance->SetAllButtons(true);
-                Show(instance->adPlayingPanel, false);
-            });
-            shared->requestNextCheck.store(true);
-        };
-        ad->onImpression = [] { Log::Info("Rewarded ad recorded an impression."); };
-        ad->onClicked = [] { Log::Info("Rewarded ad recorded a click."); };
-        ad->onPaid = [](long long) {};
-        shared->DeliverLoaded(std::move(ad));
-    });
+    network.LoadRewarded(adUnitId, request,
+                         [shared](std::shared_ptr<RewardedAd> ad, const std::string& error) {
+                             shared->adLoadingCheck.store(false);
+                             if (!ad) {
+                                 Log::Error("Rewarded ad failed to load an ad with error : " + error);
+                                 return;
+                             }
+                             Log::Info("Rewarded ad loaded with response : " + ad->ResponseDescription());
+                             // The handlers of this advert hold only the shared flags.
+                             ad->onOpened = [shared] {
+                                 Log::Info("Rewarded ad opening.");
+                                 shared->PostToFrame([] {
+                                     if (!instance) return;
+                                     switch (instance->adRewardType) {
+                                         case 100:
+                                             SetInteractable(instance->ADCoinButton, false);
+                                             break;
+                                         case 200:
+                                             SetInteractable(instance->ADGameOverDoubleButton, false);
+                                             break;
+                                         case 300:
+                                             SetInteractable(instance->ADPlayAgainButton, false);
+                                             break;
+                                         default:
+                                             break;
+                                     }
+                                 });
+                             };
+                             ad->onClosed = [shared] {
+                                 Log::Info("Rewarded ad closed.");
+                                 shared->adClosedCheck.store(true);
+                                 shared->PostToFrame([] {
+                                     if (instance) SetText(instance->closeCallbackText, "clsoe callback : O");
+                                 });
+                                 shared->requestNextCheck.store(true);
+                             };
+                             ad->onFailedToShow = [shared](const std::string& message) {
+                                 Log::Error("Rewarded ad failed to show with error: " + message);
+                                 shared->PostToFrame([] {
+                                     if (!instance) return;
+                                     instance->SetAllButtons(true);
+                                     Show(instance->adPlayingPanel, false);
+                                 });
+                                 shared->requestNextCheck.store(true);
+                             };
+                             ad->onImpression = [] { Log::Info("Rewarded ad recorded an impression."); };
+                             ad->onClicked = [] { Log::Info("Rewarded ad recorded a click."); };
+                             ad->onPaid = [](long long) {};
+                             shared->DeliverLoaded(std::move(ad));
+                         });
     // The load goes on in the background.
     flags->adLoadingCheck.store(false);
 }
@@ -354,9 +353,10 @@ void AdController::WriteConsentLabel() {
     if (!adConsentStateText) return;
     const int state = SaveDataStore::Of(GetEngine()).Settings().GetInt(CONSENT_KEY, CONSENT_UNKNOWN);
     const Localization& texts = GetEngine().Service<Localization>();
-    adConsentStateText->text = texts.Translate(state == CONSENT_NON_PERSONALISED ? "Setting_AdConsent_NonPersonalised"
-                                               : state == CONSENT_PERSONALISED   ? "Setting_AdConsent_Personalised"
-                                                                                 : "Setting_AdConsent");
+    adConsentStateText->text =
+        texts.Translate(state == CONSENT_NON_PERSONALISED ? "Setting_AdConsent_NonPersonalised"
+                        : state == CONSENT_PERSONALISED   ? "Setting_AdConsent_Personalised"
+                                                          : "Setting_AdConsent");
 }
 
 }  // namespace purrfall

@@ -40,7 +40,10 @@ void HouseAdShowcaseController::Awake() {
     HouseAdNetwork::Of(engine).SetShowcase(this);
     engine.Service<StateSections>().Add(
         "houseAd",
-        [this] { return nlohmann::json{{"showing", Showing()}, {"leftSeconds", leftSeconds}, {"finished", finished}}; },
+        [this] {
+            return nlohmann::json{
+                {"showing", Showing()}, {"leftSeconds", leftSeconds}, {"finished", finished}};
+        },
         Object().Handle());
     Object().SetActive(false);
 }
@@ -79,8 +82,10 @@ void HouseAdShowcaseController::Update() {
 
 void HouseAdShowcaseController::WriteCountdown() {
     const Localization& texts = GetEngine().Service<Localization>();
-    if (Image* ring = countdownImage.Get()) ring->fillAmount = totalSeconds > 0 ? float(leftSeconds / totalSeconds) : 0.0f;
-    if (Label* l = countdownText.Get()) l->text = finished ? "" : std::to_string(int(std::ceil(leftSeconds - 1e-6)));
+    if (Image* ring = countdownImage.Get())
+        ring->fillAmount = totalSeconds > 0 ? float(leftSeconds / totalSeconds) : 0.0f;
+    if (Label* l = countdownText.Get())
+        l->text = finished ? "" : std::to_string(int(std::ceil(leftSeconds - 1e-6)));
     if (Label* l = closeText.Get())
         l->text = finished ? texts.Translate("HouseAd_RewardEarned")
                            : Replace(texts.Translate("HouseAd_RewardIn"), "{[number]}",

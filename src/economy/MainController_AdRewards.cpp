@@ -66,7 +66,8 @@ void MainController::BindAdRewards() {
     purchasedItemPopPanel_Rect.clear();
     for (int i = 0; GameObject* entry = engine.FindByName("purchasedItemPanel" + std::to_string(i)); ++i) {
         purchasedItemPanel.emplace_back(entry);
-        purchasedItemPopPanel_Rect.push_back(scene.Get<RectTransform>("purchasedItemPopPanel" + std::to_string(i)));
+        purchasedItemPopPanel_Rect.push_back(
+            scene.Get<RectTransform>("purchasedItemPopPanel" + std::to_string(i)));
     }
     if (purchasedItemPanel.empty()) scene.Object("purchasedItemPanel0");  // records the missing entry
 
@@ -109,8 +110,9 @@ void MainController::RefreshADCoinBlock() {
     Show(adCoinTimeCountText, !left);
     Show(adCoinFinished, !left);
     if (left)
-        SetText(adCoinNumberText_Text, Translate("Shop_Special1_TryNumber") + " " + std::to_string(adCoinNumber) +
-                                           "/" + std::to_string(AD_COIN_PER_DAY));
+        SetText(adCoinNumberText_Text, Translate("Shop_Special1_TryNumber") + " " +
+                                           std::to_string(adCoinNumber) + "/" +
+                                           std::to_string(AD_COIN_PER_DAY));
     else if (TimeController::instance)
         TimeController::instance->UpdateAdCoinCountText();
 }
@@ -131,7 +133,8 @@ void MainController::ResetADCoinButton() {
         adCoinNumber = AD_COIN_PER_DAY;
         // The new day and its count are one change.
         SaveBatch batch;
-        batch.WriteString("ResetTime", TimeController::CurrentTimeString()).WriteInt("ADCoinNumber", adCoinNumber);
+        batch.WriteString("ResetTime", TimeController::CurrentTimeString())
+            .WriteInt("ADCoinNumber", adCoinNumber);
         SaveDataStore::Of(GetEngine()).WriteBatch(batch);
     }
 }
@@ -162,9 +165,14 @@ void MainController::ShortcutAdButtons() {
             shortcut->SetActive(true);
             shortcut->transform.localScale = {0, 0, 1};
             if (Image* fill = shortcutAdCoinButton_Image.Get())
-                fill->fillAmount = adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - adCoinNumber) * 0.2f;
-            SetText(shortcutAdCoinButton_Text, std::to_string(adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
-            TweenManager::Of(GetEngine()).Scale(*shortcut, {1, 1, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.6f);
+                fill->fillAmount =
+                    adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - adCoinNumber) * 0.2f;
+            SetText(shortcutAdCoinButton_Text,
+                    std::to_string(adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
+            TweenManager::Of(GetEngine())
+                .Scale(*shortcut, {1, 1, 1}, 0.3f)
+                .SetEase(Ease::OutBack)
+                .SetDelay(0.6f);
         }
     }
     Show(shortcutAdNextCatBallButton, false);
@@ -236,7 +244,8 @@ void MainController::PurchaseSuccessButton(int entry) {
 Sequence MainController::PurchaseSuccessProcess(int entry) {
     Show(purchaseSuccessPanel, true);
     for (std::size_t i = 0; i < purchasedItemPanel.size(); ++i) Show(purchasedItemPanel[i], int(i) == entry);
-    GameObject* pop = std::size_t(entry) < purchasedItemPopPanel_Rect.size() && purchasedItemPopPanel_Rect[std::size_t(entry)]
+    GameObject* pop = std::size_t(entry) < purchasedItemPopPanel_Rect.size() &&
+                              purchasedItemPopPanel_Rect[std::size_t(entry)]
                           ? &purchasedItemPopPanel_Rect[std::size_t(entry)]->Object()
                           : nullptr;
     if (pop) pop->transform.localScale = {0, 0, 1};

@@ -60,7 +60,8 @@ void RegisterGameComponents(Engine& engine) {
         if (titles.size() != pictures.size() || descriptions.size() != pictures.size())
             ComponentReader::Fail("pictures", "expected as many titles and descriptions as pictures");
         std::vector<HouseAdShowcaseController::Creative> creatives;
-        for (std::size_t i = 0; i < pictures.size(); ++i) creatives.push_back({pictures[i], titles[i], descriptions[i]});
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            creatives.push_back({pictures[i], titles[i], descriptions[i]});
         return [creatives](GameObject& o) { o.AddComponent<HouseAdShowcaseController>(creatives); };
     });
     registry.Register<PanelSwitchController>("PanelSwitch");

@@ -139,11 +139,14 @@ waituntil objects.startButtonPanel.active == true timeout 8
 waituntil adverts.loadCount == 1 timeout 3
 wait 1
 expect adverts.loaded == false
-expect time.networkTimeCheck == )" + (c.errorPanel ? "false" : "true") + R"(
+expect time.networkTimeCheck == )" +
+             (c.errorPanel ? "false" : "true") + R"(
 click shortcutAdCoinButton
 expect objects.LockButtonEffectPanel.active == true
-expect objects.internetErrorPanel.active == )" + (c.errorPanel ? "true" : "false") + R"(
-expect adverts.loadCount == )" + (c.errorPanel ? "1" : "2") + R"(
+expect objects.internetErrorPanel.active == )" +
+             (c.errorPanel ? "true" : "false") + R"(
+expect adverts.loadCount == )" +
+             (c.errorPanel ? "1" : "2") + R"(
 expect objects.houseAdPanel.active == false
 expect controller.coinNumber == 200
 network on
@@ -191,12 +194,16 @@ TEST_F(AdScenario, MidnightResetsOnlyForANewDayAndHealsABadStoredTime) {
         SCOPED_TRACE(c.stored);
         Play(std::string(R"(frames 2
 savefile set ADCoinNumber int 0
-savefile set ResetTime string ")") + c.stored + R"("
-clock ")" + c.clock + R"("
+savefile set ResetTime string ")") +
+             c.stored + R"("
+clock ")" + c.clock +
+             R"("
 restart
 wait 8
-expect controller.adCoinNumber == )" + std::to_string(c.after) + R"(
-expect savefile.ADCoinNumber == )" + std::to_string(c.after) + R"(
+expect controller.adCoinNumber == )" +
+             std::to_string(c.after) + R"(
+expect savefile.ADCoinNumber == )" +
+             std::to_string(c.after) + R"(
 expect time.midnightCallPending == true
 )" + (c.after == 5 ? "expect savefile.ResetTime contains \"2026-03-05 00:00\"\n" : ""));
     }
@@ -258,7 +265,8 @@ TEST_F(AdScenario, TheResultsAdvertPaysTheGamesCoinsOnceMore) {
     Play("savefile set TopScore_H int 5000\n" + std::string(AT_START) +
          "call ResetGame 2\nwaituntil controller.gameStartCheck == true timeout 5\ndrop 0\n"
          "waituntil controller.speedModeBallDropCheck == true timeout 3\ncall AdProbe.SetGameCoins 30\n"
-         "waituntil controller.gameoverStartCheck == true timeout 4\n" + R"(waituntil objects.gameoverADPanel1.active == true timeout 20
+         "waituntil controller.gameoverStartCheck == true timeout 4\n" +
+         R"(waituntil objects.gameoverADPanel1.active == true timeout 20
 expect controller.coinNumber == 260
 click gameoverADButton1
 waituntil houseAd.finished == true timeout 3

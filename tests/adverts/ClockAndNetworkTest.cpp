@@ -111,7 +111,8 @@ TEST(ConnectivityCheck, OneGetDecidesAndTheFrameNeverWaits) {
         ConnectivityCheck check;
         const auto started = std::chrono::steady_clock::now();
         check.Start(silent.Url(), 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100)) << "Start returns at once";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100))
+            << "Start returns at once";
         while (check.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_FALSE(check.Result().value()) << "the time-out ends the silent request";
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1450));

@@ -52,19 +52,21 @@ protected:
         return done();
     }
     void Load(Outcome& out, AdRequest request = {}) {
-        network.LoadRewarded("unit", request, [this, &out](std::shared_ptr<RewardedAd> ad, const std::string& error) {
-            if (network.Settings().callbackThread && !network.OnCallbackThread()) ++out.offThread;
-            if (!ad) {
-                out.error = error;
-                ++out.failed;
-                return;
-            }
-            ad->onOpened = [&out] { ++out.opened; };
-            ad->onClosed = [&out] { ++out.closed; };
-            ad->onFailedToShow = [&out](const std::string&) { ++out.failedToShow; };
-            out.ad = std::move(ad);
-            ++out.loaded;
-        });
+        network.LoadRewarded("unit", request,
+                             [this, &out](std::shared_ptr<RewardedAd> ad, const std::string& error) {
+                                 if (network.Settings().callbackThread && !network.OnCallbackThread())
+                                     ++out.offThread;
+                                 if (!ad) {
+                                     out.error = error;
+                                     ++out.failed;
+                                     return;
+                                 }
+                                 ad->onOpened = [&out] { ++out.opened; };
+                                 ad->onClosed = [&out] { ++out.closed; };
+                                 ad->onFailedToShow = [&out](const std::string&) { ++out.failedToShow; };
+                                 out.ad = std::move(ad);
+                                 ++out.loaded;
+                             });
     }
 
     Engine engine;
@@ -160,8 +162,9 @@ TEST_F(HouseAdNetworkTest, WithoutAThreadCallbacksRunInsideAdvance) {
 TEST_F(HouseAdNetworkTest, TheRequestCarriesTheConsentAndTheFirstRunWaitsForTheAnswer) {
     std::function<void(int)> answer;
     std::atomic<int> completed{0};
-    network.Initialize("app", CONSENT_UNKNOWN, [&](std::function<void(int)> a) { answer = std::move(a); },
-                       [&](const std::string&) { ++completed; });
+    network.Initialize(
+        "app", CONSENT_UNKNOWN, [&](std::function<void(int)> a) { answer = std::move(a); },
+        [&](const std::string&) { ++completed; });
     ASSERT_TRUE(answer);
     for (int frame = 0; frame < 60; ++frame) network.Advance(1.0 / 60.0);
     EXPECT_EQ(completed.load(), 0) << "the step waits for the player";

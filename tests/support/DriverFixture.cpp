@@ -51,7 +51,8 @@ DriverFixture::DriverFixture() {
     // The first-run advert consent question would cover the start panel of every scenario; a test of it
     // writes its own configuration.
     std::filesystem::create_directories(DataDir());
-    std::ofstream(std::filesystem::path(DataDir()) / "config.json") << R"({"adverts": {"askConsent": false}})";
+    std::ofstream(std::filesystem::path(DataDir()) / "config.json")
+        << R"({"adverts": {"askConsent": false}})";
 }
 
 DriverFixture::~DriverFixture() {

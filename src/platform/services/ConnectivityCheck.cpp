@@ -62,7 +62,7 @@ bool ConnectivityCheck::Get(const std::string& url, double timeoutSeconds) {
 }
 
 void ConnectivityCheck::Start(const std::string& address, double timeoutSeconds) {
-    if (running.load()) return;  // the check under way answers for this request too
+    if (running.load()) return;            // the check under way answers for this request too
     if (worker.joinable()) worker.join();  // already finished: returns at once
     running.store(true);
     worker = std::thread([this, address, timeoutSeconds] {

@@ -36,7 +36,9 @@ public:
     Ad(HouseAdNetwork& network, HouseAdCreative creative) : network(network), creative(std::move(creative)) {}
 
     bool CanShowAd() const override { return !shown.load() && !destroyed.load(); }
-    void Show(std::function<void()> onReward) override { network.ShowAd(shared_from_this(), std::move(onReward)); }
+    void Show(std::function<void()> onReward) override {
+        network.ShowAd(shared_from_this(), std::move(onReward));
+    }
     void Destroy() override { destroyed.store(true); }
     std::string ResponseId() const override { return creative.responseId; }
     std::string ResponseDescription() const override {
@@ -63,7 +65,8 @@ public:
 
 class HouseAdNetwork::Session : public HouseAdSession {
 public:
-    Session(std::shared_ptr<Ad> ad, std::function<void()> onReward) : ad(std::move(ad)), onReward(std::move(onReward)) {}
+    Session(std::shared_ptr<Ad> ad, std::function<void()> onReward)
+        : ad(std::move(ad)), onReward(std::move(onReward)) {}
 
     void Finished() override {
         if (closed || rewarded) return;
@@ -240,7 +243,8 @@ void HouseAdNetwork::Initialize(const std::string& appId, int storedConsent, Con
     });
 }
 
-void HouseAdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& request, LoadCallback callback) {
+void HouseAdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& request,
+                                  LoadCallback callback) {
     int number;
     {
         std::lock_guard lock(mutex);
@@ -308,7 +312,8 @@ int HouseAdNetwork::GetConsentState() const {
 
 void HouseAdNetwork::SetConsentState(int state) {
     std::lock_guard lock(mutex);
-    consentState = state == CONSENT_PERSONALISED || state == CONSENT_NON_PERSONALISED ? state : CONSENT_UNKNOWN;
+    consentState =
+        state == CONSENT_PERSONALISED || state == CONSENT_NON_PERSONALISED ? state : CONSENT_UNKNOWN;
 }
 
 AdRequest HouseAdNetwork::LastRequest() const {

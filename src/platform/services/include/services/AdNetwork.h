@@ -58,7 +58,8 @@ public:
 
     virtual void SetLogging(bool on) = 0;
     // Starts the network for the application id. When the consent state is unknown, prompt is called (on
-    // the main thread) and the step waits for its answer; onComplete then gets the consent step's result text.
+    // the main thread) and the step waits for its answer; onComplete then gets the consent step's result
+    // text.
     virtual void Initialize(const std::string& appId, int storedConsent, ConsentPrompt prompt,
                             std::function<void(const std::string& status)> onComplete) = 0;
     // Loads one rewarded advert; the callback gets the advert, or none and the error text.

@@ -9,7 +9,8 @@
 // Time: the network's clock is advanced by the game once a frame (Advance, unscaled seconds), so a delay of
 // one second is sixty frames on every machine, headless or not. Callbacks and events are delivered on the
 // network's own thread as soon as they are due (or inside Advance with the single-threaded fallback,
-// settings.callbackThread = false). Destroying the network stops its thread; what is still pending is dropped.
+// settings.callbackThread = false). Destroying the network stops its thread; what is still pending is
+// dropped.
 //
 // One per engine: HouseAdNetwork::Of(engine). Main-thread calls: Configure, Advance, SetShowcase and the
 // AdNetwork operations; the showcase reports through its HouseAdSession on the main thread.
