@@ -196,7 +196,7 @@ def setting_consent_button():
 
 def ad_coin_block():
     """The shop's coin advert: 40 fish, five a day; when they are used up the countdown to midnight."""
-    return obj("adCoinBlock", rect(size=(960, 300)), [image("ui/panel_small.svg")], [
+    return obj("adCoinBlock", rect(size=(940, 300)), [image("ui/panel_small.svg")], [
         obj("adCoinBlockIcon", rect(pos=(-340, 0), size=(170, 170)), [image("ui/fish_coin.svg", raycast=False)]),
         obj("adCoinBlockTitle", rect(pos=(40, 90), size=(560, 70)),
             [label(term="Shop_Special1_Title", size=46, color=INK, bold=True, align="left", wrap=False)]),
