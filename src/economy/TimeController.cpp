@@ -81,6 +81,7 @@ void TimeController::Awake() {
                                   {"address", address},
                                   {"nextResetTime", DeviceClock::Format(nextResetTime)},
                                   {"midnightCallPending", IsInvoking("MidnightRefresh")},
+                                  {"midnightCallNumber", midnightCallNumber},
                                   {"shopOpenCheck", shopOpenCheck}};
         },
         Object().Handle());
@@ -112,19 +113,22 @@ Sequence TimeController::ConnectionCheckProcess() {
 
 void TimeController::ScheduleDailyReset() {
     CancelInvoke("MidnightRefresh");
-    if (nextResetTime <= CurrentTime()) {
-        nextResetTime = ResetTime();
-        ShopRefresh();
-    }
+    if (nextResetTime <= CurrentTime()) ShopRefresh();
     nextResetTime = ResetTime();
     const auto left = std::chrono::duration<float>(nextResetTime - CurrentTime()).count();
     Invoke("MidnightRefresh", std::max(left, 0.0f));
 }
 
 void TimeController::MidnightRefresh() {
+    ++midnightCallNumber;
     ShopRefresh();
-    // Game time may run ahead of the clock: the next call covers what is left of the day, or the next day.
-    ScheduleDailyReset();
+    // On time, the call for the next midnight follows. Early (game time ran ahead of the clock during play)
+    // the day check found the same date; the next shop opening or return from the background resets.
+    if (nextResetTime <= CurrentTime()) {
+        nextResetTime = ResetTime();
+        const auto left = std::chrono::duration<float>(nextResetTime - CurrentTime()).count();
+        Invoke("MidnightRefresh", std::max(left, 0.0f));
+    }
 }
 
 void TimeController::ShopRefresh() {

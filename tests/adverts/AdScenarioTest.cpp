@@ -154,6 +154,46 @@ network on
     }
 }
 
+TEST_F(AdScenario, AShowThatFailsPaysNothingGivesTheButtonsBackAndLoadsAgain) {
+    Configure(R"("showFailureRate": 1)");
+    Play(std::string(AT_START) + R"(expect adverts.loadCount == 1
+click shortcutAdCoinButton
+waituntil adverts.loadCount == 2 timeout 1
+expect objects.houseAdPanel.active == false
+expect objects.adPlayingPanel.active == false
+expect objects.shortcutAdCoinButton.interactable == true
+expect controller.coinNumber == 200
+expect controller.adCoinNumber == 5
+)");
+}
+
+// The midnight call counts game time, which runs at 1.25 during play: it fires before midnight and finds
+// the same date; the count comes back with the return from the background.
+TEST_F(AdScenario, AMidnightCallThatFiresEarlyDuringPlayResetsNothingUntilTheReturnFromTheBackground) {
+    Play(R"(frames 2
+savefile set TutorialCheck bool true
+savefile set ADCoinNumber int 0
+savefile set ResetTime string "2026-03-01 09:00:00"
+clock "2026-03-01 23:59:30"
+restart
+waituntil objects.startButtonPanel.active == true timeout 8
+call ResetGame 1
+waituntil controller.gameStartCheck == true timeout 5
+expect timeScale == 1.25
+waituntil deviceClock == "2026-03-01 23:59:57" timeout 30
+expect time.midnightCallNumber == 1
+expect controller.adCoinNumber == 0
+expect time.midnightCallPending == false
+waituntil deviceClock == "2026-03-02 00:00:03" timeout 10
+expect controller.adCoinNumber == 0
+app background
+app foreground
+expect controller.adCoinNumber == 5
+expect time.midnightCallPending == true
+expect time.nextResetTime == "2026-03-03 00:00:00"
+)");
+}
+
 TEST_F(AdScenario, FiveCoinAdvertsADayAndTheCountIsBackAfterMidnight) {
     Play(R"(frames 2
 savefile set ADCoinNumber int 1

@@ -2,9 +2,10 @@
 // ("yyyy-MM-dd HH:mm:ss"), whether a new day has begun since a stored time, the next local midnight, the
 // shop's countdown to it, and a connectivity check (one GET with a time-out on a worker thread).
 //
-// At midnight the shop refresh runs by itself (a timed call on game time, so during play it may fire early;
-// then the day check finds the same date, resets nothing, and the call is set again for what is left of the
-// day), and again when the app returns from the background.
+// At midnight the shop refresh runs by itself: a timed call on game time, so during play (time scale 1.25)
+// it fires early, the day check finds the same date and nothing resets until the next shop opening or the
+// return from the background; a call that fires on time sets the one for the next midnight. The return from
+// the background refreshes at once when midnight passed meanwhile.
 #pragma once
 
 #include <string>
@@ -46,7 +47,7 @@ public:
     void ConnectionManuallyCheck();
     void ScheduleDailyReset();
     void UpdateAdCoinCountText();
-    // The timed call at midnight: the shop refresh, then the next call.
+    // The timed call at midnight: the shop refresh, and when midnight has come, the next call.
     void MidnightRefresh();
 
 protected:
@@ -65,6 +66,7 @@ private:
     std::string address;
     double timeoutSeconds = 5.0;
     bool checkRunning = false;
+    int midnightCallNumber = 0;  // how often the timed call has fired (the driver's state)
 };
 
 }  // namespace purrfall
