@@ -16,6 +16,7 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/QuitRequest.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
 #include "ui/PictureCache.h"
@@ -236,6 +237,7 @@ void App::StepFrame(double seconds, bool render) {
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
     if (window && renderer && render) SDL_RenderPresent(renderer);
+    if (QuitRequest::Of(*engine).Requested()) RequestQuit();
 }
 
 int App::Run() {

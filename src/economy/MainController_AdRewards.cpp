@@ -61,7 +61,6 @@ void MainController::BindAdRewards() {
     shortcutAdCoinButton_Text = scene.Get<Label>("shortcutAdCoinButtonText");
     PURRFALL_BIND_OBJECT(purchaseSuccessPanel);
     PURRFALL_BIND_OBJECT(purchaseSuccessOKButton);
-    loadingPanel = Ref<GameObject>(engine.FindByName("loadingPanel"));
     purchasedItemPanel.clear();
     purchasedItemPopPanel_Rect.clear();
     for (int i = 0; GameObject* entry = engine.FindByName("purchasedItemPanel" + std::to_string(i)); ++i) {

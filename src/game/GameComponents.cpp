@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "audio/BlinkController.h"
+#include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
@@ -11,11 +13,57 @@
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/ProfileDirectGoButton.h"
+#include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
 #include "shell/BackButtonController.h"
+#include "shell/LoadingPanelController.h"
+#include "shell/MainFooterButtonController.h"
 #include "shell/PanelSwitchController.h"
+#include "shell/ScreenSafeAreaController.h"
 
 namespace purrfall {
+
+namespace {
+// The frame around the game and the feedback effects.
+void RegisterShellComponents(ComponentRegistry& registry) {
+    registry.Register("MainFooterButtonController", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        auto panels = r.Strings("mainPanel");
+        auto texts = r.Strings("mainText");
+        return [panels, texts](GameObject& o) { o.AddComponent<MainFooterButtonController>(panels, texts); };
+    });
+    registry.Register("ScreenSafeAreaController", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        ScreenSafeAreaController::Setup s;
+        s.mainCanvas = r.Strings("mainCanvas");
+        s.mainCamera = r.String("mainCamera", "Main Camera");
+        s.wall_L = r.String("wall_L", "");
+        s.wall_R = r.String("wall_R", "");
+        s.panel = r.Strings("panel");
+        return [s](GameObject& o) { o.AddComponent<ScreenSafeAreaController>(s); };
+    });
+    registry.Register<LoadingPanelController>("LoadingPanelController");
+    registry.Register("BlinkController", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const float duration = r.Float("blinkDuration", 0.25f);
+        return [duration](GameObject& o) { o.AddComponent<BlinkController>().blinkDuration = duration; };
+    });
+    registry.Register<ButtonEffectController>("ButtonEffectController");
+    registry.Register("EventIconVibration", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::string icon = r.String("iconImage", "");
+        return [icon](GameObject& o) { o.AddComponent<EventIconVibration>(icon); };
+    });
+    registry.Register<EffectPopAnimationController>("EffectPopAnimationController");
+    registry.Register<UIEffectPopAnimationController>("UIEffectPopAnimationController");
+    registry.Register("DestroyAfterAnimation", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::string state = r.String("state", "");
+        return [state](GameObject& o) { o.AddComponent<DestroyAfterAnimation>(state); };
+    });
+    registry.Register<ProfilePanelController>("ProfilePanelController");
+    registry.Register("ProfileDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::string item = r.String("profileItemName", "");
+        return [item](GameObject& o) { o.AddComponent<ProfileDirectGoButton>(item); };
+    });
+}
+}  // namespace
 
 void RegisterGameComponents(Engine& engine) {
     ComponentRegistry& registry = ComponentRegistry::Of(engine);
@@ -80,6 +128,7 @@ void RegisterGameComponents(Engine& engine) {
         }
         return [apart](GameObject& o) { o.AddComponent<PhysicsLayersController>(apart); };
     });
+    RegisterShellComponents(registry);
     RegisterBallComponents(registry);
 }
 

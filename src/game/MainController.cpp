@@ -68,6 +68,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterShellMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -89,6 +90,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     ChooseLanguage();
     NoteInstallAndVersion();
+    CheckHaptics();
     LoadSaveData();
     FillPools();
 }
@@ -184,6 +186,11 @@ void MainController::BindScene() {
     guidelineButtonXImage = optional("guidelineButtonXImage");
     PguidelineButtonXImage = optional("PguidelineButtonXImage");
     guideLine = optional("guideLine");
+    vibrationButton = optional("vibrationButton");
+    PvibrationButton = optional("PvibrationButton");
+    languagePanel = optional("languagePanel");
+    exitPanel = optional("exitPanel");
+    loadingPanel = optional("loadingPanel");
 }
 
 void MainController::After(float delay, std::function<void()> action) {
@@ -298,8 +305,9 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(),
-                         playAgainPanel.Get(), diskFullPanel.Get(), settingPanel.Get()})
+    for (auto* hidden :
+         {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+          diskFullPanel.Get(), settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());

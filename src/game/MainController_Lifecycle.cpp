@@ -15,6 +15,7 @@
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
 #include "physics/Rigidbody2D.h"
+#include "services/Haptics.h"
 #include "tween/Tween.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -549,10 +550,9 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
-    if (Sound()) {
-        Sound()->BgSfxStop();
-        Sound()->UhohSound();
-    }
+    if (Sound()) Sound()->BgSfxStop();
+    Haptics::Of(engine).Play(HapticType::Failure);
+    if (Sound()) Sound()->UhohSound();
     if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4)
         co_await WaitPool::Seconds(1.0f);
 

@@ -154,10 +154,9 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
         const int i = TakeNext(effectPopIndex, int(effectPops.size()));
         if (GameObject* effect = effectPops[std::size_t(i)].Get()) {
             effect->SetPosition(position);
-            // From the resting scale of 100: a pop reused before its animation parked it must not keep
-            // growing.
-            const float scale = 100.0f * (float(level) + 1.5f) * 0.25f;
-            effect->transform.localScale = {scale, scale, scale};
+            // The end of its animation parks the effect at its resting scale of 100 (MoveOrigin), so its
+            // current scale is the one to grow from.
+            effect->transform.localScale = effect->transform.localScale * ((float(level) + 1.5f) * 0.25f);
             if (Animator* animator = effectPopAnimators[std::size_t(i)].Get()) animator->SetTrigger("Start");
         }
     }

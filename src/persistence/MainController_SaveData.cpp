@@ -227,8 +227,7 @@ void MainController::LoadSteps() {
     adCoinNumber = file.ReadInt("ADCoinNumber");
 
     vibrationStatus = file.ReadIntOr("VibrationSetting", 1) == 1 ? 1 : 0;
-    ShowObject(vibrationButtonXImage, vibrationStatus == 0);
-    ShowObject(PvibraionButtonXImage, vibrationStatus == 0);
+    ApplyVibrationStatus();
 
     guideLineActiveCheck = file.ReadBoolOr("GuidelineSetting", true);
     ShowObject(guidelineButtonXImage, !guideLineActiveCheck);

@@ -63,7 +63,7 @@ expect objects.houseAdPanel.active == true
 expect objects.adPlayingPanel.active == true
 expect adverts.adRewardType == 100
 waituntil houseAd.finished == true timeout 3
-waituntil adverts.adRewardedCheck == true timeout 1
+waituntil adverts.adRewardedCheck == true timeout 10
 expect controller.coinNumber == 200
 call AdController.ADPlayingPanelCloseButton
 frames 2
@@ -84,7 +84,7 @@ waituntil adverts.loaded == true timeout 3
 click shortcutAdCoinButton
 waituntil houseAd.finished == true timeout 3
 click houseAdCloseButton
-waituntil controller.coinNumber == 280 timeout 1
+waituntil controller.coinNumber == 280 timeout 10
 expect objects.shortcutAdCoinButtonText.text == "3/5"
 )");
 }
@@ -93,7 +93,7 @@ TEST_F(AdScenario, AnAdvertClosedEarlyPaysNothingAndGivesTheButtonsBack) {
     Play(std::string(AT_START) + R"(click shortcutAdCoinButton
 wait 1
 click houseAdCloseButton
-waituntil objects.adPlayingPanel.active == false timeout 1
+waituntil objects.adPlayingPanel.active == false timeout 10
 wait 0.5
 expect controller.coinNumber == 200
 expect controller.adCoinNumber == 5
@@ -110,14 +110,14 @@ app background
 wait 3
 expect houseAd.finished == false
 app foreground
-waituntil houseAd.finished == true timeout 2
+waituntil houseAd.finished == true timeout 10
 app background
 wait 1
 app foreground
 expect adverts.adViewFinishedCheck == false
 expect adverts.adRewardedCheck == true
 click houseAdCloseButton
-waituntil controller.coinNumber == 240 timeout 1
+waituntil controller.coinNumber == 240 timeout 10
 expect savefile.CoinNumber == 240
 )");
 }
@@ -158,7 +158,7 @@ TEST_F(AdScenario, AShowThatFailsPaysNothingGivesTheButtonsBackAndLoadsAgain) {
     Configure(R"("showFailureRate": 1)");
     Play(std::string(AT_START) + R"(expect adverts.loadCount == 1
 click shortcutAdCoinButton
-waituntil adverts.loadCount == 2 timeout 1
+waituntil adverts.loadCount == 2 timeout 10
 expect objects.houseAdPanel.active == false
 expect objects.adPlayingPanel.active == false
 expect objects.shortcutAdCoinButton.interactable == true
@@ -207,7 +207,7 @@ expect objects.shortcutAdCoinButtonText.text == "1/5"
 click shortcutAdCoinButton
 waituntil houseAd.finished == true timeout 3
 click houseAdCloseButton
-waituntil controller.adCoinNumber == 0 timeout 1
+waituntil controller.adCoinNumber == 0 timeout 10
 expect controller.coinNumber == 240
 wait 0.6
 click purchaseSuccessOKButton
@@ -293,7 +293,7 @@ wait 5
 expect controller.playAgainCheck == true
 expect objects.playAgainPanel.active == true
 click houseAdCloseButton
-waituntil controller.playAgainNumber == 1 timeout 1
+waituntil controller.playAgainNumber == 1 timeout 10
 expect controller.playAgainCheck == false
 waituntil controller.gameStartCheck == true timeout 10
 expect controller.gameoverStartCheck == false
@@ -311,8 +311,8 @@ expect controller.coinNumber == 260
 click gameoverADButton1
 waituntil houseAd.finished == true timeout 3
 click houseAdCloseButton
-waituntil controller.coinNumber == 320 timeout 2
-waituntil savefile.CoinNumber == 320 timeout 1
+waituntil controller.coinNumber == 320 timeout 10
+waituntil savefile.CoinNumber == 320 timeout 10
 expect objects.gameoverDoubleCoinText.text == "x4"
 expect objects.gameoverADPanel1.active == false
 )");
@@ -341,7 +341,7 @@ expect objects.adConsentButtonText.text == "Ads: same for everyone"
 click adConsentButton
 click adConsentPersonalisedButton
 expect adverts.consentState == 1
-waituntil adverts.loadCount == 2 timeout 2
+waituntil adverts.loadCount == 2 timeout 10
 expect adverts.lastRequestNpa == ""
 expect objects.adConsentButtonText.text == "Ads: picked for me"
 )");

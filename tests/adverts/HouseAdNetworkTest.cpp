@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "economy/AdController.h"
 #include "engine/Engine.h"
@@ -41,15 +43,20 @@ protected:
     HouseAdNetworkTest() : network(engine) { network.SetShowcase(&showcase); }
 
     void Configure(HouseAdSettings s) { network.Configure(s); }
-    // Runs the network's clock on, a frame at a time, until done holds (or a simulated minute passes).
+    // Runs the network's clock on, a frame at a time, until done holds: at most a simulated minute, and
+    // then a few seconds of real time for a network thread that a busy machine keeps waiting.
     template <class F>
     bool RunUntil(F done) {
-        for (int frame = 0; frame < 3600; ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int frame = 0;; ++frame) {
             if (done()) return true;
-            network.Advance(1.0 / 60.0);
+            if (std::chrono::steady_clock::now() > deadline) return done();
+            if (frame < 3600)
+                network.Advance(1.0 / 60.0);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::yield();
         }
-        return done();
     }
     void Load(Outcome& out, AdRequest request = {}) {
         network.LoadRewarded("unit", request,

@@ -4,6 +4,9 @@ start panel with the four mode buttons, the main header and footer, the settings
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
 import ad_panels
+from deco_panels import deco_panel
+from shell_panels import exit_panel, language_panel, loading_panel, profile_panel, profile_shortcuts, setting_panel
+from shop_panels import shop_panel
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -38,6 +41,14 @@ def controllers():
         {"type": "MainController"},
         {"type": "PhysicsLayers", "apart": [[ZONE_LAYER, l] for l in range(32) if l != SETTLED_LAYER]},
         {"type": "BackButtonController"},
+        {"type": "MainFooterButtonController",
+         "mainPanel": ["shopPanel", "decoPanel", "startPanel", "profilePanel", "settingPanel"],
+         "mainText": ["footerShopSelected", "footerDecoSelected", "footerHomeSelected", "footerProfileSelected",
+                      "footerSettingSelected"]},
+        {"type": "ScreenSafeAreaController", "mainCanvas": ["Canvas", "PlayCanvas", "DiscoverCanvas"],
+         "mainCamera": "Main Camera", "wall_L": "wallRimLeft", "wall_R": "wallRimRight",
+         "panel": ["gameoverSafeAreaPanel"]},
+        {"type": "BlinkController", "blinkDuration": 0.25},
         dict({"type": "SoundManager"}, **SOUNDS),
         {"type": "ResourceController",
          "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
@@ -116,9 +127,11 @@ def pause_panel():
     for i, (name, icon, method, mark) in enumerate([
             ("PsoundButton", "music", "SoundOnOffButton", "PsoundButtonXImage"),
             ("PeffectButton", "sound", "EffectOnOffButton", "PeffectButtonXImage"),
-            ("PcatsoundButton", "voice", "CatsoundOnOffButton", "PcatsoundButtonXImage")]):
-        toggles += round_button(name, icon, "blue", (-200 + 200 * i, -20), method, "GameController", mark=mark,
-                                size=130)
+            ("PcatsoundButton", "voice", "CatsoundOnOffButton", "PcatsoundButtonXImage"),
+            ("PvibrationButton", "vibration", "VibarationButton", "PvibraionButtonXImage"),
+            ("PguidelineButton", "guideline", "GuidelineButton", "PguidelineButtonXImage")]):
+        toggles.append(obj(name + "Holder", rect(size=(160, 150)), children=round_button(
+            name, icon, "blue", (0, 0), method, "GameController", mark=mark, size=124)))
     return obj("pausePanel", fill(), [image(color=DIM)], [
         obj("pauseInnerPanel", rect(pos=(0, 40), size=(960, 1000)), [image("ui/panel_medium.svg")], [
             obj("pauseRibbon", rect(pos=(0, 470), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
@@ -127,7 +140,10 @@ def pause_panel():
             obj("pauseGameModeTitleText", rect(pos=(0, 300), size=(820, 90)), [label("", size=58, color=INK, bold=True)]),
             obj("pauseGameModeDescriptionText", rect(pos=(0, 170), size=(800, 150)),
                 [label("", size=38, color=INK_SOFT)]),
-            *toggles,
+            # A switch the device cannot use (vibration without rumble) leaves the row closed up.
+            obj("pauseToggles", rect(pos=(0, -20), size=(800, 150)),
+                [{"type": "LayoutGroup", "direction": "horizontal", "stretchChildren": False, "fitContent": True}],
+                toggles),
             *wide_button("pauseResumeButton", "yellow", (0, -220), "Basic_Resume", "ResumeGame", "GameController"),
             *wide_button("pauseQuitButton", "grey", (0, -380), "Pause_QuitGame", "RetryGame", "GameController"),
         ]),
@@ -233,6 +249,14 @@ def title_panel():
     ])
 
 
+def pulsing(parts):
+    """The button of a wide button (not its shadow) swells gently while it shows."""
+    for part in parts:
+        if any(c.get("type") == "Button" for c in part.get("components", [])):
+            part["components"].append({"type": "ButtonEffectController"})
+    return parts
+
+
 def start_panel():
     cats, effects = [], []
     for i, (x, y, s) in enumerate([(-310, 330, 240), (0, 370, 270), (310, 330, 240)], start=1):
@@ -252,10 +276,11 @@ def start_panel():
                                 [image("ui/badge_new.svg", raycast=False)], active=False))
         buttons.append(obj(f"{mode}Button", rect(pos=(x, 0), size=(220, 220)),
                            [image("ui/" + picture), button("PlayModeButton", "GameController", number)], children))
-        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -148), size=(250, 56)),
-                           [label(term=title, size=33, color=INK, bold=True, wrap=False)]))
+        buttons.append(obj(f"{mode}ModeName", rect(pos=(x, -148), size=(260, 56)),
+                           [label(term=title, size=32, color=INK, bold=True, wrap=False)]))
         buttons.extend(label_pair(f"{mode}TopScoreText", (x, -205), (250, 56), 36, front=GOLD, depth=4,
                                   text="TOP 0"))
+    buttons.extend(profile_shortcuts(MODE_X))
 
     inner = []
     for number, (mode, picture, title, description, lock) in enumerate(MODES, start=1):
@@ -265,8 +290,8 @@ def start_panel():
                                  [label(term=title, size=58, color=INK, bold=True)]),
                              obj(f"{mode}ModeDescription", rect(pos=(0, 20), size=(780, 130)),
                                  [label(term=description, size=38, color=INK_SOFT)]),
-                             *wide_button(f"{mode}PlayButton", "yellow", (0, -120), "Basic_Play", "ResetGame",
-                                          "GameController", number, size=(420, 130)),
+                             *pulsing(wide_button(f"{mode}PlayButton", "yellow", (0, -120), "Basic_Play",
+                                                  "ResetGame", "GameController", number, size=(420, 130))),
                          ], active=number == 1))
         if lock:
             inner.append(obj(f"{mode}ModeLockPanel", rect(pos=(0, -440), size=(960, 400)),
@@ -291,7 +316,8 @@ def start_panel():
 def main_header():
     return obj("mainHeaderPanel", band("top", 200), children=[
         obj("mainHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 200)), children=[
-            *round_button("catfishPlusButton", "plus", "green", (-100, 0), "ButtonSound", "GameController", size=80),
+            *round_button("catfishPlusButton", "plus", "green", (-100, 0), "ChangePanel", "GameController", arg=0,
+                          size=80),
             obj("headerCoinPill", rect(pos=(-330, 0), size=(340, 100)),
                 [image(color="#ffffffe6", cornerRadius=50)], [
                     obj("headerCoinIcon", rect(pos=(-130, 0), size=(96, 96)), [image("ui/fish_coin.svg", raycast=False)]),
@@ -303,51 +329,47 @@ def main_header():
 
 
 def main_footer():
+    """The five main panels' buttons; the one on show is yellow and captioned (its "Selected" group)."""
     buttons = []
-    specs = [("footerShopButton", "shop", "Main_Footer_Shop"), ("footerDecoButton", "deco", "Main_Footer_Deco"),
-             ("footerHomeButton", "home", "Main_Footer_Home"), ("footerProfileButton", "profile", "Main_Footer_Profile"),
-             ("footerSettingButton", "settings", "Main_Footer_Setting")]
-    for i, (name, icon, caption) in enumerate(specs):
-        x = -400 + 200 * i
-        if name == "footerSettingButton":
-            buttons += round_button(name, icon, "grey", (x, 30), "Show", "settingPanel", caption=caption, size=140)
-        else:
-            buttons += round_button(name, icon, "yellow" if icon == "home" else "grey", (x, 30), "ButtonSound",
-                                    "GameController", caption=caption, size=140)
+    specs = [("footerShopButton", "shop", "Main_Footer_Shop", [("ChangePanel", 0)]),
+             ("footerDecoButton", "deco", "Main_Footer_Deco", [("ChangePanel", 1)]),
+             ("footerHomeButton", "home", "Main_Footer_Home", [("ChangePanel", 2)]),
+             ("footerProfileButton", "profile", "Main_Footer_Profile", [("ChangePanel", 3), ("ProfilePanelButton", None)]),
+             ("footerSettingButton", "settings", "Main_Footer_Setting", [("ChangePanel", 4), ("SettingPanelButton", None)])]
+    for i, (name, icon, caption, calls) in enumerate(specs):
+        x, size = -400 + 200 * i, 140
+        on_click = [{"method": "ButtonSound", "target": "GameController"}]
+        for method, arg in calls:
+            call = {"method": method, "target": "profilePanel" if method == "ProfilePanelButton" else "GameController"}
+            if arg is not None:
+                call["arg"] = arg
+            on_click.append(call)
+        selected = name.replace("Button", "Selected")
+        buttons += [
+            obj(name + "Shadow", rect(pos=(x, 20), size=(size, size)), [image("ui/button_round_shadow.svg", raycast=False)]),
+            obj(name, rect(pos=(x, 30), size=(size, size)), [image("ui/button_round_grey.svg"),
+                                                            {"type": "Button", "onClick": on_click}], [
+                obj(selected, rect(size=(size, size)), children=[
+                    obj(selected + "Face", rect(size=(size, size)), [image("ui/button_round_yellow.svg", raycast=False)]),
+                    obj(selected + "Caption", rect(pos=(0, -size * 0.5 - 34), size=(250, 56)),
+                        [label(term=caption, size=34, color=INK, bold=True, wrap=False)]),
+                ], active=False),
+                obj(name + "Icon", rect(size=(size * 0.55, size * 0.55)), [image("ui/icons/" + icon + ".svg", INK,
+                                                                                 raycast=False)]),
+            ]),
+        ]
     return obj("mainFooterPanel", band("bottom", 350), children=[
         obj("mainFooterInfoPanel", rect(pos=(0, -175), size=(1080, 300), anchor=(0.5, 1)),
             [image(color="#ffffffcc", cornerRadius=60)], buttons),
     ], active=False)
 
 
-def setting_panel():
-    rows = []
-    switches = [("soundButton", "music", "Setting_Music", "SoundOnOffButton", "soundButtonXImage"),
-                ("effectButton", "sound", "Setting_Effect", "EffectOnOffButton", "effectButtonXImage"),
-                ("catsoundButton", "voice", "Setting_CatSound", "CatsoundOnOffButton", "catsoundButtonXImage")]
-    for i, (name, icon, caption, method, mark) in enumerate(switches):
-        rows += round_button(name, icon, "blue", (-260 + 260 * i, 150), method, "GameController", mark=mark,
-                             caption=caption, size=170)
-    return obj("settingPanel", fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
-        obj("settingInnerPanel", rect(pos=(0, 60), size=(960, 900)), [image("ui/panel_medium.svg")], [
-            obj("settingTitleRibbon", rect(pos=(0, 420), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
-                [obj("settingTitleText", rect(pos=(0, 12), size=(520, 90)),
-                     [label(term="Setting_Title", size=56, color=WHITE, bold=True)])]),
-            *rows,
-            *ad_panels.setting_consent_button(),
-            obj("versionText", rect(pos=(0, -330), size=(600, 60)), [label("v", size=34, color=INK_SOFT)]),
-            *wide_button("settingCloseButton", "green", (0, -200), "Basic_Close", "Hide", "settingPanel",
-                         size=(400, 130)),
-        ]),
-    ], active=False)
-
-
 def notice(name, term, method="Hide"):
     return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
-        obj(name + "Card", rect(pos=(0, 0), size=(840, 520)), [image("ui/panel_small.svg")], [
-            obj(name + "Caution", rect(pos=(0, 150), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
-            obj(name + "Text", rect(pos=(0, 10), size=(720, 150)), [label(term=term, size=42, color=INK)]),
-            *wide_button(name + "OkButton", "yellow", (0, -160), "Basic_OK", method, name, size=(360, 120)),
+        obj(name + "Card", rect(pos=(0, 0), size=(840, 580)), [image("ui/panel_small.svg")], [
+            obj(name + "Caution", rect(pos=(0, 190), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
+            obj(name + "Text", rect(pos=(0, 25), size=(740, 210)), [label(term=term, size=42, color=INK)]),
+            *wide_button(name + "OkButton", "yellow", (0, -195), "Basic_OK", method, name, size=(360, 120)),
         ]),
     ], active=False)
 
@@ -372,15 +394,21 @@ def scene():
         result_panel(),
         play_start_panel(),
         pause_panel(),
+        shop_panel(),
+        deco_panel(),
+        profile_panel(),
+        setting_panel(),
         main_header(),
         main_footer(),
-        setting_panel(),
         obj("coinEffectPanel", fill()),
         obj("scoreEffectPanel", fill()),
         title_panel(),
         logo_panel(),
         lock_notice(),
         notice("diskFullPanel", "Notice_DiskFull"),
+        language_panel(),
+        exit_panel(),
+        loading_panel(),
         *ad_panels.canvas_panels(),
         obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),
     ])

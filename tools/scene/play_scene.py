@@ -84,7 +84,9 @@ def templates():
         {"type": "Animator", "clips": {"Start": {
             "length": 0.35,
             "tracks": [{"property": "scale", "keys": [[0, 0.4], [0.35, 1.3]]},
-                       {"property": "alpha", "keys": [[0, 1], [0.35, 0]]}]}}},
+                       {"property": "alpha", "keys": [[0, 1], [0.35, 0]]}],
+            "events": [{"time": 0.35, "method": "MoveOrigin"}]}}},
+        {"type": "EffectPopAnimationController"},
     ])
     coin = obj("coinText_pop_Prefab", rect(pos=(0, 4000), size=(200, 110)), children=[
         obj("Image", rect(pos=(0, 90), size=(200, 110)), [image("ui/coin_pop.svg", raycast=False)]),

@@ -8,6 +8,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/EventSystem.h"
 #include "ui/Label.h"
+#include "ui/LayoutGroup.h"
 #include "ui/Picture.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"
@@ -76,7 +77,11 @@ nlohmann::json DriverUi::Describe(const GameObject& object) {
     }
     o["scale"] = object.transform.localScale.x;
     o["alpha"] = ui::DrawnAlpha(object);
-    if (const Label* label = object.GetComponent<Label>()) o["text"] = label->text;
+    if (const Label* label = object.GetComponent<Label>()) {
+        o["text"] = label->text;
+        // Measuring renders into the label's own cache; what it shows does not change.
+        o["overflow"] = const_cast<Label*>(label)->Overflows();
+    }
     if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
     return o;
 }
@@ -112,6 +117,11 @@ std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name
         why = "there is no object named " + name;
         return std::nullopt;
     }
+    // A panel shown since the last frame's layout is tapped where it will be drawn, as the event system
+    // lays out before it takes a press.
+    GameObject* root = const_cast<GameObject*>(object);
+    while (root->Parent()) root = root->Parent();
+    if (RectTransform* rootRect = root->GetComponent<RectTransform>()) RebuildLayout(*rootRect);
     const std::optional<ScreenRect> rect = ui::ScreenRectOf(*object);
     if (!rect) {
         why = name + " is not a user-interface element";

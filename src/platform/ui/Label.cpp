@@ -37,4 +37,17 @@ Vec2 Label::PreferredSize() {
     return {pixels.x / scale, pixels.y / scale};
 }
 
+bool Label::Overflows() {
+    const RectTransform* rect = Object().GetComponent<RectTransform>();
+    if (!rect || text.empty()) return false;
+    const Vec2 need = PreferredSize();
+    const Vec2 have = rect->Size();
+    constexpr float SLACK = 0.5f;
+    // A line of this face is about 1.45 em high, with room above the capitals and below the descenders:
+    // the glyphs of the first and the last line take about one em of their line, so that much of the
+    // line box may reach past the rect without any ink doing so.
+    const float leading = LINE_LEADING * fontSize;
+    return (!fitWidth && need.x > have.x + SLACK) || (!fitHeight && need.y - leading > have.y + SLACK);
+}
+
 }  // namespace purrfall

@@ -242,6 +242,32 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // ---- the frame around the game: the settings panel, the language choice, quitting, the vibration
+    // switch and the profile's text hooks (shell/MainController_Settings.cpp,
+    // audio/MainController_Haptics.cpp, persistence/MainController_Profile.cpp)
+    Ref<GameObject> languagePanel, exitPanel, loadingPanel, vibrationButton, PvibrationButton;
+    // Opens the settings panel with its pop (the footer's settings button).
+    void SettingPanelButton();
+    // One of "en", "ko", "ja", "zh-tw", "zh-sc", "es", "pt" becomes the language (stored under "language");
+    // any other code changes nothing.
+    void LanguageChangeButton(const std::string& code);
+    // Ends the app; the quit notification then backs the save up.
+    void QuitButton();
+    // The vibration buttons of the settings and pause panels: haptics on (with one success signal) or off.
+    void VibarationButton();
+    // At start-up, before the save is read: without haptics the vibration buttons go and haptics are off.
+    void CheckHaptics();
+    // Haptics follow vibrationStatus; the "off" marks of both buttons show when it is 0.
+    void ApplyVibrationStatus();
+    // The mark beside the language on show in the language panel.
+    void ShowLanguageMarks();
+    // "{[rank]}" in text becomes the whole number rank; "{[record]}" the record in shortest decimal form.
+    static std::string RankTextModule(const std::string& text, int rank);
+    static std::string RecordTextModule(const std::string& text, float record);
+    // A number in its shortest decimal form: 100, 12, 0.5.
+    static std::string ShortestDecimal(float value);
+    void RegisterShellMethods();
+
     // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
@@ -312,7 +338,7 @@ public:
     Ref<RectTransform> shortcutAdCoinButton_Rect;
     Ref<Image> shortcutAdCoinButton_Image;
     Ref<Label> shortcutAdCoinButton_Text;
-    Ref<GameObject> purchaseSuccessPanel, purchaseSuccessOKButton, loadingPanel;
+    Ref<GameObject> purchaseSuccessPanel, purchaseSuccessOKButton;  // and the shell's loadingPanel
     std::vector<Ref<GameObject>> purchasedItemPanel;
     std::vector<Ref<RectTransform>> purchasedItemPopPanel_Rect;
 

@@ -48,6 +48,12 @@ public:
 
     // The size the text takes in canvas units (wrapped at the rect's width when wrap is on).
     Vec2 PreferredSize();
+    // The text, wrapped as it is drawn, does not fit the rect at its font size: it is wider, or its lines
+    // (less the empty leading above the first and below the last) are taller. Half a canvas unit of slack
+    // for rounding.
+    bool Overflows();
+    // The part of a line's height, in em, that holds no ink at the top and bottom of a block of text.
+    static constexpr float LINE_LEADING = 0.45f;
     void SetTerm(std::string term) { localized.SetTerm(std::move(term)); }
     // Plain text; also callable by name ("SetText") from scene buttons and animation events.
     void SetText(const std::string& newText) { text = newText; }
