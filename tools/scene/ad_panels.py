@@ -186,11 +186,11 @@ def gameover_ad_button():
 def setting_consent_button():
     """The settings panel's way back to the consent question; its label names the current choice."""
     return [
-        obj("adConsentButtonShadow", rect(pos=(0, -10), size=(620, 100)), [image("ui/button_shadow.svg", raycast=False)]),
-        obj("adConsentButton", rect(size=(620, 100)),
+        obj("adConsentButtonShadow", rect(pos=(0, -10), size=(560, 116)), [image("ui/button_shadow.svg", raycast=False)]),
+        obj("adConsentButton", rect(size=(560, 116)),
             [image("ui/button_blue.svg"), button("AdConsentSettingButton", CONTROLLER)], [
-                obj("adConsentButtonIcon", rect(pos=(-245, 4), size=(58, 58)), [image("ui/ad_icon.svg", raycast=False)]),
-                obj("adConsentButtonText", rect(pos=(35, 4), size=(480, 80)),
+                obj("adConsentButtonIcon", rect(pos=(-215, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
+                obj("adConsentButtonText", rect(pos=(30, 4), size=(440, 80)),
                     [label(term="Setting_AdConsent", size=38, color=INK, bold=True, wrap=False)])]),
     ]
 
