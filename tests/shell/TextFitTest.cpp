@@ -60,6 +60,10 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += Shown(lang, "storage-full notice", {"diskFullPanel"});
         script += Shown(lang, "loading", {"loadingPanel"});
         script += Shown(lang, "lock notice", {"LockButtonEffectPanel"});
+        script += Shown(lang, "advert consent", {"adConsentPanel"});
+        script += Shown(lang, "advert reward", {"purchaseSuccessPanel"});
+        script += Shown(lang, "no connection", {"internetErrorPanel"});
+        script += Shown(lang, "house advert", {"houseAdPanel"});
         script +=
             "click footerHomeButton\nclick normalPlayButton\n"
             "waituntil objects.tutorialPanel.active == true timeout 5\n";

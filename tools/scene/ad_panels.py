@@ -39,8 +39,8 @@ def house_ad_panel():
          "titles": [t for _, t, _ in SHOWCASES], "descriptions": [d for _, _, d in SHOWCASES]},
     ], [
         obj("houseAdTopBar", band("top", 190), [image(color="#ffffffcc")], [
-            obj("houseAdSponsorText", rect(pos=(0, -95), size=(560, 70), anchor=(0.5, 1)),
-                [label(term="HouseAd_Sponsored", size=38, color=INK_SOFT, bold=True, wrap=False)]),
+            obj("houseAdSponsorText", rect(pos=(0, -95), size=(680, 70), anchor=(0.5, 1)),
+                [label(term="HouseAd_Sponsored", size=36, color=INK_SOFT, bold=True, wrap=False)]),
             obj("houseAdCountdown", rect(pos=(110, -95), size=(130, 130), anchor=(0, 1)), children=[
                 obj("houseAdCountdownBack", rect(size=(124, 124)), [image("ui/clock_back.svg", raycast=False)]),
                 obj("houseAdCountdownImage", rect(size=(110, 110)),
@@ -56,13 +56,13 @@ def house_ad_panel():
                 [image(color="#ffe3ec", cornerRadius=330, raycast=False)]),
             obj("houseAdPicture", rect(pos=(0, 230), size=(560, 560)),
                 [image(SHOWCASES[0][0], raycast=False, preserveAspect=True)]),
-            obj("houseAdTitleText", rect(pos=(0, -180), size=(860, 130)),
-                [label(term=SHOWCASES[0][1], size=56, color=INK, bold=True)]),
+            obj("houseAdTitleText", rect(pos=(0, -180), size=(860, 150)),
+                [label(term=SHOWCASES[0][1], size=52, color=INK, bold=True)]),
             obj("houseAdDescriptionText", rect(pos=(0, -330), size=(820, 160)),
                 [label(term=SHOWCASES[0][2], size=42, color=INK_SOFT)]),
             obj("houseAdRewardPill", rect(pos=(0, -500), size=(760, 110)),
                 [image(color=PURPLE_INK, cornerRadius=55, raycast=False)], [
-                    obj("houseAdRewardText", rect(size=(720, 80)), [label("", size=40, color=WHITE, bold=True, wrap=False)]),
+                    obj("houseAdRewardText", rect(size=(730, 80)), [label("", size=36, color=WHITE, bold=True, wrap=False)]),
                 ]),
         ]),
     ])
@@ -83,8 +83,8 @@ def ad_consent_panel():
     return obj("adConsentPanel", fill(), [image(color=DIM)], [
         obj("adConsentCard", rect(pos=(0, 0), size=(960, 1080)), [image("ui/panel_medium.svg")], [
             obj("adConsentRibbon", rect(pos=(0, 510), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
-                [obj("adConsentRibbonText", rect(pos=(0, 12), size=(540, 90)),
-                     [label(term="AdConsent_Title", size=44, color=WHITE, bold=True, wrap=False)])]),
+                [obj("adConsentRibbonText", rect(pos=(0, 12), size=(560, 90)),
+                     [label(term="AdConsent_Title", size=38, color=WHITE, bold=True, wrap=False)])]),
             obj("adConsentIcon", rect(pos=(0, 300), size=(180, 180)), [image("ui/ad_icon.svg", raycast=False)]),
             obj("adConsentDescription", rect(pos=(0, 75), size=(820, 250)),
                 [label(term="AdConsent_Description", size=35, color=INK)]),
@@ -113,8 +113,8 @@ def purchase_success_panel():
     return obj("purchaseSuccessPanel", fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
         obj("purchaseSuccessCard", rect(pos=(0, 40), size=(900, 900)), [image("ui/panel_medium.svg")], [
             obj("purchaseSuccessRibbon", rect(pos=(0, 420), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
-                [obj("purchaseSuccessTitle", rect(pos=(0, 12), size=(540, 90)),
-                     [label(term="Shop_Reward_Title", size=52, color=WHITE, bold=True, wrap=False)])]),
+                [obj("purchaseSuccessTitle", rect(pos=(0, 12), size=(560, 90)),
+                     [label(term="Shop_Reward_Title", size=44, color=WHITE, bold=True, wrap=False)])]),
             *entries,
             obj("purchaseSuccessOKButtonHolder", rect(pos=(0, -300), size=(400, 140)), children=[
                 *wide_ok("purchaseSuccessOKButton", "purchaseSuccessPanel")]),
@@ -130,10 +130,10 @@ def wide_ok(name, panel):
 def internet_error_panel():
     name = "internetErrorPanel"
     return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
-        obj(name + "Card", rect(pos=(0, 0), size=(840, 520)), [image("ui/panel_small.svg")], [
-            obj(name + "Caution", rect(pos=(0, 150), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
-            obj(name + "Text", rect(pos=(0, 10), size=(720, 150)), [label(term="Notice_NoInternet", size=42, color=INK)]),
-            obj(name + "OkButton", rect(pos=(0, -160), size=(360, 120)), [image("ui/button_yellow.svg"), button("Hide", name)],
+        obj(name + "Card", rect(pos=(0, 0), size=(840, 580)), [image("ui/panel_small.svg")], [
+            obj(name + "Caution", rect(pos=(0, 190), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
+            obj(name + "Text", rect(pos=(0, 25), size=(740, 210)), [label(term="Notice_NoInternet", size=42, color=INK)]),
+            obj(name + "OkButton", rect(pos=(0, -195), size=(360, 120)), [image("ui/button_yellow.svg"), button("Hide", name)],
                 [_caption(name + "OkText", "Basic_OK", size=(320, 80), font=48)]),
         ]),
     ], active=False)
@@ -190,8 +190,8 @@ def setting_consent_button():
         obj("adConsentButton", rect(size=(560, 116)),
             [image("ui/button_blue.svg"), button("AdConsentSettingButton", CONTROLLER)], [
                 obj("adConsentButtonIcon", rect(pos=(-215, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
-                obj("adConsentButtonText", rect(pos=(30, 4), size=(440, 80)),
-                    [label(term="Setting_AdConsent", size=38, color=INK, bold=True, wrap=False)])]),
+                obj("adConsentButtonText", rect(pos=(30, 4), size=(450, 80)),
+                    [label(term="Setting_AdConsent", size=32, color=INK, bold=True, wrap=False)])]),
     ]
 
 
