@@ -350,13 +350,13 @@ void AdController::AnswerConsent(int state) {
 }
 
 void AdController::WriteConsentLabel() {
-    if (!adConsentStateText) return;
+    Label* label = adConsentStateText.Get();
+    if (!label) return;
     const int state = SaveDataStore::Of(GetEngine()).Settings().GetInt(CONSENT_KEY, CONSENT_UNKNOWN);
-    const Localization& texts = GetEngine().Service<Localization>();
-    adConsentStateText->text =
-        texts.Translate(state == CONSENT_NON_PERSONALISED ? "Setting_AdConsent_NonPersonalised"
-                        : state == CONSENT_PERSONALISED   ? "Setting_AdConsent_Personalised"
-                                                          : "Setting_AdConsent");
+    // A term, so that the label follows a change of language.
+    label->SetTerm(state == CONSENT_NON_PERSONALISED ? "Setting_AdConsent_NonPersonalised"
+                   : state == CONSENT_PERSONALISED   ? "Setting_AdConsent_Personalised"
+                                                     : "Setting_AdConsent");
 }
 
 }  // namespace purrfall

@@ -343,6 +343,7 @@ click adConsentPersonalisedButton
 expect adverts.consentState == 1
 waituntil adverts.loadCount == 2 timeout 10
 expect adverts.lastRequestNpa == ""
+frames 1
 expect objects.adConsentButtonText.text == "Ads: picked for me"
 )");
 }

@@ -58,11 +58,11 @@ def house_ad_panel():
                 [image(SHOWCASES[0][0], raycast=False, preserveAspect=True)]),
             obj("houseAdTitleText", rect(pos=(0, -180), size=(860, 150)),
                 [label(term=SHOWCASES[0][1], size=52, color=INK, bold=True)]),
-            obj("houseAdDescriptionText", rect(pos=(0, -330), size=(820, 160)),
+            obj("houseAdDescriptionText", rect(pos=(0, -350), size=(820, 160)),
                 [label(term=SHOWCASES[0][2], size=42, color=INK_SOFT)]),
-            obj("houseAdRewardPill", rect(pos=(0, -500), size=(760, 110)),
+            obj("houseAdRewardPill", rect(pos=(0, -510), size=(800, 110)),
                 [image(color=PURPLE_INK, cornerRadius=55, raycast=False)], [
-                    obj("houseAdRewardText", rect(size=(730, 80)), [label("", size=36, color=WHITE, bold=True, wrap=False)]),
+                    obj("houseAdRewardText", rect(size=(760, 80)), [label("", size=34, color=WHITE, bold=True, wrap=False)]),
                 ]),
         ]),
     ])
