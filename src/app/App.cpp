@@ -16,6 +16,8 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/CrashReporter.h"
+#include "services/ShareSheet.h"
 #include "services/QuitRequest.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
@@ -63,6 +65,10 @@ App::App(Options o)
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
     Log::Info("Content folder: " + AssetPath::Folder().string());
+    CrashReporter::Install(dataDir, PURRFALL_VERSION);
+    // Headless runs open no outside address; they only note it for the driver.
+    Screen::SetOpenUrlRecordOnly(options.headless);
+    ShareSheet::SetUseSystemClipboard(!options.headless);
     StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

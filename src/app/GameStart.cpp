@@ -1,5 +1,7 @@
 #include "app/GameStart.h"
 
+#include <algorithm>
+
 #include "audio/SoundDevice.h"
 #include "engine/AssetPath.h"
 #include "engine/Engine.h"
@@ -8,6 +10,8 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/Analytics.h"
+#include "services/CrashReporter.h"
 #include "services/Configuration.h"
 
 namespace purrfall {
@@ -16,6 +20,18 @@ void GameStart::Prepare(Engine& engine, const Options& options, const std::strin
     SaveDataStore::Of(engine).Open(dataDir);
     Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
                                    std::filesystem::path(dataDir) / Configuration::USER_FILE);
+    const Configuration& config = Configuration::Of(engine);
+    Analytics::Limits limits;
+    limits.logBytes = std::uintmax_t(std::max(4096, config.GetInt("analytics.logMaxBytes", 1 << 20)));
+    limits.logFiles = std::clamp(config.GetInt("analytics.logFiles", 3), 0, 20);
+    limits.batchSize = std::size_t(std::clamp(config.GetInt("analytics.batchSize", 100), 1, 1000));
+    limits.queue = !config.GetString("services.url", "").empty();
+    Analytics::Of(engine).Open(dataDir, limits);
+    // Crash reports of earlier runs: logged now, and sent with the events when a server is configured.
+    for (const CrashReporter::Report& report : CrashReporter::CollectPending(dataDir)) {
+        Log::Info("Crash report of an earlier run (" + report.file.filename().string() + "): " + report.cause);
+        Analytics::Of(engine).QueueCrashReport(report.text);
+    }
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))
         Log::Error("The texts could not be loaded: " + error);

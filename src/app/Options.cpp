@@ -69,6 +69,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r.error = "--size needs WIDTHxHEIGHT, not '" + v + "'", r;
             o.screenWidth = std::stoi(m[1]);
             o.screenHeight = std::stoi(m[2]);
+        } else if (a == "--crash-test") {
+            // Not in the usage: the crash reporter's tests kill a game with it on purpose.
+            if (!value(o.crashTest)) return r;
+            if (o.crashTest != "segv" && o.crashTest != "abort" && o.crashTest != "fpe" && o.crashTest != "exception")
+                return r.error = "--crash-test needs segv, abort, fpe or exception, not '" + o.crashTest + "'", r;
         } else if (a == "--clock") {
             if (!value(v)) return r;
             static const std::regex clock(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
@@ -80,7 +85,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame))
+    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame || !o.crashTest.empty()))
         r.error = "--frames, --script, --stats and --render-every-frame need --headless";
     return r;
 }

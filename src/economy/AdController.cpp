@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
@@ -271,6 +272,8 @@ void AdController::Update() {
     if (delivered) {
         if (rewardedAd && rewardedAd != loaded) rewardedAd->Destroy();
         rewardedAd = std::move(loaded);
+        // The crash reports name the advert that was loaded last.
+        if (AnalyticsController::instance) AnalyticsController::instance->AdErrorCheck(rewardedAd->ResponseId());
     }
     if (flags->requestNextCheck.exchange(false)) RequestRewardBasedVideo();
     PayReward();

@@ -7,6 +7,7 @@
 
 #include "audio/SoundManager.h"
 #include "economy/AdController.h"
+#include "persistence/AnalyticsController.h"
 #include "economy/ResourceController.h"
 #include "economy/TimeController.h"
 #include "engine/GameObject.h"
@@ -99,6 +100,7 @@ void MainController::ADCoinButton() {
     if (ResourceController::instance) ResourceController::instance->CoinManager(AD_COIN_REWARD);
     adCoinNumber -= 1;
     SaveAdCoinReward();
+    if (AnalyticsController::instance) AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - adCoinNumber);
     RefreshADCoinBlock();
     if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
 }
@@ -194,6 +196,10 @@ Sequence MainController::GameOverAdProcess() {
         TweenManager::Of(GetEngine()).Scale(*badge, {1, 1, 1}, 0.15f).SetEase(Ease::OutBack);
     }
     SaveInt("CoinNumber", coinNumber);
+    if (AnalyticsController::instance) {
+        const bool failed = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 3;
+        AnalyticsController::instance->PlayEnd(gameModeNumber, failed ? 7 : playAgainNumber == 1 ? 5 : 3);
+    }
     Show(gameoverADPanel1, false);
 }
 
@@ -215,6 +221,7 @@ void MainController::PlayAgainCoinButton() {
     }
     if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
     SaveInt("CoinNumber", coinNumber);
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 2);
     ++playAgainNumber;
     StartPlayAgain();
 }
@@ -230,6 +237,7 @@ void MainController::PlayAgainADFinishButton() {
         return;
     }
     playAgainCheck = false;
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 1);
     ++playAgainNumber;
     StartPlayAgain();
 }

@@ -16,10 +16,12 @@
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
+#include "persistence/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
 #include "shell/PanelSwitchController.h"
+#include "shell/RatingController.h"
 #include "shell/ScreenSafeAreaController.h"
 
 namespace purrfall {
@@ -113,6 +115,8 @@ void RegisterGameComponents(Engine& engine) {
         return [creatives](GameObject& o) { o.AddComponent<HouseAdShowcaseController>(creatives); };
     });
     registry.Register<PanelSwitchController>("PanelSwitch");
+    registry.Register<AnalyticsController>("AnalyticsController");
+    registry.Register<RatingController>("RatingController");
     registry.Register<BackButtonController>("BackButtonController");
     registry.Register<DangerousAreaController>("DangerousAreaController");
     registry.Register<StartLineController>("StartLineController");

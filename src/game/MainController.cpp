@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -68,6 +69,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterOutreachMethods();
     RegisterShellMethods();
 }
 
@@ -83,6 +85,7 @@ void MainController::Awake() {
     AwakeBalls();
     BindLifecycle();
     BindAdRewards();
+    BindOutreach();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -462,6 +465,7 @@ void MainController::UpdateClocks() {
         } else {
             SetText(playAgainCountText_Text, "0");
             SetFill(playAgainCountImage, 0.0f);
+            if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, -1);
             playAgainCheck = false;
             PlayAgainCloseButton();
         }

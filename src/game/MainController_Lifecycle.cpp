@@ -2,6 +2,7 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -235,6 +236,10 @@ void MainController::StartPanelButton() {
 void MainController::ResetGame(int mode) {
     if (gameStartingCheck || mode < 1 || mode > 4) return;
     gameModeNumber = mode;
+    if (AnalyticsController* analytics = AnalyticsController::instance) {
+        analytics->PlayCount(mode);
+        analytics->PlayEnd(mode, 0);
+    }
     gameoverCause = 0;
     playAgainNumber = 0;
     playAgainCloseCheck = false;
@@ -413,6 +418,7 @@ void MainController::ResumeGame() {
 
 void MainController::RetryGame() {
     if (gameoverStartCheck) return;
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayEnd(gameModeNumber, 1);
     GetEngine().SetTimeScale(gameTimeScale);
     Show(pausePanel, false);
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
@@ -550,6 +556,7 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
+    CaptureScreen("LastScene");
     if (Sound()) Sound()->BgSfxStop();
     Haptics::Of(engine).Play(HapticType::Failure);
     if (Sound()) Sound()->UhohSound();
@@ -593,7 +600,7 @@ void MainController::PlayAgainCloseButton() {
 }
 
 void MainController::PlayAgainCloseClickCheck() {
-    Log::Info("Play-again declined");
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 0);
 }
 
 void MainController::StartPlayAgain() {
@@ -881,7 +888,8 @@ Sequence MainController::ReturnToStartProcess() {
     Show(newRecordPanel, false);
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
-    if (ratingRequestCheck) Log::Info("Rating prompt requested");
+    shareImage = Picture{};
+    if (ratingRequestCheck) RatingPanelButton();
 }
 
 // ---- the start line

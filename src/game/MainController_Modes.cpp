@@ -65,6 +65,9 @@ void MainController::PlayModeOpen() {
         m.openCheck = true;
         SaveBool(m.key, true);
     }
+    // The promotion icons follow the plays, refreshed with the modes.
+    LineStickerIconButtonActive();
+    QBYIconButtonActive();
 }
 
 void MainController::PopIn(GameObject* panel) {

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/AnalyticsController.h"
 #include "ui/Label.h"
 
 namespace purrfall {
@@ -15,6 +16,21 @@ int RunningAverage(float value, int plays, int average) {
     return int(std::trunc((value + float(plays * average)) / float(plays + 1)));
 }
 }  // namespace
+
+void MainController::SendGameEndAnalytics() {
+    AnalyticsController* analytics = AnalyticsController::instance;
+    if (!analytics) return;
+    const int mode = gameModeNumber;
+    if ((mode == 3 || mode == 4) && gameoverCause == 3) {
+        analytics->PlayEnd(mode, 6);
+        return;
+    }
+    analytics->PlayScore(mode, mode == 4 ? lastTimeNumber_s : mode == 3 ? lastScoreNumber_m : scoreNumber);
+    analytics->PlayCoin(mode, gameCoinNumber);
+    // Outcomes 2 and 4 tell no play-again from one; any other count sends no outcome.
+    if (playAgainNumber == 0) analytics->PlayEnd(mode, 2);
+    else if (playAgainNumber == 1) analytics->PlayEnd(mode, 4);
+}
 
 void MainController::UpdateStatistics() {
     const bool failed = gameoverCause == 3;
@@ -55,6 +71,7 @@ void MainController::UpdateStatistics() {
         default:
             return;
     }
+    SendGameEndAnalytics();
 
     auto writeBest = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
         if (Label* l = a.Get()) l->text = text;

@@ -84,13 +84,14 @@ TEST_F(BackKey, EveryRowOfTheTableActsOnItsCondition) {
         {4,
          "an early rating page jumps to the last",
          {"ratingPanel", "ratingPanel2", "ratingPanel4"},
-         Show({"ratingPanel", "ratingPanel2"}),
+         // The prompt opens on its first page; the player has moved on to the second.
+         Show({"ratingPanel", "ratingPanel2"}) + "call ShellProbe.Hide ratingPanel1\n",
          "expect objects.ratingPanel2.active == false\nexpect objects.ratingPanel4.active == true\n"
          "expect objects.ratingPanel.active == true\n"},
         {4,
          "the last rating page closes the prompt",
          {"ratingPanel", "ratingPanel4"},
-         Show({"ratingPanel", "ratingPanel4"}),
+         Show({"ratingPanel", "ratingPanel4"}) + "call ShellProbe.Hide ratingPanel1\n",
          Hidden({"ratingPanel4", "ratingPanel"})},
         {5,
          "reward notice closes",

@@ -7,6 +7,7 @@ import ad_panels
 from deco_panels import deco_panel
 from shell_panels import exit_panel, language_panel, loading_panel, profile_panel, profile_shortcuts, setting_panel
 from shop_panels import shop_panel
+from outreach_panels import links_panel, promotion_icons, rating_panel, share_notice
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -41,6 +42,7 @@ def controllers():
         {"type": "MainController"},
         {"type": "PhysicsLayers", "apart": [[ZONE_LAYER, l] for l in range(32) if l != SETTLED_LAYER]},
         {"type": "BackButtonController"},
+        {"type": "AnalyticsController"},
         {"type": "MainFooterButtonController",
          "mainPanel": ["shopPanel", "decoPanel", "startPanel", "profilePanel", "settingPanel"],
          "mainText": ["footerShopSelected", "footerDecoSelected", "footerHomeSelected", "footerProfileSelected",
@@ -212,7 +214,7 @@ def result_panel():
                 *wide_button("skipButton", "yellow", (0, 0), "Basic_Home", "ReturnToStartPanel", "GameController",
                              size=(420, 130))]),
             obj("shareButtonHolder", rect(pos=(230, -700), size=(440, 140)), children=[
-                *wide_button("shareButton", "blue", (0, 0), "Basic_Share", "ButtonSound", "GameController",
+                *wide_button("shareButton", "blue", (0, 0), "Basic_Share", "RecordShareButton", "GameController",
                              size=(420, 130))]),
         ]),
     ], active=False)
@@ -309,6 +311,7 @@ def start_panel():
         *effects, *cats,
         obj("startButtonPanel", rect(pos=(0, 60), size=(1080, 520)), components=[], children=buttons + inner,
             active=False),
+        *promotion_icons(),
         *ad_panels.start_shortcuts(),
     ])
 
@@ -400,6 +403,9 @@ def scene():
         setting_panel(),
         main_header(),
         main_footer(),
+        links_panel(),
+        rating_panel(),
+        share_notice(),
         obj("coinEffectPanel", fill()),
         obj("scoreEffectPanel", fill()),
         title_panel(),

@@ -3,6 +3,7 @@ notice and the profile panel, with the places in the settings panel where later 
 main_scene.py puts them on its canvas."""
 from scenelib import *
 import ad_panels
+from outreach_panels import setting_links_row
 
 LANGUAGES = [("en", "Language_English"), ("ko", "Language_Korean"), ("ja", "Language_Japanese"),
              ("zh-tw", "Language_ChineseTraditional"), ("zh-sc", "Language_ChineseSimplified"),
@@ -86,7 +87,7 @@ def setting_panel():
         # Places for the cloud save, the rating and outside links, the advert consent and the two
         # accessibility switches; their parts of the game fill and show them.
         place("cloudSaveLoadPlace", 150, [("cloudSaveButtonPlace", -215, 400), ("cloudLoadButtonPlace", 215, 400)]),
-        place("ratingLinksPlace", 150, [("ratingButtonPlace", -215, 400), ("outsideLinksPlace", 215, 400)]),
+        setting_links_row(),
         obj("adConsentPlace", rect(size=(0, 130)), children=[
             obj("adConsentButtonPlace", rect(size=(840, 110)), children=ad_panels.setting_consent_button())]),
         place("accessibilityPlace", 260, [("showLevelsSwitchPlace", -215, 400), ("reduceMotionSwitchPlace", 215, 400)]),

@@ -18,10 +18,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "services/CrashReporter.h"
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
+#include "ui/Screen.h"
 
 namespace purrfall {
 
@@ -423,6 +425,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
     DeviceClock::UseSystemClock();
     NetworkStatus::SetOverride(std::nullopt);
     Log::ClearRecent();
+    Screen::ClearOpenedUrls();
     if (!options.clock.empty()) {
         const auto clock = DeviceClock::Parse(options.clock);
         if (!clock) {
@@ -433,7 +436,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
     }
     try {
         Driver driver(options, out, err, std::move(onStart));
-        if (options.script.empty()) return driver.RunFrames();
+        // The crash reporter's tests: the run ends in the crash asked for, with its report written.
+        auto finish = [&options](int status) {
+            if (!options.crashTest.empty()) CrashReporter::CrashForTest(options.crashTest);
+            return status;
+        };
+        if (options.script.empty()) return finish(driver.RunFrames());
         // A folder opens as a file would and reads as nothing at all: it is no script.
         std::error_code ec;
         const bool folder = std::filesystem::is_directory(options.script, ec);
@@ -450,7 +458,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
             err << "purrfall: " << options.script << ": " << error << std::endl;
             return 2;
         }
-        return driver.Run(commands);
+        return finish(driver.Run(commands));
     } catch (const std::exception& e) {
         err << "purrfall: " << e.what() << std::endl;
         return 1;

@@ -53,8 +53,27 @@ Picture Screen::CaptureFrame() {
     return picture;
 }
 
+namespace {
+bool openUrlRecordOnly = false;
+std::vector<std::string> openedUrls;
+}  // namespace
+
+void Screen::SetOpenUrlRecordOnly(bool recordOnly) {
+    openUrlRecordOnly = recordOnly;
+}
+
+const std::vector<std::string>& Screen::OpenedUrls() {
+    return openedUrls;
+}
+
+void Screen::ClearOpenedUrls() {
+    openedUrls.clear();
+}
+
 bool Screen::OpenUrl(const std::string& url) {
     if (url.empty()) return false;
+    openedUrls.push_back(url);
+    if (openUrlRecordOnly) return true;
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Error("Cannot open " + url + ": " + SDL_GetError());
         return false;

@@ -22,6 +22,7 @@ struct Options {
     std::string clock;  // device clock at start, "yyyy-MM-dd HH:mm:ss"
     bool stats = false;
     bool renderEveryFrame = false;
+    std::string crashTest;  // headless: die this way after the run ("segv", "abort", "fpe", "exception")
 };
 
 struct ParseResult {

@@ -18,6 +18,7 @@
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "game/SceneRefs.h"
+#include "ui/Picture.h"
 #include "storage/IntGrid.h"
 
 namespace purrfall {
@@ -408,6 +409,38 @@ public:
     // Screen position of a world point on the canvas, as the pops are placed.
     Vec2 CanvasPositionOf(Vec3 world) const;
 
+    // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
+    // The score or time band, the coin band and the play-end outcome of the game just tallied.
+    void SendGameEndAnalytics();
+
+    // ---- rating, sharing and outside links (shell/MainController_Outreach.cpp)
+    // The last screen, captured at game over for sharing; empty between games.
+    Picture shareImage;
+    Ref<GameObject> ratingPanel, promotionLINEStickerIconButton, promotionQBYIconButton;
+    Ref<GameObject> shareNoticePanel;
+    Ref<Label> shareNoticeText_Text;
+    void RatingPanelButton();
+    void RatingOkButton();
+    void BugReportButton();
+    void RecordShareButton();
+    void CaptureScreen(const std::string& name);
+    static std::string EscapeForMail(const std::string& text);
+    void PrivacyPolicyButton();
+    void FacebookPageButton();
+    void InstagramPageButton();
+    void TwitterPageButton();
+    void LineStickerButton();
+    void LineStickerIconButton();
+    void LineStickerIconButtonActive();
+    void OrloSpringButton();
+    void OrloSummerButton();
+    void QuillberryButton();
+    void QBYIconButton();
+    void QBYIconButtonActive();
+    void ShareNoticeCloseButton();
+    // The share text of the last game ("#Purrfall" and the mode and record lines).
+    std::string ShareText();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -453,6 +486,12 @@ private:
     int ModePlaysTowardMin() const;
     int ModeScoreTowardScoreMode() const;
     static std::string MinutesSeconds(int totalSeconds);
+    void BindOutreach();
+    void RegisterOutreachMethods();
+    void OpenConfiguredAddress(const std::string& key);
+    void OpenStorePage(const std::string& storeId);
+    Sequence CaptureScreenProcess(std::string name);
+    Sequence ShareProcess();
 };
 
 }  // namespace purrfall

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
@@ -44,7 +45,12 @@ public:
 
     // Opens an outside address (web page, mail link, store page) with the desktop's handler. The address
     // goes to the handler as one argument; nothing runs through a shell.
+    // Every address asked for is also remembered, in order (OpenedUrls); with SetOpenUrlRecordOnly(true)
+    // (headless runs) nothing is opened at all.
     static bool OpenUrl(const std::string& url);
+    static void SetOpenUrlRecordOnly(bool recordOnly);
+    static const std::vector<std::string>& OpenedUrls();
+    static void ClearOpenedUrls();
 
     // The largest 9:16 game area centred in an output of that size (the rest is letterbox).
     static SDL_Rect Letterbox(int outputWidth, int outputHeight);
