@@ -21,6 +21,7 @@
 #include "services/QuitRequest.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
+#include "ui/FocusNavigator.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
 #include "ui/Screen.h"
@@ -138,6 +139,7 @@ void App::StartPlatform() {
     FitGameArea();
     RenderSystem::Of(*engine);
     EventSystem::Of(*engine);
+    FocusNavigator::Of(*engine);
     Input& input = Input::Of(*engine);
     AddEventListener([&input](const SDL_Event& event) { input.HandleEvent(event); });
     // --lang stands for the device's language before anything in the scene asks for it.

@@ -1,5 +1,7 @@
 #include "audio/BlinkController.h"
 
+#include "ui/MotionPreference.h"
+
 #include <algorithm>
 
 #include "engine/Engine.h"
@@ -49,15 +51,17 @@ Sequence BlinkController::Blink(Ref<SpriteRenderer> renderer) {
     const ObjectHandle key = renderer ? Key(*renderer) : ObjectHandle{};
     for (;;) {
         for (const bool fadingOut : {true, false}) {
-            for (float elapsed = 0.0f; elapsed < blinkDuration;) {
+            const float duration = MotionPreference::BlinkDuration(blinkDuration);
+            const float floor = MotionPreference::BlinkFloor(0.0f);
+            for (float elapsed = 0.0f; elapsed < duration;) {
                 SpriteRenderer* r = renderer.Get();
                 if (!r) {
                     // The cat is gone: its blink ends quietly.
                     blinkRoutines.erase(key);
                     co_return;
                 }
-                const float t = std::clamp(elapsed / blinkDuration, 0.0f, 1.0f);
-                r->color.a = fadingOut ? 1.0f - t : t;
+                const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+                r->color.a = floor + (1.0f - floor) * (fadingOut ? 1.0f - t : t);
                 elapsed += GetEngine().GetTime().deltaTime;
                 co_await Wait::NextFrame();
             }

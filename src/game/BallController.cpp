@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/AssetPath.h"
 #include "audio/SoundManager.h"
+#include "engine/AssetPath.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "fmt/format.h"
@@ -82,6 +82,49 @@ void BallController::Start() {
     tempBallNumber = ballID;
     tempBallNumber2 = 0;
     Dress();
+    if (MainController::instance && MainController::instance->showLevelsCheck) ShowLevelMark(true);
+}
+
+namespace {
+// A ball template is drawn at scale 100: its pictures' sizes are in hundredths of world units.
+constexpr float REST_SCALE = 100.0f;
+}  // namespace
+
+void BallController::ShowLevelMark(bool shown) {
+    Engine& engine = GetEngine();
+    GameObject* mark = engine.Get(levelMark);
+    if (!shown) {
+        if (mark) engine.Destroy(mark->Handle());
+        levelMark = {};
+        return;
+    }
+    if (mark) return;
+    mark = &engine.CreateObject("levelMark", &Object());
+    auto& sprite = mark->AddComponent<SpriteRenderer>();
+    sprite.picture = fmt::format("art/ui/level_marks/mark{:02d}.svg", tempBallType);
+    // Big enough to read on the smallest cat, never covering a big cat's face; in the cat's own units, so
+    // the mark grows with a cat that is still growing into its size.
+    const SpriteRenderer* face = spriteRenderer.Get();
+    const float restRadius = face ? face->size.x * REST_SCALE / 2 : 50.0f;
+    const float world = std::clamp(restRadius * 0.62f, 40.0f, 84.0f);
+    sprite.size = {world / REST_SCALE, world / REST_SCALE};
+    sprite.sortingOrder = 16;
+    levelMark = mark->Handle();
+    KeepMarkUpright();
+}
+
+void BallController::KeepMarkUpright() {
+    GameObject* mark = GetEngine().Get(levelMark);
+    if (!mark) return;
+    // Low on the cat's belly in the world's frame, whichever way the cat has turned.
+    const float turn = Object().transform.localRotation;
+    const float radians = -turn * 3.14159265f / 180.0f;
+    const SpriteRenderer* face = spriteRenderer.Get();
+    const float half = face ? face->size.x / 2 : 0.5f;
+    const Vec2 offset{half * 0.42f, -half * 0.5f};
+    mark->transform.localPosition = {offset.x * std::cos(radians) - offset.y * std::sin(radians),
+                                     offset.x * std::sin(radians) + offset.y * std::cos(radians), 0};
+    mark->transform.localRotation = -turn;
 }
 
 void BallController::Dress() {
@@ -135,6 +178,7 @@ void BallController::Aim() {
     const float rightLimit = 540.0f - ballRadiusX;
     const float x = Object().Position().x;
 
+    if (input.KeyDown(Key::Left) || input.KeyDown(Key::Right)) mouseAimCheck = false;
     if (input.KeyDown(Key::Space)) {
         targetX = std::clamp(x, leftLimit, rightLimit);
         dropCheck = true;
@@ -158,6 +202,14 @@ void BallController::Aim() {
             pointerOverUICheck = false;
         else if (touchCheck)
             dropCheck = true;
+    } else if (input.PointerHovers() && !input.PointerHeld() && (input.PointerMoved() || mouseAimCheck)) {
+        // A mouse is not a finger: once it moves, the cat follows the pointer resting over the box (until a
+        // key aims instead), and a click drops it.
+        mouseAimCheck = true;
+        if (!input.IsPointerOverUI()) {
+            targetX = std::clamp(input.PointerWorldPosition().x, leftLimit, rightLimit);
+            FollowStep(targetX);
+        }
     } else if (input.PointerHeld()) {
         if (input.IsPointerOverUI()) {
             pointerOverUICheck = true;
@@ -170,6 +222,7 @@ void BallController::Aim() {
 }
 
 void BallController::LateUpdate() {
+    KeepMarkUpright();
     if (!waitCheck || !dropCheck) return;
     FollowStep(targetX);
     MainController* c = MainController::instance;

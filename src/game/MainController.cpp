@@ -86,6 +86,7 @@ void MainController::Awake() {
     BindLifecycle();
     BindAdRewards();
     BindOutreach();
+    BindControls();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());

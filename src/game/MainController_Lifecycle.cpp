@@ -23,6 +23,7 @@
 #include "ui/Graphic.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/MotionPreference.h"
 #include "ui/ParticleSystem.h"
 #include "ui/RectTransform.h"
 #include "ui/SpriteRenderer.h"
@@ -919,10 +920,13 @@ void MainController::StartLineBlinkLong() {
 }
 
 void MainController::DetectDangerousArea(int) {
+    // The start line shows while cats are in danger: pulsing, or held still with reduced motion.
     if (dangerousBallNumber == 0)
         if (GameObject* line = startLine.Get())
-            if (auto* sprite = line->GetComponent<SpriteRenderer>())
-                ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
+            if (auto* sprite = line->GetComponent<SpriteRenderer>()) {
+                if (MotionPreference::Reduced()) ui::Fade(*sprite, 1.0f, 0.3f);
+                else ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
+            }
     ++dangerousBallNumber;
 }
 

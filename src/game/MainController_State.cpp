@@ -75,6 +75,8 @@ void MainController::PublishState() {
             PURRFALL_FIELD(scoreModeOpenCheck);
             PURRFALL_FIELD(tutorialCheck);
             PURRFALL_FIELD(guideLineActiveCheck);
+            PURRFALL_FIELD(showLevelsCheck);
+            PURRFALL_FIELD(reduceMotionCheck);
             PURRFALL_FIELD(adCoinNumber);
             PURRFALL_FIELD(languageCode);
             PURRFALL_FIELD(screenWidth);

@@ -7,13 +7,17 @@
 #include "physics/Collider2D.h"
 #include "tween/Tween.h"
 #include "ui/SpriteRenderer.h"
+#include "ui/MotionPreference.h"
 #include "ui/UiTweens.h"
 
 namespace purrfall {
 
 void BlinkObject(GameObject& object, float alpha, float duration, int roundTrips) {
+    // Reduced motion blinks softer and slower, the same number of times.
     if (auto* sprite = object.GetComponent<SpriteRenderer>())
-        ui::Fade(*sprite, alpha, duration).SetEase(Ease::InOutQuad).SetBackAndForth(roundTrips);
+        ui::Fade(*sprite, MotionPreference::BlinkFloor(alpha), MotionPreference::BlinkDuration(duration))
+            .SetEase(Ease::InOutQuad)
+            .SetBackAndForth(roundTrips);
     for (ObjectHandle h : object.Children())
         if (GameObject* child = object.GetEngine().Get(h)) BlinkObject(*child, alpha, duration, roundTrips);
 }

@@ -33,7 +33,18 @@ void BackButtonController::Awake() {
 }
 
 void BackButtonController::Update() {
-    if (Input::Of(GetEngine()).KeyDown(Key::Back)) Back();
+    const Input& input = Input::Of(GetEngine());
+    if (input.KeyDown(Key::Back)) Back();
+    // A controller's Start pauses a running game and resumes a paused one.
+    if (input.KeyDown(Key::Pause)) {
+        MainController* game = MainController::instance;
+        if (!game) return;
+        if (Shown("pausePanel")) {
+            game->ResumeGame();
+        } else if (game->gameStartCheck && GetEngine().GetTime().timeScale > 0.0f) {
+            game->PauseGame();
+        }
+    }
 }
 
 bool BackButtonController::Shown(const std::string& name) const {

@@ -90,7 +90,15 @@ def setting_panel():
         setting_links_row(),
         obj("adConsentPlace", rect(size=(0, 130)), children=[
             obj("adConsentButtonPlace", rect(size=(840, 110)), children=ad_panels.setting_consent_button())]),
-        place("accessibilityPlace", 260, [("showLevelsSwitchPlace", -215, 400), ("reduceMotionSwitchPlace", 215, 400)]),
+        # Seeing the cats: level marks for players who tell colours apart with difficulty, and calmer effects.
+        obj("accessibilityPlace", rect(size=(0, 260)), children=[
+            obj("settingAccessibilityToggles", rect(size=(900, 250)),
+                [{"type": "LayoutGroup", "direction": "horizontal", "stretchChildren": False, "fitContent": True}], [
+                    toggle("showLevelsButton", "levels", "Setting_ShowLevels", "ShowLevelsButton",
+                           "showLevelsButtonXImage", -100),
+                    toggle("reduceMotionButton", "motion", "Setting_ReduceMotion", "ReduceMotionButton",
+                           "reduceMotionButtonXImage", 100),
+                ])]),
         obj("settingQuitRow", rect(size=(0, 160)), children=wide(
             "settingQuitButton", "grey", (0, 0), "Basic_Quit", calls(("Show", "exitPanel")), size=(400, 120))),
         obj("settingVersionRow", rect(size=(0, 80)), children=[

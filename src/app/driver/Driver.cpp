@@ -18,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "input/Input.h"
 #include "services/CrashReporter.h"
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
@@ -239,6 +240,21 @@ void Driver::Execute(const ScriptCommand& c) {
             break;
         case CommandKind::KeyUp:
             DriverUi::KeyState(app->GetEngine(), c.key, false);
+            break;
+        case CommandKind::Pad:
+            DriverUi::PadButtonState(app->GetEngine(), c.pad, true);
+            Frame();
+            DriverUi::PadButtonState(app->GetEngine(), c.pad, false);
+            Frame();
+            break;
+        case CommandKind::Hover:
+            Input::Of(app->GetEngine()).InjectMouseMotion({c.x, c.y});
+            Frame();
+            break;
+        case CommandKind::PadAxis:
+            // The stick stays where it is put, as a thumb holding it would.
+            Input::Of(app->GetEngine()).InjectPadStick(c.x, c.y);
+            Frame();
             break;
         case CommandKind::Click:
             Click(c);

@@ -25,8 +25,28 @@ Key ToKey(ScriptKey key) {
             return Key::Right;
         case ScriptKey::Back:
             return Key::Back;
+        case ScriptKey::Up:
+            return Key::Up;
+        case ScriptKey::Down:
+            return Key::Down;
+        case ScriptKey::Tab:
+            return Key::Tab;
+        case ScriptKey::Enter:
+            return Key::Confirm;
         default:
             return Key::Space;
+    }
+}
+
+PadButton ToPad(ScriptPad pad) {
+    switch (pad) {
+        case ScriptPad::B: return PadButton::B;
+        case ScriptPad::Start: return PadButton::Start;
+        case ScriptPad::Left: return PadButton::DpadLeft;
+        case ScriptPad::Right: return PadButton::DpadRight;
+        case ScriptPad::Up: return PadButton::DpadUp;
+        case ScriptPad::Down: return PadButton::DpadDown;
+        default: return PadButton::A;
     }
 }
 
@@ -48,6 +68,10 @@ void DriverUi::ReleasePointer(Engine& engine) {
 
 void DriverUi::KeyState(Engine& engine, ScriptKey key, bool down) {
     Input::Of(engine).InjectKey(ToKey(key), down);
+}
+
+void DriverUi::PadButtonState(Engine& engine, ScriptPad pad, bool down) {
+    Input::Of(engine).InjectPadButton(ToPad(pad), down);
 }
 
 bool DriverUi::Screenshot(Engine& engine, const std::string& path, std::string& error) {

@@ -20,6 +20,7 @@ public:
     static void Pointer(Engine& engine, Vec2 screenPoint, bool down);
     static void ReleasePointer(Engine& engine);
     static void KeyState(Engine& engine, ScriptKey key, bool down);
+    static void PadButtonState(Engine& engine, ScriptPad pad, bool down);
 
     // Draws the current frame and writes it as PNG; false with the reason when it cannot.
     static bool Screenshot(Engine& engine, const std::string& path, std::string& error);

@@ -107,7 +107,22 @@ ScriptKey ParseKey(const std::string& name) {
     if (name == "left") return ScriptKey::Left;
     if (name == "right") return ScriptKey::Right;
     if (name == "back") return ScriptKey::Back;
-    throw LineError("unknown key '" + name + "' (keys: space, left, right, back)");
+    if (name == "up") return ScriptKey::Up;
+    if (name == "down") return ScriptKey::Down;
+    if (name == "tab") return ScriptKey::Tab;
+    if (name == "enter") return ScriptKey::Enter;
+    throw LineError("unknown key '" + name + "' (keys: space, left, right, back, up, down, tab, enter)");
+}
+
+ScriptPad ParsePad(const std::string& name) {
+    if (name == "a") return ScriptPad::A;
+    if (name == "b") return ScriptPad::B;
+    if (name == "start") return ScriptPad::Start;
+    if (name == "left") return ScriptPad::Left;
+    if (name == "right") return ScriptPad::Right;
+    if (name == "up") return ScriptPad::Up;
+    if (name == "down") return ScriptPad::Down;
+    throw LineError("unknown pad button '" + name + "' (buttons: a, b, start, left, right, up, down)");
 }
 
 // A call argument as a scene button gives it: a whole number, a number, true/false, or text.
@@ -199,6 +214,24 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
                  : verb == "keydown" ? CommandKind::KeyDown
                                      : CommandKind::KeyUp;
         c.key = ParseKey(p.Word(1));
+    } else if (verb == "hover") {
+        p.Count(2, 2, "hover X Y");
+        c.kind = CommandKind::Hover;
+        c.x = static_cast<float>(p.Number(1, "X"));
+        c.y = static_cast<float>(p.Number(2, "Y"));
+    } else if (verb == "pad") {
+        p.Count(1, 3, "pad BUTTON | pad axis X [Y]");
+        if (p.Word(1) == "axis") {
+            p.Count(2, 3, "pad axis X [Y]");
+            c.kind = CommandKind::PadAxis;
+            c.x = static_cast<float>(p.Number(2, "X"));
+            c.y = args == 3 ? static_cast<float>(p.Number(3, "Y")) : 0.0f;
+            if (std::fabs(c.x) > 1.0f || std::fabs(c.y) > 1.0f) throw LineError("pad axis values are -1..1");
+        } else {
+            p.Count(1, 1, "pad BUTTON");
+            c.kind = CommandKind::Pad;
+            c.pad = ParsePad(p.Word(1));
+        }
     } else if (verb == "click") {
         p.Count(1, 1, "click NAME");
         c.kind = CommandKind::Click;

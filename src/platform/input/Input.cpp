@@ -41,6 +41,10 @@ bool Input::IsPointerOverUI() const {
     return spaces.overUi && spaces.overUi(pointer);
 }
 
+bool Input::PointerMoved() const {
+    return IsThisFrame(movedFrame);
+}
+
 bool Input::KeyDown(Key key) const {
     return IsThisFrame(keys[KeyIndex(key)].downFrame);
 }
@@ -52,6 +56,8 @@ bool Input::KeyUp(Key key) const {
 }
 
 void Input::InjectPointer(Vec2 screenPosition, bool down) {
+    if (screenPosition.x != pointer.x || screenPosition.y != pointer.y)
+        movedFrame = engine.GetTime().frameCount + 1;
     pointer = screenPosition;
     mouseHover = false;
     Press(pointerButton, down);
@@ -59,6 +65,69 @@ void Input::InjectPointer(Vec2 screenPosition, bool down) {
 
 void Input::InjectKey(Key key, bool down) {
     Press(keys[KeyIndex(key)], down);
+}
+
+void Input::InjectMouseMotion(Vec2 screenPosition) {
+    pointer = screenPosition;
+    mouseHover = true;
+    movedFrame = engine.GetTime().frameCount + 1;
+}
+
+void Input::InjectPadButton(PadButton button, bool down) {
+    switch (button) {
+        case PadButton::A:
+            InjectKey(Key::Space, down);
+            InjectKey(Key::Confirm, down);
+            break;
+        case PadButton::B:
+            InjectKey(Key::Back, down);
+            break;
+        case PadButton::Start:
+            InjectKey(Key::Pause, down);
+            break;
+        case PadButton::DpadLeft:
+            InjectKey(Key::Left, down);
+            break;
+        case PadButton::DpadRight:
+            InjectKey(Key::Right, down);
+            break;
+        case PadButton::DpadUp:
+            InjectKey(Key::Up, down);
+            break;
+        case PadButton::DpadDown:
+            InjectKey(Key::Down, down);
+            break;
+    }
+}
+
+void Input::InjectPadStick(float x, float y) {
+    // Past half way a direction is held; it lets go below a third, so a resting thumb does not flicker.
+    auto follow = [this](bool& held, float amount, Key key) {
+        const bool now = held ? amount > 0.33f : amount > 0.5f;
+        if (now != held) InjectKey(key, now);
+        held = now;
+    };
+    follow(stickLeft, -x, Key::Left);
+    follow(stickRight, x, Key::Right);
+    follow(stickUp, -y, Key::Up);
+    follow(stickDown, y, Key::Down);
+}
+
+void Input::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) controllers.push_back(pad);
+}
+
+void Input::CloseController(SDL_JoystickID id) {
+    for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+            SDL_GameControllerClose(*it);
+            controllers.erase(it);
+            // A direction held by the controller that left is let go.
+            InjectPadStick(0, 0);
+            return;
+        }
+    }
 }
 
 void Input::SetGameArea(SDL_Rect windowArea, int width, int height) {
@@ -85,6 +154,7 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer = FromWindow(event.motion.x, event.motion.y);
+            movedFrame = engine.GetTime().frameCount + 1;
             mouseHover = true;
             break;
         case SDL_FINGERDOWN:
@@ -127,11 +197,70 @@ void Input::HandleEvent(const SDL_Event& event) {
                 case SDLK_AC_BACK:
                     InjectKey(Key::Back, down);
                     break;
+                case SDLK_UP:
+                    InjectKey(Key::Up, down);
+                    break;
+                case SDLK_DOWN:
+                    InjectKey(Key::Down, down);
+                    break;
+                case SDLK_TAB:
+                    if (down) tabBackwards = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+                    InjectKey(Key::Tab, down);
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    InjectKey(Key::Confirm, down);
+                    break;
                 default:
                     break;
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    InjectPadButton(PadButton::A, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    InjectPadButton(PadButton::B, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    InjectPadButton(PadButton::Start, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    InjectPadButton(PadButton::DpadLeft, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    InjectPadButton(PadButton::DpadRight, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    InjectPadButton(PadButton::DpadUp, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    InjectPadButton(PadButton::DpadDown, down);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.caxis.which);
+                if (!pad) break;
+                InjectPadStick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+            }
+            break;
         default:
             break;
     }

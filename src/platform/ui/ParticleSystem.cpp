@@ -1,5 +1,7 @@
 #include "ui/ParticleSystem.h"
 
+#include "ui/MotionPreference.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -20,7 +22,7 @@ void ParticleSystem::Play() {
     playing = true;
     elapsed = 0.0f;
     emitDebt = 0.0f;
-    Emit(burstCount);
+    Emit(MotionPreference::Particles(burstCount));
 }
 
 void ParticleSystem::Stop(bool clear) {

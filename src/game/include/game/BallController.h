@@ -78,6 +78,8 @@ public:
 
     int Face() const { return face; }
     void ShowFace(int index);
+    // The "Show levels" mark: a badge with the level's shape and number, kept upright as the cat turns.
+    void ShowLevelMark(bool shown);
 
     void DropBall();
     void Restart();
@@ -109,6 +111,9 @@ protected:
     void FixedUpdate() override;
     void Update() override;
     void LateUpdate() override;
+    ObjectHandle levelMark;
+    bool mouseAimCheck = false;  // a moving mouse aims this cat
+    void KeepMarkUpright();
     void OnDestroy() override;
 
 private:

@@ -409,6 +409,14 @@ public:
     // Screen position of a world point on the canvas, as the pops are placed.
     Vec2 CanvasPositionOf(Vec3 world) const;
 
+    // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
+    // settings store under "ShowLevels" and "ReduceMotion"
+    bool showLevelsCheck = false;
+    bool reduceMotionCheck = false;
+    Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
+    void ShowLevelsButton();
+    void ReduceMotionButton();
+
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
@@ -487,6 +495,8 @@ private:
     int ModeScoreTowardScoreMode() const;
     static std::string MinutesSeconds(int totalSeconds);
     void BindOutreach();
+    // Keyboard and controller menus, and the driver's view of the focus (shell/MainController_Controls.cpp).
+    void BindControls();
     void RegisterOutreachMethods();
     void OpenConfiguredAddress(const std::string& key);
     void OpenStorePage(const std::string& storeId);

@@ -48,10 +48,16 @@ enum class CommandKind {
     Dump,
     Expect,
     Print,
+    Pad,
+    PadAxis,
+    Hover,
 };
 
 // The keys a script can press.
-enum class ScriptKey { Space, Left, Right, Back };
+enum class ScriptKey { Space, Left, Right, Back, Up, Down, Tab, Enter };
+
+// The game-controller buttons a script can press (`pad a`).
+enum class ScriptPad { A, B, Start, Left, Right, Up, Down };
 
 // One command with its arguments checked and converted; only the fields of its kind are used.
 struct ScriptCommand {
@@ -63,6 +69,7 @@ struct ScriptCommand {
     float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
     float y = 0.0f;
     ScriptKey key = ScriptKey::Space;
+    ScriptPad pad = ScriptPad::A;  // pad; pad axis uses x and y
     std::string name;       // click: object; call: method; screenshot, dump: file; savefile: key; clock: time
     std::string className;  // call Class.METHOD; empty for MainController
     MethodArg arg;          // call

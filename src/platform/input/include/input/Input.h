@@ -1,5 +1,9 @@
 // The player's input for one frame: the primary pointer (the left mouse button or the first finger), the
-// Space, Left and Right keys and the device back key (Escape, or SDL's AC Back on a phone).
+// Space, Left and Right keys and the device back key (Escape, or SDL's AC Back on a phone), and for menus
+// without a pointer Up, Down, Tab (Shift+Tab goes back) and Confirm (Enter).
+//
+// Game controllers (hot-plugged, SDL's game controller API) feed the same keys: the left stick and the
+// d-pad are Left/Right/Up/Down, A is Space and Confirm, B is the back key, Start is Pause.
 //
 // Positions are in screen pixels of the game area: origin at the top-left corner, y down, the same
 // pixels a screenshot has (the window's letterbox is already removed). Canvas and world positions come
@@ -15,13 +19,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
 
 namespace purrfall {
 
-enum class Key { Space, Left, Right, Back };
+enum class Key { Space, Left, Right, Back, Up, Down, Tab, Confirm, Pause };
+constexpr int KEY_COUNT = 9;
+
+// The controller buttons the game reads (SDL's names).
+enum class PadButton { A, B, Start, DpadLeft, DpadRight, DpadUp, DpadDown };
 
 class Input {
 public:
@@ -44,6 +53,12 @@ public:
     bool KeyDown(Key key) const;
     bool KeyHeld(Key key) const;
     bool KeyUp(Key key) const;
+    // Tab went down with Shift held: move backwards.
+    bool TabBackwards() const { return tabBackwards; }
+    // The pointer moved (or was injected) since the last frame: a mouse being used.
+    bool PointerMoved() const;
+    // A game controller is connected.
+    bool HasController() const { return !controllers.empty(); }
 
     // ---- feeding: SDL events (the app calls this for every event) and direct injection (the headless
     // driver, tests). InjectPointer moves the pointer to a screen position and sets it down or up; a move
@@ -51,6 +66,11 @@ public:
     void HandleEvent(const SDL_Event& event);
     void InjectPointer(Vec2 screenPosition, bool down);
     void InjectKey(Key key, bool down);
+    // A mouse moving without a press, as SDL reports one (the pointer then hovers).
+    void InjectMouseMotion(Vec2 screenPosition);
+    void InjectPadButton(PadButton button, bool down);
+    // The left stick: x and y in -1..1 (y down, as SDL reports it); past half way it holds the direction.
+    void InjectPadStick(float x, float y);
 
     // Where the game area sits in the window (window pixels) and its size in screen pixels; SDL pointer
     // coordinates are mapped through it. Headless: the identity.
@@ -74,9 +94,17 @@ private:
     bool IsThisFrame(std::uint64_t frame) const;
     Vec2 FromWindow(int x, int y) const;
 
+    void OpenController(int deviceIndex);
+    void CloseController(SDL_JoystickID id);
+
     Engine& engine;
     Button pointerButton;
-    std::array<Button, 4> keys;
+    std::array<Button, KEY_COUNT> keys;
+    bool tabBackwards = false;
+    std::uint64_t movedFrame = 0;
+    // Which source holds a direction: the stick and the d-pad share Left/Right/Up/Down.
+    bool stickLeft = false, stickRight = false, stickUp = false, stickDown = false;
+    std::vector<SDL_GameController*> controllers;
     Vec2 pointer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;

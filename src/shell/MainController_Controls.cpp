@@ -1,0 +1,71 @@
+// Seeing the cats: the level marks and reduced motion, two settings of the settings store.
+// Playing without a pointer: the keys and a controller's buttons belong to the game while a game runs with
+// nothing open over it (they aim and drop), and to the menus otherwise (they move the focus ring).
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "game/BallController.h"
+#include "game/MainController.h"
+#include "game/SceneRefs.h"
+#include "input/Input.h"
+#include "persistence/SaveDataStore.h"
+#include "services/StateSections.h"
+#include "ui/FocusNavigator.h"
+#include "ui/MotionPreference.h"
+
+namespace purrfall {
+
+namespace {
+void ShowMark(const Ref<GameObject>& mark, bool off) {
+    if (GameObject* o = mark.Get()) o->SetActive(off);
+}
+}  // namespace
+
+void MainController::BindControls() {
+    SceneRefs scene(GetEngine());
+    PURRFALL_BIND_OBJECT(showLevelsButtonXImage);
+    PURRFALL_BIND_OBJECT(reduceMotionButtonXImage);
+    RegisterMethod("ShowLevelsButton", &MainController::ShowLevelsButton);
+    RegisterMethod("ReduceMotionButton", &MainController::ReduceMotionButton);
+    const SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
+    showLevelsCheck = settings.GetInt("ShowLevels", 0) == 1;
+    reduceMotionCheck = settings.GetInt("ReduceMotion", 0) == 1;
+    MotionPreference::SetReduced(reduceMotionCheck);
+    ShowMark(showLevelsButtonXImage, !showLevelsCheck);
+    ShowMark(reduceMotionButtonXImage, !reduceMotionCheck);
+
+    FocusNavigator::Of(GetEngine()).SetGameHasKeys([this] {
+        return gameStartCheck && !gameoverStartCheck && GetEngine().GetTime().timeScale > 0.0f;
+    });
+    GetEngine().Service<StateSections>().Add(
+        "focus",
+        [this] {
+            const FocusNavigator& navigator = FocusNavigator::Of(GetEngine());
+            const GameObject* focused = navigator.Focused();
+            return nlohmann::json{{"object", focused ? nlohmann::json(focused->Name()) : nlohmann::json()},
+                                  {"active", navigator.Active()},
+                                  {"controller", Input::Of(GetEngine()).HasController()}};
+        },
+        Handle());
+}
+
+void MainController::ShowLevelsButton() {
+    showLevelsCheck = !showLevelsCheck;
+    ShowMark(showLevelsButtonXImage, !showLevelsCheck);
+    for (ObjectHandle h : ballPool)
+        if (BallController* ball = BallOf(h)) ball->ShowLevelMark(showLevelsCheck);
+    SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
+    settings.SetInt("ShowLevels", showLevelsCheck ? 1 : 0);
+    settings.Flush();
+}
+
+void MainController::ReduceMotionButton() {
+    reduceMotionCheck = !reduceMotionCheck;
+    MotionPreference::SetReduced(reduceMotionCheck);
+    ShowMark(reduceMotionButtonXImage, !reduceMotionCheck);
+    SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
+    settings.SetInt("ReduceMotion", reduceMotionCheck ? 1 : 0);
+    settings.Flush();
+}
+
+}  // namespace purrfall
