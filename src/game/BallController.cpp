@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "audio/SoundManager.h"
+#include "decoration/ImageController.h"
 #include "engine/AssetPath.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -131,13 +132,21 @@ void BallController::Dress() {
     const MainController* c = MainController::instance;
     if (!c) return;
     const int level = tempBallType;
-    const std::string pictures[5] = {
-        AccessoryPicture(1, Worn(c->catAcc1NowNumber, level), nullptr),
-        AccessoryPicture(2, Worn(c->catAcc2NowNumber, level), nullptr),
-        AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "left"),
-        AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "right"),
-        AccessoryPicture(4, Worn(c->catAcc4NowNumber, level), nullptr),
-    };
+    std::string pictures[5];
+    if (const ImageController* art = ImageController::instance) {
+        // The scene's accessory lists, by the numbers the game start fixed for this cat.
+        pictures[0] = ImageController::Entry(art->catAcc1Image, Worn(c->catAcc1NowNumber, level));
+        pictures[1] = ImageController::Entry(art->catAcc2Image, Worn(c->catAcc2NowNumber, level));
+        pictures[2] = ImageController::Entry(art->catAcc3Image_Left, Worn(c->catAcc3NowNumber, level));
+        pictures[3] = ImageController::Entry(art->catAcc3Image_Right, Worn(c->catAcc3NowNumber, level));
+        pictures[4] = ImageController::Entry(art->catAcc4Image, Worn(c->catAcc4NowNumber, level));
+    } else {
+        pictures[0] = AccessoryPicture(1, Worn(c->catAcc1NowNumber, level), nullptr);
+        pictures[1] = AccessoryPicture(2, Worn(c->catAcc2NowNumber, level), nullptr);
+        pictures[2] = AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "left");
+        pictures[3] = AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "right");
+        pictures[4] = AccessoryPicture(4, Worn(c->catAcc4NowNumber, level), nullptr);
+    }
     for (int i = 0; i < 5; ++i)
         if (SpriteRenderer* layer = catAccImage[i].Get()) {
             layer->picture = pictures[i];

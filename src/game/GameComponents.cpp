@@ -3,6 +3,7 @@
 #include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
+#include "decoration/DecorationComponents.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
 #include "economy/HouseAdShowcaseController.h"
@@ -134,6 +135,7 @@ void RegisterGameComponents(Engine& engine) {
     });
     RegisterShellComponents(registry);
     RegisterBallComponents(registry);
+    RegisterDecorationComponents(registry);
 }
 
 }  // namespace purrfall

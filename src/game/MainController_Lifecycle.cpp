@@ -315,6 +315,8 @@ void MainController::ResetGame(int mode) {
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(nextCatBallPanel, true);
+    RebuildWornAccessories();
+    PaintBackground();
 
     StartSequence(GameStartProcess());
 }

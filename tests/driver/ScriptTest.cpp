@@ -26,8 +26,9 @@ TEST(Script, ReadsArgumentsCommentsAndQuotes) {
         "call SoundManager.SetVolume 0.5\n"
         "call Shop.Open \"12\"\n"
         "savefile set Name string \"Tom Cat\"\n"
-        "tap 10.5 20\n");
-    ASSERT_EQ(c.size(), 10u);
+        "tap 10.5 20\n"
+        "wheel 30 40 -0.5\n");
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].kind, CommandKind::Frames);
     EXPECT_EQ(c[0].frames, 3u);
     EXPECT_EQ(c[0].line, 3);
@@ -46,6 +47,9 @@ TEST(Script, ReadsArgumentsCommentsAndQuotes) {
     EXPECT_EQ(c[7].arg, MethodArg(std::string("12")));  // quoted: text, even when it looks like a number
     EXPECT_EQ(c[8].value, "Tom Cat");
     EXPECT_FLOAT_EQ(c[9].x, 10.5f);
+    EXPECT_EQ(c[10].kind, CommandKind::Wheel);
+    EXPECT_FLOAT_EQ(c[10].y, 40.0f);
+    EXPECT_FLOAT_EQ(c[10].wheel, -0.5f);
 }
 
 TEST(Script, BadLinesAreNamedWithTheirProblem) {
@@ -59,6 +63,7 @@ TEST(Script, BadLinesAreNamedWithTheirProblem) {
         {"frames", "line 1: usage: frames N"},
         {"wait soon", "line 1: seconds must be a number, not 'soon'"},
         {"press 10", "line 1: usage: press X Y"},
+        {"wheel 10 20", "line 1: usage: wheel X Y NOTCHES"},
         {"key escape", "line 1: unknown key 'escape'"},
         {"expect coins === 3", "line 1: unknown comparison '==='"},
         {"expect objects.title.text == Hello", "line 1: 'Hello' is not a JSON value"},

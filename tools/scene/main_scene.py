@@ -4,7 +4,7 @@ start panel with the four mode buttons, the main header and footer, the settings
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
 import ad_panels
-from deco_panels import deco_panel
+from deco_panels import caution_panel, deco_panel
 from shell_panels import exit_panel, language_panel, loading_panel, profile_panel, profile_shortcuts, setting_panel
 from shop_panels import shop_panel
 from outreach_panels import links_panel, promotion_icons, rating_panel, share_notice
@@ -406,6 +406,7 @@ def scene():
         links_panel(),
         rating_panel(),
         share_notice(),
+        caution_panel(),
         obj("coinEffectPanel", fill()),
         obj("scoreEffectPanel", fill()),
         title_panel(),

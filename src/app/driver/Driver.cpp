@@ -223,6 +223,12 @@ void Driver::Execute(const ScriptCommand& c) {
         case CommandKind::Release:
             DriverUi::ReleasePointer(app->GetEngine());
             break;
+        case CommandKind::Wheel:
+            // Whole notches are a mouse wheel's; a fraction scrolls as a touchpad does.
+            Input::Of(app->GetEngine())
+                .InjectWheel({c.x, c.y}, {0.0f, c.wheel}, c.wheel != std::round(c.wheel));
+            Frame();
+            break;
         case CommandKind::Tap:
             Tap(c.x, c.y);
             break;

@@ -201,6 +201,12 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         c.kind = verb == "press" ? CommandKind::Press : verb == "move" ? CommandKind::Move : CommandKind::Tap;
         c.x = static_cast<float>(p.Number(1, "X"));
         c.y = static_cast<float>(p.Number(2, "Y"));
+    } else if (verb == "wheel") {
+        p.Count(3, 3, "wheel X Y NOTCHES");
+        c.kind = CommandKind::Wheel;
+        c.x = static_cast<float>(p.Number(1, "X"));
+        c.y = static_cast<float>(p.Number(2, "Y"));
+        c.wheel = static_cast<float>(p.Number(3, "notches"));
     } else if (verb == "release") {
         p.Count(0, 0, "release");
         c.kind = CommandKind::Release;

@@ -1,5 +1,7 @@
 #include "input/Input.h"
 
+#include <cmath>
+
 namespace purrfall {
 
 namespace {
@@ -39,6 +41,26 @@ Vec2 Input::PointerWorldPosition() const {
 }
 bool Input::IsPointerOverUI() const {
     return spaces.overUi && spaces.overUi(pointer);
+}
+
+Vec2 Input::WheelDelta() const {
+    return IsThisFrame(wheelFrame) ? wheel : Vec2{};
+}
+bool Input::WheelMoved() const {
+    return IsThisFrame(wheelFrame) && (wheel.x != 0.0f || wheel.y != 0.0f);
+}
+
+void Input::InjectWheel(Vec2 screenPosition, Vec2 delta, bool precise) {
+    pointer = screenPosition;
+    const std::uint64_t next = engine.GetTime().frameCount + 1;
+    // Scrolls that arrive before one frame add up: a fast flick sends many small events.
+    if (wheelFrame != next) {
+        wheel = {};
+        wheelPrecise = false;
+    }
+    wheel += delta;
+    wheelPrecise = wheelPrecise || precise;
+    wheelFrame = next;
 }
 
 bool Input::PointerMoved() const {
@@ -157,6 +179,16 @@ void Input::HandleEvent(const SDL_Event& event) {
             movedFrame = engine.GetTime().frameCount + 1;
             mouseHover = true;
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Vec2 delta{event.wheel.preciseX, event.wheel.preciseY};
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = delta * -1.0f;
+            // A mouse wheel moves in whole notches; a touchpad (or a smooth wheel) in fractions.
+            const bool precise = delta.x != std::round(delta.x) || delta.y != std::round(delta.y);
+            InjectWheel(FromWindow(event.wheel.mouseX, event.wheel.mouseY), delta, precise);
+            mouseHover = true;
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

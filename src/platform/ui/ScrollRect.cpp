@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "input/Input.h"
+#include "ui/EventSystem.h"
 
 namespace purrfall {
 
@@ -122,16 +124,59 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     position.y += wantedMin - box.min.y;
     SetContentPosition(position);
     previousContent = position;
+    wheelGliding = false;
 }
 
 void ScrollRect::StopMovement() {
     velocity = {};
     springVelocity = {};
+    wheelGliding = false;
+    touchpadMoved = false;
+    touchpadMove = {};
+}
+
+void ScrollRect::Scroll(Vec2 delta, bool precise) {
+    if (!content || !IsActiveAndEnabled() || dragging) return;
+    // A vertical list takes the wheel's y; a list that only scrolls sideways takes x, or y from a wheel
+    // without a sideways axis. Content moves against the scroll: scrolling down lifts it.
+    Vec2 move;
+    if (vertical) move.y = -delta.y;
+    if (horizontal) move.x = vertical || delta.x != 0.0f ? -delta.x : delta.y;
+    if (move.x == 0.0f && move.y == 0.0f) return;
+    auto inside = [&](Vec2 p) { return movementType == MovementType::Unrestricted ? p : Clamp(p); };
+    springVelocity = {};
+    if (precise) {
+        wheelGliding = false;
+        const Vec2 from = ContentPosition();
+        const Vec2 to = inside(from + move * touchpadStep);
+        SetContentPosition(to);
+        touchpadMove += to - from;
+        touchpadMoved = true;
+        return;
+    }
+    // Notches add up: a second notch during a glide goes on from where the first was heading.
+    const Vec2 base = wheelGliding ? wheelTarget : ContentPosition();
+    wheelTarget = inside(base + move * wheelStep);
+    wheelGliding = true;
+    velocity = {};
+}
+
+bool ScrollRect::IsUnderPointer() const {
+    Engine& engine = GetEngine();
+    const EventSystem* events = engine.FindService<EventSystem>();
+    const Input* input = engine.FindService<Input>();
+    if (!events || !input) return false;
+    for (GameObject* o = events->Raycast(input->PointerPosition()); o; o = o->Parent())
+        if (const ScrollRect* scroll = o->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+            return scroll == this;
+    return false;
 }
 
 void ScrollRect::BeginDrag(Vec2 canvasPoint) {
     if (!content || !IsActiveAndEnabled()) return;
     dragging = true;
+    wheelGliding = false;
+    touchpadMoved = false;
     dragStartPointer = canvasPoint;
     dragStartContent = ContentPosition();
     previousContent = dragStartContent;
@@ -174,6 +219,27 @@ void ScrollRect::Tick(float dt) {
         previousContent = position;
         return;
     }
+    if (touchpadMoved) {
+        // The fingers moved the content this frame; their speed carries on once they stop.
+        velocity = Lerp(velocity, touchpadMove * (1.0f / dt), 0.5f);
+        touchpadMove = {};
+        touchpadMoved = false;
+        previousContent = position;
+        return;
+    }
+    if (wheelGliding) {
+        // Exponential approach: most of a notch in the first few frames, settled in about a fifth of a
+        // second.
+        const float t = 1.0f - std::exp(-dt / 0.05f);
+        position = Lerp(position, wheelTarget, t);
+        if ((wheelTarget - position).Length() < 0.5f) {
+            position = wheelTarget;
+            wheelGliding = false;
+        }
+        SetContentPosition(position);
+        previousContent = position;
+        return;
+    }
     const Vec2 offset = OutOfBounds(position);
     float* axes[2] = {&position.x, &position.y};
     float* speeds[2] = {&velocity.x, &velocity.y};
@@ -206,6 +272,8 @@ void ScrollRect::Tick(float dt) {
 namespace purrfall {
 
 void ScrollRect::LateUpdate() {
+    if (const Input* input = GetEngine().FindService<Input>(); input && input->WheelMoved() && !dragging)
+        if (IsUnderPointer()) Scroll(input->WheelDelta(), input->WheelIsPrecise());
     Tick(GetEngine().GetTime().unscaledDeltaTime);
 }
 

@@ -35,6 +35,7 @@ class SettingsStore;
 class BallController;
 class DriverGameHooks;
 struct ObjectTemplate;
+struct DecorationWrite;
 
 // The mode and play-again clocks count whole milliseconds.
 using Clock = std::chrono::milliseconds;
@@ -408,6 +409,20 @@ public:
     BallController* BallOf(ObjectHandle handle) const;
     // Screen position of a world point on the canvas, as the pops are placed.
     Vec2 CanvasPositionOf(Vec3 world) const;
+
+    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
+    // one write of a decoration change (decoration/MainController_Decoration.cpp)
+    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
+    // column 0.
+    void RebuildWornAccessories();
+    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
+    void PaintBackground();
+    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
+    // storage refuses it.
+    bool SaveDecoration(const DecorationWrite& change);
+    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
+    Color plainBackgroundColor;
+    bool plainBackgroundKnown = false;
 
     // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
     // settings store under "ShowLevels" and "ReduceMotion"

@@ -26,6 +26,7 @@ enum class CommandKind {
     Move,
     Release,
     Tap,
+    Wheel,
     Drop,
     Key,
     KeyDown,
@@ -68,6 +69,7 @@ struct ScriptCommand {
     double seconds = 0.0;      // wait, autoplay, the timeout of waituntil
     float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
     float y = 0.0f;
+    float wheel = 0.0f;  // wheel: the scroll, in notches (a fraction scrolls as a touchpad does)
     ScriptKey key = ScriptKey::Space;
     ScriptPad pad = ScriptPad::A;  // pad; pad axis uses x and y
     std::string name;       // click: object; call: method; screenshot, dump: file; savefile: key; clock: time

@@ -49,6 +49,14 @@ public:
     // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
     bool PointerHovers() const { return mouseHover; }
 
+    // ---- the scroll wheel (a mouse wheel's notches or a touchpad's two-finger scroll)
+    // This frame's scroll: x right, y away from the player (positive scrolls a list back towards its top),
+    // in notches of a mouse wheel; everything that arrived since the last frame, added up.
+    Vec2 WheelDelta() const;
+    bool WheelMoved() const;
+    // The scroll came in fractions (a touchpad or a smooth-scrolling wheel), not in whole notches.
+    bool WheelIsPrecise() const { return WheelMoved() && wheelPrecise; }
+
     // ---- keys
     bool KeyDown(Key key) const;
     bool KeyHeld(Key key) const;
@@ -66,6 +74,8 @@ public:
     void HandleEvent(const SDL_Event& event);
     void InjectPointer(Vec2 screenPosition, bool down);
     void InjectKey(Key key, bool down);
+    // A turn of the wheel (or a touchpad scroll) with the pointer at a screen position.
+    void InjectWheel(Vec2 screenPosition, Vec2 delta, bool precise);
     // A mouse moving without a press, as SDL reports one (the pointer then hovers).
     void InjectMouseMotion(Vec2 screenPosition);
     void InjectPadButton(PadButton button, bool down);
@@ -106,6 +116,9 @@ private:
     bool stickLeft = false, stickRight = false, stickUp = false, stickDown = false;
     std::vector<SDL_GameController*> controllers;
     Vec2 pointer;
+    Vec2 wheel;
+    std::uint64_t wheelFrame = 0;  // the frame that sees the accumulated scroll
+    bool wheelPrecise = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool mouseHover = false;

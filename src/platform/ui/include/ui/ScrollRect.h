@@ -5,6 +5,11 @@
 //
 // The vertical normalised position is 1 with the content's top at the view's top and 0 with its bottom
 // at the view's bottom. The begin-drag event runs onBeginDrag's scene calls and the listeners.
+//
+// The scroll wheel scrolls the innermost scroll view under the pointer: a mouse wheel's notches glide
+// the content wheelStep canvas units each (quickly, and inside its bounds); a touchpad's fractional
+// scroll follows the fingers at once, touchpadStep units per wheel unit, and coasts on with the
+// finger's speed (inertia) when the fingers stop. A wheel scroll is not a drag: no begin-drag event.
 #pragma once
 
 #include <functional>
@@ -34,6 +39,8 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     Vec2 velocity;  // canvas units per second
+    float wheelStep = 180.0f;
+    float touchpadStep = 50.0f;
     std::vector<ObjectCall> onBeginDrag;
 
     void AddBeginDragListener(std::function<void()> listener);
@@ -48,6 +55,10 @@ public:
     void BeginDrag(Vec2 canvasPoint);
     void Drag(Vec2 canvasPoint);
     void EndDrag();
+    // A scroll of the wheel over this view: delta as Input::WheelDelta gives it (notches, y away from
+    // the player); precise for a touchpad's fractional scroll.
+    void Scroll(Vec2 delta, bool precise);
+    bool IsWheelGliding() const { return wheelGliding; }
     // One frame of glide and spring, dt seconds of real time.
     void Tick(float dt);
 
@@ -63,6 +74,8 @@ private:
     Vec2 ContentPosition() const;
     void SetContentPosition(Vec2 position);
     Vec2 Clamp(Vec2 position) const;
+    // This view is the innermost scroll view under the pointer.
+    bool IsUnderPointer() const;
 
     std::vector<std::function<void()>> listeners;
     bool dragging = false;
@@ -70,6 +83,10 @@ private:
     Vec2 dragStartContent;
     Vec2 previousContent;
     Vec2 springVelocity;
+    bool wheelGliding = false;
+    Vec2 wheelTarget;
+    bool touchpadMoved = false;  // a touchpad scroll moved the content since the last tick
+    Vec2 touchpadMove;
 };
 
 }  // namespace purrfall

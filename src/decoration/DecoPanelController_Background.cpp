@@ -1,0 +1,224 @@
+// The background side of the decoration panel: the no-background entry, the eleven colours (and the ten
+// pictures, which stay in the data but are not offered), marking, buying, choosing and unchoosing.
+#include <string>
+
+#include "DecoPanelTint.h"
+#include "decoration/DecoPanelController.h"
+#include "decoration/DecorationWrite.h"
+#include "economy/ResourceController.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "game/MainController.h"
+#include "game/SceneRefs.h"
+#include "persistence/AnalyticsController.h"
+#include "tween/Tween.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+
+namespace purrfall {
+
+namespace {
+using deco::IsWhite;
+using deco::Tint;
+
+void Show(GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+// The entry a background code names: colour (picture = false) or picture and its index; none otherwise.
+struct Entry {
+    bool valid = false;
+    bool picture = false;
+    int index = 0;
+};
+Entry EntryOf(int code) {
+    if (code >= 100 && code < 100 + MainController::backgroundColorNumber) return {true, false, code - 100};
+    if (code >= 200 && code < 200 + MainController::backgroundNumber) return {true, true, code - 200};
+    return {};
+}
+}  // namespace
+
+void DecoPanelController::BindBackgroundSide() {
+    SceneRefs scene(GetEngine());
+    backgroundNullButton = scene.Object("backgroundNullButton");
+    backgroundNullCheckImage = scene.Object("backgroundNullCheckImage");
+    backgroundNullPrice = scene.Object("backgroundNullPrice");
+    struct Side {
+        const char* name;
+        int count;
+        std::vector<Ref<GameObject>>* item;
+        std::vector<Ref<GameObject>>* button;
+        std::vector<Ref<GameObject>>* check;
+        std::vector<Ref<GameObject>>* price;
+        std::vector<Ref<GameObject>>* cancel;
+        std::vector<Ref<RectTransform>>* buttonRect;
+        std::vector<Ref<RectTransform>>* cancelRect;
+    };
+    const Side sides[] = {
+        {"BackgroundColorImage", MainController::backgroundColorNumber, &backgroundColorItem,
+         &backgroundColorItemButton, &backgroundColorCheckImage, &backgroundColorPrice,
+         &backgroundColorCancel, &backgroundColorItemButton_Rect, &backgroundColorCancel_Rect},
+        {"BackgroundImage", MainController::backgroundNumber, &backgroundItem, &backgroundItemButton,
+         &backgroundCheckImage, &backgroundPrice, &backgroundCancel, &backgroundItemButton_Rect,
+         &backgroundCancel_Rect},
+    };
+    for (const Side& side : sides) {
+        for (int i = 0; i < side.count; ++i) {
+            Ref<GameObject> item = scene.Object(side.name + std::to_string(i));
+            side.item->push_back(item);
+            side.button->push_back(Ref<GameObject>(item ? item->FindChild("ItemButton") : nullptr));
+            side.check->push_back(Ref<GameObject>(item ? item->FindChild("ItemButton/CheckImage") : nullptr));
+            side.price->push_back(Ref<GameObject>(item ? item->FindChild("ItemButton/PricePanel") : nullptr));
+            side.cancel->push_back(Ref<GameObject>(item ? item->FindChild("CancelButton") : nullptr));
+            side.buttonRect->push_back(scene.Child<RectTransform>(item.Get(), "ItemButton"));
+            side.cancelRect->push_back(scene.Child<RectTransform>(item.Get(), "CancelButton"));
+        }
+    }
+    // The list offers the colours; the pictures stay in the data (a loaded save may hold one).
+    for (auto& item : backgroundItem)
+        if (item) item->SetActive(false);
+}
+
+void DecoPanelController::MarkBackgroundEntry(GameObject* button, GameObject* check, GameObject* price,
+                                              int value) {
+    Tint(button, value == 2 ? HIGHLIGHT : WHITE);
+    Show(check, value != 0);
+    Show(price, value == 0);
+}
+
+void DecoPanelController::ResetBackgroundPanel() {
+    MainController* controller = MainController::instance;
+    if (!controller) return;
+    Tint(backgroundNullButton.Get(), panelBackgroundPickNumber == 0 ? HIGHLIGHT : WHITE);
+    Show(backgroundNullCheckImage.Get(), true);
+    Show(backgroundNullPrice.Get(), false);
+    TweenManager& tweens = TweenManager::Of(GetEngine());
+    struct Side {
+        const std::vector<int>& data;
+        int base;
+        std::vector<Ref<GameObject>>& button;
+        std::vector<Ref<GameObject>>& check;
+        std::vector<Ref<GameObject>>& price;
+        std::vector<Ref<GameObject>>& cancel;
+    };
+    const Side sides[] = {
+        {controller->backgroundColorData, 100, backgroundColorItemButton, backgroundColorCheckImage,
+         backgroundColorPrice, backgroundColorCancel},
+        {controller->backgroundData, 200, backgroundItemButton, backgroundCheckImage, backgroundPrice,
+         backgroundCancel},
+    };
+    for (const Side& side : sides) {
+        for (std::size_t i = 0; i < side.button.size() && i < side.data.size(); ++i) {
+            const int value = side.data[i];
+            MarkBackgroundEntry(side.button[i].Get(), side.check[i].Get(), side.price[i].Get(), value);
+            if (value == 2) panelBackgroundPickNumber = side.base + int(i);
+        }
+        for (std::size_t i = 0; i < side.button.size(); ++i) {
+            if (GameObject* button = side.button[i].Get()) {
+                tweens.Kill(button->Handle());
+                button->transform.localScale = {1, 1, 1};
+            }
+            Show(side.cancel[i].Get(), false);
+        }
+    }
+}
+
+void DecoPanelController::BackgroundColorButton(int i) {
+    BackgroundTap(false, i);
+}
+
+void DecoPanelController::BackgroundButton(int i) {
+    BackgroundTap(true, i);
+}
+
+void DecoPanelController::BackgroundTap(bool picture, int i) {
+    MainController* controller = MainController::instance;
+    if (!controller) return;
+    std::vector<int>& data = picture ? controller->backgroundData : controller->backgroundColorData;
+    if (i < 0 || i >= int(data.size())) return;
+    const int price = picture ? BACKGROUND_PRICE : BACKGROUND_COLOR_PRICE;
+    const int code = (picture ? 200 : 100) + i;
+    std::vector<Ref<GameObject>>& buttons = picture ? backgroundItemButton : backgroundColorItemButton;
+    std::vector<Ref<GameObject>>& cancels = picture ? backgroundCancel : backgroundColorCancel;
+    GameObject* button = i < int(buttons.size()) ? buttons[std::size_t(i)].Get() : nullptr;
+
+    // The change, worked out on copies: a purchase reaches the disk whole or not at all.
+    std::vector<int> colours = controller->backgroundColorData;
+    std::vector<int> pictures = controller->backgroundData;
+    std::vector<int>& entries = picture ? pictures : colours;
+    int pick = panelBackgroundPickNumber;
+    auto unchooseOld = [&] {
+        const Entry old = EntryOf(pick);
+        if (old.valid) (old.picture ? pictures : colours)[std::size_t(old.index)] = 1;
+    };
+    DecorationWrite change;
+    bool purchase = false;
+    switch (data[std::size_t(i)]) {
+        case 0:
+            if (IsWhite(button)) {
+                // The first tap only marks the entry for purchase.
+                ResetBackgroundPanel();
+                Tint(button, HIGHLIGHT);
+                Pulse(button);
+                PopCancel(i < int(cancels.size()) ? cancels[std::size_t(i)].Get() : nullptr);
+                return;
+            }
+            if (controller->coinNumber < price) {
+                ShowCaution(price);
+                return;
+            }
+            purchase = true;
+            change.coinNumber = controller->coinNumber - price;
+            unchooseOld();
+            entries[std::size_t(i)] = 2;
+            pick = code;
+            break;
+        case 1:
+            unchooseOld();
+            entries[std::size_t(i)] = 2;
+            pick = code;
+            break;
+        default:
+            entries[std::size_t(i)] = 1;
+            pick = 0;
+            break;
+    }
+    change.backgroundPickNumber = pick;
+    change.backgroundColorData = colours;
+    change.backgroundData = pictures;
+    if (purchase) {
+        if (!Save(change)) return;
+        if (ResourceController::instance)
+            ResourceController::instance->CoinManager(-price);
+        else
+            controller->coinNumber -= price;
+    }
+    controller->backgroundColorData = colours;
+    controller->backgroundData = pictures;
+    panelBackgroundPickNumber = pick;
+    controller->backgroundPickNumber = pick;
+    if (purchase && AnalyticsController::instance)
+        AnalyticsController::instance->DecoBackgroundBuyCount(code);
+    if (!purchase) Save(change);
+    ResetBackgroundPanel();
+}
+
+void DecoPanelController::BackgroundNullButton() {
+    MainController* controller = MainController::instance;
+    if (!controller) return;
+    const Entry old = EntryOf(panelBackgroundPickNumber);
+    if (old.valid) {
+        std::vector<int>& data = old.picture ? controller->backgroundData : controller->backgroundColorData;
+        if (old.index < int(data.size())) data[std::size_t(old.index)] = 1;
+    }
+    panelBackgroundPickNumber = 0;
+    controller->backgroundPickNumber = 0;
+    DecorationWrite change;
+    change.backgroundPickNumber = 0;
+    change.backgroundColorData = controller->backgroundColorData;
+    change.backgroundData = controller->backgroundData;
+    Save(change);
+    ResetBackgroundPanel();
+}
+
+}  // namespace purrfall
