@@ -29,6 +29,7 @@ class AdScenario : public DriverFixture {
 protected:
     // The adverts' configuration for this test's runs (merged over the shipped one).
     void Configure(const std::string& adverts) {
+        std::filesystem::create_directories(DataDir());
         std::ofstream(std::filesystem::path(DataDir()) / "config.json")
             << R"({"adverts": {"askConsent": false, "loadDelaySeconds": 0.5, "countdownSeconds": 2)"
             << (adverts.empty() ? "" : ", ") << adverts << "}}";
@@ -319,6 +320,7 @@ expect objects.gameoverADPanel1.active == false
 }
 
 TEST_F(AdScenario, TheFirstRunAsksForConsentKeepsTheAnswerAndTheSettingsChangeIt) {
+    std::filesystem::create_directories(DataDir());
     std::ofstream(std::filesystem::path(DataDir()) / "config.json")
         << R"({"adverts": {"askConsent": true, "loadDelaySeconds": 0.5}})";
     Play(R"(wait 1

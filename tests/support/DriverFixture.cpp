@@ -48,11 +48,6 @@ DriverFixture::DriverFixture() {
         std::filesystem::temp_directory_path() / ("purrfall-test-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    // The first-run advert consent question would cover the start panel of every scenario; a test of it
-    // writes its own configuration.
-    std::filesystem::create_directories(DataDir());
-    std::ofstream(std::filesystem::path(DataDir()) / "config.json")
-        << R"({"adverts": {"askConsent": false}})";
 }
 
 DriverFixture::~DriverFixture() {
@@ -77,6 +72,13 @@ ScriptRun DriverFixture::RunCommandLine(std::vector<std::string> args, AppStartH
     if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
         args.push_back("--data-dir");
         args.push_back(DataDir());
+        // The first-run advert consent question would cover the start panel of every scenario; a test of
+        // it writes its own configuration, which stays.
+        const std::filesystem::path config = std::filesystem::path(DataDir()) / "config.json";
+        if (!std::filesystem::exists(config)) {
+            std::filesystem::create_directories(DataDir());
+            std::ofstream(config) << R"({"adverts": {"askConsent": false}})";
+        }
     }
     ScriptRun run;
     const std::filesystem::path outPath = folder / "stdout.txt";
