@@ -20,6 +20,7 @@ void GameStart::Prepare(Engine& engine, const Options& options, const std::strin
     SaveDataStore::Of(engine).Open(dataDir);
     Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
                                    std::filesystem::path(dataDir) / Configuration::USER_FILE);
+    if (!options.servicesUrl.empty()) Configuration::Of(engine).Set("services.url", options.servicesUrl);
     const Configuration& config = Configuration::Of(engine);
     Analytics::Limits limits;
     limits.logBytes = std::uintmax_t(std::max(4096, config.GetInt("analytics.logMaxBytes", 1 << 20)));

@@ -14,7 +14,7 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: purrfall [--help] [--version] [--data-dir DIR] [--seed N] [--lang CODE]\n"
+    return "usage: purrfall [--help] [--version] [--data-dir DIR] [--services URL] [--seed N] [--lang CODE]\n"
            "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd "
            "HH:mm:ss\"]\n"
            "                 [--stats] [--render-every-frame]]\n";
@@ -47,6 +47,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) return r.error = "--data-dir needs a folder", r;
+        } else if (a == "--services") {
+            if (!value(o.servicesUrl)) return r;
+            if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0)
+                return r.error = "--services needs an http:// or https:// address, not '" + o.servicesUrl + "'", r;
         } else if (a == "--seed") {
             std::uint64_t n;
             if (!value(v)) return r;

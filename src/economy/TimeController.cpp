@@ -19,13 +19,14 @@ const char* ShopRefreshMethod(const MainController& game) {
     return game.HasMethod("ShopPanelButton") ? "ShopPanelButton" : "ADCoinDailyRefresh";
 }
 
-// Where the check goes: "services" is the game's own services (embedded: in process; a server: its health).
+// Where the check goes: "services" is the game's own services - the embedded ones (no services.url) answer
+// in process; a server is asked for its health.
 std::string ResolveAddress(const Configuration& config) {
     const std::string address = config.GetString("connectivity.address", "services");
     if (address != "services") return address;
-    const std::string services = config.GetString("services.address", ConnectivityCheck::EMBEDDED);
-    if (services == ConnectivityCheck::EMBEDDED || services.empty()) return ConnectivityCheck::EMBEDDED;
-    return services.back() == '/' ? services + "v1/health" : services + "/v1/health";
+    const std::string server = config.GetString("services.url", "");
+    if (server.empty()) return ConnectivityCheck::EMBEDDED;
+    return server.back() == '/' ? server + "v1/health" : server + "/v1/health";
 }
 }  // namespace
 

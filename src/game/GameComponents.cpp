@@ -14,6 +14,7 @@
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
@@ -61,6 +62,7 @@ void RegisterShellComponents(ComponentRegistry& registry) {
         return [state](GameObject& o) { o.AddComponent<DestroyAfterAnimation>(state); };
     });
     registry.Register<ProfilePanelController>("ProfilePanelController");
+    registry.Register<LeaderboardPanelController>("LeaderboardPanelController");
     registry.Register("ProfileDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const std::string item = r.String("profileItemName", "");
         return [item](GameObject& o) { o.AddComponent<ProfileDirectGoButton>(item); };

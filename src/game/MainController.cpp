@@ -71,6 +71,7 @@ MainController::MainController() {
     RegisterBallMethods();
     RegisterOutreachMethods();
     RegisterShellMethods();
+    RegisterServicesMethods();
 }
 
 std::string MainController::MinutesSeconds(int totalSeconds) {
@@ -87,6 +88,7 @@ void MainController::Awake() {
     BindAdRewards();
     BindOutreach();
     BindControls();
+    AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
@@ -342,7 +344,7 @@ Sequence MainController::OpeningAnimation() {
     co_await WaitPool::Seconds(1.45f);
 
     if (logoPanel) logoPanel->SetActive(false);
-    Log::Info("Authentication successful");  // the local player is always signed in
+    SignInAtStart();
     pop(titleCatImage1.Get(), 1.0f, 0.35f);
     if (sound) sound->PopSound(0.0f);
     co_await WaitPool::Seconds(0.4f);

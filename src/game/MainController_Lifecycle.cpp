@@ -435,6 +435,7 @@ void MainController::RetryGame() {
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
     CreditGameCoins();
+    if (cloudSaveCheck) ClickSaveData();
     StartSequence(QuitGameProcess());
 }
 
@@ -794,6 +795,7 @@ Sequence MainController::GameOverPanelProcess() {
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(gameCoinNumber));
     CreditGameCoins();
+    if (cloudSaveCheck) ClickSaveData();
     Show(playCoverPanel, false);
     Show(gameoverPanel, true);
     co_await WaitPool::Seconds(0.15f);
@@ -878,6 +880,7 @@ Sequence MainController::GameOverPanelProcess() {
 void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
     returnToStartCheck = true;
+    rankLoadingStopCheck = true;
     StopSequence(gameOverPanelSequence);
     StartSequence(ReturnToStartProcess());
 }

@@ -73,6 +73,13 @@ void MainController::UpdateStatistics() {
     }
     SendGameEndAnalytics();
 
+    // A counted game goes to the mode's leaderboard; the dots cover the wait for the rank.
+    if (!failed) {
+        ReportScore();
+        rankLoadingStopCheck = false;
+        StartSequence(RankLoadingProcess());
+    }
+
     auto writeBest = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
         if (Label* l = a.Get()) l->text = text;
         if (Label* l = b.Get()) l->text = text;

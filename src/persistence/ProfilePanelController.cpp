@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
+#include "services/GameServices.h"
 #include "tween/Tween.h"
 #include "ui/Label.h"
 
@@ -140,6 +141,8 @@ void ProfilePanelController::Refresh() {
     Write(averPlayTime_s, timed ? MinutesSecondsTwoDigits(game->averagePlayTime_s) : "-");
     Write(lastScore_s, timed ? MinutesSecondsTwoDigits(game->lastTimeNumber_s) : "-");
 
+    // Signed in to the game services, the standings are there to show (100 % until a first fetch).
+    if (GameServices::Of(GetEngine()).IsSignedIn()) rankAvailableCheck = true;
     for (const Ref<Label>& rank : {rankText_n, rankText_h, rankText_m, rankText_s}) {
         if (Label* l = rank.Get()) {
             l->SetTerm(rankAvailableCheck ? "Profile_RankPercent" : "Profile_NoRank");

@@ -110,6 +110,8 @@ std::vector<BackButtonController::Row> BackButtonController::MakeRows() {
     t.push_back({9, shown("loadSuccessPanel"), quit});
     t.push_back({10, shown("loadFailPanel"), hide({"loadFailPanel", "loadingPanel"})});
     t.push_back({11, shown("loadDataPanel"), hide({"loadDataPanel", "loadingPanel"})});
+    // The leaderboard panel opens over the profile and the result panel, and closes before them.
+    t.push_back({12, shown("leaderboardPanel"), hide({"leaderboardPanel"})});
     t.push_back({12, shown("languagePanel"), hide({"languagePanel"})});
     t.push_back({13, shown("outGameCautionPanel"), hide({"outGameCautionPanel"})});
     t.push_back({14,

@@ -11,7 +11,8 @@ namespace {
 
 TEST(CommandLine, GoodOptionsAreRead) {
     const ParseResult r = ParseOptions({"--headless", "--frames", "600", "--seed", "7", "--size", "720x1280",
-                                        "--data-dir", "/tmp/x", "--clock", "2026-12-29 23:59:58", "--stats"});
+                                        "--data-dir", "/tmp/x", "--clock", "2026-12-29 23:59:58", "--stats",
+                                        "--services", "https://services.example:8787"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 600u);
@@ -20,6 +21,7 @@ TEST(CommandLine, GoodOptionsAreRead) {
     EXPECT_EQ(r.options.screenHeight, 1280);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.clock, "2026-12-29 23:59:58");
+    EXPECT_EQ(r.options.servicesUrl, "https://services.example:8787");
 }
 
 TEST(CommandLine, BadOptionsNameTheirFault) {
@@ -36,6 +38,7 @@ TEST(CommandLine, BadOptionsNameTheirFault) {
         {{"--headless", "--clock", "tomorrow"}, "--clock needs"},
         {{"--frames", "10"}, "need --headless"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--services", "ftp://x"}, "--services needs an http:// or https:// address"},
     };
     for (const auto& c : cases) {
         const ParseResult r = ParseOptions(c.args);

@@ -123,7 +123,7 @@ TEST_F(Shell, TheLoadingDotsGrowAndShrinkEveryHalfSecondUntilThePanelHides) {
     Play(script);
 }
 
-TEST_F(Shell, TheProfileShowsEachModesStatisticsAndNoRankYet) {
+TEST_F(Shell, TheProfileShowsEachModesStatisticsAndPercentile) {
     Play(R"(stop
 savefile set PlayNumber_N int 2
 savefile set TopScore_N int 850
@@ -134,6 +134,7 @@ savefile set PlayNumber_S int 1
 savefile set TopScore_S int 312
 savefile set AveragePlayTime_S int 312
 savefile set LastScore_S int 312
+savefile set RankNumber_N float 12
 start
 waituntil objects.startButtonPanel.active == true timeout 8
 wait 0.5
@@ -147,8 +148,9 @@ expect objects.playNumber_h.text == "0"
 expect objects.averPlayTime_h.text == "00:00"
 expect objects.topScore_s.text == "05:12"
 expect objects.averPlayTime_s.text == "05:12"
-expect objects.rankText_n.text == "Not ranked yet"
-expect objects.RankButton_Android_n.active == false
+expect objects.rankText_n.text == "Top 12%"
+expect objects.rankText_h.text == "Top 100%"
+expect objects.RankButton_Android_n.active == true
 expect objects.RankButton_iOS_n.active == false
 expect objects.normalModePanel.scale < 1
 wait 0.5

@@ -62,8 +62,10 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += Shown(lang, "lock notice", {"LockButtonEffectPanel"});
         script += Shown(lang, "advert consent", {"adConsentPanel"});
         script += Shown(lang, "advert reward", {"purchaseSuccessPanel"});
-        script += Shown(lang, "no connection", {"internetErrorPanel"});
         script += Shown(lang, "house advert", {"houseAdPanel"});
+        for (const char* cloud : {"saveDataPanel", "saveSuccessPanel", "saveFailPanel", "loadDataPanel",
+                                  "loadSuccessPanel", "loadFailPanel", "internetErrorPanel", "leaderboardPanel"})
+            script += Shown(lang, cloud, {cloud});
         script +=
             "click footerHomeButton\nclick normalPlayButton\n"
             "waituntil objects.tutorialPanel.active == true timeout 5\n";

@@ -1,6 +1,5 @@
 """The rewarded adverts' screens: the house advert showcase with its countdown and close control, the
-overlay shown while an advert plays, the first-run consent question, the reward panel, the no-connection
-notice, the start panel's coin-advert shortcut, the play-again offer's two ways to accept, and the shop's
+overlay shown while an advert plays, the first-run consent question, the reward panel, the start panel's coin-advert shortcut, the play-again offer's two ways to accept, and the shop's
 coin-advert block (ad_coin_block, placed in the shop's special-offers container)."""
 from scenelib import *
 
@@ -127,18 +126,6 @@ def wide_ok(name, panel):
         _caption(name + "Text", "Basic_OK", size=(340, 90), font=50)])]
 
 
-def internet_error_panel():
-    name = "internetErrorPanel"
-    return obj(name, fill(), [image(color=DIM), {"type": "PanelSwitch"}], [
-        obj(name + "Card", rect(pos=(0, 0), size=(840, 580)), [image("ui/panel_small.svg")], [
-            obj(name + "Caution", rect(pos=(0, 190), size=(120, 120)), [image("ui/caution.svg", raycast=False)]),
-            obj(name + "Text", rect(pos=(0, 25), size=(740, 210)), [label(term="Notice_NoInternet", size=42, color=INK)]),
-            obj(name + "OkButton", rect(pos=(0, -195), size=(360, 120)), [image("ui/button_yellow.svg"), button("Hide", name)],
-                [_caption(name + "OkText", "Basic_OK", size=(320, 80), font=48)]),
-        ]),
-    ], active=False)
-
-
 def start_shortcuts():
     """The start panel's coin-advert shortcut (a radial count of today's adverts) and the hidden second one."""
     return [
@@ -219,4 +206,4 @@ def ad_coin_block():
 
 def canvas_panels():
     """The advert panels of the main canvas, in drawing order (the showcase on top)."""
-    return [purchase_success_panel(), internet_error_panel(), ad_consent_panel(), ad_playing_panel(), house_ad_panel()]
+    return [purchase_success_panel(), ad_consent_panel(), ad_playing_panel(), house_ad_panel()]

@@ -7,6 +7,7 @@ import ad_panels
 from deco_panels import caution_panel, deco_panel
 from shell_panels import exit_panel, language_panel, loading_panel, profile_panel, profile_shortcuts, setting_panel
 from shop_panels import shop_panel
+from services_panels import services_panels, with_cloud_buttons, with_leaderboard_buttons, with_result_leaderboard_button
 from outreach_panels import links_panel, promotion_icons, rating_panel, share_notice
 
 SOUNDS = {
@@ -394,13 +395,13 @@ def scene():
         obj("playCoverPanel", fill(), [image(color="#00000001")], active=False),
         tutorial_panel(),
         new_record_panel(),
-        result_panel(),
+        with_result_leaderboard_button(result_panel()),
         play_start_panel(),
         pause_panel(),
         shop_panel(),
         deco_panel(),
-        profile_panel(),
-        setting_panel(),
+        with_leaderboard_buttons(profile_panel()),
+        with_cloud_buttons(setting_panel()),
         main_header(),
         main_footer(),
         links_panel(),
@@ -415,6 +416,7 @@ def scene():
         notice("diskFullPanel", "Notice_DiskFull"),
         language_panel(),
         exit_panel(),
+        *services_panels(),
         loading_panel(),
         *ad_panels.canvas_panels(),
         obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),

@@ -4,6 +4,7 @@
 #include "storage/StorageFullError.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +25,7 @@ namespace {
 
 DurableFile::DurableFile(FileLayer& files) : files(files) {}
 
-void DurableFile::Write(const std::filesystem::path& target, std::string_view bytes) const {
+void DurableFile::Write(const std::filesystem::path& target, std::string_view bytes, unsigned mode) const {
     std::filesystem::path folder = target.parent_path();
     std::error_code created;
     if (!folder.empty()) std::filesystem::create_directories(folder, created);
@@ -32,8 +33,10 @@ void DurableFile::Write(const std::filesystem::path& target, std::string_view by
 
     std::filesystem::path temporary = target;
     temporary += TEMPORARY_SUFFIX;
-    int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
     if (fd < 0) Fail("create", temporary, errno);
+    // A temporary file left by a crash keeps its old mode through O_TRUNC: set it.
+    if (mode != 0644) ::fchmod(fd, mode_t(mode));
 
     // Anything that goes wrong from here removes the temporary file; the target is untouched.
     auto abandon = [&](const char* what, int error, bool open) {

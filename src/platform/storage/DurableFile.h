@@ -19,7 +19,8 @@ public:
 
     explicit DurableFile(FileLayer& files);
 
-    void Write(const std::filesystem::path& target, std::string_view bytes) const;
+    // mode: the new file's permissions (0600 for a file that holds a secret).
+    void Write(const std::filesystem::path& target, std::string_view bytes, unsigned mode = 0644) const;
     // Renames from over to and syncs the folder.
     void Move(const std::filesystem::path& from, const std::filesystem::path& to) const;
 

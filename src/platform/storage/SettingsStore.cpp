@@ -77,7 +77,8 @@ void SettingsStore::DeleteKey(std::string_view key) {
 bool SettingsStore::Flush() {
     if (!dirty) return true;
     try {
-        DurableFile(files).Write(path, document->Dump());
+        // Owner only: the store keeps the game services' sign-in token.
+        DurableFile(files).Write(path, document->Dump(), 0600);
         dirty = false;
         return true;
     } catch (const SaveFileError& e) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ class BallController;
 class DriverGameHooks;
 struct ObjectTemplate;
 struct DecorationWrite;
+
+// The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
+struct CloudSaveSlot {
+    bool exists = false;
+    std::int64_t version = 0;
+    std::string description;  // the time text of the last save
+};
 
 // The mode and play-again clocks count whole milliseconds.
 using Clock = std::chrono::milliseconds;
@@ -104,7 +112,7 @@ public:
     bool cloudSaveCheck = false;
     bool manualCloudSaveCheck = false;
     bool cloudLoadCheck = false;
-    std::string cloudSaveMetadata;
+    CloudSaveSlot cloudSaveMetadata;
     std::string cloudSaveText;
     bool ratingRequestCheck = false;
     // The cloud-save passphrase comes from the configuration, never from code.
@@ -409,6 +417,58 @@ public:
     BallController* BallOf(ObjectHandle handle) const;
     // Screen position of a world point on the canvas, as the pops are placed.
     Vec2 CanvasPositionOf(Vec3 world) const;
+
+    // ---- the game services: the opening sign-in, the leaderboards (the report after a counted game, the
+    // rank and its percentile, the dots, the leaderboard panel) and the cloud save
+    // (persistence/MainController_Leaderboards.cpp, persistence/MainController_CloudSave.cpp)
+    bool rankLoadingStopCheck = false;
+    std::string leaderboardID;
+    std::int64_t timedata = 0;
+    int tempRank = 0;
+    float tempPrecent = 0.0f;
+    // Counts the reports; a rank that comes back after a newer report only saves its percentile.
+    int rankReportNumber = 0;
+    Ref<GameObject> internetErrorPanel, saveDataPanel, saveSuccessPanel, saveFailPanel, loadDataPanel,
+        loadSuccessPanel, loadFailPanel, loadOkButton, loadCancelButton;
+    Ref<Label> lastSaveText1, lastSaveText2;
+
+    // Binds the cloud panels and chooses the services' backend (Awake).
+    void AwakeServices();
+    void RegisterServicesMethods();
+    // The opening's sign-in; its result is only logged.
+    void SignInAtStart();
+    void ReportScore();
+    Sequence LoadRankProcess(std::string id, int report, int mode);
+    void OnRankScoresLoaded(bool success, std::int64_t rank, std::int64_t total, int report, int mode);
+    Sequence RankLoadingProcess();
+    // The share of players ranked at or above: whole percent from 1 up, one truncated decimal below,
+    // never under 0.1. Computed in 32-bit float.
+    static float Percentile(std::int64_t rank, std::int64_t total);
+    // 0 = the mode of the last game.
+    void ShowLeaderBoardUI(int mode);
+
+    void SaveDataToCloudManual();
+    void ClickSaveData();
+    void SaveDataToCloud();
+    void SaveDataToCloudCancel();
+    void ClickLoadData();
+    void LoadDataFromCloud();
+    void OpenCloudSaveForSave();
+    void OpenCloudSaveForLoad();
+    void WriteCloudSave(const CloudSaveSlot& slot, const std::string& bytes);
+    void ReadCloudSave(const CloudSaveSlot& slot);
+    void OnSignInForSave(bool success);
+    void OnSignInForLoad(bool success);
+    void OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot);
+    void OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot);
+    void OnSavedGameWritten(bool success);
+    void OnSavedGameDataRead(bool success, const std::string& bytes);
+    // The slot's payload: Base64 of the AES-128-CBC encryption; Decrypt gives nothing for a payload that
+    // is not Base64 or does not decrypt with the passphrase.
+    static std::string Encrypt(const std::string& text, const std::string& passphrase);
+    static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
+    // The connectivity check's word on being online.
+    bool CloudOnline() const;
 
     // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
     // one write of a decoration change (decoration/MainController_Decoration.cpp)

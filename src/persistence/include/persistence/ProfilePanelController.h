@@ -26,7 +26,7 @@ public:
     Ref<GameObject> RankButton_Android_n, RankButton_Android_h, RankButton_Android_m, RankButton_Android_s;
     Ref<GameObject> RankButton_iOS_n, RankButton_iOS_h, RankButton_iOS_m, RankButton_iOS_s;
     bool panelStartCheck = false;
-    // The leaderboards have given standings; set by the leaderboard side once it exists.
+    // The leaderboards have standings to show: the player is signed in, or a rank came back.
     bool rankAvailableCheck = false;
 
     // The four blocks pop in one after another (the footer's profile button).

@@ -1,0 +1,153 @@
+// The leaderboards: after every counted game the result goes to the mode's board, and a second later the
+// player's rank comes back as a percentile (the share of players ranked at or above), saved and shown on
+// the new-record and result panels while the dots cover the wait. The profile and the result panel open
+// the game's leaderboard panel. Sign-in is asked once in the opening and again by any leaderboard call
+// that finds the player signed out.
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Sequence.h"
+#include "game/MainController.h"
+#include "localization/Localization.h"
+#include "persistence/LeaderboardPanelController.h"
+#include "persistence/ProfilePanelController.h"
+#include "services/GameServices.h"
+#include "services/StateSections.h"
+#include "ui/Label.h"
+
+namespace purrfall {
+
+namespace gs = gameservices;
+
+namespace {
+const char* const RANK_KEYS[] = {"RankNumber_N", "RankNumber_H", "RankNumber_M", "RankNumber_S"};
+const char* const DOTS[] = {".", "..", "...", "....", ".....", "....", "...", ".."};
+
+void Write(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->text = text;
+}
+}  // namespace
+
+float MainController::Percentile(std::int64_t rank, std::int64_t total) {
+    const float p = float(rank) / float(total) * 100.0f;
+    if (p >= 1.0f) return std::trunc(p);
+    if (p < 0.1f) return 0.1f;
+    return std::trunc(p * 10.0f) * 0.1f;
+}
+
+void MainController::SignInAtStart() {
+    GameServices::Of(GetEngine()).SignIn([this](bool success) {
+        Log::Info(success ? "Authentication successful" : "Authentication failed");
+        if (success && ProfilePanelController::instance) {
+            ProfilePanelController::instance->rankAvailableCheck = true;
+            ProfilePanelController::instance->Refresh();
+        }
+    });
+}
+
+void MainController::ReportScore() {
+    GameServices& services = GameServices::Of(GetEngine());
+    const int mode = gameModeNumber;
+    leaderboardID = services.BoardOf(mode);
+    timedata = 0;
+    // The timed mode's board counts whole milliseconds, lower is better.
+    if (mode == 4) timedata = std::llround(double(playTime) * 1000.0);
+    const std::int64_t value = mode == 4 ? timedata : std::int64_t(scoreNumber);
+    const int report = ++rankReportNumber;
+    const std::string id = leaderboardID;
+    auto send = [this, &services, id, value, report, mode] {
+        services.ReportScore(id, value, [this, id, report, mode](const gs::Result<gs::ScoreResult>& result) {
+            if (instance != this) return;
+            if (!result.IsOk())
+                Log::Error("The score could not be reported: " + std::string(gs::StatusName(result.status)));
+            // Successful or not, the rank is fetched.
+            StartSequence(LoadRankProcess(id, report, mode));
+        });
+    };
+    if (services.IsSignedIn()) {
+        send();
+        return;
+    }
+    // Signed out: sign in first; refused, nothing is reported or fetched and the dots run on.
+    services.SignIn([this, send](bool success) {
+        if (instance == this && success) send();
+    });
+}
+
+Sequence MainController::LoadRankProcess(std::string id, int report, int mode) {
+    co_await WaitPool::Seconds(1.0f);
+    tempRank = 0;
+    tempPrecent = 0.0f;
+    GameServices::Of(GetEngine()).GetRank(id, [this, report, mode](const gs::Result<gs::RankInfo>& result) {
+        if (instance != this) return;
+        OnRankScoresLoaded(result.IsOk(), result.value.rank, result.value.total, report, mode);
+    });
+}
+
+void MainController::OnRankScoresLoaded(bool success, std::int64_t rank, std::int64_t total, int report,
+                                        int mode) {
+    // A board that answers no entries gives no percentile: it reads as a failed fetch.
+    if (success && total > 0 && rank >= 1 && mode >= 1 && mode <= 4) {
+        const float percent = Percentile(rank, total);
+        float* fields[] = {&rankNumber_n, &rankNumber_h, &rankNumber_m, &rankNumber_s};
+        *fields[mode - 1] = percent;
+        SaveFloat(RANK_KEYS[mode - 1], percent);
+        if (ProfilePanelController::instance) ProfilePanelController::instance->rankAvailableCheck = true;
+        // The rank of an older game, after a newer one was reported, leaves the newer texts alone.
+        if (report != rankReportNumber) return;
+        tempRank = int(rank);
+        tempPrecent = percent;
+        rankLoadingStopCheck = true;
+        const std::string rankText = RankTextModule(Translate("GameOver_NewRecord_Rank"), tempRank);
+        const std::string recordText = RecordTextModule(Translate("GameOver_NewRecord_Record"), tempPrecent);
+        Write(newRankText1_Text, rankText);
+        Write(newRankText2_Text, rankText);
+        Write(gameoverRankText1, rankText);
+        Write(newRecordText1_Text, recordText);
+        Write(newRecordText2_Text, recordText);
+        Write(gameoverRankText2, recordText);
+        return;
+    }
+    if (!success) Log::Error("The rank could not be loaded");
+    if (report != rankReportNumber) return;
+    rankLoadingStopCheck = true;
+    const std::string fail1 = Translate("GameOver_NewRecord_LoadFail1");
+    Write(newRankText1_Text, fail1);
+    Write(newRankText2_Text, fail1);
+    Write(gameoverRankText1, fail1);
+    Write(newRecordText1_Text, "...");
+    Write(newRecordText2_Text, "...");
+    Write(gameoverRankText2, Translate("GameOver_NewRecord_LoadFail2"));
+}
+
+Sequence MainController::RankLoadingProcess() {
+    for (int i = 0;; i = (i + 1) % 8) {
+        // The fetch's texts are never overwritten: the flag is looked at before every write.
+        if (rankLoadingStopCheck) {
+            rankLoadingStopCheck = false;
+            co_return;
+        }
+        Write(newRecordText1_Text, DOTS[i]);
+        Write(newRecordText2_Text, DOTS[i]);
+        Write(gameoverRankText2, DOTS[i]);
+        co_await WaitPool::Seconds(0.5f);
+    }
+}
+
+void MainController::ShowLeaderBoardUI(int mode) {
+    if (mode == 0) mode = gameModeNumber;
+    GameServices& services = GameServices::Of(GetEngine());
+    const std::string id = services.BoardOf(mode);
+    auto show = [id, mode] {
+        if (LeaderboardPanelController::instance) LeaderboardPanelController::instance->Open(id, mode);
+    };
+    if (services.IsSignedIn()) {
+        show();
+        return;
+    }
+    services.SignIn([this, show](bool success) {
+        if (instance == this && success) show();
+    });
+}
+
+}  // namespace purrfall

@@ -1,0 +1,586 @@
+#include "gameservices/GameServices.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "ServiceStore.h"
+
+namespace gameservices {
+namespace {
+
+const std::size_t PLAYER_ID_BYTES = 16;
+const std::size_t SECRET_BYTES = 32;  // 256 bits
+const std::int64_t DAY_MS = 86400000;
+
+std::string Hex(const unsigned char* data, std::size_t size) {
+    static const char* DIGITS = "0123456789abcdef";
+    std::string text(size * 2, '0');
+    for (std::size_t i = 0; i < size; ++i) {
+        text[2 * i] = DIGITS[data[i] >> 4];
+        text[2 * i + 1] = DIGITS[data[i] & 15];
+    }
+    return text;
+}
+
+std::string RandomHex(std::size_t bytes) {
+    std::vector<unsigned char> buffer(bytes);
+    if (RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) throw StorageError("no random bytes", true);
+    return Hex(buffer.data(), bytes);
+}
+
+std::string Sha256(const std::string& text) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return std::string(reinterpret_cast<char*>(digest), sizeof digest);
+}
+
+bool IsHex(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Counts the code points of valid UTF-8; -1 when the text is not valid UTF-8 or holds a control
+// character (C0, DEL, C1) or a line/paragraph separator.
+long CountPrintable(const std::string& text) {
+    long count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp;
+        std::size_t length;
+        if (c < 0x80) {
+            cp = c, length = 1;
+        } else if ((c & 0xe0) == 0xc0) {
+            cp = c & 0x1f, length = 2;
+        } else if ((c & 0xf0) == 0xe0) {
+            cp = c & 0x0f, length = 3;
+        } else if ((c & 0xf8) == 0xf0) {
+            cp = c & 0x07, length = 4;
+        } else {
+            return -1;
+        }
+        if (i + length > text.size()) return -1;
+        for (std::size_t k = 1; k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return -1;
+            cp = (cp << 6) | (next & 0x3f);
+        }
+        static const std::uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < MIN_FOR_LENGTH[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return -1;
+        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029) return -1;
+        i += length;
+        ++count;
+    }
+    return count;
+}
+
+std::string DayOf(std::int64_t ms) {
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+bool ValidDay(const std::string& day) {
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (day[i] < '0' || day[i] > '9') return false;
+    int month = std::stoi(day.substr(5, 2)), date = std::stoi(day.substr(8, 2));
+    return month >= 1 && month <= 12 && date >= 1 && date <= 31;
+}
+
+std::int64_t DayNumber(const std::string& day) {
+    std::tm tm{};
+    tm.tm_year = std::stoi(day.substr(0, 4)) - 1900;
+    tm.tm_mon = std::stoi(day.substr(5, 2)) - 1;
+    tm.tm_mday = std::stoi(day.substr(8, 2));
+    return static_cast<std::int64_t>(timegm(&tm)) / 86400;
+}
+
+bool ValidSlotName(const std::string& name) {
+    if (name.empty() || name.size() > MAX_SLOT_NAME_CHARS) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    });
+}
+
+bool ValidEventName(const std::string& name) {
+    if (name.empty() || name.size() > MAX_EVENT_NAME_CHARS) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+template <class T>
+Result<T> Ok(T value) {
+    Result<T> result;
+    result.value = std::move(value);
+    return result;
+}
+
+// Runs a call and turns a storage failure into Unavailable: nothing was committed.
+template <class T, class Body>
+Result<T> Guarded(Body body) {
+    try {
+        return body();
+    } catch (const StorageError&) {
+        return Fail<T>(Status::Unavailable, "", "storage unavailable");
+    } catch (const std::bad_alloc&) {
+        return Fail<T>(Status::Unavailable, "", "out of memory");
+    }
+}
+
+}  // namespace
+
+int HttpStatusOf(Status status) {
+    switch (status) {
+        case Status::Ok:
+            return 200;
+        case Status::BadRequest:
+            return 400;
+        case Status::Unauthorized:
+            return 401;
+        case Status::Forbidden:
+            return 403;
+        case Status::NotFound:
+            return 404;
+        case Status::Conflict:
+            return 409;
+        case Status::TooLarge:
+            return 413;
+        case Status::RateLimited:
+            return 429;
+        case Status::Unavailable:
+            return 503;
+    }
+    return 503;
+}
+
+Status StatusOfHttp(int http) {
+    if (http >= 200 && http < 300) return Status::Ok;
+    switch (http) {
+        case 400:
+            return Status::BadRequest;
+        case 401:
+            return Status::Unauthorized;
+        case 403:
+            return Status::Forbidden;
+        case 404:
+            return Status::NotFound;
+        case 409:
+            return Status::Conflict;
+        case 413:
+            return Status::TooLarge;
+        case 429:
+            return Status::RateLimited;
+        default:
+            return http >= 400 && http < 500 ? Status::BadRequest : Status::Unavailable;
+    }
+}
+
+const char* StatusName(Status status) {
+    switch (status) {
+        case Status::Ok:
+            return "ok";
+        case Status::BadRequest:
+            return "bad_request";
+        case Status::Unauthorized:
+            return "unauthorized";
+        case Status::Forbidden:
+            return "forbidden";
+        case Status::NotFound:
+            return "not_found";
+        case Status::Conflict:
+            return "conflict";
+        case Status::TooLarge:
+            return "too_large";
+        case Status::RateLimited:
+            return "rate_limited";
+        case Status::Unavailable:
+            return "unavailable";
+    }
+    return "unavailable";
+}
+
+std::vector<BoardConfig> DefaultBoards() {
+    // Points: a long game scores in the thousands; the ceiling only bounds nonsense. Time: up to a day.
+    return {{"purrfall.normal", false, 0, 100000000},
+            {"purrfall.speed", false, 0, 100000000},
+            {"purrfall.min", false, 0, 100000000},
+            {"purrfall.score", true, 0, 86400000}};
+}
+
+std::vector<BoardConfig> ParseBoards(const std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_array()) throw std::invalid_argument("boards: expected a JSON array");
+    std::vector<BoardConfig> boards;
+    for (const auto& item : json) {
+        if (!item.is_object() || !item.contains("id") || !item["id"].is_string() || !item.contains("order") ||
+            !item.contains("min") || !item.contains("max") || !item["min"].is_number_integer() ||
+            !item["max"].is_number_integer())
+            throw std::invalid_argument("boards: each board needs id, order, min and max");
+        BoardConfig board{item["id"].get<std::string>(), item["order"] == "lower",
+                          item["min"].get<std::int64_t>(), item["max"].get<std::int64_t>()};
+        if (item["order"] != "lower" && item["order"] != "higher")
+            throw std::invalid_argument("boards: order is \"higher\" or \"lower\"");
+        boards.push_back(board);
+    }
+    return boards;
+}
+
+std::string Sha256Hex(const std::string& text) {
+    std::string digest = Sha256(text);
+    return Hex(reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
+}
+
+GameServices::GameServices(std::unique_ptr<Storage> storage, ServicesConfig settings)
+    : config(std::move(settings)) {
+    if (!config.clock)
+        config.clock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    for (const BoardConfig& board : config.boards) {
+        if (board.id.empty() || board.id.size() > 64 || CountPrintable(board.id) < 0)
+            throw std::invalid_argument("board id must be 1..64 printable characters");
+        if (board.minScore < 0 || board.maxScore <= board.minScore)
+            throw std::invalid_argument("board " + board.id + ": needs 0 <= min < max");
+    }
+    store = std::make_unique<ServiceStore>(std::move(storage));
+}
+
+GameServices::~GameServices() = default;
+
+std::int64_t GameServices::Now() const {
+    return config.clock();
+}
+
+const BoardConfig* GameServices::FindBoard(const std::string& id) const {
+    for (const BoardConfig& board : config.boards)
+        if (board.id == id) return &board;
+    return nullptr;
+}
+
+const std::vector<BoardConfig>& GameServices::Boards() const {
+    return config.boards;
+}
+
+bool GameServices::TakeRateToken(const std::string& playerId) {
+    if (config.rateLimitPerSecond <= 0) return true;
+    const double burst = std::max(config.rateLimitBurst, config.rateLimitPerSecond);
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(rateMutex);
+    // Forget buckets that have long been full again, so the table stays small.
+    if (rateBuckets.size() > 100000) {
+        for (auto it = rateBuckets.begin(); it != rateBuckets.end();)
+            it = now - it->second.at > std::chrono::seconds(60) ? rateBuckets.erase(it) : std::next(it);
+    }
+    auto [it, inserted] = rateBuckets.try_emplace(playerId, Bucket{burst, now});
+    Bucket& bucket = it->second;
+    if (!inserted) {
+        double seconds = std::chrono::duration<double>(now - bucket.at).count();
+        bucket.tokens = std::min(burst, bucket.tokens + seconds * config.rateLimitPerSecond);
+        bucket.at = now;
+    }
+    if (bucket.tokens < 1) return false;
+    bucket.tokens -= 1;
+    return true;
+}
+
+Result<PlayerCredentials> GameServices::CreatePlayer() {
+    return Guarded<PlayerCredentials>([&] {
+        PlayerCredentials credentials;
+        credentials.playerId = RandomHex(PLAYER_ID_BYTES);
+        std::string secret = RandomHex(SECRET_BYTES);
+        store->InsertPlayer(credentials.playerId, Sha256(secret), Now());
+        credentials.token = credentials.playerId + "." + secret;
+        return Ok(credentials);
+    });
+}
+
+Result<std::string> GameServices::Authenticate(const std::string& token) {
+    return Guarded<std::string>([&]() -> Result<std::string> {
+        const std::size_t dot = token.find('.');
+        if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 ||
+            !IsHex(token.substr(0, dot)) || !IsHex(token.substr(dot + 1)))
+            return Fail<std::string>(Status::Unauthorized, "token", "missing or malformed token");
+        std::string playerId = token.substr(0, dot);
+        std::optional<PlayerRecord> player = store->FindPlayer(playerId);
+        std::string presented = Sha256(token.substr(dot + 1));
+        // Compare hashes of equal length in constant time; an unknown player compares against zeros so
+        // the answer takes the same time either way.
+        std::string stored = player ? player->tokenHash : std::string(presented.size(), '\0');
+        bool match = stored.size() == presented.size() &&
+                     CRYPTO_memcmp(stored.data(), presented.data(), presented.size()) == 0 && player;
+        if (!match) return Fail<std::string>(Status::Unauthorized, "token", "unknown token");
+        if (!TakeRateToken(playerId))
+            return Fail<std::string>(Status::RateLimited, "token", "too many requests; slow down");
+        return Ok(playerId);
+    });
+}
+
+// Authenticates the token and checks that it is playerId's own.
+#define PURRFALL_OWNER_OR_FAIL(T)                                                    \
+    Result<std::string> caller = Authenticate(token);                                \
+    if (!caller.IsOk()) return Fail<T>(caller.status, caller.field, caller.message); \
+    if (caller.value != playerId) return Fail<T>(Status::Forbidden, "player_id", "not your player");
+
+#define PURRFALL_SIGNED_IN_OR_FAIL(T)                 \
+    Result<std::string> caller = Authenticate(token); \
+    if (!caller.IsOk()) return Fail<T>(caller.status, caller.field, caller.message);
+
+Result<Player> GameServices::GetPlayer(const std::string& token, const std::string& playerId) {
+    PURRFALL_OWNER_OR_FAIL(Player)
+    return Guarded<Player>([&]() -> Result<Player> {
+        std::optional<PlayerRecord> record = store->FindPlayer(playerId);
+        if (!record) return Fail<Player>(Status::NotFound, "player_id", "no such player");
+        return Ok(Player{playerId, record->displayName});
+    });
+}
+
+Result<Player> GameServices::SetDisplayName(const std::string& token, const std::string& playerId,
+                                            const std::string& name) {
+    PURRFALL_OWNER_OR_FAIL(Player)
+    long length = CountPrintable(name);
+    if (length < 0)
+        return Fail<Player>(Status::BadRequest, "display_name",
+                            "not valid UTF-8 or holds control characters");
+    if (static_cast<std::size_t>(length) > MAX_DISPLAY_NAME_CHARS)
+        return Fail<Player>(Status::BadRequest, "display_name", "longer than 32 characters");
+    if (!name.empty() && name.find_first_not_of(' ') == std::string::npos)
+        return Fail<Player>(Status::BadRequest, "display_name", "only spaces");
+    return Guarded<Player>([&]() -> Result<Player> {
+        if (!store->SetDisplayName(playerId, name))
+            return Fail<Player>(Status::NotFound, "player_id", "no such player");
+        return Ok(Player{playerId, name});
+    });
+}
+
+Result<ScoreResult> GameServices::ReportScore(const std::string& token, const std::string& playerId,
+                                              const std::string& boardId, std::int64_t score) {
+    PURRFALL_OWNER_OR_FAIL(ScoreResult)
+    const BoardConfig* config = FindBoard(boardId);
+    if (!config) return Fail<ScoreResult>(Status::NotFound, "board", "no such board");
+    if (score < config->minScore || score > config->maxScore)
+        return Fail<ScoreResult>(Status::BadRequest, "score", "outside the board's bounds");
+    return Guarded<ScoreResult>([&]() -> Result<ScoreResult> {
+        BoardLayout board(*config);
+        ScoreResult result;
+        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now());
+        result.improved = outcome.improved;
+        auto [rank, total] = store->RankAndTotal(board, outcome.bestKey);
+        result.rank = {rank, total, outcome.bestScore};
+        return Ok(result);
+    });
+}
+
+Result<RankInfo> GameServices::GetRank(const std::string& token, const std::string& playerId,
+                                       const std::string& boardId) {
+    PURRFALL_SIGNED_IN_OR_FAIL(RankInfo)
+    const BoardConfig* config = FindBoard(boardId);
+    if (!config) return Fail<RankInfo>(Status::NotFound, "board", "no such board");
+    return Guarded<RankInfo>([&]() -> Result<RankInfo> {
+        BoardLayout board(*config);
+        std::optional<ScoreRank> best = store->FindScoreAndRank(board, playerId);
+        if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
+        return Ok(RankInfo{best->rank, best->total, best->record.score});
+    });
+}
+
+Result<std::vector<BoardEntry>> GameServices::GetTop(const std::string& token, const std::string& boardId,
+                                                     std::int64_t count) {
+    using Entries = std::vector<BoardEntry>;
+    PURRFALL_SIGNED_IN_OR_FAIL(Entries)
+    const BoardConfig* config = FindBoard(boardId);
+    if (!config) return Fail<Entries>(Status::NotFound, "board", "no such board");
+    if (count < 1 || count > static_cast<std::int64_t>(MAX_LIST_COUNT))
+        return Fail<Entries>(Status::BadRequest, "count", "1..100");
+    return Guarded<Entries>([&] { return Ok(store->Top(BoardLayout(*config), count)); });
+}
+
+Result<std::vector<BoardEntry>> GameServices::GetAround(const std::string& token, const std::string& playerId,
+                                                        const std::string& boardId, std::int64_t count) {
+    using Entries = std::vector<BoardEntry>;
+    PURRFALL_SIGNED_IN_OR_FAIL(Entries)
+    const BoardConfig* config = FindBoard(boardId);
+    if (!config) return Fail<Entries>(Status::NotFound, "board", "no such board");
+    if (count < 1 || count > static_cast<std::int64_t>(MAX_LIST_COUNT))
+        return Fail<Entries>(Status::BadRequest, "count", "1..100");
+    return Guarded<Entries>([&]() -> Result<Entries> {
+        BoardLayout board(*config);
+        std::optional<ScoreRecord> own = store->FindScore(board, playerId);
+        if (!own) return Fail<Entries>(Status::NotFound, "player_id", "no score on this board");
+        return Ok(store->Around(board, playerId, *own, count));
+    });
+}
+
+Result<SlotInfo> GameServices::OpenSlot(const std::string& token, const std::string& playerId,
+                                        const std::string& name) {
+    PURRFALL_OWNER_OR_FAIL(SlotInfo)
+    if (!ValidSlotName(name)) return Fail<SlotInfo>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
+    return Guarded<SlotInfo>([&] {
+        std::optional<Slot> slot = store->FindSlot(playerId, name, false);
+        SlotInfo info;
+        info.name = name;
+        return Ok(slot ? slot->info : info);
+    });
+}
+
+Result<Slot> GameServices::ReadSlot(const std::string& token, const std::string& playerId,
+                                    const std::string& name) {
+    PURRFALL_OWNER_OR_FAIL(Slot)
+    if (!ValidSlotName(name)) return Fail<Slot>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
+    return Guarded<Slot>([&]() -> Result<Slot> {
+        std::optional<Slot> slot = store->FindSlot(playerId, name, true);
+        if (!slot) return Fail<Slot>(Status::NotFound, "name", "the slot was never written");
+        return Ok(*slot);
+    });
+}
+
+Result<SlotInfo> GameServices::WriteSlot(const std::string& token, const std::string& playerId,
+                                         const SlotWrite& write) {
+    PURRFALL_OWNER_OR_FAIL(SlotInfo)
+    if (!ValidSlotName(write.name))
+        return Fail<SlotInfo>(Status::BadRequest, "name", "1..64 of A-Z a-z 0-9 _ - .");
+    if (write.baseVersion < 0) return Fail<SlotInfo>(Status::BadRequest, "base_version", "must be 0 or more");
+    long description = CountPrintable(write.description);
+    if (description < 0 || static_cast<std::size_t>(description) > MAX_SLOT_DESCRIPTION_CHARS)
+        return Fail<SlotInfo>(Status::BadRequest, "description", "up to 256 printable characters");
+    if (write.playedTimeMs < 0)
+        return Fail<SlotInfo>(Status::BadRequest, "played_time_ms", "must be 0 or more");
+    if (write.data.size() > MAX_SLOT_BYTES) return Fail<SlotInfo>(Status::TooLarge, "data", "over 1 MiB");
+    return Guarded<SlotInfo>([&]() -> Result<SlotInfo> {
+        if (write.baseVersion == 0 && !store->FindSlot(playerId, write.name, false) &&
+            store->SlotCount(playerId) >= static_cast<std::int64_t>(MAX_SLOTS_PER_PLAYER))
+            return Fail<SlotInfo>(Status::BadRequest, "name", "a player keeps at most 8 slots");
+        std::optional<std::int64_t> version = store->WriteSlot(playerId, write, Now());
+        std::optional<Slot> now = store->FindSlot(playerId, write.name, false);
+        SlotInfo info;
+        info.name = write.name;
+        if (now) info = now->info;
+        if (!version) {
+            Result<SlotInfo> conflict =
+                Fail<SlotInfo>(Status::Conflict, "base_version",
+                               "the slot has a newer version; read it or write on top of it");
+            conflict.value = info;
+            return conflict;
+        }
+        return Ok(info);
+    });
+}
+
+Result<std::int64_t> GameServices::PostEvents(const std::string& token,
+                                              const std::vector<AnalyticsEvent>& events) {
+    PURRFALL_SIGNED_IN_OR_FAIL(std::int64_t)
+    if (events.size() > MAX_EVENTS_PER_BATCH)
+        return Fail<std::int64_t>(Status::TooLarge, "events", "over 500 events");
+    std::vector<std::string> days;
+    const std::int64_t now = Now();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (!ValidEventName(events[i].name))
+            return Fail<std::int64_t>(Status::BadRequest, "events[" + std::to_string(i) + "].name",
+                                      "1..64 of A-Z a-z 0-9 _");
+        if (events[i].timeMs < 0)
+            return Fail<std::int64_t>(Status::BadRequest, "events[" + std::to_string(i) + "].time_ms",
+                                      "negative");
+        // A queued event keeps its own day when its time is plausible (up to 30 days old, not ahead).
+        std::int64_t at = events[i].timeMs;
+        days.push_back(DayOf(at > 0 && at <= now + DAY_MS && at >= now - 30 * DAY_MS ? at : now));
+    }
+    return Guarded<std::int64_t>([&] {
+        if (!events.empty()) store->InsertEvents(caller.value, events, days, now);
+        return Ok(static_cast<std::int64_t>(events.size()));
+    });
+}
+
+Result<std::int64_t> GameServices::PostCrashReports(const std::string& token,
+                                                    const std::vector<CrashReport>& reports) {
+    PURRFALL_SIGNED_IN_OR_FAIL(std::int64_t)
+    if (reports.size() > 50) return Fail<std::int64_t>(Status::TooLarge, "reports", "over 50 reports");
+    std::vector<std::string> days, keys;
+    const std::int64_t now = Now();
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const CrashReport& report = reports[i];
+        std::string at = "reports[" + std::to_string(i) + "].";
+        if (report.message.size() > MAX_CRASH_TEXT_BYTES || CountPrintable(report.message) < 0)
+            return Fail<std::int64_t>(Status::BadRequest, at + "message", "up to 16 KiB of printable text");
+        if (report.stack.size() > MAX_CRASH_TEXT_BYTES)
+            return Fail<std::int64_t>(Status::BadRequest, at + "stack", "up to 16 KiB");
+        if (report.keys.size() > MAX_CRASH_KEYS)
+            return Fail<std::int64_t>(Status::BadRequest, at + "keys", "over 32 keys");
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, value] : report.keys) {
+            if (!ValidEventName(key) || value.size() > 1024 || CountPrintable(value) < 0)
+                return Fail<std::int64_t>(Status::BadRequest, at + "keys",
+                                          "names of A-Z a-z 0-9 _, values to 1 KiB");
+            object[key] = value;
+        }
+        keys.push_back(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        std::int64_t time = report.timeMs;
+        days.push_back(DayOf(time > 0 && time <= now + DAY_MS && time >= now - 30 * DAY_MS ? time : now));
+    }
+    return Guarded<std::int64_t>([&] {
+        if (!reports.empty()) store->InsertCrashReports(caller.value, reports, days, keys, now);
+        return Ok(static_cast<std::int64_t>(reports.size()));
+    });
+}
+
+Result<std::vector<EventCount>> GameServices::CountEvents(const std::string& adminToken,
+                                                          const std::string& fromDay,
+                                                          const std::string& toDay) {
+    using Counts = std::vector<EventCount>;
+    if (adminToken.empty()) return Fail<Counts>(Status::Unauthorized, "token", "the admin token is needed");
+    std::string presented = Sha256Hex(adminToken);
+    if (config.adminTokenSha256.size() != presented.size() ||
+        CRYPTO_memcmp(config.adminTokenSha256.data(), presented.data(), presented.size()) != 0)
+        return Fail<Counts>(Status::Forbidden, "token", "not the admin token");
+    if (!ValidDay(fromDay)) return Fail<Counts>(Status::BadRequest, "from", "a day as yyyy-MM-dd");
+    if (!ValidDay(toDay)) return Fail<Counts>(Status::BadRequest, "to", "a day as yyyy-MM-dd");
+    std::int64_t span = DayNumber(toDay) - DayNumber(fromDay);
+    if (span < 0 || span > 366) return Fail<Counts>(Status::BadRequest, "to", "0..366 days after from");
+    return Guarded<Counts>([&] { return Ok(store->CountEvents(fromDay, toDay)); });
+}
+
+Result<HealthInfo> GameServices::Health() {
+    HealthInfo info;
+    info.storage = store->Kind();
+    try {
+        store->Ping();
+        info.storageOk = true;
+    } catch (const StorageError&) {
+        return Fail<HealthInfo>(Status::Unavailable, "", "storage unavailable");
+    }
+    return Ok(info);
+}
+
+Result<std::int64_t> GameServices::ImportScores(const std::string& boardId,
+                                                const std::vector<ImportRow>& rows) {
+    const BoardConfig* config = FindBoard(boardId);
+    if (!config) return Fail<std::int64_t>(Status::NotFound, "board", "no such board");
+    std::vector<std::string> hashes;
+    hashes.reserve(rows.size());
+    for (const ImportRow& row : rows) {
+        if (row.playerId.size() != PLAYER_ID_BYTES * 2 || !IsHex(row.playerId) ||
+            row.secret.size() != SECRET_BYTES * 2 || !IsHex(row.secret))
+            return Fail<std::int64_t>(Status::BadRequest, "rows",
+                                      "player ids of 32 and secrets of 64 hex digits");
+        if (row.score < config->minScore || row.score > config->maxScore)
+            return Fail<std::int64_t>(Status::BadRequest, "score", "outside the board's bounds");
+        hashes.push_back(Sha256(row.secret));
+    }
+    return Guarded<std::int64_t>([&] {
+        store->Import(BoardLayout(*config), rows, hashes, Now());
+        return Ok(static_cast<std::int64_t>(rows.size()));
+    });
+}
+
+}  // namespace gameservices

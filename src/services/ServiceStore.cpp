@@ -1,0 +1,580 @@
+#include "ServiceStore.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+
+namespace gameservices {
+namespace {
+
+// The schema, the same for both engines ({BLOB} is BLOB / BYTEA).
+const char* SCHEMA = R"SQL(
+CREATE TABLE IF NOT EXISTS players (
+  id TEXT PRIMARY KEY,
+  token_hash {BLOB} NOT NULL,
+  display_name TEXT NOT NULL,
+  created_ms BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS scores (
+  board TEXT NOT NULL,
+  player TEXT NOT NULL REFERENCES players(id),
+  score BIGINT NOT NULL,
+  sort_key BIGINT NOT NULL,
+  achieved_ms BIGINT NOT NULL,
+  PRIMARY KEY (board, player));
+CREATE INDEX IF NOT EXISTS scores_order ON scores (board, sort_key, achieved_ms, player);
+CREATE TABLE IF NOT EXISTS score_counts (
+  board TEXT NOT NULL,
+  level INTEGER NOT NULL,
+  bucket BIGINT NOT NULL,
+  shard INTEGER NOT NULL,
+  n BIGINT NOT NULL,
+  PRIMARY KEY (board, level, bucket, shard));
+CREATE TABLE IF NOT EXISTS slots (
+  player TEXT NOT NULL REFERENCES players(id),
+  name TEXT NOT NULL,
+  version BIGINT NOT NULL,
+  saved_ms BIGINT NOT NULL,
+  description TEXT NOT NULL,
+  played_ms BIGINT NOT NULL,
+  data {BLOB} NOT NULL,
+  PRIMARY KEY (player, name));
+CREATE TABLE IF NOT EXISTS events (
+  player TEXT NOT NULL,
+  name TEXT NOT NULL,
+  day TEXT NOT NULL,
+  value BIGINT NOT NULL,
+  event_ms BIGINT NOT NULL,
+  received_ms BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS events_day ON events (day, name);
+CREATE TABLE IF NOT EXISTS crash_reports (
+  player TEXT NOT NULL,
+  day TEXT NOT NULL,
+  received_ms BIGINT NOT NULL,
+  fatal INTEGER NOT NULL,
+  message TEXT NOT NULL,
+  stack TEXT NOT NULL,
+  custom_keys TEXT NOT NULL);
+)SQL";
+
+const int IMPORT_BATCH = 500;
+
+enum Query {
+    Q_PING,
+    Q_INSERT_PLAYER,
+    Q_PLAYER,
+    Q_SET_NAME,
+    Q_SCORE,
+    Q_INSERT_SCORE,
+    Q_IMPROVE_SCORE,
+    Q_ADD_COUNT,
+    Q_COUNT_RANGE,
+    Q_COUNT_LEVEL,
+    Q_TOP,
+    Q_BEFORE,
+    Q_AFTER,
+    Q_SLOT_INFO,
+    Q_SLOT_DATA,
+    Q_SLOT_COUNT,
+    Q_SLOT_INSERT,
+    Q_SLOT_UPDATE,
+    Q_EVENT_INSERT,
+    Q_CRASH_INSERT,
+    Q_EVENT_COUNTS,
+    Q_IMPORT_PLAYERS,
+    Q_IMPORT_SCORES,
+    Q_IMPORT_COUNTS,
+    Q_RANK_TOTAL,
+    Q_SCORE_RANK,
+};
+
+// One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
+const int RANK_SLOTS = 6;
+
+std::string RankTotalQuery() {
+    std::string sql = "SELECT ";
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        int at = 2 + 3 * slot;
+        sql += (slot ? " + " : "") +
+               std::string("(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $") +
+               std::to_string(at) + " AND bucket >= $" + std::to_string(at + 1) + " AND bucket < $" +
+               std::to_string(at + 2) + ")";
+    }
+    return sql + ", (SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $" +
+           std::to_string(2 + 3 * RANK_SLOTS) + ")";
+}
+
+const char* ENTRY_COLUMNS =
+    "SELECT s.player, p.display_name, s.score, s.sort_key FROM scores s JOIN players p ON p.id = s.player ";
+
+std::string MultiRow(const std::string& head, int columns, int rows, const std::string& tail) {
+    std::string sql = head + " VALUES ";
+    for (int r = 0; r < rows; ++r) {
+        sql += r ? ",(" : "(";
+        for (int c = 0; c < columns; ++c) sql += (c ? ",$" : "$") + std::to_string(r * columns + c + 1);
+        sql += ")";
+    }
+    return sql + tail;
+}
+
+// A player's entry with its rank and the board's total in one statement: the bucket ranges come from the
+// entry's own key (slot j: level $(3+3j), its parent level $(4+3j) and their difference $(5+3j); the top
+// level's parent is 63, so its range starts at 0); $(3+3*RANK_SLOTS) is the level the total is summed at.
+std::string ScoreRankQuery() {
+    std::string sql = "SELECT s.score, s.sort_key, s.achieved_ms, p.display_name, ";
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        std::string level = "$" + std::to_string(3 + 3 * slot), parent = "$" + std::to_string(4 + 3 * slot),
+                    diff = "$" + std::to_string(5 + 3 * slot);
+        sql += (slot ? " + " : "") +
+               std::string(
+                   "(SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = ") +
+               level + " AND c.bucket >= ((s.sort_key >> " + parent + ") << " + diff +
+               ") AND c.bucket < (s.sort_key >> " + level + "))";
+    }
+    return sql + ", (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = $" +
+           std::to_string(3 + 3 * RANK_SLOTS) +
+           ") FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
+}
+
+std::vector<std::string> QueryTable() {
+    std::string entries = ENTRY_COLUMNS;
+    return {
+        "SELECT 1",
+        "INSERT INTO players (id, token_hash, display_name, created_ms) VALUES ($1, $2, '', $3)",
+        "SELECT token_hash, display_name FROM players WHERE id = $1",
+        "UPDATE players SET display_name = $2 WHERE id = $1 RETURNING id",
+        "SELECT s.score, s.sort_key, s.achieved_ms, p.display_name FROM scores s JOIN players p ON p.id = "
+        "s.player "
+        "WHERE s.board = $1 AND s.player = $2",
+        "INSERT INTO scores (board, player, score, sort_key, achieved_ms) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (board, player) DO NOTHING RETURNING player",
+        "UPDATE scores SET score = $3, sort_key = $4, achieved_ms = $5 "
+        "WHERE board = $1 AND player = $2 AND sort_key = $6 RETURNING player",
+        "INSERT INTO score_counts (board, level, bucket, shard, n) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n",
+        "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $2 AND bucket >= $3 AND "
+        "bucket < $4",
+        "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $2",
+        entries + "WHERE s.board = $1 ORDER BY s.sort_key, s.achieved_ms, s.player LIMIT $2",
+        entries +
+            "WHERE s.board = $1 AND (s.sort_key, s.achieved_ms, s.player) < ($2, $3, $4) "
+            "ORDER BY s.sort_key DESC, s.achieved_ms DESC, s.player DESC LIMIT $5",
+        entries +
+            "WHERE s.board = $1 AND (s.sort_key, s.achieved_ms, s.player) > ($2, $3, $4) "
+            "ORDER BY s.sort_key, s.achieved_ms, s.player LIMIT $5",
+        "SELECT version, saved_ms, description, played_ms, length(data) FROM slots WHERE player = $1 AND "
+        "name = $2",
+        "SELECT version, saved_ms, description, played_ms, length(data), data FROM slots "
+        "WHERE player = $1 AND name = $2",
+        "SELECT COUNT(*) FROM slots WHERE player = $1",
+        "INSERT INTO slots (player, name, version, saved_ms, description, played_ms, data) "
+        "VALUES ($1, $2, 1, $3, $4, $5, $6) ON CONFLICT (player, name) DO NOTHING RETURNING version",
+        "UPDATE slots SET version = version + 1, saved_ms = $3, description = $4, played_ms = $5, data = $6 "
+        "WHERE player = $1 AND name = $2 AND version = $7 RETURNING version",
+        "INSERT INTO events (player, name, day, value, event_ms, received_ms) VALUES ($1, $2, $3, $4, $5, "
+        "$6)",
+        "INSERT INTO crash_reports (player, day, received_ms, fatal, message, stack, custom_keys) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+        "SELECT name, day, COUNT(*) FROM events WHERE day >= $1 AND day <= $2 GROUP BY name, day ORDER BY "
+        "day, name",
+        MultiRow("INSERT INTO players (id, token_hash, display_name, created_ms)", 4, IMPORT_BATCH, ""),
+        MultiRow("INSERT INTO scores (board, player, score, sort_key, achieved_ms)", 5, IMPORT_BATCH, ""),
+        MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
+                 " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
+        RankTotalQuery(),
+        ScoreRankQuery(),
+    };
+}
+
+}  // namespace
+
+BoardLayout::BoardLayout(BoardConfig board) : config(std::move(board)) {
+    std::uint64_t range =
+        static_cast<std::uint64_t>(config.maxScore) - static_cast<std::uint64_t>(config.minScore);
+    shifts.push_back(0);
+    for (int shift = 6; shift < 63 && (range >> shift) >= 64; shift += 6) shifts.push_back(shift);
+}
+
+std::int64_t ServiceStore::Shard() {
+    const int shards = storage->CounterShards();
+    if (shards <= 1) return 0;
+    thread_local std::mt19937 random{std::random_device{}()};
+    return static_cast<std::int64_t>(random() % static_cast<unsigned>(shards));
+}
+
+std::int64_t BoardLayout::Key(std::int64_t score) const {
+    return config.lowerIsBetter ? score - config.minScore : config.maxScore - score;
+}
+
+ServiceStore::ServiceStore(std::unique_ptr<Storage> backend) : storage(std::move(backend)) {
+    storage->SetQueries(QueryTable());
+    auto session = storage->Acquire();
+    try {
+        session->Begin(true);
+        storage->LockSchema(*session);
+        session->Execute(storage->Dialect(SCHEMA));
+        session->Commit();
+    } catch (...) {
+        session->Rollback();
+        throw;
+    }
+}
+
+template <class Body>
+auto ServiceStore::InTransaction(bool write, Body body) {
+    if (write && storage->GroupsCommits()) {
+        using Value = decltype(body(std::declval<StorageSession&>()));
+        std::optional<Value> result;
+        GroupedWrite job;
+        job.run = [&](StorageSession& session) { result = body(session); };
+        RunGrouped(job);
+        return std::move(*result);
+    }
+    for (int attempt = 0;; ++attempt) {
+        auto session = storage->Acquire();
+        try {
+            session->Begin(write);
+            auto result = body(*session);
+            session->Commit();
+            return result;
+        } catch (const StorageError& error) {
+            session->Rollback();
+            if (!error.retry || attempt >= 8) {
+                session.Discard();
+                throw;
+            }
+            session.Discard();
+        } catch (...) {
+            session->Rollback();
+            throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
+    }
+}
+
+// Group commit: the writers waiting at one moment share one transaction and one sync to disk. The first
+// waiter leads: it runs every queued write in its own savepoint (a write that fails is rolled back alone
+// and gets its error), commits, and wakes the others; a write's caller returns only after that commit.
+void ServiceStore::RunGrouped(GroupedWrite& job) {
+    std::unique_lock lock(groupMutex);
+    groupQueue.push_back(&job);
+    while (!job.done) {
+        if (groupLeading) {
+            groupDone.wait(lock);
+            continue;
+        }
+        groupLeading = true;
+        std::vector<GroupedWrite*> batch(groupQueue.begin(), groupQueue.end());
+        groupQueue.clear();
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+        // Marked under the lock: a waiter reads done only while holding it.
+        for (GroupedWrite* write : batch) write->done = true;
+        groupLeading = false;
+        groupDone.notify_all();
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void ServiceStore::RunBatch(const std::vector<GroupedWrite*>& batch) {
+    for (int attempt = 0;; ++attempt) {
+        for (GroupedWrite* job : batch) job->error = nullptr;
+        auto session = storage->Acquire();
+        try {
+            session->Begin(true);
+            for (GroupedWrite* job : batch) {
+                session->Execute("SAVEPOINT grouped_write");
+                try {
+                    job->run(*session);
+                    session->Execute("RELEASE grouped_write");
+                } catch (const StorageError& error) {
+                    if (error.retry) throw;  // the database is busy: the whole batch again
+                    session->Execute("ROLLBACK TO grouped_write");
+                    session->Execute("RELEASE grouped_write");
+                    job->error = std::current_exception();
+                } catch (...) {
+                    session->Execute("ROLLBACK TO grouped_write");
+                    session->Execute("RELEASE grouped_write");
+                    job->error = std::current_exception();
+                }
+            }
+            session->Commit();
+            return;
+        } catch (const StorageError& error) {
+            session->Rollback();
+            session.Discard();
+            if (!error.retry || attempt >= 8) {
+                for (GroupedWrite* job : batch) job->error = std::current_exception();
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
+    }
+}
+
+SqlRows ServiceStore::Read(int query, const std::vector<SqlValue>& params) {
+    auto session = storage->Acquire();
+    try {
+        return session->Run(query, params);
+    } catch (const StorageError&) {
+        session.Discard();
+        throw;
+    }
+}
+
+void ServiceStore::Ping() {
+    Read(Q_PING, {});
+}
+
+void ServiceStore::InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs) {
+    InTransaction(true, [&](StorageSession& s) {
+        s.Run(Q_INSERT_PLAYER, {id, Bytes{tokenHash}, nowMs});
+        return 0;
+    });
+}
+
+std::optional<PlayerRecord> ServiceStore::FindPlayer(const std::string& id) {
+    SqlRows rows = Read(Q_PLAYER, {id});
+    if (rows.Empty()) return std::nullopt;
+    return PlayerRecord{rows.rows[0][0], rows.rows[0][1]};
+}
+
+bool ServiceStore::SetDisplayName(const std::string& id, const std::string& name) {
+    return InTransaction(true, [&](StorageSession& s) { return !s.Run(Q_SET_NAME, {id, name}).Empty(); });
+}
+
+std::optional<ScoreRecord> ServiceStore::FindScore(const BoardLayout& board, const std::string& player) {
+    SqlRows rows = Read(Q_SCORE, {board.config.id, player});
+    if (rows.Empty()) return std::nullopt;
+    return ScoreRecord{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]};
+}
+
+ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::string& player,
+                                        std::int64_t score, std::int64_t nowMs) {
+    const std::int64_t key = board.Key(score);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::optional<ScoreRecord> old = FindScore(board, player);
+        if (old && old->key <= key) return {false, old->score, old->key};
+        bool written = InTransaction(true, [&](StorageSession& s) {
+            SqlRows changed =
+                old ? s.Run(Q_IMPROVE_SCORE, {board.config.id, player, score, key, nowMs, old->key})
+                    : s.Run(Q_INSERT_SCORE, {board.config.id, player, score, key, nowMs});
+            if (changed.Empty()) return false;  // another report of this player came first: look again
+            std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
+            for (int shift : board.shifts) {
+                deltas[{shift, key >> shift}] += 1;
+                if (old) deltas[{shift, old->key >> shift}] -= 1;
+            }
+            // Any shard will do (readers sum them all); a random one spreads concurrent writers.
+            const std::int64_t shard = Shard();
+            for (const auto& [at, delta] : deltas)
+                if (delta != 0)
+                    s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{at.first}, at.second, shard, delta});
+            return true;
+        });
+        if (written) return {true, score, key};
+    }
+    throw StorageError("score report kept colliding", true);
+}
+
+std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayout& board, std::int64_t key,
+                                                                 bool withTotal) {
+    // The ranges of buckets better than key: at the top level every bucket before key's; at each finer
+    // level the buckets before key's within key's parent bucket.
+    std::vector<std::int64_t> ranges;  // level, lo, hi
+    const std::size_t top = board.shifts.size() - 1;
+    for (std::size_t i = 0; i <= top; ++i) {
+        const int shift = board.shifts[i];
+        const std::int64_t hi = key >> shift;
+        const std::int64_t lo = i == top ? 0 : (key >> board.shifts[i + 1]) << (board.shifts[i + 1] - shift);
+        if (lo < hi) ranges.insert(ranges.end(), {shift, lo, hi});
+    }
+    std::int64_t better = 0, total = 0;
+    bool first = true;
+    for (std::size_t at = 0; first || at < ranges.size(); at += 3 * RANK_SLOTS, first = false) {
+        std::vector<SqlValue> params(2 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
+        params[0] = board.config.id;
+        for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+            std::size_t r = at + 3 * slot;
+            bool used = r < ranges.size();
+            params[1 + 3 * slot] = used ? ranges[r] : std::int64_t{-1};
+            params[2 + 3 * slot] = used ? ranges[r + 1] : std::int64_t{0};
+            params[3 + 3 * slot] = used ? ranges[r + 2] : std::int64_t{0};
+        }
+        params[1 + 3 * RANK_SLOTS] =
+            first && withTotal ? std::int64_t{board.shifts.back()} : std::int64_t{-1};
+        SqlRows rows = Read(Q_RANK_TOTAL, params);
+        better += rows.Int(0, 0);
+        if (first) total = rows.Int(0, 1);
+    }
+    return {better + 1, total};
+}
+
+std::optional<ScoreRank> ServiceStore::FindScoreAndRank(const BoardLayout& board, const std::string& player) {
+    if (board.shifts.size() > static_cast<std::size_t>(RANK_SLOTS)) {
+        std::optional<ScoreRecord> record = FindScore(board, player);
+        if (!record) return std::nullopt;
+        auto [rank, total] = RankAndTotal(board, record->key);
+        return ScoreRank{*record, rank, total};
+    }
+    std::vector<SqlValue> params(3 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
+    params[0] = board.config.id;
+    params[1] = player;
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        const bool used = i < board.shifts.size();
+        const std::int64_t level = used ? board.shifts[i] : -1;
+        const std::int64_t parent = !used ? 0 : i + 1 < board.shifts.size() ? board.shifts[i + 1] : 63;
+        params[2 + 3 * slot] = level;
+        params[3 + 3 * slot] = parent;
+        params[4 + 3 * slot] = used ? parent - level : std::int64_t{0};
+    }
+    params[2 + 3 * RANK_SLOTS] = std::int64_t{board.shifts.back()};
+    SqlRows rows = Read(Q_SCORE_RANK, params);
+    if (rows.Empty()) return std::nullopt;
+    return ScoreRank{{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]},
+                     rows.Int(0, 4) + 1,
+                     rows.Int(0, 5)};
+}
+
+std::int64_t ServiceStore::RankOfKey(const BoardLayout& board, std::int64_t key) {
+    return RankAndTotal(board, key, false).first;
+}
+
+std::vector<BoardEntry> ServiceStore::Entries(const BoardLayout& board, const SqlRows& rows, bool reversed) {
+    std::vector<BoardEntry> entries;
+    std::vector<std::int64_t> keys;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        entries.push_back({0, rows.rows[r][0], rows.rows[r][1], rows.Int(r, 2)});
+        keys.push_back(rows.Int(r, 3));
+    }
+    if (reversed) {
+        std::reverse(entries.begin(), entries.end());
+        std::reverse(keys.begin(), keys.end());
+    }
+    // Equal keys share a rank: ask once per distinct key.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].rank = i > 0 && keys[i] == keys[i - 1] ? entries[i - 1].rank : RankOfKey(board, keys[i]);
+    return entries;
+}
+
+std::vector<BoardEntry> ServiceStore::Top(const BoardLayout& board, std::int64_t count) {
+    SqlRows rows = Read(Q_TOP, {board.config.id, count});
+    return Entries(board, rows, false);
+}
+
+std::vector<BoardEntry> ServiceStore::Around(const BoardLayout& board, const std::string& player,
+                                             const ScoreRecord& own, std::int64_t count) {
+    SqlRows before, after;
+    {
+        auto session = storage->Acquire();
+        before = session->Run(Q_BEFORE, {board.config.id, own.key, own.achievedMs, player, count});
+        after = session->Run(Q_AFTER, {board.config.id, own.key, own.achievedMs, player, count});
+    }
+    std::vector<BoardEntry> entries = Entries(board, before, true);
+    std::int64_t rank = RankOfKey(board, own.key);
+    entries.push_back({rank, player, own.displayName, own.score});
+    for (BoardEntry& entry : Entries(board, after, false)) entries.push_back(std::move(entry));
+    return entries;
+}
+
+std::optional<Slot> ServiceStore::FindSlot(const std::string& player, const std::string& name,
+                                           bool withData) {
+    SqlRows rows = Read(withData ? Q_SLOT_DATA : Q_SLOT_INFO, {player, name});
+    if (rows.Empty()) return std::nullopt;
+    Slot slot;
+    slot.info = {name, true, rows.Int(0, 0), rows.Int(0, 1), rows.rows[0][2], rows.Int(0, 3), rows.Int(0, 4)};
+    if (withData) slot.data = rows.rows[0][5];
+    return slot;
+}
+
+std::int64_t ServiceStore::SlotCount(const std::string& player) {
+    return Read(Q_SLOT_COUNT, {player}).Int(0, 0);
+}
+
+std::optional<std::int64_t> ServiceStore::WriteSlot(const std::string& player, const SlotWrite& write,
+                                                    std::int64_t nowMs) {
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<std::int64_t> {
+        SqlRows rows = write.baseVersion == 0
+                           ? s.Run(Q_SLOT_INSERT, {player, write.name, nowMs, write.description,
+                                                   write.playedTimeMs, Bytes{write.data}})
+                           : s.Run(Q_SLOT_UPDATE, {player, write.name, nowMs, write.description,
+                                                   write.playedTimeMs, Bytes{write.data}, write.baseVersion});
+        if (rows.Empty()) return std::nullopt;
+        return rows.Int(0, 0);
+    });
+}
+
+void ServiceStore::InsertEvents(const std::string& player, const std::vector<AnalyticsEvent>& events,
+                                const std::vector<std::string>& days, std::int64_t nowMs) {
+    InTransaction(true, [&](StorageSession& s) {
+        for (std::size_t i = 0; i < events.size(); ++i)
+            s.Run(Q_EVENT_INSERT,
+                  {player, events[i].name, days[i], events[i].value, events[i].timeMs, nowMs});
+        return 0;
+    });
+}
+
+void ServiceStore::InsertCrashReports(const std::string& player, const std::vector<CrashReport>& reports,
+                                      const std::vector<std::string>& days,
+                                      const std::vector<std::string>& keys, std::int64_t nowMs) {
+    InTransaction(true, [&](StorageSession& s) {
+        for (std::size_t i = 0; i < reports.size(); ++i)
+            s.Run(Q_CRASH_INSERT, {player, days[i], nowMs, std::int64_t{reports[i].fatal ? 1 : 0},
+                                   reports[i].message, reports[i].stack, keys[i]});
+        return 0;
+    });
+}
+
+std::vector<EventCount> ServiceStore::CountEvents(const std::string& fromDay, const std::string& toDay) {
+    SqlRows rows = Read(Q_EVENT_COUNTS, {fromDay, toDay});
+    std::vector<EventCount> counts;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+        counts.push_back({rows.rows[r][0], rows.rows[r][1], rows.Int(r, 2)});
+    return counts;
+}
+
+void ServiceStore::Import(const BoardLayout& board, const std::vector<GameServices::ImportRow>& rows,
+                          const std::vector<std::string>& tokenHashes, std::int64_t nowMs) {
+    std::map<std::pair<int, std::int64_t>, std::int64_t> counts;
+    for (const auto& row : rows)
+        for (int shift : board.shifts) counts[{shift, board.Key(row.score) >> shift}] += 1;
+    std::vector<std::pair<std::pair<int, std::int64_t>, std::int64_t>> countRows(counts.begin(),
+                                                                                 counts.end());
+    InTransaction(true, [&](StorageSession& s) {
+        std::size_t i = 0;
+        for (; i + IMPORT_BATCH <= rows.size(); i += IMPORT_BATCH) {
+            std::vector<SqlValue> players, scores;
+            for (std::size_t r = i; r < i + IMPORT_BATCH; ++r) {
+                players.insert(players.end(),
+                               {rows[r].playerId, Bytes{tokenHashes[r]}, std::string(), nowMs});
+                scores.insert(scores.end(), {board.config.id, rows[r].playerId, rows[r].score,
+                                             board.Key(rows[r].score), nowMs});
+            }
+            s.Run(Q_IMPORT_PLAYERS, players);
+            s.Run(Q_IMPORT_SCORES, scores);
+        }
+        for (; i < rows.size(); ++i) {
+            s.Run(Q_INSERT_PLAYER, {rows[i].playerId, Bytes{tokenHashes[i]}, nowMs});
+            s.Run(Q_INSERT_SCORE,
+                  {board.config.id, rows[i].playerId, rows[i].score, board.Key(rows[i].score), nowMs});
+        }
+        std::size_t c = 0;
+        for (; c + IMPORT_BATCH <= countRows.size(); c += IMPORT_BATCH) {
+            std::vector<SqlValue> values;
+            for (std::size_t r = c; r < c + IMPORT_BATCH; ++r)
+                values.insert(values.end(),
+                              {board.config.id, std::int64_t{countRows[r].first.first},
+                               countRows[r].first.second, std::int64_t{0}, countRows[r].second});
+            s.Run(Q_IMPORT_COUNTS, values);
+        }
+        for (; c < countRows.size(); ++c)
+            s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{countRows[c].first.first},
+                                countRows[c].first.second, std::int64_t{0}, countRows[c].second});
+        return 0;
+    });
+}
+
+}  // namespace gameservices

@@ -1,0 +1,126 @@
+// ServiceStore holds the services' one schema and one set of queries, and runs them on a Storage in
+// transactions. It trusts its arguments: GameServices validates them first.
+//
+// Ranks without counting the board: besides the scores themselves each board keeps counts of entries
+// per bucket of its sort key (0 = best) at a few levels of coarseness (bucket = key >> shift, shifts
+// 0, 6, 12, ... while a level still has 64 buckets or more). The number of entries better than a key is
+// the sum of the top level's buckets before the key's, plus at each finer level the buckets before the
+// key's within the key's parent bucket: at most a few thousand small rows, whatever the board's size.
+// A score report changes only the buckets the entry leaves and enters, in the same transaction as the
+// score, always in (level, bucket) order so concurrent reports never deadlock. Each count is split over a
+// few shard rows (the backend says how many; readers sum them), so that concurrent reports on a
+// database with row locks (PostgreSQL) rarely wait for the same row while its commit reaches the disk.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameservices/GameServices.h"
+#include "gameservices/ServiceTypes.h"
+#include "gameservices/Storage.h"
+
+namespace gameservices {
+
+struct BoardLayout {
+    BoardConfig config;
+    std::vector<int> shifts;  // finest first, always starting with 0
+
+    explicit BoardLayout(BoardConfig config);
+    std::int64_t Key(std::int64_t score) const;  // 0 = the best possible score
+};
+
+struct PlayerRecord {
+    std::string tokenHash;  // raw SHA-256 of the token's secret
+    std::string displayName;
+};
+
+struct ScoreRecord {
+    std::int64_t score = 0;
+    std::int64_t key = 0;
+    std::int64_t achievedMs = 0;
+    std::string displayName;
+};
+
+struct ReportOutcome {
+    bool improved = false;  // the score became the player's best (or first)
+    std::int64_t bestScore = 0;
+    std::int64_t bestKey = 0;
+};
+
+struct ScoreRank {
+    ScoreRecord record;
+    std::int64_t rank = 0;
+    std::int64_t total = 0;
+};
+
+class ServiceStore {
+public:
+    explicit ServiceStore(std::unique_ptr<Storage> storage);
+
+    std::string Kind() const { return storage->Kind(); }
+    void Ping();
+
+    void InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs);
+    std::optional<PlayerRecord> FindPlayer(const std::string& id);
+    bool SetDisplayName(const std::string& id, const std::string& name);
+
+    std::optional<ScoreRecord> FindScore(const BoardLayout& board, const std::string& player);
+    ReportOutcome ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
+                              std::int64_t nowMs);
+    // 1 + the entries with a better key, and (withTotal) the entries of the board, in one statement.
+    std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key,
+                                                       bool withTotal = true);
+    std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
+    // The player's entry, its rank and the board's total, in one round trip where the board has few levels.
+    std::optional<ScoreRank> FindScoreAndRank(const BoardLayout& board, const std::string& player);
+    std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
+    std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player,
+                                   const ScoreRecord& own, std::int64_t count);
+
+    std::optional<Slot> FindSlot(const std::string& player, const std::string& name, bool withData);
+    std::int64_t SlotCount(const std::string& player);
+    // The new version when accepted, nothing when the base version is stale.
+    std::optional<std::int64_t> WriteSlot(const std::string& player, const SlotWrite& write,
+                                          std::int64_t nowMs);
+
+    void InsertEvents(const std::string& player, const std::vector<AnalyticsEvent>& events,
+                      const std::vector<std::string>& days, std::int64_t nowMs);
+    void InsertCrashReports(const std::string& player, const std::vector<CrashReport>& reports,
+                            const std::vector<std::string>& days, const std::vector<std::string>& keys,
+                            std::int64_t nowMs);
+    std::vector<EventCount> CountEvents(const std::string& fromDay, const std::string& toDay);
+
+    void Import(const BoardLayout& board, const std::vector<GameServices::ImportRow>& rows,
+                const std::vector<std::string>& tokenHashes, std::int64_t nowMs);
+
+private:
+    // Runs body in a transaction, again when the engine says a retry may succeed. Where the backend
+    // groups commits (SQLite), writes share a transaction with the writes waiting beside them.
+    template <class Body>
+    auto InTransaction(bool write, Body body);
+    struct GroupedWrite {
+        std::function<void(StorageSession&)> run;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void RunGrouped(GroupedWrite& job);
+    void RunBatch(const std::vector<GroupedWrite*>& batch);
+    std::int64_t Shard();
+    SqlRows Read(int query, const std::vector<SqlValue>& params);
+    std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
+
+    std::unique_ptr<Storage> storage;
+    std::mutex groupMutex;
+    std::condition_variable groupDone;
+    std::vector<GroupedWrite*> groupQueue;
+    bool groupLeading = false;
+};
+
+}  // namespace gameservices

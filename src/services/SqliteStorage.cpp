@@ -1,0 +1,182 @@
+// SQLite backend: one file in WAL mode with synchronous FULL, so every commit is on disk before it is
+// acknowledged; readers run beside the one writer.
+#include <sqlite3.h>
+
+#include <mutex>
+#include <thread>
+
+#include "StorageBackends.h"
+
+namespace gameservices {
+namespace {
+
+class SqliteSession : public StorageSession {
+public:
+    SqliteSession(const std::string& path, const std::vector<std::string>* queries, std::mutex* writeLock)
+        : queries(queries), writeLock(writeLock) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StorageError("cannot open the SQLite database: " + message, false);
+        }
+        sqlite3_busy_timeout(db, 10000);
+        Execute("PRAGMA journal_mode=WAL");
+        Execute("PRAGMA synchronous=FULL");
+        Execute("PRAGMA foreign_keys=ON");
+        statements.resize(queries->size(), nullptr);
+    }
+    ~SqliteSession() override {
+        for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    // Writers of this process queue on a mutex rather than on SQLite's busy handler, which polls with
+    // growing sleeps and lets a writer starve for a second under load. Other processes on the same file
+    // still meet the busy handler.
+    void Begin(bool write) override {
+        if (write) {
+            writeLock->lock();
+            holdsWriteLock = true;
+        }
+        try {
+            Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        } catch (...) {
+            ReleaseWriteLock();
+            throw;
+        }
+    }
+    void Commit() override {
+        try {
+            Execute("COMMIT");
+        } catch (...) {
+            ReleaseWriteLock();
+            throw;
+        }
+        ReleaseWriteLock();
+    }
+    void Rollback() override {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ReleaseWriteLock();
+    }
+
+    void Execute(const std::string& sql) override {
+        char* error = nullptr;
+        int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        if (code != SQLITE_OK) {
+            std::string message = error ? error : sqlite3_errstr(code);
+            sqlite3_free(error);
+            throw StorageError("SQLite: " + message, IsBusy(code));
+        }
+    }
+
+    SqlRows Run(int id, const std::vector<SqlValue>& params) override {
+        sqlite3_stmt* statement = Prepared(id);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            // Parameters are written $1, $2...: SQLite knows them by name, in any order of appearance.
+            std::string name = "$" + std::to_string(i + 1);
+            int index = sqlite3_bind_parameter_index(statement, name.c_str());
+            if (index == 0) continue;
+            const SqlValue& value = params[i];
+            if (auto* number = std::get_if<std::int64_t>(&value)) {
+                sqlite3_bind_int64(statement, index, *number);
+            } else if (auto* text = std::get_if<std::string>(&value)) {
+                sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                                  SQLITE_STATIC);
+            } else if (auto* bytes = std::get_if<Bytes>(&value)) {
+                sqlite3_bind_blob(statement, index, bytes->bytes.data(),
+                                  static_cast<int>(bytes->bytes.size()), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(statement, index);
+            }
+        }
+        SqlRows result;
+        for (;;) {
+            int code = sqlite3_step(statement);
+            if (code == SQLITE_DONE) break;
+            if (code != SQLITE_ROW) {
+                std::string message = sqlite3_errmsg(db);
+                sqlite3_reset(statement);
+                throw StorageError("SQLite: " + message, IsBusy(code));
+            }
+            int columns = sqlite3_column_count(statement);
+            std::vector<std::string> row(columns);
+            for (int c = 0; c < columns; ++c) {
+                const void* data = sqlite3_column_blob(statement, c);
+                int size = sqlite3_column_bytes(statement, c);
+                if (data) row[c].assign(static_cast<const char*>(data), size);
+            }
+            result.rows.push_back(std::move(row));
+        }
+        sqlite3_reset(statement);
+        return result;
+    }
+
+private:
+    void ReleaseWriteLock() {
+        if (holdsWriteLock) writeLock->unlock();
+        holdsWriteLock = false;
+    }
+    static bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+    sqlite3_stmt* Prepared(int id) {
+        sqlite3_stmt*& statement = statements.at(id);
+        if (!statement) {
+            const std::string& sql = queries->at(id);
+            if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &statement, nullptr) != SQLITE_OK)
+                throw StorageError(std::string("SQLite: cannot prepare: ") + sqlite3_errmsg(db), false);
+        }
+        return statement;
+    }
+
+    sqlite3* db = nullptr;
+    const std::vector<std::string>* queries;
+    std::vector<sqlite3_stmt*> statements;
+    std::mutex* writeLock;
+    bool holdsWriteLock = false;
+};
+
+class SqliteStorage : public Storage {
+public:
+    SqliteStorage(std::string path, std::size_t size) : path(std::move(path)) {
+        poolSize = size;
+        // Opening once here reports a bad path at start-up, not at the first call.
+        SqliteSession probe(this->path, &queries, &writeLock);
+    }
+    std::string Kind() const override { return "sqlite"; }
+    void SetQueries(std::vector<std::string> list) override { queries = std::move(list); }
+    std::string Dialect(const std::string& schema) const override {
+        return Replace(schema, "{BLOB}", "BLOB");
+    }
+    bool GroupsCommits() const override { return true; }
+    int CounterShards() const override { return 1; }
+    void LockSchema(StorageSession&) override {}  // BEGIN IMMEDIATE already serialises
+
+    static std::string Replace(std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+
+protected:
+    std::unique_ptr<StorageSession> Connect() override {
+        return std::make_unique<SqliteSession>(path, &queries, &writeLock);
+    }
+
+private:
+    std::string path;
+    std::vector<std::string> queries;
+    std::mutex writeLock;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> OpenSqliteStorage(const std::string& path, std::size_t poolSize) {
+    if (path.empty()) throw StorageError("sqlite: needs a file path", false);
+    return std::make_unique<SqliteStorage>(path, poolSize);
+}
+
+}  // namespace gameservices

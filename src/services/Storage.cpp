@@ -1,0 +1,80 @@
+#include "gameservices/Storage.h"
+
+#include <charconv>
+#include <condition_variable>
+#include <mutex>
+
+#include "StorageBackends.h"
+
+namespace gameservices {
+
+std::int64_t SqlRows::Int(std::size_t row, std::size_t column) const {
+    const std::string& text = rows.at(row).at(column);
+    std::int64_t value = 0;
+    // A SUM over no rows, or a NULL, reads as 0; PostgreSQL writes numeric sums as plain integers.
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+StorageError::StorageError(const std::string& message, bool retry)
+    : std::runtime_error(message), retry(retry) {}
+
+struct Storage::Pool {
+    std::mutex mutex;
+    std::condition_variable available;
+    std::vector<std::unique_ptr<StorageSession>> idle;
+    std::size_t open = 0;
+};
+
+Storage::Lease::Lease(Storage& storage, std::unique_ptr<StorageSession> session)
+    : storage(&storage), session(std::move(session)) {}
+
+Storage::Lease::~Lease() {
+    if (session) storage->Release(std::move(session), broken);
+}
+
+Storage::Lease Storage::Acquire() {
+    if (!pool) pool = std::make_shared<Pool>();
+    std::unique_lock lock(pool->mutex);
+    for (;;) {
+        if (!pool->idle.empty()) {
+            auto session = std::move(pool->idle.back());
+            pool->idle.pop_back();
+            return Lease(*this, std::move(session));
+        }
+        if (pool->open < poolSize) {
+            ++pool->open;
+            lock.unlock();
+            try {
+                return Lease(*this, Connect());
+            } catch (...) {
+                lock.lock();
+                --pool->open;
+                pool->available.notify_one();
+                throw;
+            }
+        }
+        pool->available.wait(lock);
+    }
+}
+
+void Storage::Release(std::unique_ptr<StorageSession> session, bool broken) {
+    std::lock_guard lock(pool->mutex);
+    if (broken) {
+        --pool->open;
+        session.reset();
+    } else {
+        pool->idle.push_back(std::move(session));
+    }
+    pool->available.notify_one();
+}
+
+std::unique_ptr<Storage> OpenStorage(const std::string& url, std::size_t poolSize) {
+    if (url.rfind("sqlite:", 0) == 0) return OpenSqliteStorage(url.substr(7), poolSize);
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        return OpenPostgresStorage(url, poolSize);
+    if (url.rfind("postgresql:", 0) == 0) return OpenPostgresStorage(url.substr(11), poolSize);
+    throw StorageError("unknown database kind (use sqlite:PATH or postgresql://...)", false);
+}
+
+}  // namespace gameservices

@@ -1,0 +1,57 @@
+// ServicesApi is the asynchronous face of the game services a game talks to, the same whether they run in
+// process (EmbeddedServices, on a SQLite file in the data folder) or on a server (ServicesClient, over
+// HTTP). A call returns at once and never blocks a frame; its callback runs later, inside Poll(), on the
+// thread that calls Poll() (the game: once a frame, on its main thread), with the Result GameServices
+// gave. Analytics events and crash reports are fire-and-forget.
+//
+// Thread-safety: every method may be called from any thread; callbacks run only inside Poll().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gameservices/ServiceTypes.h"
+
+namespace gameservices {
+
+class ServicesApi {
+public:
+    template <class T>
+    using Callback = std::function<void(const Result<T>&)>;
+
+    virtual ~ServicesApi() = default;
+
+    // The player the calls are made as. CreatePlayer sets it on success; the game keeps the token (it is
+    // the player's key: store it like a password) and sets it again at the next launch.
+    virtual void SetCredentials(const PlayerCredentials& credentials) = 0;
+    virtual PlayerCredentials Credentials() const = 0;
+
+    virtual void CreatePlayer(Callback<PlayerCredentials> done) = 0;
+    virtual void GetPlayer(Callback<Player> done) = 0;
+    virtual void SetDisplayName(const std::string& name, Callback<Player> done) = 0;
+    // Keeps the best; answers the rank after the report.
+    virtual void ReportScore(const std::string& board, std::int64_t score, Callback<ScoreResult> done) = 0;
+    // The rank of playerId (empty = the signed-in player); NotFound without a score there.
+    virtual void GetRank(const std::string& board, const std::string& playerId, Callback<RankInfo> done) = 0;
+    virtual void GetTop(const std::string& board, std::int64_t count,
+                        Callback<std::vector<BoardEntry>> done) = 0;
+    virtual void GetAround(const std::string& board, std::int64_t count,
+                           Callback<std::vector<BoardEntry>> done) = 0;
+    virtual void OpenSlot(const std::string& name, Callback<SlotInfo> done) = 0;
+    virtual void ReadSlot(const std::string& name, Callback<Slot> done) = 0;
+    // Conflict carries the winning slot's info (see GameServices::WriteSlot).
+    virtual void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) = 0;
+    virtual void Health(Callback<HealthInfo> done) = 0;
+
+    virtual void QueueEvents(const std::vector<AnalyticsEvent>& events) = 0;
+    virtual void QueueCrashReports(const std::vector<CrashReport>& reports) = 0;
+    // Events and reports handed over and not yet stored by the services.
+    virtual std::size_t QueuedItemCount() const = 0;
+
+    // Runs the callbacks of finished calls on the calling thread; returns how many ran.
+    virtual int Poll() = 0;
+};
+
+}  // namespace gameservices

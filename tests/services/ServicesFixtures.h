@@ -1,0 +1,61 @@
+// Real things for the services tests: a PostgreSQL cluster started from the installed binaries in a
+// temporary folder (as the user "nobody" when the tests run as root), fresh databases on it and on SQLite,
+// and purrfall-services run as a child process on a free loopback port.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace services_test {
+
+// A temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    // In the system's temporary folder, or in base.
+    explicit TempDir(const std::string& base = "");
+    ~TempDir();
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};
+
+// The one PostgreSQL cluster of this test binary, started on first use and stopped at exit.
+class PostgresCluster {
+public:
+    static PostgresCluster& Get();
+    // A cluster of its own with these server options (the tests' shared one trades durability for speed).
+    explicit PostgresCluster(const std::string& serverOptions);
+    ~PostgresCluster();
+    // A new, empty database; its libpq URI.
+    std::string NewDatabase();
+
+private:
+    std::unique_ptr<TempDir> dir;
+    std::string socketDir;
+    int databases = 0;
+};
+
+// A database URL of the kind ("sqlite" or "postgresql"), fresh for the caller; sqlite files go in dir.
+std::string FreshDatabase(const std::string& kind, const TempDir& dir);
+
+// purrfall-services as a child process.
+class ServerProcess {
+public:
+    ServerProcess(std::vector<std::string> args);
+    ~ServerProcess();  // SIGTERM, then wait
+    int Port() const { return port; }
+    std::string Url() const;
+    void Kill9();  // kill -9 and reap
+    bool Running() const { return pid > 0; }
+
+private:
+    pid_t pid = -1;
+    int port = 0;
+    bool tls = false;
+};
+
+}  // namespace services_test
