@@ -7,13 +7,13 @@
 
 #include "audio/SoundManager.h"
 #include "economy/AdController.h"
-#include "persistence/AnalyticsController.h"
 #include "economy/ResourceController.h"
 #include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "localization/Localization.h"
+#include "persistence/AnalyticsController.h"
 #include "persistence/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
@@ -100,7 +100,8 @@ void MainController::ADCoinButton() {
     if (ResourceController::instance) ResourceController::instance->CoinManager(AD_COIN_REWARD);
     adCoinNumber -= 1;
     SaveAdCoinReward();
-    if (AnalyticsController::instance) AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - adCoinNumber);
+    if (AnalyticsController::instance)
+        AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - adCoinNumber);
     RefreshADCoinBlock();
     if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
 }
@@ -267,19 +268,7 @@ Sequence MainController::PurchaseSuccessProcess(int entry) {
 // ---- the refusal
 
 void MainController::ShowNoAdNotice() {
-    StopSequence(noAdNoticeSequence);
-    noAdNoticeSequence = StartSequence(NoAdNoticeProcess());
-}
-
-Sequence MainController::NoAdNoticeProcess() {
-    GameObject* notice = LockButtonEffectPanel.Get();
-    if (!notice) co_return;
-    if (GameObject* text = notice->FindChild("LockButtonEffectText"))
-        if (auto* label = text->GetComponent<Label>()) label->SetTerm("LockButtonEffect_Description5");
-    notice->SetActive(true);
-    if (Sound()) Sound()->WarningSound();
-    co_await WaitPool::Seconds(1.5f);
-    Show(LockButtonEffectPanel, false);
+    LockButtonEffect(100);
 }
 
 }  // namespace purrfall

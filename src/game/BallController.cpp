@@ -240,6 +240,7 @@ void BallController::LateUpdate() {
     DropBall();
     dropCheck = false;
     c->itemAllCantCheck = true;
+    c->ItemStatusCheck();
     if (SoundManager::instance) SoundManager::instance->CatSound();
     if (c->guideLineActiveCheck) c->DetachGuideLine();
 }
@@ -304,6 +305,7 @@ void BallController::OnCollisionEnter(const Collision& collision) {
         if (c) {
             c->lastFallingBall = Handle();
             c->itemAllCantCheck = false;
+            c->ItemStatusCheck();
         }
     }
     GameObject* other = collision.otherObject;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/MainController.h"
@@ -60,6 +62,32 @@ public:
     }
 
     bool GameEnded() const override { return controller.gameoverStartCheck; }
+
+    bool PlaceBall(int level, Vec2 world) override {
+        if (level < 1 || level > int(controller.ballPrefab.size()) || controller.gameoverStartCheck ||
+            !controller.GetEngine().IsAlive(controller.currentBall))
+            return false;
+        const ObjectTemplate* prefab = controller.ballPrefab[std::size_t(level - 1)];
+        if (!prefab) return false;
+        GameObject& ball = controller.GetEngine().Instantiate(*prefab, {world.x, world.y, 0.0f});
+        ball.SetName("Ball_" + std::to_string(level) + "_" + std::to_string(controller.ballSerialNumber++));
+        ball.SetLayer(BallController::SETTLED_LAYER);
+        // Before the waiting ball, so the list keeps the order of a box filled by drops.
+        auto waiting =
+            std::find(controller.ballPool.begin(), controller.ballPool.end(), controller.currentBall);
+        controller.ballPool.insert(waiting, ball.Handle());
+        if (auto* cat = ball.GetComponent<BallController>()) {
+            cat->waitCheck = false;
+            cat->droppedCheck = cat->landedCheck = cat->startCollisionCheck = true;
+            if (Rigidbody2D* body = cat->body.Get()) body->SetType(BodyType::Dynamic);
+        }
+        if (level - 1 > controller.gameMaxBallNumber) {
+            controller.gameMaxBallNumber = level - 1;
+            controller.gameMaxBall = ball.Handle();
+        }
+        controller.ItemStatusCheck();
+        return true;
+    }
 
 private:
     MainController& controller;

@@ -6,19 +6,22 @@
 #include "decoration/DecorationComponents.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
+#include "economy/CautionTextController.h"
 #include "economy/HouseAdShowcaseController.h"
 #include "economy/ResourceController.h"
+#include "economy/ShopDirectGoButton.h"
+#include "economy/ShopPanelController.h"
 #include "economy/TimeController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/AnalyticsController.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
-#include "persistence/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
@@ -116,6 +119,15 @@ void RegisterGameComponents(Engine& engine) {
         for (std::size_t i = 0; i < pictures.size(); ++i)
             creatives.push_back({pictures[i], titles[i], descriptions[i]});
         return [creatives](GameObject& o) { o.AddComponent<HouseAdShowcaseController>(creatives); };
+    });
+    registry.Register<ShopPanelController>("ShopPanelController");
+    registry.Register<CautionTextController>("CautionTextController");
+    registry.Register("ShopDirectGoButton", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::string section = r.String("shopItemName", "specialItem");
+        ShopDirectGoButton::Names n{r.String("shopButton", ""),         r.String("shopPanel", ""),
+                                    r.String("shopScrollView", ""),     r.String("shopContentPanel", ""),
+                                    r.String("backgroundPosition", ""), r.String("specialItemPosition", "")};
+        return [section, n](GameObject& o) { o.AddComponent<ShopDirectGoButton>(section, n); };
     });
     registry.Register<PanelSwitchController>("PanelSwitch");
     registry.Register<AnalyticsController>("AnalyticsController");

@@ -69,6 +69,7 @@ MainController::MainController() {
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
+    RegisterItemMethods();
     RegisterOutreachMethods();
     RegisterShellMethods();
     RegisterServicesMethods();
@@ -86,6 +87,7 @@ void MainController::Awake() {
     AwakeBalls();
     BindLifecycle();
     BindAdRewards();
+    BindItems();
     BindOutreach();
     BindControls();
     AwakeServices();
@@ -485,6 +487,8 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (appPausedCheck && gameStartCheck) PauseGame();
+    // An item's effect plays to its end first; the pause follows its hand-back.
+    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     appPausedCheck = false;
 }
 

@@ -259,6 +259,7 @@ void MainController::ResetGame(int mode) {
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
     itemAllCantCheck = false;
+    ResetItems();
     if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
@@ -509,6 +510,7 @@ void MainController::ShowStartPanelAgain() {
 
 void MainController::GameOver(ObjectHandle collider, int cause) {
     if (gameoverStartCheck) return;
+    InterruptItems();
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     gameStartCheck = false;

@@ -167,6 +167,7 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     Invoke("ResetCombo", 1.0f);
 
     if (gameMaxBallNumber == 4 && gameModeNumber != 2) ShowItemBar();
+    ItemStatusCheck();
 
     if (gameModeNumber == 4 && scoreNumber >= scoreModeGoalScore) {
         GameOver({}, 1);

@@ -123,6 +123,8 @@ void MainController::SpawnBall() {
         return;
     }
     ShowItemBar();
+    // The new ball counts: a cat that landed before it came must not leave the bar saying "one cat".
+    ItemStatusCheck();
 }
 
 void MainController::ShowItemBar() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 namespace gameservices {
@@ -87,7 +88,11 @@ enum Query {
     Q_IMPORT_COUNTS,
     Q_RANK_TOTAL,
     Q_SCORE_RANK,
+    Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
+
+// A report changes at most two buckets per level; boards have at most 11 levels.
+const int MAX_COUNT_ROWS = 22;
 
 // One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
 const int RANK_SLOTS = 6;
@@ -139,7 +144,7 @@ std::string ScoreRankQuery() {
 
 std::vector<std::string> QueryTable() {
     std::string entries = ENTRY_COLUMNS;
-    return {
+    std::vector<std::string> table = {
         "SELECT 1",
         "INSERT INTO players (id, token_hash, display_name, created_ms) VALUES ($1, $2, '', $3)",
         "SELECT token_hash, display_name FROM players WHERE id = $1",
@@ -185,6 +190,12 @@ std::vector<std::string> QueryTable() {
         RankTotalQuery(),
         ScoreRankQuery(),
     };
+    if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
+    for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows)
+        table.push_back(MultiRow(
+            "INSERT INTO score_counts (board, level, bucket, shard, n)", 5, rows,
+            " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"));
+    return table;
 }
 
 }  // namespace
@@ -369,9 +380,15 @@ ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::str
             }
             // Any shard will do (readers sum them all); a random one spreads concurrent writers.
             const std::int64_t shard = Shard();
+            // One statement for all the changed counts, rows in (level, bucket) order.
+            std::vector<SqlValue> values;
             for (const auto& [at, delta] : deltas)
                 if (delta != 0)
-                    s.Run(Q_ADD_COUNT, {board.config.id, std::int64_t{at.first}, at.second, shard, delta});
+                    for (SqlValue value : {SqlValue{board.config.id}, SqlValue{std::int64_t{at.first}},
+                                           SqlValue{at.second}, SqlValue{shard}, SqlValue{delta}})
+                        values.push_back(std::move(value));
+            const int rows = static_cast<int>(values.size() / 5);
+            if (rows > 0) s.Run(Q_ADD_COUNTS + rows - 1, values);
             return true;
         });
         if (written) return {true, score, key};

@@ -366,7 +366,7 @@ TEST_F(DriverRun, DropAndAutoplayNeedAGame) {
     auto withoutGame = [](App& app) {
         for (GameObject* root : app.GetEngine().Roots()) app.GetEngine().Destroy(root->Handle());
     };
-    for (const char* line : {"drop 0", "autoplay 1"}) {
+    for (const char* line : {"drop 0", "autoplay 1", "place 3 0 0"}) {
         const ScriptRun run = RunScript(std::string("frames 1\n") + line, {}, withoutGame);
         EXPECT_EQ(run.exitCode, 1) << line;
         EXPECT_NE(run.err.find(std::string("line 2: ") + line + ": no game is running in this scene"),

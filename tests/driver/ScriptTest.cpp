@@ -79,6 +79,8 @@ TEST(Script, BadLinesAreNamedWithTheirProblem) {
         {"savefile set X double 1", "line 1: unknown kind 'double'"},
         {"savefile wipe", "line 1: savefile takes set, delete or garbage"},
         {"call .Play", "line 1: call needs METHOD or Class.METHOD"},
+        {"place 12 0 0", "line 1: place needs a level 1..11"},
+        {"place 3 0", "line 1: usage: place LEVEL WORLD_X WORLD_Y"},
         {"stop\nframes 1\nstart", "line 2: the app is stopped here"},
         {"stop\nstop", "line 2: the app is stopped here"},
         {"start", "line 1: start without a stop"},

@@ -50,6 +50,9 @@ struct RowCase {
     std::vector<std::string> panels;  // the panels the row's condition reads
     std::string setUp;                // script lines after the start panel has come
     std::string check;                // script lines after the press
+    // The last cue of the effects channel: the key's button cue, unless the row's action plays its own
+    // right after it.
+    std::string cue = "sounds/button.wav";
 };
 
 std::string Show(std::initializer_list<const char*> names) {
@@ -183,7 +186,8 @@ TEST_F(BackKey, EveryRowOfTheTableActsOnItsCondition) {
          "the in-game shop closes",
          {"inGameShopPanel"},
          OFF_START + Show({"inGameShopPanel"}),
-         "expect backKey.lastCall == \"InGameShopCloseButton\"\n"},
+         "expect backKey.lastCall == \"InGameShopCloseButton\"\n",
+         "sounds/paneldrop.wav"},
         {20,
          "the in-game caution closes",
          {"inGameCautionPanel"},
@@ -224,7 +228,7 @@ TEST_F(BackKey, EveryRowOfTheTableActsOnItsCondition) {
                                    c.setUp + "key back\nexpect backKey.lastRow == " + std::to_string(c.row) +
                                    "\n" +
                                    // The button cue plays whatever the row did.
-                                   "expect sound.channel2.clip == \"sounds/button.wav\"\n" + c.check;
+                                   "expect sound.channel2.clip == \"" + c.cue + "\"\n" + c.check;
         const ScriptRun run = RunScript(script, {}, ShellProbe::Installer());
         EXPECT_EQ(run.exitCode, 0) << run.err;
     }

@@ -78,6 +78,20 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += Shown(lang, "play-again", {"playAgainPanel"});
         script += Shown(lang, "result", {"gameoverPanel", "gameoverSafeAreaPanel"});
         script += Shown(lang, "new record", {"newRecordPanel"});
+        script += Shown(lang, "item offers in a game",
+                        {"itemShopPanel", "item1ShopPanel", "item2ShopPanel", "item3ShopPanel",
+                         "item4ShopPanel", "purchaseSuccessPanel1", "purchaseSuccessPanel2",
+                         "purchaseSuccessPanel3", "purchaseSuccessPanel4"});
+        script += Shown(lang, "item offers",
+                        {"outGameItemShopPanel", "outGameItem1ShopPanel", "outGameItem2ShopPanel",
+                         "outGameItem3ShopPanel", "outGameItem4ShopPanel", "outGameItem1ShopPurchasePanel",
+                         "outGameItem2ShopPurchasePanel", "outGameItem3ShopPurchasePanel",
+                         "outGameItem4ShopPurchasePanel"});
+        script += Shown(lang, "cautions", {"inGameCautionPanel", "outGameCautionPanel"});
+        script += Shown(lang, "in-game shop", {"inGameShopPanel", "ingameShopItemPanel"});
+        script += Shown(lang, "armed items",
+                        {"item1CoverPanel", "item2CoverPanel", "item3CoverPanel", "item4CoverPanel",
+                         "item1CoverButton", "item2CoverButton", "item3CoverButton"});
     }
     const ScriptRun run = RunScript(script, {}, ShellProbe::Installer());
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -9,6 +9,7 @@ from shell_panels import exit_panel, language_panel, loading_panel, profile_pane
 from shop_panels import shop_panel
 from services_panels import services_panels, with_cloud_buttons, with_leaderboard_buttons, with_result_leaderboard_button
 from outreach_panels import links_panel, promotion_icons, rating_panel, share_notice
+import shop_panels
 
 SOUNDS = {
     "mainBackgroundMusic": ["music/bgm0_start.ogg", "music/bgm1_normal.ogg", "music/bgm2_speed.ogg",
@@ -53,8 +54,9 @@ def controllers():
          "panel": ["gameoverSafeAreaPanel"]},
         {"type": "BlinkController", "blinkDuration": 0.25},
         dict({"type": "SoundManager"}, **SOUNDS),
-        {"type": "ResourceController",
-         "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
+        dict({"type": "ResourceController",
+              "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
+             **shop_panels.item_labels()),
         *ad_panels.controllers(),
     ])
 
@@ -320,8 +322,7 @@ def start_panel():
 def main_header():
     return obj("mainHeaderPanel", band("top", 200), children=[
         obj("mainHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 200)), children=[
-            *round_button("catfishPlusButton", "plus", "green", (-100, 0), "ChangePanel", "GameController", arg=0,
-                          size=80),
+            *shop_panels.coin_plus_button(round_button),
             obj("headerCoinPill", rect(pos=(-330, 0), size=(340, 100)),
                 [image(color="#ffffffe6", cornerRadius=50)], [
                     obj("headerCoinIcon", rect(pos=(-130, 0), size=(96, 96)), [image("ui/fish_coin.svg", raycast=False)]),
@@ -335,7 +336,7 @@ def main_header():
 def main_footer():
     """The five main panels' buttons; the one on show is yellow and captioned (its "Selected" group)."""
     buttons = []
-    specs = [("footerShopButton", "shop", "Main_Footer_Shop", [("ChangePanel", 0)]),
+    specs = [("footerShopButton", "shop", "Main_Footer_Shop", [("ChangePanel", 0), ("ShopPanelButton", None)]),
              ("footerDecoButton", "deco", "Main_Footer_Deco", [("ChangePanel", 1)]),
              ("footerHomeButton", "home", "Main_Footer_Home", [("ChangePanel", 2)]),
              ("footerProfileButton", "profile", "Main_Footer_Profile", [("ChangePanel", 3), ("ProfilePanelButton", None)]),
@@ -399,11 +400,13 @@ def scene():
         play_start_panel(),
         pause_panel(),
         shop_panel(),
+        *shop_panels.ingame_panels(),
         deco_panel(),
         with_leaderboard_buttons(profile_panel()),
         with_cloud_buttons(setting_panel()),
         main_header(),
         main_footer(),
+        *shop_panels.outgame_panels(),
         links_panel(),
         rating_panel(),
         share_notice(),
@@ -412,7 +415,7 @@ def scene():
         obj("scoreEffectPanel", fill()),
         title_panel(),
         logo_panel(),
-        lock_notice(),
+        shop_panels.lock_notice(),
         notice("diskFullPanel", "Notice_DiskFull"),
         language_panel(),
         exit_panel(),

@@ -6,6 +6,7 @@ pooled pops. Loaded together with main.json as one scene."""
 from scenelib import *
 import ad_panels
 import play_box
+import shop_panels
 
 
 # The score sits at the top centre above the waiting cat; best, coins and the score-mode progress go down
@@ -51,7 +52,8 @@ def play_header():
 
 def play_footer():
     return obj("playFooterPanel", band("bottom", 260), children=[
-        obj("playFooterInfoPanel", rect(pos=(0, -600), size=(1080, 240)), [image(color="#ffffffb3", cornerRadius=60)]),
+        obj("playFooterInfoPanel", rect(pos=(0, -600), size=(1080, 240)), [image(color="#ffffffb3", cornerRadius=60)],
+            shop_panels.item_bar()),
     ], active=False)
 
 

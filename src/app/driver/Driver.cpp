@@ -235,6 +235,9 @@ void Driver::Execute(const ScriptCommand& c) {
         case CommandKind::Drop:
             Drop(c.x, c);
             break;
+        case CommandKind::Place:
+            Place(c);
+            break;
         case CommandKind::Key:
             DriverUi::KeyState(app->GetEngine(), c.key, true);
             Frame();
@@ -400,6 +403,13 @@ void Driver::Drop(float worldX, const ScriptCommand& c) {
     DriverUi::Pointer(engine, point, true);
     Frame();
     DriverUi::Pointer(engine, point, false);
+    Frame();
+}
+
+void Driver::Place(const ScriptCommand& c) {
+    DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
+    if (!game) Fail(c, "no game is running in this scene (place needs a box)");
+    if (!game->PlaceBall(int(c.frames), {c.x, c.y})) Fail(c, "no ball could be placed: no game is running");
     Frame();
 }
 

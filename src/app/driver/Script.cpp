@@ -168,6 +168,20 @@ Condition ParseCondition(const LineParser& p, std::size_t last) {
     return c;
 }
 
+// place LEVEL X Y: a settled ball of a level at a world position.
+ScriptCommand ParsePlace(LineParser& p) {
+    p.Count(3, 3, "place LEVEL WORLD_X WORLD_Y");
+    ScriptCommand c;
+    c.kind = CommandKind::Place;
+    auto level = ToInteger(p.Word(1));
+    if (!level || *level < 1 || *level > 11)
+        throw LineError("place needs a level 1..11, not '" + p.Word(1) + "'");
+    c.frames = static_cast<std::uint64_t>(*level);
+    c.x = static_cast<float>(p.Number(2, "world x"));
+    c.y = static_cast<float>(p.Number(3, "world y"));
+    return c;
+}
+
 ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
     LineParser p(line, t);
     ScriptCommand c;
@@ -214,6 +228,8 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         p.Count(1, 1, "drop WORLD_X");
         c.kind = CommandKind::Drop;
         c.x = static_cast<float>(p.Number(1, "world x"));
+    } else if (verb == "place") {
+        c = ParsePlace(p);
     } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
         p.Count(1, 1, (verb + " NAME").c_str());
         c.kind = verb == "key"       ? CommandKind::Key

@@ -8,6 +8,7 @@
 // persistence/MainController_SaveData.cpp, and so on.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "game/SceneRefs.h"
 #include "ui/Picture.h"
 #include "storage/IntGrid.h"
+#include "tween/Tween.h"
 
 namespace purrfall {
 
@@ -30,6 +32,7 @@ class Image;
 class Label;
 class RectTransform;
 class Button;
+class Graphic;
 class ParticleSystem;
 class SaveFile;
 class SettingsStore;
@@ -371,6 +374,133 @@ public:
     // The refusal when no advert is ready (lock notice code 100).
     void ShowNoAdNotice();
 
+    // ---- items and the item shop: the item bar's four items (arm, confirm, cancel and their timed
+    // effects), the lock notice, the in-game shop and its item offers, the shop out of a game and its
+    // item offers (economy/MainController_Items.cpp, economy/MainController_Shop.cpp)
+    static constexpr int itemNumber = 4;
+    bool item1UsedCheck = false, item2UsedCheck = false, item3UsedCheck = false, item4UsedCheck = false;
+    bool item1CantCheck = false, item2CantCheck = false, item3CantCheck = false;
+    ObjectHandle item4TargetBall;
+    int item3TargetIndex1 = -1, item3TargetIndex2 = -1, item3TargetIndex3 = -1;
+    // The item whose effect is running (1..4; 0 none) and its sequence.
+    int itemRunningNumber = 0;
+    SequenceHandle itemSequence;
+    // The app went to the background while an item held play: play waits on the pause panel once the
+    // item hands it back.
+    bool itemPauseCheck = false;
+    // The balls blinking for an item, each with its blink (only that tween stops with the blink).
+    std::vector<std::pair<ObjectHandle, Tween>> itemBlinks;
+    // Scene objects by item (index item - 1): item1CoverPanel .. item4CoverPanel, item1DescriptionPanel ..,
+    // the cover controls item1CoverButton .. item3CoverButton, and playAreaPanel (each item's overlay).
+    std::array<Ref<GameObject>, 4> itemCoverPanels, itemDescriptionPanels, playAreaPanel;
+    std::array<Ref<GameObject>, 3> itemCoverButtons;
+    // item4CoverButton: the five level buttons, entry i for level i + 1.
+    std::vector<Ref<Button>> item4CoverButton;
+    Ref<GameObject> LockButtonEffectColorPanel;
+    Ref<RectTransform> LockButtonEffectPanel_Rect;
+    Ref<Graphic> LockButtonEffectColorPanel_Image;
+    Ref<Label> LockButtonEffectDescription_Text;
+    // The shops: in a game (itemShopPanel, item1ShopPanel ..) and out of it (outGameItemShopPanel, ..). In
+    // a game the shop, the caution and the confirmations are the objects "inGameShopPanel",
+    // "inGameCautionPanel" and "purchaseSuccessPanel1" .. "purchaseSuccessPanel4", as the back key knows them.
+    Ref<GameObject> itemShopPanel, outGameItemShopPanel, ingameCautionPanel, outGameCautionPanel;
+    std::array<Ref<GameObject>, 4> itemShopPanels, itemShopCloseButtons, itemShopPurchasePanels;
+    std::array<Ref<GameObject>, 4> outGameItemShopPanels, outGameItemShopCloseButtons,
+        outGameItemShopPurchasePanels;
+    Ref<GameObject> ingameShopPanel, shopPanel;
+    // The caution's text out of a game (the decoration panel shows the same caution).
+    Ref<Label> outgameMinusCatFishText;
+    Ref<RectTransform> ingameShopPanel_Rect;
+    std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
+
+    void BindItems();
+    void RegisterItemMethods();
+    void Item1Button();
+    void Item2Button();
+    void Item3Button();
+    void Item4Button();
+    void Item1ButtonCancel();
+    void Item2ButtonCancel();
+    void Item3ButtonCancel();
+    void Item4ButtonCancel();
+    void Item1CoverButton();
+    void Item2CoverButton();
+    void Item3CoverButton();
+    void Item4CoverButton(int size);
+    void ItemStatusCheck();
+    void LockButtonEffect(int code);
+    void HideLockButtonEffect();
+    // A new game: the used flags cleared, anything an item left behind put away.
+    void ResetItems();
+    // The game ends (or leaves) while an item holds play: the item is disarmed (nothing spent) or its
+    // running effect stops where it is, and everything it changed is put back.
+    void InterruptItems();
+    // An item is armed, running, or its shop is open.
+    bool ItemHoldsPlay() const;
+    Sequence Item1Process();
+    Sequence Item2Process();
+    Sequence Item3Process();
+    Sequence Item4Process(int size);
+
+    void Item1BuyButton(int quantity);
+    void Item2BuyButton(int quantity);
+    void Item3BuyButton(int quantity);
+    void Item4BuyButton(int quantity);
+    void Item1BuyFinishButton(bool purchased);
+    void Item2BuyFinishButton(bool purchased);
+    void Item3BuyFinishButton(bool purchased);
+    void Item4BuyFinishButton(bool purchased);
+    void ItemShopCloseButton();
+    void OutGameItem1Button();
+    void OutGameItem2Button();
+    void OutGameItem3Button();
+    void OutGameItem4Button();
+    void OutGameItem1BuyButton(int quantity);
+    void OutGameItem2BuyButton(int quantity);
+    void OutGameItem3BuyButton(int quantity);
+    void OutGameItem4BuyButton(int quantity);
+    void OutGameItem1BuyFinishButton();
+    void OutGameItem2BuyFinishButton();
+    void OutGameItem3BuyFinishButton();
+    void OutGameItem4BuyFinishButton();
+    void OutGameItemShopCloseButton();
+    void InGameShopPanelButton();
+    void InGameShopCloseButton();
+    void InGameShopMoreButton();
+    void InGameShopOpened();
+    void HideInGameShopPanel();
+    // The caution labels' completion of "{[Minus_CatFish]}": the coins the last refused purchase lacked.
+    std::string CautionPanelMinusCatFishTextModule() const;
+    void ShopPanelButton();
+    // The price of a pack of an item (1..4) of 1, 5 or 10; 0 for anything else.
+    static int ItemPrice(int item, int quantity);
+
+private:
+    void PublishItemState();
+    void ItemButton(int item, bool fromShop);
+    void ItemButtonCancel(int item);
+    void ItemCoverButton(int item, int size);
+    void ArmItem(int item);
+    void ItemCommonStart(int item);
+    void ItemHandBack(int item, bool statusCheck);
+    void FreezeBalls(bool frozen);
+    void BallGravityAndBodies();
+    void StartBallBlink(ObjectHandle ball, float alpha);
+    void StopBallBlink(ObjectHandle ball);
+    void OpenItemShop(int item);
+    void ItemBuy(int item, int quantity, bool inGame);
+    void CloseItemShopPanel(int item);
+    void ItemBuyFinish(int item, bool purchased);
+    void OpenOutGameItemShop(int item);
+    void ParkShopPanel(const Ref<GameObject>& panel);
+    void ShowCaution(bool inGame);
+    // Writes the coins and one item's count as one change of the save file: both or neither. False when
+    // the storage was full (the notice shows).
+    bool WritePurchase(const std::string& itemKey, int coins, int items);
+    int& ItemCount(int item);
+    bool& ItemUsed(int item);
+
+public:
     // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
     // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
     std::vector<const ObjectTemplate*> ballPrefab;
@@ -550,10 +680,8 @@ private:
     Sequence ReturnToStartProcess();
     Sequence GameOverAdProcess();
     Sequence PurchaseSuccessProcess(int entry);
-    Sequence NoAdNoticeProcess();
     // Writes the coins and the coin-advert count as one unit.
     bool SaveAdCoinReward();
-    SequenceHandle noAdNoticeSequence;
     void ShowStartPanelAgain();
     void FadeStartLine(float alpha, float duration, float delay);
     void StopStartLine();

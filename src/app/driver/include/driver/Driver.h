@@ -65,6 +65,7 @@ private:
     void Click(const ScriptCommand& command);
     void Call(const ScriptCommand& command);
     void Drop(float worldX, const ScriptCommand& command);
+    void Place(const ScriptCommand& command);
     void Autoplay(const ScriptCommand& command);
     void Screenshot(const ScriptCommand& command);
     void Dump(const ScriptCommand& command) const;

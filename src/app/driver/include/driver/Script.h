@@ -28,6 +28,7 @@ enum class CommandKind {
     Tap,
     Wheel,
     Drop,
+    Place,
     Key,
     KeyDown,
     KeyUp,
@@ -65,9 +66,9 @@ struct ScriptCommand {
     CommandKind kind = CommandKind::Frames;
     int line = 0;              // 1-based line in the script
     std::string text;          // the command as written, without its comment
-    std::uint64_t frames = 0;  // frames
+    std::uint64_t frames = 0;  // frames; place: the level
     double seconds = 0.0;      // wait, autoplay, the timeout of waituntil
-    float x = 0.0f;            // press, move, tap: screen pixels; drop: world x
+    float x = 0.0f;            // press, move, tap: screen pixels; drop, place: world x
     float y = 0.0f;
     float wheel = 0.0f;  // wheel: the scroll, in notches (a fraction scrolls as a touchpad does)
     ScriptKey key = ScriptKey::Space;

@@ -29,6 +29,9 @@ public:
     virtual std::optional<Vec2> TutorialTapPoint() const = 0;
     // The game has ended (the controller's gameoverStartCheck).
     virtual bool GameEnded() const = 0;
+    // Puts a settled ball of a level (1..11) at a world position, as if dropped there long ago (a prepared
+    // box for a test); false, with nothing placed, when no game is running or the level is not one.
+    virtual bool PlaceBall(int /*level*/, Vec2 /*world*/) { return false; }
 
     // The hooks of this engine's game; they stay attached until owner is destroyed or they are detached.
     static void Attach(Engine& engine, DriverGameHooks& hooks, ObjectHandle owner);

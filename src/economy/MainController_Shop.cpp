@@ -1,0 +1,331 @@
+// The item shop: packs of 1, 5 or 10 of an item for coins, from an item's offer inside a game (opened by an
+// item tapped at count 0) or from the shop out of a game; the caution naming the coins that are missing;
+// the in-game shop that slides in over the play screen; and the opening of the shop's blocks.
+//
+// A purchase is one change of the save file: the coins and the item count are written together or not at
+// all, and a purchase the storage refuses changes nothing, on disk or in the wallet.
+#include <climits>
+
+#include "audio/SoundManager.h"
+#include "economy/ResourceController.h"
+#include "economy/TimeController.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/MainController.h"
+#include "persistence/SaveDataStore.h"
+#include "storage/SaveBatch.h"
+#include "tween/Tween.h"
+#include "ui/Label.h"
+#include "ui/RectTransform.h"
+#include "ui/UiTweens.h"
+
+namespace purrfall {
+
+namespace {
+// An offer waits small, hidden and out of the view; the back key tells the one on show by its place.
+constexpr Vec3 SHOP_PANEL_PARKED{0.8f, 0.8f, 0.0f};
+constexpr Vec2 SHOP_PANEL_AWAY{0, 2000};
+constexpr Vec2 INGAME_SHOP_PARKED{0, 2000};
+
+SoundManager* Sound() {
+    return SoundManager::instance;
+}
+
+void Show(const Ref<GameObject>& o, bool shown) {
+    if (GameObject* g = o.Get()) g->SetActive(shown);
+}
+
+bool Shown(const Ref<GameObject>& o) {
+    const GameObject* g = o.Get();
+    return g && g->ActiveInHierarchy();
+}
+}  // namespace
+
+int MainController::ItemPrice(int item, int quantity) {
+    static constexpr int PRICES[4][3] = {
+        {200, 800, 1500}, {300, 1200, 2250}, {200, 800, 1500}, {100, 400, 750}};
+    if (item < 1 || item > itemNumber) return 0;
+    const int pack = quantity == 1 ? 0 : quantity == 5 ? 1 : quantity == 10 ? 2 : -1;
+    return pack < 0 ? 0 : PRICES[item - 1][pack];
+}
+
+// ---- the offers of one item
+
+void MainController::ParkShopPanel(const Ref<GameObject>& panel) {
+    if (GameObject* p = panel.Get()) {
+        TweenManager::Of(GetEngine()).Kill(p->Handle());
+        p->transform.localScale = SHOP_PANEL_PARKED;
+        if (auto* rect = p->GetComponent<RectTransform>()) rect->SetAnchoredPosition(SHOP_PANEL_AWAY);
+        p->SetActive(false);
+    }
+}
+
+void MainController::OpenItemShop(int item) {
+    const std::size_t i = std::size_t(item - 1);
+    Show(itemShopPanel, true);
+    if (GameObject* panel = itemShopPanels[i].Get()) {
+        panel->SetActive(true);
+        if (auto* rect = panel->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
+        TweenManager::Of(GetEngine()).Scale(*panel, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
+    }
+    Show(itemShopCloseButtons[i], true);
+    Show(itemShopPurchasePanels[i], false);
+    if (Sound()) Sound()->PopSound(0.0f);
+    Show(catfishPlusButton, false);
+    Show(mainHeaderPanel, true);
+    FreezeBalls(true);
+    if (pauseButton) pauseButton->interactable = false;
+}
+
+void MainController::OutGameItem1Button() {
+    OpenOutGameItemShop(1);
+}
+void MainController::OutGameItem2Button() {
+    OpenOutGameItemShop(2);
+}
+void MainController::OutGameItem3Button() {
+    OpenOutGameItemShop(3);
+}
+void MainController::OutGameItem4Button() {
+    OpenOutGameItemShop(4);
+}
+
+void MainController::OpenOutGameItemShop(int item) {
+    const std::size_t i = std::size_t(item - 1);
+    Show(outGameItemShopPanel, true);
+    if (GameObject* panel = outGameItemShopPanels[i].Get()) {
+        panel->SetActive(true);
+        if (auto* rect = panel->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
+        TweenManager::Of(GetEngine()).Scale(*panel, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
+    }
+    Show(outGameItemShopCloseButtons[i], true);
+    Show(outGameItemShopPurchasePanels[i], false);
+    if (Sound()) Sound()->PopSound(0.0f);
+}
+
+void MainController::Item1BuyButton(int quantity) {
+    ItemBuy(1, quantity, true);
+}
+void MainController::Item2BuyButton(int quantity) {
+    ItemBuy(2, quantity, true);
+}
+void MainController::Item3BuyButton(int quantity) {
+    ItemBuy(3, quantity, true);
+}
+void MainController::Item4BuyButton(int quantity) {
+    ItemBuy(4, quantity, true);
+}
+void MainController::OutGameItem1BuyButton(int quantity) {
+    ItemBuy(1, quantity, false);
+}
+void MainController::OutGameItem2BuyButton(int quantity) {
+    ItemBuy(2, quantity, false);
+}
+void MainController::OutGameItem3BuyButton(int quantity) {
+    ItemBuy(3, quantity, false);
+}
+void MainController::OutGameItem4BuyButton(int quantity) {
+    ItemBuy(4, quantity, false);
+}
+
+void MainController::ItemBuy(int item, int quantity, bool inGame) {
+    const int price = ItemPrice(item, quantity);
+    if (price <= 0) {
+        Log::Error("No pack of " + std::to_string(quantity) + " of item " + std::to_string(item));
+        return;
+    }
+    const std::size_t i = std::size_t(item - 1);
+    const Ref<GameObject>& offer = inGame ? itemShopPanels[i] : outGameItemShopPanels[i];
+    const Ref<GameObject>& confirmation =
+        inGame ? itemShopPurchasePanels[i] : outGameItemShopPurchasePanels[i];
+    // One purchase per opening of the offer: a second tap lands on the confirmation.
+    if (!Shown(offer) || Shown(confirmation)) return;
+    if (coinNumber < price) {
+        lackCoinNumber = price - coinNumber;
+        ShowCaution(inGame);
+        return;
+    }
+    int& count = ItemCount(item);
+    if (count > INT_MAX - quantity) return;
+    if (!WritePurchase("Item" + std::to_string(item) + "Number", coinNumber - price, count + quantity))
+        return;
+    if (ResourceController* wallet = ResourceController::instance) {
+        wallet->CoinManager(-price);
+        switch (item) {
+            case 1:
+                wallet->Item1Manager(quantity);
+                break;
+            case 2:
+                wallet->Item2Manager(quantity);
+                break;
+            case 3:
+                wallet->Item3Manager(quantity);
+                break;
+            default:
+                wallet->Item4Manager(quantity);
+                break;
+        }
+    } else {
+        coinNumber -= price;
+        count += quantity;
+    }
+    Log::Info("Item bought: " + std::to_string(item) + " x" + std::to_string(quantity));
+    if (Sound()) Sound()->SurpriseSound();
+    Show(inGame ? itemShopCloseButtons[i] : outGameItemShopCloseButtons[i], false);
+    Show(confirmation, true);
+    ItemStatusCheck();
+}
+
+bool MainController::WritePurchase(const std::string& itemKey, int coins, int items) {
+    SaveBatch batch;
+    batch.WriteInt("CoinNumber", coins).WriteInt(itemKey, items);
+    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
+}
+
+void MainController::ShowCaution(bool inGame) {
+    if (Label* text = outgameMinusCatFishText.Get(); text && !inGame) text->localized.Invalidate();
+    Show(inGame ? ingameCautionPanel : outGameCautionPanel, true);
+    if (Sound()) Sound()->WarningSound();
+}
+
+std::string MainController::CautionPanelMinusCatFishTextModule() const {
+    return std::to_string(lackCoinNumber);
+}
+
+// ---- closing the offers in a game
+
+void MainController::Item1BuyFinishButton(bool purchased) {
+    ItemBuyFinish(1, purchased);
+}
+void MainController::Item2BuyFinishButton(bool purchased) {
+    ItemBuyFinish(2, purchased);
+}
+void MainController::Item3BuyFinishButton(bool purchased) {
+    ItemBuyFinish(3, purchased);
+}
+void MainController::Item4BuyFinishButton(bool purchased) {
+    ItemBuyFinish(4, purchased);
+}
+
+void MainController::ItemBuyFinish(int item, bool purchased) {
+    if (!Shown(itemShopPanels[std::size_t(item - 1)])) return;
+    CloseItemShopPanel(item);
+    // Bought: the item's button again, which now arms it (or answers with its refusal).
+    if (purchased)
+        ItemButton(item, true);
+    else
+        gameStartCheck = true;
+}
+
+void MainController::CloseItemShopPanel(int item) {
+    Show(catfishPlusButton, true);
+    Show(mainHeaderPanel, false);
+    ParkShopPanel(itemShopPanels[std::size_t(item - 1)]);
+    Show(itemShopPanel, false);
+    FreezeBalls(false);
+    if (pauseButton && !gameoverStartCheck) pauseButton->interactable = true;
+    if (Sound()) Sound()->PopSound(0.0f);
+}
+
+void MainController::ItemShopCloseButton() {
+    for (const Ref<GameObject>& panel : itemShopPanels) ParkShopPanel(panel);
+    Show(itemShopPanel, false);
+    FreezeBalls(false);
+    if (pauseButton && !gameoverStartCheck) pauseButton->interactable = true;
+    gameStartCheck = true;
+}
+
+// ---- closing the offers out of a game
+
+void MainController::OutGameItem1BuyFinishButton() {
+    OutGameItemShopCloseButton();
+}
+void MainController::OutGameItem2BuyFinishButton() {
+    OutGameItemShopCloseButton();
+}
+void MainController::OutGameItem3BuyFinishButton() {
+    OutGameItemShopCloseButton();
+}
+void MainController::OutGameItem4BuyFinishButton() {
+    OutGameItemShopCloseButton();
+}
+
+void MainController::OutGameItemShopCloseButton() {
+    if (Sound()) Sound()->PopSound(0.0f);
+    for (const Ref<GameObject>& panel : outGameItemShopPanels) ParkShopPanel(panel);
+    Show(outGameItemShopPanel, false);
+}
+
+// ---- the in-game shop
+
+void MainController::InGameShopPanelButton() {
+    Show(ingameShopPanel, true);
+    Show(ingameCautionPanel, false);
+    for (const Ref<GameObject>& o : foldItemPanels) Show(o, false);
+    for (const Ref<GameObject>& o : hideItemPanels) Show(o, true);
+    if (RectTransform* rect = ingameShopPanel_Rect.Get()) {
+        TweenManager::Of(GetEngine()).Kill(rect->Object().Handle());
+        ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { InGameShopOpened(); });
+    }
+    if (Sound()) Sound()->PanelDropSound(0.0f);
+}
+
+void MainController::InGameShopOpened() {
+    if (Shown(playAgainPanel)) return;
+    Show(catfishPlusButton, false);
+    Show(mainHeaderPanel, true);
+}
+
+void MainController::InGameShopMoreButton() {
+    for (const Ref<GameObject>& o : foldItemPanels) Show(o, true);
+    for (const Ref<GameObject>& o : hideItemPanels) Show(o, false);
+}
+
+void MainController::InGameShopCloseButton() {
+    if (!Shown(itemShopPanel)) {
+        if (Shown(playAgainPanel)) {
+            OpenPlayAgainPanel();
+        } else {
+            Show(catfishPlusButton, true);
+            Show(mainHeaderPanel, false);
+        }
+    }
+    if (RectTransform* rect = ingameShopPanel_Rect.Get()) {
+        TweenManager::Of(GetEngine()).Kill(rect->Object().Handle());
+        ui::AnchorMove(*rect, INGAME_SHOP_PARKED, 0.35f).SetEase(Ease::InBack).OnComplete([this] {
+            HideInGameShopPanel();
+        });
+    }
+    if (Sound()) Sound()->PanelDropSound(0.0f);
+}
+
+void MainController::HideInGameShopPanel() {
+    Show(ingameShopPanel, false);
+}
+
+// ---- the shop out of a game
+
+void MainController::ShopPanelButton() {
+    // The connection for the coin advert, and its daily count (this also runs at local midnight).
+    if (TimeController::instance) TimeController::instance->ConnectionManuallyCheck();
+    ResetADCoinButton();
+    RefreshADCoinBlock();
+    GameObject* panel = shopPanel.Get();
+    if (!panel) return;
+    // The shop's blocks come in one after another from the top.
+    GameObject* content = panel->FindDescendant("shopContentPanel");
+    if (!content) return;
+    TweenManager& tweens = TweenManager::Of(GetEngine());
+    int k = 0;
+    for (ObjectHandle h : content->Children()) {
+        GameObject* block = GetEngine().Get(h);
+        if (!block || !block->ActiveSelf()) continue;
+        tweens.Kill(h);
+        block->transform.localScale = {0.8f, 0.8f, 1};
+        tweens.Scale(*block, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.15f * float(k));
+        if (Sound()) Sound()->PopSound(0.15f * float(k) + 0.05f);
+        ++k;
+    }
+}
+
+}  // namespace purrfall
