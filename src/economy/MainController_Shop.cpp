@@ -308,8 +308,7 @@ void MainController::HideInGameShopPanel() {
 void MainController::ShopPanelButton() {
     // The connection for the coin advert, and its daily count (this also runs at local midnight).
     if (TimeController::instance) TimeController::instance->ConnectionManuallyCheck();
-    ResetADCoinButton();
-    RefreshADCoinBlock();
+    ADCoinDailyRefresh();
     GameObject* panel = shopPanel.Get();
     if (!panel) return;
     // The shop's blocks come in one after another from the top.
