@@ -90,6 +90,32 @@ expect objects.shortcutAdCoinButtonText.text == "3/5"
 )");
 }
 
+TEST_F(AdScenario, TheShopsCoinAdvertBlockCountsDownToTheUsedUpMarkAndTheCountdown) {
+    Play(R"(frames 2
+savefile set TutorialCheck bool true
+savefile set ADCoinNumber int 1
+savefile set ResetTime string "2026-03-01 09:00:00"
+clock "2026-03-01 23:59:00"
+restart
+waituntil objects.startButtonPanel.active == true timeout 8
+waituntil adverts.loaded == true timeout 5
+wait 1
+click footerShopButton
+wait 1
+expect objects.adCoinNumberText.text == "Left today 1/5"
+expect objects.adCoinFinished.active == false
+click ADCoinButton
+waituntil houseAd.finished == true timeout 3
+click houseAdCloseButton
+waituntil controller.adCoinNumber == 0 timeout 10
+expect controller.coinNumber == 240
+expect objects.adCoinNumberText.active == false
+expect objects.adCoinFinished.active == true
+wait 0.5
+expect objects.adCoinTimeCountText.text contains "Refills in 00:00:"
+)");
+}
+
 TEST_F(AdScenario, AnAdvertClosedEarlyPaysNothingAndGivesTheButtonsBack) {
     Play(std::string(AT_START) + R"(click shortcutAdCoinButton
 wait 1
