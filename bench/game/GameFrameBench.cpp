@@ -96,6 +96,16 @@ BENCHMARK_DEFINE_F(FullBox, SettledFrame)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(FullBox, SettledFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The settled box again, its cats lying at all angles, as cats that have rolled come to rest.
+BENCHMARK_DEFINE_F(FullBox, SettledTurnedFrame)(benchmark::State& state) {
+    int i = 0;
+    for (ObjectHandle h : MainController::instance->ballPool)
+        if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((i++ * 37) % 360);
+    for (auto _ : state) Frame();
+    Report(state);
+}
+BENCHMARK_REGISTER_F(FullBox, SettledTurnedFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // Every sixth frame a pair of equal cats meets above the pile: merges, pops, fish and banners run all along.
 BENCHMARK_DEFINE_F(FullBox, FrameWhileMerging)(benchmark::State& state) {
     int frame = 0;
@@ -110,6 +120,26 @@ BENCHMARK_DEFINE_F(FullBox, FrameWhileMerging)(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK_REGISTER_F(FullBox, FrameWhileMerging)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The same, with every cat in the box turning (each frame at a new angle, its accessory layers with it),
+// as cats that roll are drawn.
+BENCHMARK_DEFINE_F(FullBox, FrameWhileMergingAndTurning)(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 6 == 0) {
+            const float x = -300.0f + float((frame * 37) % 600);
+            Place(1, x - 41.0f, 450.0f, true);
+            Place(1, x + 41.0f, 450.0f, true);
+        }
+        int i = 0;
+        for (ObjectHandle h : MainController::instance->ballPool)
+            if (GameObject* o = app->GetEngine().Get(h))
+                o->transform.localRotation = float((frame * 7 + i++ * 37) % 360);
+        Frame();
+    }
+    Report(state);
+}
+BENCHMARK_REGISTER_F(FullBox, FrameWhileMergingAndTurning)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace purrfall

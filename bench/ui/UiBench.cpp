@@ -24,6 +24,7 @@ struct Stage {
 
     explicit Stage(int sprites) {
         Screen::Of(*engine).Attach(renderer, {0, 0, 1080, 1920});
+        Screen::Of(*engine).SetSoftwareTarget(surface);
         RenderSystem::Of(*engine);
         EventSystem::Of(*engine);
         SceneLoader::Load(*engine, "scene/demo.json");

@@ -17,8 +17,8 @@
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/CrashReporter.h"
-#include "services/ShareSheet.h"
 #include "services/QuitRequest.h"
+#include "services/ShareSheet.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
 #include "ui/FocusNavigator.h"
@@ -91,16 +91,57 @@ bool App::OpenWindow() {
         const SettingsStore stored(dataDir);
         placement = WindowPlacement::ForLaunch(stored, WindowPlacement::UsableAreas());
     }
-    window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w, placement.rect.h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w,
+                              placement.rect.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, WindowPlacement::MIN_WIDTH, WindowPlacement::MIN_HEIGHT);
     if (placement.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A GPU renderer where there is one (SDL_RENDER_DRIVER=software asks for none); SDL's own software
+    // renderer is slower at the game's pictures than the game's CPU renderer, which takes over then.
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return false;
+    SDL_RendererInfo info{};
+    if (renderer && (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        if (!OpenSoftwareWindow()) return false;
+        Log::Info("Drawing on the CPU (no GPU renderer)");
+        return true;
+    }
+    Log::Info(std::string("Drawing with the GPU renderer ") + info.name);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+bool App::OpenSoftwareWindow() {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    width = std::max(width, 1), height = std::max(height, 1);
+    if (surface && surface->w == width && surface->h == height) return true;
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* fresher = fresh ? SDL_CreateSoftwareRenderer(fresh) : nullptr;
+    if (!fresher) {
+        if (fresh) SDL_FreeSurface(fresh);
+        return surface != nullptr;
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    surface = fresh;
+    renderer = fresher;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void App::Present() {
+    if (!surface) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown) return;
+    SDL_BlitSurface(surface, nullptr, shown, nullptr);
+    SDL_UpdateWindowSurface(window);
 }
 
 bool App::OpenSoftwareScreen() {
@@ -116,6 +157,12 @@ bool App::OpenSoftwareScreen() {
 
 void App::FitGameArea() {
     Screen& screen = Screen::Of(*engine);
+    RenderSystem::Of(*engine).Invalidate();
+    if (window && surface) {
+        OpenSoftwareWindow();  // the CPU's surface follows the window's size
+        PictureCache::Of(*engine).SetRenderer(renderer);
+    }
+    screen.SetSoftwareTarget(surface);
     if (!window) {
         screen.Attach(renderer, {0, 0, options.screenWidth, options.screenHeight});
         Input::Of(*engine).SetGameArea({0, 0, options.screenWidth, options.screenHeight}, options.screenWidth,
@@ -177,7 +224,8 @@ void App::RequestQuit() {
 }
 
 void App::NoteWindowGeometry() {
-    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+    if (!window ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
         return;
     SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
     SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);
@@ -220,6 +268,9 @@ void App::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MOVED:
                     NoteWindowGeometry();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    RenderSystem::Of(*engine).Invalidate();
+                    break;
                 default:
                     break;
             }
@@ -244,12 +295,48 @@ void App::StepFrame(double seconds, bool render) {
     if (quitRequested) return;
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
-    if (window && renderer && render) SDL_RenderPresent(renderer);
+    // A frame the same as the one on the screen is not presented again.
+    if (window && renderer && render && RenderSystem::Of(*engine).LastFrameDrawn()) Present();
     if (QuitRequest::Of(*engine).Requested()) RequestQuit();
 }
 
-int App::Run() {
+void App::RunWindowFor(double seconds) {
     using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto end =
+        seconds < 0
+            ? Clock::time_point::max()
+            : last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto length = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    auto next = last + length(FRAME_SECONDS);
+    while (!quitRequested && Clock::now() < end) {
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        StepFrame(elapsed, true);
+        ++loopFrames;
+        stillFrames = RenderSystem::Of(*engine).LastFrameDrawn() ? 0 : stillFrames + 1;
+        // At most 60 frames a second, asleep in between; a late frame does not make the next ones hurry.
+        // After half a second of a still screen the frames come at 12 a second, until the screen moves
+        // again or the player touches anything (an event wakes the loop at once).
+        const double frameSeconds = stillFrames >= STILL_FRAMES ? IDLE_FRAME_SECONDS : FRAME_SECONDS;
+        next = std::max(last + length(frameSeconds), Clock::now());
+        // Asleep a 60th of a second at a time, looking for events in between.
+        while (Clock::now() < next && Clock::now() < end) {
+            std::this_thread::sleep_until(std::min({next, end, Clock::now() + length(FRAME_SECONDS)}));
+            if (!window || Clock::now() >= next) break;
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                stillFrames = 0;
+                break;
+            }
+        }
+    }
+}
+
+int App::Run() {
     if (options.headless) {
         for (std::uint64_t frame = 0; !quitRequested; ++frame) {
             if (options.frames && frame >= *options.frames) break;
@@ -258,19 +345,7 @@ int App::Run() {
         RequestQuit();
         return 0;
     }
-    auto last = Clock::now();
-    const auto frameLength =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
-    auto next = last + frameLength;
-    while (!quitRequested) {
-        const auto now = Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
-        StepFrame(seconds, true);
-        // At most 60 frames a second; a late frame does not make the next ones hurry.
-        std::this_thread::sleep_until(next);
-        next = std::max(next + frameLength, Clock::now());
-    }
+    RunWindowFor(-1.0);
     return 0;
 }
 

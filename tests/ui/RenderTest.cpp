@@ -170,7 +170,7 @@ TEST_F(Frame, PicturesAreRasterisedOncePerSizeStep) {
     EXPECT_LE(cache.RasterCount() - first, 5u);
 }
 
-TEST_F(Frame, AStillTurnedTintedPictureLooksTheSameFromItsCachedCopy) {
+TEST_F(Frame, ATurnedTintedPictureLooksTheSameMovingAndSettled) {
     screen.Load(
         R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
         {"name": "ball", "position": [0, 0], "rotation": 30, "scale": 600,
@@ -180,18 +180,41 @@ TEST_F(Frame, AStillTurnedTintedPictureLooksTheSameFromItsCachedCopy) {
           {"name": "backdrop", "rect": {"anchoredPosition": [0, -700], "size": [600, 300]},
            "components": [{"type": "Image", "picture": ")" +
         Picture("square.svg") + R"(", "color": "#ffffff"}]}]}]})");
-    const auto direct = screen.Capture();  // first sight: drawn turned and tinted on the fly
+    const auto direct = screen.Capture();  // first sight: drawn scaled, turned and tinted on the fly
     screen.Capture();
-    const auto cached = screen.Capture();  // still for two frames: drawn from its copy
+    const auto cached = screen.Capture();  // still for two frames: from its copy at its size, on whole pixels
     int differing = 0;
     for (std::size_t i = 0; i < direct.rgba.size(); i += 4)
         differing += std::abs(direct.rgba[i] - cached.rgba[i]) > 40 ||
                      std::abs(direct.rgba[i + 2] - cached.rgba[i + 2]) > 40;
-    // Only edge pixels may differ by the filtering; the picture's halves keep their tinted colours.
-    EXPECT_LT(differing, 400);
+    // Only the ring of edge pixels (600 around the 150-pixel square) may differ by the filtering and the
+    // placement on whole pixels; the picture's halves keep their tinted colours.
+    EXPECT_LT(differing, 600);
     EXPECT_TRUE(Near(cached.At(135 - 20, 240 - 10), 0x80, 0, 0, 12)) << "red half, tinted";
     EXPECT_TRUE(Near(cached.At(135 + 20, 240 + 10), 0, 0, 0x80, 12)) << "blue half, tinted";
     EXPECT_TRUE(Near(cached.At(105, 240 + 175 + 10), 255, 0, 0, 12)) << "opaque picture copied as it is";
+}
+
+TEST_F(Frame, AFrameLikeTheOneOnTheScreenIsNeitherDrawnNorShownAgain) {
+    screen.LoadCanvas(
+        R"({"name": "p", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "color": "#336699"}]})");
+    RenderSystem& render = RenderSystem::Of(screen.Get());
+    render.Draw();
+    ASSERT_TRUE(render.LastFrameDrawn());
+    const std::uint64_t drawn = render.FramesDrawn();
+    render.Draw();
+    EXPECT_FALSE(render.LastFrameDrawn()) << "nothing changed";
+    EXPECT_EQ(render.FramesDrawn(), drawn);
+    screen.Find("p").transform.localPosition.x += 10;
+    render.Draw();
+    EXPECT_TRUE(render.LastFrameDrawn()) << "the panel moved";
+    render.Invalidate();
+    render.Draw();
+    EXPECT_TRUE(render.LastFrameDrawn()) << "the screen lost its pixels";
+    // A capture draws even an unchanged frame (a GPU's back buffer is gone after a present), and the
+    // screen still holds the frame.
+    EXPECT_TRUE(Near(screen.Capture().At(135 + 12, 240), 0x33, 0x66, 0x99));
+    EXPECT_TRUE(render.LastFrameDrawn());
 }
 
 TEST(ScreenCapture, WritesAPngThatReadsBackAsTheSamePixels) {

@@ -26,6 +26,7 @@ public:
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         Screen::Of(*engine).Attach(renderer, {0, 0, width, height});
+        Screen::Of(*engine).SetSoftwareTarget(surface);
         Input::Of(*engine).SetGameArea({0, 0, width, height}, width, height);
         RenderSystem::Of(*engine);
         EventSystem::Of(*engine);

@@ -24,6 +24,7 @@
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
+#include "ui/RenderSystem.h"
 #include "ui/Screen.h"
 
 namespace purrfall {
@@ -122,7 +123,8 @@ void Driver::Frame() {
     app->StepFrame(FRAME_SECONDS, options.renderEveryFrame);
     const double frameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    stats.Add(frameMs, app->GetEngine().LastFrameTimings());
+    stats.Add(frameMs, app->GetEngine().LastFrameTimings(),
+              RenderSystem::Of(app->GetEngine()).LastFrameFirstSights());
 }
 
 void Driver::Frames(std::uint64_t count) {

@@ -56,8 +56,12 @@ double PeakRssMegabytes() {
 }
 }  // namespace
 
-void FrameStats::Add(double frameMs, const FrameTimings& timings) {
+void FrameStats::Add(double frameMs, const FrameTimings& timings, bool firstSight) {
     frame.push_back(frameMs);
+    if (firstSight)
+        ++firstSights;
+    else
+        laterMax = std::max(laterMax, frameMs);
     physics.push_back(timings.physicsMs);
     update.push_back(timings.updateMs);
     if (timings.rendered) render.push_back(timings.renderMs);
@@ -71,6 +75,9 @@ std::string FrameStats::Line(double wallSeconds) const {
     line["physicsMs"] = Summary(physics);
     line["updateMs"] = Summary(update);
     line["renderMs"] = Summary(render);
+    line["screenFirstFrames"] = firstSights;
+    line["laterMaxMs"] = Rounded(laterMax);
+    line["firstFrameMs"] = frame.empty() ? 0.0 : Rounded(frame.front());
     line["peakRssMB"] = PeakRssMegabytes();
     return OneLine(line);
 }

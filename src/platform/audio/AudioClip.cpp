@@ -11,7 +11,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -98,6 +102,59 @@ std::optional<Pcm> Decode(const std::string& path, std::string& why) {
     return std::nullopt;
 }
 
+// Music loops are Ogg Vorbis and take tens of milliseconds each to decode. Loading one starts decoding
+// the other Ogg files of its folder on worker threads, so that a mode's music, loaded when the mode first
+// plays, is ready by then instead of stalling that frame.
+struct Decoded {
+    std::optional<Pcm> pcm;
+    std::string why;
+};
+std::mutex aheadMutex;
+std::map<std::string, std::shared_future<Decoded>> ahead;
+
+bool IsOgg(const std::filesystem::path& path) {
+    return path.extension() == ".ogg";
+}
+
+void DecodeNeighboursAhead(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    std::lock_guard lock(aheadMutex);
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
+        const std::string other = entry.path().string();
+        if (!IsOgg(entry.path()) || other == path || ahead.count(other)) continue;
+        ahead[other] = std::async(std::launch::async, [other] {
+                           Decoded d;
+                           d.pcm = Decode(other, d.why);
+                           return d;
+                       }).share();
+    }
+}
+
+// The samples of the file: decoded ahead, or now.
+std::optional<Pcm> DecodeOnce(const std::string& path, std::string& why) {
+    std::shared_future<Decoded> early;
+    {
+        std::lock_guard lock(aheadMutex);
+        if (auto it = ahead.find(path); it != ahead.end()) {
+            early = it->second;
+            // Kept as an empty entry, so that the folder is not decoded ahead again.
+            it->second = {};
+        }
+    }
+    std::optional<Pcm> pcm;
+    if (early.valid()) {
+        Decoded d = early.get();
+        pcm = std::move(d.pcm);
+        why = d.why;
+    } else {
+        pcm = Decode(path, why);
+    }
+    if (pcm && IsOgg(path)) DecodeNeighboursAhead(path);
+    return pcm;
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Load(AudioDevice& device, const std::string& path,
@@ -107,7 +164,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(AudioDevice& device, const std:
     ALuint buffer = 0;
     if (!device.Context()->MakeCurrent()) {
         why = "there is no audio output";
-    } else if ((pcm = Decode(path, why))) {
+    } else if ((pcm = DecodeOnce(path, why))) {
         alGetError();
         alGenBuffers(1, &buffer);
         alBufferData(buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->bytes.data(),

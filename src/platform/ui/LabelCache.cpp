@@ -31,11 +31,7 @@ LabelCache::~LabelCache() {
 }
 
 void LabelCache::Release() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (surface) SDL_FreeSurface(surface);
-    texture = nullptr;
-    surface = nullptr;
-    textureOwner = nullptr;
+    image.reset();
     size = {};
 }
 
@@ -63,8 +59,11 @@ void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
     TTF_Font* font = FontLibrary::Of(engine).Font(px, bold);
     if (!font) return;
     TTF_SetFontWrappedAlign(font, align);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, Uint32(std::max(0, w)));
-    if (surface) size = {float(surface->w), float(surface->h)};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, Uint32(std::max(0, w)));
+    if (!surface) return;
+    size = {float(surface->w), float(surface->h)};
+    image = RenderImage::FromSurface(surface);
+    SDL_FreeSurface(surface);
 }
 
 Vec2 LabelCache::Measure(Engine& engine, const Label& label, float scale, float wrapPixels) {
@@ -74,19 +73,9 @@ Vec2 LabelCache::Measure(Engine& engine, const Label& label, float scale, float 
     return size;
 }
 
-SDL_Texture* LabelCache::Texture(Engine& engine, const Label& label, float scale, float wrapPixels,
-                                 SDL_Renderer* renderer) {
+RenderImage* LabelCache::Image(Engine& engine, const Label& label, float scale, float wrapPixels) {
     Measure(engine, label, scale, wrapPixels);
-    if (texture && textureOwner == renderer) return texture;
-    if (!surface || !renderer) return nullptr;
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTextureFromSurface(renderer, surface);
-    textureOwner = renderer;
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
+    return image.get();
 }
 
 }  // namespace purrfall

@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,26 +19,26 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool FullyOpaque(SDL_Surface* surface) {
-    if (!surface || !surface->format->Amask) return surface != nullptr;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    bool all = surface->format->BytesPerPixel == 4;
-    for (int y = 0; all && y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
-                all = false;
-                break;
-            }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return all;
-}
-
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     return rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+}
+
+// The width or height attribute of the <svg> element, in plain pixels; 0 when absent or in other units.
+float SvgLength(const std::string& text, const char* name) {
+    const std::size_t open = text.find("<svg");
+    if (open == std::string::npos) return 0.0f;
+    const std::size_t close = text.find('>', open);
+    const std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    const std::string key = std::string(" ") + name + "=\"";
+    const std::size_t at = tag.find(key);
+    if (at == std::string::npos) return 0.0f;
+    const std::size_t begin = at + key.size(), end = tag.find('"', begin);
+    if (end == std::string::npos) return 0.0f;
+    std::string value = tag.substr(begin, end - begin);
+    if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+    if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos) return 0.0f;
+    return std::ceil(std::stof(value));
 }
 }  // namespace
 
@@ -47,103 +49,78 @@ PictureCache::~PictureCache() {
 }
 
 void PictureCache::SetRenderer(SDL_Renderer* r) {
-    if (r == renderer) return;
-    Clear();
     renderer = r;
 }
 
-std::size_t PictureCache::TransformHash::operator()(const TransformKey& k) const {
-    std::size_t h = std::hash<const void*>()(k.texture);
-    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)})
-        h = h * 1000003u ^ std::size_t(v);
-    return h;
-}
-
-void PictureCache::BeginFrame() {
+void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
-    // Once a second: drop copies no frame asked for lately, and requests that did not repeat.
-    if (frame % 60 != 0) return;
-    for (auto it = transformed.begin(); it != transformed.end();) {
-        if (frame - it->second.lastUsed > 60) {
-            opaque.erase(it->second.texture);
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = transformed.erase(it);
-        } else {
+    for (auto it = pending.begin(); it != pending.end();) {
+        const bool ready = it->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (it->second.dueFrame > frame || !(ready || waitForDue)) {
             ++it;
+            continue;
         }
+        Collect(it->second);
+        it = pending.erase(it);
     }
-    std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
 }
 
-SDL_Texture* PictureCache::Transformed(SDL_Texture* texture, int width, int height, float angle, int flip,
-                                       SDL_Color tint) {
-    if (!renderer || !texture || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
-    angle = std::fmod(angle, 360.0f);
-    if (angle < 0) angle += 360.0f;
-    const TransformKey key{texture, width,
-                           height,  int(std::lround(angle * 4.0f)) % 1440,
-                           flip,    std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
-    if (auto it = transformed.find(key); it != transformed.end()) {
-        it->second.lastUsed = frame;
-        return it->second.texture;
+void PictureCache::BeginRecording(const std::uint64_t* listCovers) {
+    covers = listCovers;
+}
+
+bool PictureCache::FinishFirstSights() {
+    const std::uint64_t finalCovers = covers ? *covers : 0;
+    covers = nullptr;
+    // Pictures that something opaque covered since they were asked for are not waited for: they go on
+    // rasterising in the background until a frame shows them.
+    bool any = false;
+    for (auto it = firstSights.begin(); it != firstSights.end();) {
+        if (it->second.covers != finalCovers) {
+            ++it;
+            continue;
+        }
+        Collect(it->second);
+        it = firstSights.erase(it);
+        any = true;
     }
-    // Something that moves or grows asks for a new size or angle every frame: never worth a copy.
-    auto asked = askedOnce.find(key);
-    if (asked == askedOnce.end() || asked->second + 1 != frame) {
-        askedOnce[key] = frame;
+    return any;
+}
+
+std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
+                                                                  int height) {
+    return std::async(std::launch::async, [bytes, width, height] {
+        SDL_Surface* surface = RasteriseSvg(bytes, width, height);
+        std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
+        if (surface) SDL_FreeSurface(surface);
+        if (image) image->PreparePremultiplied();
+        return image;
+    });
+}
+
+void PictureCache::Collect(Pending& job) {
+    const std::string key = job.path + "@" + std::to_string(job.step);
+    if (RenderImage* image = Keep(key, job.image.get())) sources[job.path].steps[job.step] = image;
+}
+
+RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderImage> image) {
+    if (!image) {
+        Log::Error("Picture " + key + " could not be rasterised: " + SDL_GetError());
+        rasters[key] = nullptr;
         return nullptr;
     }
-    askedOnce.erase(asked);
-    const double radians = key.quarterDegrees / 4.0 * 3.14159265358979 / 180.0;
-    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
-    const int boxWidth = int(std::ceil(width * c + height * s - 1e-6));
-    const int boxHeight = int(std::ceil(width * s + height * c - 1e-6));
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, boxWidth, boxHeight);
-    if (!copy) return nullptr;
-    // Draw the turned picture into the copy as it is, colours and alpha untouched (no blending).
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_Rect viewport, clip;
-    SDL_RenderGetViewport(renderer, &viewport);
-    SDL_RenderGetClipRect(renderer, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer);
-    SDL_BlendMode blend;
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_SetRenderTarget(renderer, copy);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_FRect dst{(boxWidth - width) * 0.5f, (boxHeight - height) * 0.5f, float(width), float(height)};
-    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, key.quarterDegrees / 4.0, nullptr,
-                      SDL_RendererFlip(flip));
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_RenderSetViewport(renderer, &viewport);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    // Turned by a right angle an opaque picture still fills its copy.
-    if (opaque.count(texture) && key.quarterDegrees % 360 == 0) opaque.insert(copy);
-    transformed[key] = {copy, frame};
-    return copy;
+    ++rasterCount;
+    RenderImage* kept = image.get();
+    rasters[key] = std::move(image);
+    return kept;
 }
 
 void PictureCache::Clear() {
-    for (auto& [key, entry] : transformed)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    transformed.clear();
-    askedOnce.clear();
-    opaque.clear();
-    for (auto& [key, texture] : rasters)
-        if (texture) SDL_DestroyTexture(texture);
-    rasters.clear();
-    for (auto& [key, source] : sources) {
-        if (source.texture) SDL_DestroyTexture(source.texture);
-        if (source.surface) SDL_FreeSurface(source.surface);
+    for (auto* jobs : {&pending, &firstSights}) {
+        for (auto& [key, job] : *jobs) job.image.wait();
+        jobs->clear();
     }
+    rasters.clear();
     sources.clear();
 }
 
@@ -176,6 +153,12 @@ PictureCache::Source& PictureCache::Load(const std::string& path) {
         text << in.rdbuf();
         source.svg = true;
         source.bytes = text.str();
+        // The size is in the file; rasterising it at its own size only to read that is the costly way.
+        const float width = SvgLength(source.bytes, "width"), height = SvgLength(source.bytes, "height");
+        if (width > 0 && height > 0 && source.bytes.find("<svg") != std::string::npos) {
+            source.natural = {width, height};
+            return source;
+        }
         SDL_Surface* natural = RasteriseSvg(source.bytes, 0, 0);
         if (!natural || natural->w <= 0) {
             if (natural) SDL_FreeSurface(natural);
@@ -186,9 +169,12 @@ PictureCache::Source& PictureCache::Load(const std::string& path) {
         return source;
     }
     if (!std::filesystem::exists(file)) return missing("no such file");
-    source.surface = IMG_Load(file.c_str());
-    if (!source.surface) return missing(IMG_GetError());
-    source.natural = {float(source.surface->w), float(source.surface->h)};
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) return missing(IMG_GetError());
+    source.natural = {float(surface->w), float(surface->h)};
+    source.image = RenderImage::FromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!source.image) return missing("not a picture SDL can convert");
     return source;
 }
 
@@ -202,68 +188,74 @@ Vec2 PictureCache::NaturalSize(const std::string& path) {
     return source.missing ? Vec2{} : source.natural;
 }
 
-SDL_Texture* PictureCache::Texture(const std::string& path, int pixelWidth, int pixelHeight) {
-    if (!renderer || path.empty()) return nullptr;
+RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pixelHeight) {
+    if (path.empty()) return nullptr;
     Source& source = Load(path);
     if (source.missing) return nullptr;
-    if (!source.svg) {
-        if (!source.texture) {
-            source.texture = SDL_CreateTextureFromSurface(renderer, source.surface);
-            if (source.texture) SDL_SetTextureScaleMode(source.texture, SDL_ScaleModeLinear);
-            if (source.texture && FullyOpaque(source.surface)) opaque.insert(source.texture);
-        }
-        return source.texture;
-    }
-    // Rasterise at the step above the larger of the two scales the drawing needs; the renderer then only
-    // ever shrinks a little or stretches one axis.
+    if (!source.svg) return source.image.get();
+    // Rasterise at the step above the larger of the two scales the drawing needs; drawing then only ever
+    // shrinks a little or stretches one axis.
     const float scale = std::max(pixelWidth / source.natural.x, pixelHeight / source.natural.y);
     const int longSide = std::max(1, int(std::ceil(scale * std::max(source.natural.x, source.natural.y))));
     const int step = SizeStep(longSide);
+    if (auto it = source.steps.find(step); it != source.steps.end()) return it->second;
     const std::string key = path + "@" + std::to_string(step);
-    auto it = rasters.find(key);
-    if (it != rasters.end()) return it->second;
+    if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();  // could not be made
     const float stepScale = step / std::max(source.natural.x, source.natural.y);
-    SDL_Surface* surface =
-        RasteriseSvg(source.bytes, std::max(1, int(std::lround(source.natural.x * stepScale))),
-                     std::max(1, int(std::lround(source.natural.y * stepScale))));
-    SDL_Texture* texture = nullptr;
-    if (surface) {
-        texture = SDL_CreateTextureFromSurface(renderer, surface);
-        if (texture && FullyOpaque(surface)) opaque.insert(texture);
-        SDL_FreeSurface(surface);
+    const int width = std::max(1, int(std::lround(source.natural.x * stepScale)));
+    const int height = std::max(1, int(std::lround(source.natural.y * stepScale)));
+    if (source.steps.empty()) {
+        auto sight = firstSights.find(path);
+        if (covers) {
+            // Recorded: rasterised with the frame's other first sights, all at once.
+            if (sight == firstSights.end()) {
+                Pending& job = firstSights[path];
+                job.path = path;
+                job.step = step;
+                job.image = Rasterise(source.bytes, width, height);
+                sight = firstSights.find(path);
+            }
+            sight->second.covers = *covers;
+            return nullptr;
+        }
+        if (sight != firstSights.end()) {
+            // Rasterised in the background since a frame first asked for it under a cover.
+            Collect(sight->second);
+            firstSights.erase(sight);
+            return Image(path, pixelWidth, pixelHeight);
+        }
+        SDL_Surface* surface = RasteriseSvg(source.bytes, width, height);
+        RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
+        if (surface) SDL_FreeSurface(surface);
+        if (image) source.steps[step] = image;
+        return image;
     }
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        ++rasterCount;
-    } else {
-        Log::Error("Picture " + Resolve(path) + " could not be rasterised: " + SDL_GetError());
+    if (!pending.count(key)) {
+        Pending& job = pending[key];
+        job.path = path;
+        job.step = step;
+        job.dueFrame = frame + 2;
+        job.image = Rasterise(source.bytes, width, height);
     }
-    rasters[key] = texture;
-    return texture;
+    // The nearest size already made stands in: the next larger one, or else the largest.
+    auto near = source.steps.lower_bound(step);
+    if (near == source.steps.end()) --near;
+    return near->second;
 }
 
-SDL_Texture* PictureCache::RoundedCorner(int radius) {
-    if (!renderer) return nullptr;
+RenderImage* PictureCache::RoundedCorner(int radius) {
     radius = std::clamp(radius, 1, 512);
     const std::string key = "#corner@" + std::to_string(radius);
-    auto it = rasters.find(key);
-    if (it != rasters.end()) return it->second;
+    if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();
     const int side = 2 * radius + 2;
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) +
                             "\" height=\"" + std::to_string(side) + "\"><rect width=\"" +
                             std::to_string(side) + "\" height=\"" + std::to_string(side) + "\" rx=\"" +
                             std::to_string(radius) + "\" fill=\"#ffffff\"/></svg>";
     SDL_Surface* surface = RasteriseSvg(svg, side, side);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
     if (surface) SDL_FreeSurface(surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        ++rasterCount;
-    }
-    rasters[key] = texture;
-    return texture;
+    return image;
 }
 
 }  // namespace purrfall

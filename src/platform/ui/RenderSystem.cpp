@@ -8,6 +8,8 @@
 #include "LabelCache.h"
 #include "UiTree.h"
 #include "engine/GameObject.h"
+#include "render/Rasterizer.h"
+#include "render/SdlBackend.h"
 #include "ui/Camera.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
@@ -61,21 +63,111 @@ bool Offscreen(const SDL_FRect& r, const SDL_Rect& area) {
     return r.x > area.w || r.y > area.h || r.x + r.w < 0 || r.y + r.h < 0;
 }
 
+}  // namespace
+
+std::size_t StillPictures::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.image);
+    for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)})
+        h = h * 1000003u ^ std::size_t(v);
+    return h;
+}
+
+void StillPictures::BeginFrame() {
+    ++frame;
+    // Once a second: forget pictures no frame drew lately, and requests that did not repeat.
+    if (frame % 60 != 0) return;
+    std::erase_if(settled, [this](const auto& entry) { return frame - entry.second > 60; });
+    std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
+    std::erase_if(sized, [this](const auto& entry) { return frame - entry.second.lastUsed > 60; });
+    std::erase_if(turned, [this](const auto& entry) { return frame - entry.second.lastUsed > 60; });
+    std::erase_if(sizedAskedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
+}
+
+RenderImage* StillPictures::Turned(RenderImage& image, int width, int height, float angle, bool flipX,
+                                   bool flipY) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    const int quarterDegrees = int(std::lround(angle * 4.0f)) % 1440;
+    const Key key{image.Id(), width, height, quarterDegrees, (flipX ? 1 : 0) | (flipY ? 2 : 0), 0};
+    if (auto it = turned.find(key); it != turned.end()) {
+        it->second.lastUsed = frame;
+        return it->second.copy.get();
+    }
+    SizedEntry& entry = turned[key];
+    entry.copy = TurnedCopy(image, width, height, quarterDegrees / 4.0f, flipX, flipY);
+    entry.lastUsed = frame;
+    if (!entry.copy) {
+        turned.erase(key);
+        return nullptr;
+    }
+    return entry.copy.get();
+}
+
+RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return &image;
+    if (width == image.Width() && height == image.Height()) return &image;
+    const Key0 key{image.Id(), width, height};
+    if (auto it = sized.find(key); it != sized.end()) {
+        it->second.lastUsed = frame;
+        return it->second.copy.get();
+    }
+    // Something that grows asks for a new size every frame: never worth a copy.
+    auto asked = sizedAskedOnce.find(key);
+    if (asked == sizedAskedOnce.end() || asked->second + 1 != frame) {
+        sizedAskedOnce[key] = frame;
+        return &image;
+    }
+    sizedAskedOnce.erase(asked);
+    SizedEntry& entry = sized[key];
+    entry.copy = RenderImage::Resized(image, width, height);
+    entry.lastUsed = frame;
+    if (!entry.copy) {
+        sized.erase(key);
+        return &image;
+    }
+    return entry.copy.get();
+}
+
+bool StillPictures::Still(const RenderImage& image, int width, int height, float angle, bool flipX,
+                          bool flipY, DrawColor tint) {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    const Key key{image.Id(),
+                  width,
+                  height,
+                  int(std::lround(angle * 4.0f)) % 1440,
+                  (flipX ? 1 : 0) | (flipY ? 2 : 0),
+                  std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
+    if (auto it = settled.find(key); it != settled.end()) {
+        it->second = frame;
+        return true;
+    }
+    auto asked = askedOnce.find(key);
+    if (asked == askedOnce.end() || asked->second + 1 != frame) {
+        askedOnce[key] = frame;
+        return false;
+    }
+    askedOnce.erase(asked);
+    settled[key] = frame;
+    return true;
+}
+
+namespace {
+
+DrawColor ToDraw(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// Turns the ui's drawing (quads in screen pixels, pictures, tints) into the frame's draw list.
 class Painter {
 public:
-    Painter(Engine& e, SDL_Renderer* r, std::size_t& count)
-        : engine(e), renderer(r), pictures(PictureCache::Of(e)), draws(count) {
+    Painter(Engine& e, DrawList& l, StillPictures& s, std::size_t& count)
+        : engine(e), list(l), pictures(PictureCache::Of(e)), still(s), draws(count) {
         area = Screen::Of(e).GameArea();
     }
 
-    // An opaque fill skips blending: twenty times faster in the software renderer.
-    void FillBox(const SDL_FRect& box, Color c) {
-        const bool opaque = Byte(c.a) == 255;
-        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        SDL_RenderFillRectF(renderer, &box);
-        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
+    void FillBox(const SDL_FRect& box, Color c) { list.Fill(box, ToDraw(c)); }
 
     void Fill(const Quad& q, Color c) {
         if (c.a <= 0.0f) return;
@@ -83,73 +175,83 @@ public:
             FillBox(q.Box(), c);
         } else {
             const SDL_Color col = ToSdl(c);
-            SDL_Vertex v[4];
-            for (int i = 0; i < 4; ++i) v[i] = {{q.p[i].x, q.p[i].y}, col, {0, 0}};
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer, nullptr, v, 4, idx, 6);
+            SDL_Vertex v[6];
+            int n = 0;
+            for (int i : {0, 1, 2, 0, 2, 3}) v[n++] = {{q.p[i].x, q.p[i].y}, col, {0, 0}};
+            list.Triangles(nullptr, v, 6);
         }
         ++draws;
     }
 
-    // Draws the texture over the quad. A picture (cacheable) that is scaled, turned or flipped the same way
-    // frame after frame is drawn from a copy made at that size and angle: a plain 1:1 copy is the one
-    // thing the software renderer does fast.
-    void Copy(SDL_Texture* texture, const Quad& q, Color c, bool flipX = false, bool flipY = false,
-              bool cacheable = false) {
-        if (!texture || c.a <= 0.0f) return;
+    // Draws the image over the quad, turned with it and flipped as asked. A picture (settles) that stays
+    // as it is from one frame to the next sits on whole pixels, its centre rounded; one that moves or
+    // grows is placed where its quad says.
+    void Copy(RenderImage* image, const Quad& q, Color c, bool flipX = false, bool flipY = false,
+              bool settles = false) {
+        if (!image || c.a <= 0.0f) return;
         if (Offscreen(q.Box(), area)) return;
         const Vec2 center = q.Center();
         const float w = q.Width(), h = q.Height();
-        const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
         const float angle = q.AxisAligned() ? 0.0f : q.Angle();
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
+        const int tw = image->Width(), th = image->Height();
         ++draws;
-        const SDL_Color tint = ToSdl(c);
-        const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-        if (angle == 0.0f && !flip && iw == tw && ih == th && (white || !cacheable)) {
-            Tint(texture, c);
-            const SDL_Rect exact{int(std::lround(dst.x)), int(std::lround(dst.y)), tw, th};
-            SDL_RenderCopy(renderer, texture, nullptr, &exact);
-            return;
-        }
-        if (cacheable) {
-            if (SDL_Texture* copy = pictures.Transformed(texture, iw, ih, angle, flip, tint)) {
-                int cw = 0, ch = 0;
-                SDL_QueryTexture(copy, nullptr, nullptr, &cw, &ch);
-                // The tint is in the copy; a white colour modulation keeps SDL on its fast blit.
-                Tint(copy, {1, 1, 1, c.a});
-                const SDL_Rect exact{int(std::lround(center.x - cw * 0.5f)),
-                                     int(std::lround(center.y - ch * 0.5f)), cw, ch};
-                SDL_RenderCopy(renderer, copy, nullptr, &exact);
+        const DrawColor tint = ToDraw(c);
+        RenderImage& picture = *image;
+        // Drawn at another size than its raster's: from its copy at that size, once it has one.
+        if (settles) image = still.Sized(*image, iw, ih);
+        if (angle == 0.0f && !flipX && !flipY && iw == tw && ih == th && (tint.White() || !settles)) {
+            // A picture drawn at its own size: a plain 1:1 copy on whole pixels.
+            dst = {float(std::lround(dst.x)), float(std::lround(dst.y)), float(tw), float(th)};
+        } else if (settles && still.Still(picture, iw, ih, angle, flipX, flipY, tint)) {
+            if (angle == 0.0f) {
+                dst = {float(std::lround(center.x - iw * 0.5f)), float(std::lround(center.y - ih * 0.5f)),
+                       float(iw), float(ih)};
+            } else if (RenderImage* copy = still.Turned(*image, iw, ih, angle, flipX, flipY)) {
+                // Turned and still: its turned copy, copied 1:1 with its bounding box on whole pixels.
+                const int bw = copy->Width(), bh = copy->Height();
+                list.Copy(copy, nullptr,
+                          {float(std::lround(center.x - bw * 0.5f)), float(std::lround(center.y - bh * 0.5f)),
+                           float(bw), float(bh)},
+                          tint);
                 return;
+            } else {
+                // The bounding box of the turned picture lands on whole pixels.
+                const double rad = std::round(angle * 4.0) / 4.0 * std::numbers::pi / 180.0;
+                const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+                const int bw = int(std::ceil(iw * cs + ih * sn - 1e-6)),
+                          bh = int(std::ceil(iw * sn + ih * cs - 1e-6));
+                const float left = float(std::lround(center.x - bw * 0.5f)),
+                            top = float(std::lround(center.y - bh * 0.5f));
+                dst = {left + (bw - iw) * 0.5f, top + (bh - ih) * 0.5f, float(iw), float(ih)};
             }
+        } else if (angle != 0.0f || flipX || flipY) {
+            // Moving and turned: on the whole pixels the corner falls in.
+            dst = {std::trunc(dst.x), std::trunc(dst.y), std::trunc(dst.w), std::trunc(dst.h)};
         }
-        Tint(texture, c);
-        if (angle == 0.0f && !flip)
-            SDL_RenderCopyF(renderer, texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        list.Copy(image, nullptr, dst, tint, angle, flipX, flipY);
+    }
+
+    void CopyPart(RenderImage* image, const SDL_Rect& src, const SDL_FRect& dst, Color c) {
+        list.Copy(image, &src, dst, ToDraw(c));
     }
 
     // A plain rounded rectangle: four 1:1 corners and three fills between them.
     void RoundedBox(const SDL_FRect& box, int radius, Color c) {
-        SDL_Texture* corner = pictures.RoundedCorner(radius);
+        RenderImage* corner = pictures.RoundedCorner(radius);
         if (!corner || c.a <= 0.0f || Offscreen(box, area)) return;
         const int x0 = int(std::lround(box.x)), y0 = int(std::lround(box.y));
         const int x1 = int(std::lround(box.x + box.w)), y1 = int(std::lround(box.y + box.h));
         const int r = std::min({radius + 1, (x1 - x0) / 2, (y1 - y0) / 2});
         if (r <= 0) return;
-        int side = 0;
-        SDL_QueryTexture(corner, nullptr, nullptr, &side, nullptr);
-        Tint(corner, c);
+        const int side = corner->Width();
         const SDL_Rect src[4] = {
             {0, 0, r, r}, {side - r, 0, r, r}, {0, side - r, r, r}, {side - r, side - r, r, r}};
         const SDL_Rect dst[4] = {
             {x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-        for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, corner, &src[i], &dst[i]);
+        for (int i = 0; i < 4; ++i)
+            CopyPart(corner, src[i], {float(dst[i].x), float(dst[i].y), float(dst[i].w), float(dst[i].h)}, c);
         FillBox({float(x0 + r), float(y0), float(x1 - x0 - 2 * r), float(y1 - y0)}, c);
         FillBox({float(x0), float(y0 + r), float(r), float(y1 - y0 - 2 * r)}, c);
         FillBox({float(x1 - r), float(y0 + r), float(r), float(y1 - y0 - 2 * r)}, c);
@@ -157,12 +259,10 @@ public:
     }
 
     // Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
-    void Sliced(SDL_Texture* texture, const SDL_FRect& dst, const float texBorder[4],
-                const float dstBorder[4], Color c) {
-        if (!texture || c.a <= 0.0f || Offscreen(dst, area)) return;
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        Tint(texture, c);
+    void Sliced(RenderImage* image, const SDL_FRect& dst, const float texBorder[4], const float dstBorder[4],
+                Color c) {
+        if (!image || c.a <= 0.0f || Offscreen(dst, area)) return;
+        const int tw = image->Width(), th = image->Height();
         // left, bottom, right, top; shrink the borders evenly when the rect is smaller than they are
         float db[4] = {dstBorder[0], dstBorder[1], dstBorder[2], dstBorder[3]};
         const float fitX = db[0] + db[2] > dst.w && db[0] + db[2] > 0 ? dst.w / (db[0] + db[2]) : 1.0f;
@@ -183,26 +283,22 @@ public:
                 if (col == 1 && s.w > 2) s.x += 1, s.w -= 2;
                 if (row == 1 && s.h > 2) s.y += 1, s.h -= 2;
                 // Whole pixels, so the pieces meet without hairline seams.
-                const SDL_Rect di{int(std::floor(d.x)), int(std::floor(d.y)),
-                                  int(std::ceil(d.x + d.w)) - int(std::floor(d.x)),
-                                  int(std::ceil(d.y + d.h)) - int(std::floor(d.y))};
-                SDL_RenderCopy(renderer, texture, &s, &di);
+                const float left = std::floor(d.x), top = std::floor(d.y);
+                CopyPart(image, s, {left, top, std::ceil(d.x + d.w) - left, std::ceil(d.y + d.h) - top}, c);
             }
         ++draws;
     }
 
-    // The radial part of the quad from the top, clockwise or not; texture may be null (a plain colour).
-    void Radial(SDL_Texture* texture, const Quad& q, Color c, float fill, bool clockwise) {
+    // The radial part of the quad from the top, clockwise or not; image may be null (a plain colour).
+    void Radial(RenderImage* image, const Quad& q, Color c, float fill, bool clockwise) {
         fill = Clamp01(fill);
         if (fill <= 0.0f || c.a <= 0.0f) return;
         const float end = fill * 360.0f;
         float from = 0.0f;
         if (q.AxisAligned()) {
-            // Whole quarters are plain copies (or fills), which the software renderer does much faster
-            // than textured triangles; only the quarter the fill ends in is a fan.
+            // Whole quarters are plain copies (or fills); only the quarter the fill ends in is a fan.
             const SDL_FRect box = q.Box();
-            int tw = 0, th = 0;
-            if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th), Tint(texture, c);
+            const int tw = image ? image->Width() : 0, th = image ? image->Height() : 0;
             for (; from + 90.0f <= end + 1e-3f; from += 90.0f) {
                 const int quarter =
                     int(from / 90.0f);  // 0 upper right, 1 lower right, 2 lower left, 3 upper left
@@ -210,21 +306,19 @@ public:
                 const bool upper = quarter == 0 || quarter == 3;
                 const SDL_FRect dst{box.x + (right ? box.w * 0.5f : 0.0f),
                                     box.y + (upper ? 0.0f : box.h * 0.5f), box.w * 0.5f, box.h * 0.5f};
-                if (!texture) {
+                if (!image) {
                     FillBox(dst, c);
                     continue;
                 }
                 const SDL_Rect src{right ? tw / 2 : 0, upper ? 0 : th / 2, right ? tw - tw / 2 : tw / 2,
                                    upper ? th / 2 : th - th / 2};
-                SDL_RenderCopyF(renderer, texture, &src, &dst);
+                CopyPart(image, src, dst, c);
             }
             if (from >= end - 1e-3f) {
                 ++draws;
                 return;
             }
         }
-        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         std::vector<float> angles{from};
         // The corners of the rect lie at 45°, 135°, 225°, 315° of the unit square; between two breaks
         // the edge is straight, so one triangle covers it exactly.
@@ -246,27 +340,22 @@ public:
                 vertex(0.5f + dx * t, 0.5f + dy * t);
             }
         }
-        SDL_RenderGeometry(renderer, texture, v.data(), int(v.size()), nullptr, 0);
+        list.Triangles(image, v.data(), int(v.size()));
         ++draws;
     }
 
     void Triangles(const std::vector<SDL_Vertex>& v) {
         if (v.empty()) return;
-        SDL_RenderGeometry(renderer, nullptr, v.data(), int(v.size()), nullptr, 0);
+        list.Triangles(nullptr, v.data(), int(v.size()));
         ++draws;
     }
 
-    // Colour and opacity modulation; an opaque picture drawn fully opaque is copied without blending.
-    void Tint(SDL_Texture* texture, Color c) {
-        SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
-        SDL_SetTextureAlphaMod(texture, Byte(c.a));
-        const bool solid = Byte(c.a) == 255 && pictures.IsOpaque(texture);
-        SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
+    void SetClip(const SDL_Rect* clip) { list.SetClip(clip); }
 
     Engine& engine;
-    SDL_Renderer* renderer;
+    DrawList& list;
     PictureCache& pictures;
+    StillPictures& still;
     std::size_t& draws;
     SDL_Rect area;
 };
@@ -288,7 +377,7 @@ void DrawParticles(Painter& painter, const ParticleSystem& system, float pixelsP
         if (!system.picture.empty()) {
             const Vec2 up{-std::sin(rad) * w, std::cos(rad) * w};
             const Quad q{{center - ax - up, center - ax + up, center + ax + up, center + ax - up}};
-            painter.Copy(painter.pictures.Texture(system.picture, int(w * 2), int(w * 2)), q, c);
+            painter.Copy(painter.pictures.Image(system.picture, int(w * 2), int(w * 2)), q, c);
             continue;
         }
         const SDL_Color col = ToSdl(c);
@@ -312,36 +401,72 @@ void RenderSystem::Render() {
     Draw();
 }
 
-void RenderSystem::Draw() {
+void RenderSystem::Invalidate() {
+    shown.reset();
+}
+
+void RenderSystem::Draw(bool force) {
     Screen& screen = Screen::Of(engine);
     SDL_Renderer* renderer = screen.Renderer();
-    if (!renderer) return;
+    SDL_Surface* surface = screen.SoftwareTarget();
+    lastFrameDrawn = false;
+    lastFrameFirstSights = false;
+    if (!renderer && !surface) return;
     drawCount = 0;
-    PictureCache::Of(engine).SetRenderer(renderer);
-    PictureCache::Of(engine).BeginFrame();
-    SDL_RenderSetViewport(renderer, nullptr);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    PictureCache& pictures = PictureCache::Of(engine);
+    pictures.SetRenderer(renderer);
+    pictures.BeginFrame(force);
+    still.BeginFrame();
     const SDL_Rect area = screen.GameArea();
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    // The letterbox shows only where the game area leaves room (never headless).
-    if (area.x > 0 || area.y > 0 || area.w < outputWidth || area.h < outputHeight) {
-        SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g),
-                               Byte(letterboxColor.b), 255);
-        SDL_RenderClear(renderer);
+    if (!recording || recording->Width() != area.w || recording->Height() != area.h)
+        recording = std::make_unique<DrawList>(area.w, area.h);
+    // Pictures seen for the first time rasterise together on worker threads; the frame is then recorded
+    // again with them.
+    for (int pass = 0; pass < 2; ++pass) {
+        recording->Clear();
+        drawCount = 0;
+        pictures.BeginRecording(&recording->Covers());
+        DrawWorld();
+        if (pass == 0) uitree::LayoutAll(engine);
+        DrawCanvases();
+        if (!pictures.FinishFirstSights()) break;
+        lastFrameFirstSights = true;
     }
-    SDL_RenderSetViewport(renderer, &area);
-    DrawWorld();
-    uitree::LayoutAll(engine);
-    DrawCanvases();
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderSetViewport(renderer, nullptr);
+    // A frame like the one on the screen is neither drawn nor shown again.
+    if (!force && shown && *shown == *recording) return;
+    lastFrameDrawn = true;
+    ++framesDrawn;
+    int outputWidth = 0, outputHeight = 0;
+    if (surface)
+        outputWidth = surface->w, outputHeight = surface->h;
+    else
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    // The letterbox shows only where the game area leaves room (never headless).
+    const bool letterboxed = area.x > 0 || area.y > 0 || area.w < outputWidth || area.h < outputHeight;
+    if (surface) {
+        if (letterboxed)
+            SDL_FillRect(surface, nullptr,
+                         SDL_MapRGB(surface->format, Byte(letterboxColor.r), Byte(letterboxColor.g),
+                                    Byte(letterboxColor.b)));
+        if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
+        rasterizer->Draw(*recording, surface, area);
+    } else {
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (letterboxed) {
+            SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g),
+                                   Byte(letterboxColor.b), 255);
+            SDL_RenderClear(renderer);
+        }
+        DrawWithRenderer(*recording, renderer, area);
+        SDL_RenderSetViewport(renderer, nullptr);
+    }
+    std::swap(shown, recording);
 }
 
 void RenderSystem::DrawWorld() {
     Screen& screen = Screen::Of(engine);
-    Painter painter(engine, screen.Renderer(), drawCount);
+    Painter painter(engine, *recording, still, drawCount);
     Camera* camera = Camera::Main(engine);
     const SDL_Rect area = screen.GameArea();
     Quad whole{{{0, float(area.h)}, {0, 0}, {float(area.w), 0}, {float(area.w), float(area.h)}}};
@@ -391,10 +516,10 @@ void RenderSystem::DrawWorld() {
             continue;
         }
         const Vec3 scale = o.LossyScale();
-        SDL_Texture* texture =
-            painter.pictures.Texture(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
-        painter.Copy(texture, q, sprite->color, sprite->flipX != (scale.x < 0),
-                     sprite->flipY != (scale.y < 0), true);
+        RenderImage* image =
+            painter.pictures.Image(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
+        painter.Copy(image, q, sprite->color, sprite->flipX != (scale.x < 0), sprite->flipY != (scale.y < 0),
+                     true);
     }
 }
 
@@ -423,8 +548,8 @@ struct CanvasPass {
         const float pixelsPerUnit = rect && rect->Size().x > 0 ? q.Width() / rect->Size().x : scale;
         if (image.type == ImageType::Filled && image.fillAmount < 0.999f) {
             painter.Radial(
-                image.picture.empty() ? nullptr : pictures.Texture(image.picture, int(box.w), int(box.h)), q,
-                c, image.fillAmount, image.fillClockwise);
+                image.picture.empty() ? nullptr : pictures.Image(image.picture, int(box.w), int(box.h)), q, c,
+                image.fillAmount, image.fillClockwise);
             return;
         }
         if (image.picture.empty()) {
@@ -439,11 +564,10 @@ struct CanvasPass {
         if (image.type == ImageType::Sliced) {
             const Vec2 natural = pictures.NaturalSize(image.picture);
             if (natural.x <= 0) return;
-            SDL_Texture* texture = pictures.Texture(image.picture, int(natural.x * pixelsPerUnit),
-                                                    int(natural.y * pixelsPerUnit));
+            RenderImage* texture =
+                pictures.Image(image.picture, int(natural.x * pixelsPerUnit), int(natural.y * pixelsPerUnit));
             if (!texture) return;
-            int tw = 0, th = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const int tw = texture->Width();
             const float k = tw / natural.x;
             const auto& b = image.sliceBorder;
             const float texBorder[4] = {b[0] * k, b[1] * k, b[2] * k, b[3] * k};
@@ -462,7 +586,7 @@ struct CanvasPass {
                           q.At(0.5f + u / 2, 0.5f + v / 2), q.At(0.5f + u / 2, 0.5f - v / 2)}};
             }
         }
-        painter.Copy(pictures.Texture(image.picture, int(drawn.Width() + 0.5f), int(drawn.Height() + 0.5f)),
+        painter.Copy(pictures.Image(image.picture, int(drawn.Width() + 0.5f), int(drawn.Height() + 0.5f)),
                      drawn, c, false, false, true);
     }
 
@@ -475,8 +599,7 @@ struct CanvasPass {
         if (!rect) return;
         const Vec2 size = rect->Size();
         const float wrapPixels = label.wrap && !label.fitWidth ? size.x * scale : 0.0f;
-        SDL_Texture* texture =
-            label.Cache().Texture(painter.engine, label, scale, wrapPixels, painter.renderer);
+        RenderImage* texture = label.Cache().Image(painter.engine, label, scale, wrapPixels);
         if (!texture) return;
         const Vec2 textPixels = label.Cache().Measure(painter.engine, label, scale, wrapPixels);
         // The text sits in the rect by its alignment; the rect's own scale (a pop tween) scales the text.
@@ -523,20 +646,20 @@ struct CanvasPass {
             else
                 childClip = own;
             inner = &childClip;
-            SDL_RenderSetClipRect(painter.renderer, inner);
+            painter.SetClip(inner);
         }
         const std::vector<ObjectHandle> children = o.Children();
         if (!inner || (inner->w > 0 && inner->h > 0))
             for (ObjectHandle h : children)
                 if (GameObject* child = o.GetEngine().Get(h)) Draw(*child, alpha, inner);
-        if (inner != clip) SDL_RenderSetClipRect(painter.renderer, clip);
+        if (inner != clip) painter.SetClip(clip);
     }
 };
 
 }  // namespace
 
 void RenderSystem::DrawCanvases() {
-    Painter painter(engine, Screen::Of(engine).Renderer(), drawCount);
+    Painter painter(engine, *recording, still, drawCount);
     for (Canvas* canvas : uitree::RootCanvases(engine)) {
         CanvasPass pass{painter, *canvas, canvas->ScaleFactor()};
         pass.Draw(canvas->Object(), 1.0f, nullptr);

@@ -40,7 +40,8 @@ void Screen::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
 Picture Screen::CaptureFrame() {
     Picture picture;
     if (!renderer || area.w <= 0 || area.h <= 0) return picture;
-    RenderSystem::Of(engine).Draw();
+    // Drawn even when the frame looks as the last: a GPU's back buffer is gone after a present.
+    RenderSystem::Of(engine).Draw(true);
     picture.width = area.w;
     picture.height = area.h;
     picture.rgba.resize(std::size_t(area.w) * area.h * 4);

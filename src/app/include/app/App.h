@@ -1,11 +1,12 @@
 // The running application: the window (or none, headless), the frame loop capped at 60 Hz, and the
 // translation of window events into the engine's app notifications (background, focus, quit).
 //
-// Windowed: a resizable portrait window that fits the screen (WindowPlacement) and comes back where it was left, the game letterboxed at 9:16; F11 toggles
-// fullscreen. Focus loss or minimising is "the app goes to the background" (pause), focus return is "the
-// app comes back" (resume and focus), closing the window is "the app quits".
-// Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as the CPU allows;
-// frames are drawn by the software renderer into a picture of the --size screen (only when asked).
+// Windowed: a resizable portrait window that fits the screen (WindowPlacement) and comes back where it was
+// left, the game letterboxed at 9:16; F11 toggles fullscreen. Focus loss or minimising is "the app goes to
+// the background" (pause), focus return is "the app comes back" (resume and focus), closing the window is
+// "the app quits". Headless: the same loop on a fixed 60 Hz clock, no window and no sound device, as fast as
+// the CPU allows; frames are drawn by the software renderer into a picture of the --size screen (only when
+// asked).
 //
 // The app owns the window and the renderer; the user interface draws with them (Screen, RenderSystem),
 // input hears every SDL event, and the game scene is loaded at start-up (GameStart).
@@ -29,6 +30,9 @@ public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr int WINDOW_WIDTH = 540;
     static constexpr int WINDOW_HEIGHT = 960;
+    // A window whose screen has not changed for this many frames runs at the idle rate.
+    static constexpr int STILL_FRAMES = 30;
+    static constexpr double IDLE_FRAME_SECONDS = 1.0 / 12.0;
 
     explicit App(Options options);
     ~App();
@@ -37,6 +41,11 @@ public:
 
     // Runs until the app quits; returns the process exit status.
     int Run();
+    // The window's frame loop for that long (or until the app quits): at most 60 frames a second, and
+    // asleep between them; a frame that shows what the screen already shows is neither drawn nor presented.
+    void RunWindowFor(double seconds);
+    // Frames the window's loop has run (drawn or not).
+    std::uint64_t LoopFrames() const { return loopFrames; }
 
     Engine& GetEngine() { return *engine; }
     const Options& GetOptions() const { return options; }
@@ -46,6 +55,8 @@ public:
     SDL_Window* Window() const { return window; }
     SDL_Renderer* Renderer() const { return renderer; }
     bool IsHeadless() const { return options.headless; }
+    // The window draws through a GPU renderer (false: the game's CPU renderer, headless or in a window).
+    bool DrawsOnGpu() const { return window && !surface; }
 
     // Platform pieces (input, the screen) see every SDL event before the app handles it.
     void AddEventListener(std::function<void(const SDL_Event&)> listener);
@@ -63,6 +74,10 @@ public:
 private:
     bool OpenWindow();
     bool OpenSoftwareScreen();
+    // A window without a GPU renderer: the CPU draws into a surface of the window's size that is copied
+    // into the window.
+    bool OpenSoftwareWindow();
+    void Present();
     void StartPlatform();
     // Fits the 9:16 game area into the window's output after a resize.
     void FitGameArea();
@@ -79,11 +94,13 @@ private:
     SDL_Window* window = nullptr;
     WindowPlacement placement;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
+    SDL_Surface* surface = nullptr;  // headless or without a GPU: what the CPU draws into
     std::vector<std::function<void(const SDL_Event&)>> listeners;
     bool quitRequested = false;
     bool quitNotified = false;
     bool inBackground = false;
+    std::uint64_t loopFrames = 0;
+    int stillFrames = 0;  // frames in a row that showed what the screen already showed
 };
 
 // The folder a run keeps its files in (see App::DataDir); created when missing. Throws on failure.

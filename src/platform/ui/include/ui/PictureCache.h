@@ -1,6 +1,12 @@
-// Pictures loaded once and kept as textures of the renderer. SVG pictures are rasterised at the size
-// they are drawn (rounded up to a size step, so a growing sprite does not rasterise every frame); PNG
-// pictures load once at their own size and the renderer scales them.
+// Pictures loaded once and kept as images for drawing. SVG pictures are rasterised at the size they are
+// drawn (rounded up to a size step, so a growing sprite does not rasterise every frame); PNG pictures load
+// once at their own size and are scaled as they are drawn.
+//
+// A picture's first size is rasterised as it is first asked for (those of one frame all at once, on worker
+// threads). A picture already shown at one size and now asked for at another is rasterised on a worker
+// thread while the nearest size it already has stands in for it; the new size takes over two frames later,
+// or as soon after as the worker is through, so a growing cat never stalls a frame. A screen capture waits
+// for the worker, so that captures of a replay are the same every time.
 //
 // Paths are relative to the asset folder unless absolute. A missing or unreadable picture is logged once
 // as an error naming the file and then draws nothing.
@@ -9,12 +15,15 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "render/RenderImage.h"
 
 namespace purrfall {
 
@@ -24,31 +33,33 @@ public:
     ~PictureCache();
     static PictureCache& Of(Engine& engine) { return engine.Service<PictureCache>(); }
 
+    // The renderer the game draws with (images make their textures for it when it is a GPU's).
     void SetRenderer(SDL_Renderer* renderer);
 
-    // A texture of the picture for drawing at about pixelWidth × pixelHeight; nullptr when it is missing.
-    SDL_Texture* Texture(const std::string& path, int pixelWidth, int pixelHeight);
+    // An image of the picture for drawing at about pixelWidth × pixelHeight; nullptr when it is missing.
+    RenderImage* Image(const std::string& path, int pixelWidth, int pixelHeight);
     // The picture's own size (an SVG's width and height); {0, 0} when it is missing.
     Vec2 NaturalSize(const std::string& path);
     bool Exists(const std::string& path);
 
     // A white rounded square of side 2 × radius + 2 pixels, for sliced rounded panels.
-    SDL_Texture* RoundedCorner(int radiusPixels);
+    RenderImage* RoundedCorner(int radiusPixels);
 
-    // The software renderer scales and turns pictures slowly but copies them 1:1 fast. A picture texture
-    // drawn at the same size, angle and flip two frames running gets a copy made at exactly that size and
-    // angle, copied 1:1 from then on; nullptr until then (draw the texture itself). Copies unused for a
-    // second go.
-    // A tint (its red, green and blue; opacity stays for the draw) is baked into the copy the same way.
-    SDL_Texture* Transformed(SDL_Texture* texture, int width, int height, float angle, int flip,
-                             SDL_Color tint);
-    // Marks a new frame for the transformed copies.
-    void BeginFrame();
-    // The texture has no transparent pixel at all (a background): it may be copied without blending.
-    bool IsOpaque(SDL_Texture* texture) const { return opaque.count(texture) > 0; }
+    // Marks a new frame: sizes rasterised on the worker take over, two frames after they were asked for
+    // once they are ready, or then at once when waitForDue (waiting for the worker).
+    void BeginFrame(bool waitForDue = false);
+    // While a frame is recorded (covers: the list's count of opaque covers so far), pictures seen for the
+    // first time are rasterised on worker threads, all at once, and Image() gives nullptr for them;
+    // FinishFirstSights() waits for those that no cover hid since (true when there were any: the frame
+    // is then recorded again).
+    void BeginRecording(const std::uint64_t* covers);
+    bool FinishFirstSights();
 
     std::string Resolve(const std::string& path) const;
+    // Rasterisations made so far (on the worker too).
     std::size_t RasterCount() const { return rasterCount; }
+    // Rasterisations under way on the worker.
+    std::size_t PendingCount() const { return pending.size(); }
     void Clear();
 
     // The size step a picture drawn at this many pixels is rasterised at.
@@ -60,37 +71,31 @@ private:
         bool svg = false;
         std::string bytes;  // the SVG text
         Vec2 natural;
-        SDL_Surface* surface = nullptr;  // PNG
-        SDL_Texture* texture = nullptr;  // PNG
+        std::unique_ptr<RenderImage> image;  // PNG
+        std::map<int, RenderImage*> steps;   // SVG: the sizes rasterised so far, by size step
     };
+    struct Pending {
+        std::string path;
+        int step = 0;
+        std::uint64_t dueFrame = 0;
+        std::uint64_t covers = 0;  // first sights: the list's covers when last asked for
+        std::future<std::unique_ptr<RenderImage>> image;
+    };
+    static std::future<std::unique_ptr<RenderImage>> Rasterise(const std::string& bytes, int width,
+                                                               int height);
     Source& Load(const std::string& path);
-
-    struct TransformKey {
-        SDL_Texture* texture;
-        int width;
-        int height;
-        int quarterDegrees;
-        int flip;
-        std::uint32_t tint;
-        bool operator==(const TransformKey&) const = default;
-    };
-    struct TransformHash {
-        std::size_t operator()(const TransformKey& k) const;
-    };
-    struct TransformEntry {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUsed = 0;
-    };
+    RenderImage* Keep(const std::string& key, std::unique_ptr<RenderImage> image);
+    void Collect(Pending& job);
 
     Engine& engine;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<std::string, Source> sources;
-    std::unordered_map<std::string, SDL_Texture*> rasters;
+    std::unordered_map<std::string, std::unique_ptr<RenderImage>> rasters;
+    std::map<std::string, Pending> pending;
+    std::map<std::string, Pending> firstSights;  // by path
+    const std::uint64_t* covers = nullptr;       // while a frame is recorded
     std::size_t rasterCount = 0;
-    std::unordered_map<TransformKey, TransformEntry, TransformHash> transformed;
-    std::unordered_map<TransformKey, std::uint64_t, TransformHash> askedOnce;
     std::uint64_t frame = 1;
-    std::unordered_set<SDL_Texture*> opaque;
 };
 
 }  // namespace purrfall

@@ -3,17 +3,79 @@
 // group alpha, clipping for scroll views and button tints. Layout is brought up to date first. Equal
 // sorting orders draw in tree order (roots in creation order, parents before children).
 //
+// The frame is recorded as a draw list and drawn by the CPU rasteriser into the screen's software target
+// (headless, or a window without a GPU), or else through the screen's SDL renderer. A frame whose list is
+// the same as the one last drawn is not drawn again (LastFrameDrawn() is false: nothing to present).
+//
 // One per engine, made by Of(); it takes part in the engine's Render phase.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "render/DrawList.h"
+#include "render/Rasterizer.h"
 
 namespace purrfall {
+
+struct Key0 {
+    std::uint64_t image;
+    int width;
+    int height;
+    bool operator==(const Key0&) const = default;
+};
+struct Key0Hash {
+    std::size_t operator()(const Key0& k) const {
+        return std::hash<std::uint64_t>()(k.image) * 1000003u ^ std::size_t(k.width) * 7919u ^
+               std::size_t(k.height);
+    }
+};
+
+// Which pictures stay still: a picture drawn at the same size, angle, flip and tint two frames running
+// counts as still until no frame has drawn it so for a second. Still pictures are placed on whole pixels.
+// A picture drawn at the same size two frames running (moving or turning, or not) gets a copy made at
+// exactly that size, which is copied 1:1 (or only turned) from then on, instead of scaled every frame.
+class StillPictures {
+public:
+    void BeginFrame();
+    bool Still(const RenderImage& image, int width, int height, float angle, bool flipX, bool flipY,
+               DrawColor tint);
+    // The copy at that size; the image itself until it has been asked for at that size two frames running.
+    RenderImage* Sized(RenderImage& image, int width, int height);
+    // A still turned picture's copy, turned and flipped (see TurnedCopy); null when it cannot be made.
+    RenderImage* Turned(RenderImage& image, int width, int height, float angle, bool flipX, bool flipY);
+
+private:
+    struct SizedEntry {
+        std::unique_ptr<RenderImage> copy;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<Key0, SizedEntry, Key0Hash> sized;
+    std::unordered_map<Key0, std::uint64_t, Key0Hash> sizedAskedOnce;
+
+    struct Key {
+        std::uint64_t image;
+        int width;
+        int height;
+        int quarterDegrees;
+        int flip;
+        std::uint32_t tint;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    std::unordered_map<Key, std::uint64_t, KeyHash> settled;
+    std::unordered_map<Key, std::uint64_t, KeyHash> askedOnce;
+    std::unordered_map<Key, SizedEntry, KeyHash> turned;
+    std::uint64_t frame = 1;
+};
 
 class RenderSystem : public EngineSystem {
 public:
@@ -22,8 +84,18 @@ public:
     static RenderSystem& Of(Engine& engine) { return engine.Service<RenderSystem>(); }
 
     void Render() override;
-    // Draws the current state into the screen's renderer (no present).
-    void Draw();
+    // Draws the current state into the screen (no present); force: even when it looks as last drawn.
+    void Draw(bool force = false);
+    // The next frame is drawn whatever it shows (the window lost its pixels).
+    void Invalidate();
+    // Whether the last Draw changed the screen's pixels (a frame to present).
+    bool LastFrameDrawn() const { return lastFrameDrawn; }
+    // Whether the last Draw showed pictures never drawn before (a screen's first frame), rasterising them.
+    bool LastFrameFirstSights() const { return lastFrameFirstSights; }
+    // Frames drawn so far (not counting repeated frames).
+    std::uint64_t FramesDrawn() const { return framesDrawn; }
+    // The list of the frame on the screen; null before the first.
+    const DrawList* ShownList() const { return shown.get(); }
 
     Color letterboxColor = Color::FromBytes(0x2b, 0x22, 0x33);
 
@@ -36,6 +108,12 @@ private:
 
     Engine& engine;
     std::size_t drawCount = 0;
+    bool lastFrameDrawn = false;
+    bool lastFrameFirstSights = false;
+    std::uint64_t framesDrawn = 0;
+    std::unique_ptr<DrawList> recording, shown;
+    std::unique_ptr<Rasterizer> rasterizer;
+    StillPictures still;
 };
 
 }  // namespace purrfall

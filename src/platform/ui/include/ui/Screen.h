@@ -27,6 +27,11 @@ public:
     void Attach(SDL_Renderer* renderer, SDL_Rect gameArea);
     void SetGameArea(SDL_Rect gameArea);
     SDL_Renderer* Renderer() const { return renderer; }
+    // The pixels of the renderer's output when the game draws them itself on the CPU (an ARGB8888 surface
+    // that the software renderer draws into, headless or in a window without a GPU); null: the renderer
+    // draws (a GPU's).
+    void SetSoftwareTarget(SDL_Surface* surface) { softwareTarget = surface; }
+    SDL_Surface* SoftwareTarget() const { return softwareTarget; }
     SDL_Rect GameArea() const { return area; }
 
     int Width() const { return area.w; }
@@ -58,6 +63,7 @@ public:
 private:
     Engine& engine;
     SDL_Renderer* renderer = nullptr;
+    SDL_Surface* softwareTarget = nullptr;
     SDL_Rect area{0, 0, 1080, 1920};
     ScreenRect safeArea{};
     bool customSafeArea = false;

@@ -1,0 +1,160 @@
+#include "render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace purrfall {
+
+namespace {
+SDL_Rect Intersect(SDL_Rect a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+}  // namespace
+
+SDL_Rect PixelBox(const SDL_FRect& box) {
+    return {int(box.x), int(box.y), int(box.w), int(box.h)};
+}
+
+bool DrawCommand::SameAs(const DrawCommand& o) const {
+    return kind == o.kind && blend == o.blend && flipX == o.flipX && flipY == o.flipY && color == o.color &&
+           box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h && angle == o.angle &&
+           pivot.x == o.pivot.x && pivot.y == o.pivot.y &&
+           std::memcmp(&source, &o.source, sizeof source) == 0 && imageId == o.imageId &&
+           vertexCount == o.vertexCount && std::memcmp(&clip, &o.clip, sizeof clip) == 0;
+}
+
+DrawList::DrawList(int w, int h) : width(w), height(h) {}
+
+void DrawList::Clear() {
+    commands.clear();
+    vertices.clear();
+    clip = {0, 0, -1, -1};
+    covers = 0;
+}
+
+void DrawList::SetClip(const SDL_Rect* c) {
+    clip = c ? *c : SDL_Rect{0, 0, -1, -1};
+}
+
+void DrawList::Add(DrawCommand command) {
+    command.clip = clip;
+    SDL_Rect limit{0, 0, width, height};
+    if (clip.w >= 0) limit = Intersect(limit, clip);
+    command.bounds = Intersect(command.bounds, limit);
+    if (command.bounds.w <= 0 || command.bounds.h <= 0) return;
+    // Nothing recorded so far can show through an opaque command over the whole area.
+    const bool hidesAll = !command.blend && command.kind != DrawCommand::Kind::Triangles &&
+                          command.angle == 0.0f && clip.w < 0 && command.bounds.x == 0 &&
+                          command.bounds.y == 0 && command.bounds.w == width && command.bounds.h == height;
+    if (hidesAll) {
+        ++covers;
+        commands.clear();
+        vertices.clear();
+    }
+    commands.push_back(command);
+}
+
+void DrawList::Fill(const SDL_FRect& box, DrawColor color) {
+    if (color.a == 0) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.blend = color.a < 255;
+    c.color = color;
+    c.box = box;
+    c.bounds = PixelBox(box);
+    c.bounds.w = std::max(c.bounds.w, 1), c.bounds.h = std::max(c.bounds.h, 1);
+    Add(c);
+}
+
+void DrawList::Copy(RenderImage* image, const SDL_Rect* source, const SDL_FRect& box, DrawColor color,
+                    float angle, bool flipX, bool flipY) {
+    if (!image || color.a == 0 || box.w <= 0 || box.h <= 0) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Copy;
+    c.image = image;
+    c.imageId = image->Id();
+    c.source = source ? *source : SDL_Rect{0, 0, image->Width(), image->Height()};
+    c.source = Intersect(c.source, {0, 0, image->Width(), image->Height()});
+    if (c.source.w <= 0 || c.source.h <= 0) return;
+    c.color = color;
+    c.box = box;
+    c.angle = std::fmod(angle, 360.0f);
+    if (c.angle < 0) c.angle += 360.0f;
+    c.flipX = flipX, c.flipY = flipY;
+    c.blend = !(image->Opaque() && color.a == 255);
+    c.pivot = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    if (c.angle != 0.0f) {
+        // Turned, only the part of the picture that is not clear is drawn (an accessory is a small part
+        // of its cat's box): the same pixels, fewer of them to filter.
+        SDL_Rect content = image->Content(), part{};
+        if (!SDL_IntersectRect(&content, &c.source, &part)) return;
+        if (part.w > 2 && part.h > 2) {
+            // A texel of margin keeps the filtered edge.
+            part = {part.x - 1, part.y - 1, part.w + 2, part.h + 2};
+            SDL_IntersectRect(&part, &c.source, &part);
+        }
+        const float kx = box.w / float(c.source.w), ky = box.h / float(c.source.h);
+        const float left =
+            flipX ? float(c.source.x + c.source.w - (part.x + part.w)) : float(part.x - c.source.x);
+        const float top =
+            flipY ? float(c.source.y + c.source.h - (part.y + part.h)) : float(part.y - c.source.y);
+        c.box = {box.x + left * kx, box.y + top * ky, float(part.w) * kx, float(part.h) * ky};
+        c.source = part;
+    }
+    if (c.angle == 0.0f) {
+        c.bounds = PixelBox(box);
+    } else {
+        // The turned box's bounding box, a pixel wider for the filtered edge.
+        const float rad = c.angle * 3.14159265f / 180.0f;
+        const float cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+        const float cx = c.box.x + c.box.w * 0.5f, cy = c.box.y + c.box.h * 0.5f;
+        const float bw = c.box.w, bh = c.box.h;
+        const float hw2 = (bw * cs + bh * sn) * 0.5f + 1.0f, hh2 = (bw * sn + bh * cs) * 0.5f + 1.0f;
+        // The trimmed box's centre, turned about the pivot.
+        const float ox = cx - c.pivot.x, oy = cy - c.pivot.y;
+        const float rx = c.pivot.x + ox * std::cos(rad) - oy * std::sin(rad);
+        const float ry = c.pivot.y + ox * std::sin(rad) + oy * std::cos(rad);
+        const int x0 = int(std::floor(rx - hw2)), y0 = int(std::floor(ry - hh2));
+        c.bounds = {x0, y0, int(std::ceil(rx + hw2)) - x0, int(std::ceil(ry + hh2)) - y0};
+    }
+    Add(c);
+}
+
+void DrawList::Triangles(RenderImage* image, const SDL_Vertex* v, int count) {
+    count -= count % 3;
+    if (count <= 0) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Triangles;
+    c.image = image;
+    c.imageId = image ? image->Id() : 0;
+    c.color = {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
+    c.blend = true;
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    c.bounds = {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)) - int(std::floor(x0)) + 1,
+                int(std::ceil(y1)) - int(std::floor(y0)) + 1};
+    c.firstVertex = int(vertices.size());
+    c.vertexCount = count;
+    const std::size_t before = commands.size();
+    Add(c);
+    if (commands.size() > before) vertices.insert(vertices.end(), v, v + count);
+}
+
+bool DrawList::operator==(const DrawList& o) const {
+    if (width != o.width || height != o.height || commands.size() != o.commands.size() ||
+        vertices.size() != o.vertices.size())
+        return false;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!commands[i].SameAs(o.commands[i]) || commands[i].firstVertex != o.commands[i].firstVertex)
+            return false;
+    return vertices.empty() ||
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+}
+
+}  // namespace purrfall
