@@ -27,11 +27,6 @@
 namespace purrfall {
 
 namespace {
-// A frame's share of a clock: whole milliseconds, rounded to the nearest.
-Clock FrameClock(float seconds) {
-    return Clock(std::lround(double(seconds) * 1000.0));
-}
-
 float Seconds(Clock c) {
     return float(c.count()) / 1000.0f;
 }
@@ -408,10 +403,21 @@ void MainController::Update() {
     UpdateClocks();
 }
 
+Clock MainController::TakeFrameClock(double seconds) {
+    const double ms = std::max(0.0, seconds) * 1000.0 + clockCarryMs;
+    const double whole = std::floor(ms);
+    clockCarryMs = ms - whole;
+    return Clock(static_cast<Clock::rep>(whole));
+}
+
 void MainController::UpdateClocks() {
     const Time& time = GetEngine().GetTime();
+    // One share for every clock of this frame: they all tick the same whole milliseconds.
+    const Clock frame = TakeFrameClock(time.unscaledDeltaTime);
     if (gameStartCheck) {
-        playTime += time.unscaledDeltaTime;
+        if (float(playTimeSum) != playTime) playTimeSum = playTime;
+        playTimeSum += double(frame.count()) / 1000.0;
+        playTime = float(playTimeSum);
         smoothDeltaTime += (time.deltaTime - smoothDeltaTime) * 0.1f;
 
         if (gameModeNumber == 4) {
@@ -428,7 +434,7 @@ void MainController::UpdateClocks() {
         }
         if (gameModeNumber == 3 && gameStartCheck) {
             if (leftTime >= Clock(0)) {
-                leftTime -= FrameClock(time.unscaledDeltaTime);
+                leftTime -= frame;
                 // A clock just below zero still reads 0:00 until the next frame ends the game.
                 SetText(leftTimeText3_Text, MinutesSeconds(std::max(0, int(leftTime.count() / 1000))));
                 SetFill(countImage, Seconds(leftTime) / float(minModeTime));
@@ -440,7 +446,7 @@ void MainController::UpdateClocks() {
             }
         }
         if (gameModeNumber == 2 && gameStartCheck && speedModeBallDropCheck) {
-            leftTime -= FrameClock(time.unscaledDeltaTime);
+            leftTime -= frame;
             SetFill(countImage, Seconds(leftTime) / speedModeDropTime);
             const float left = Seconds(leftTime);
             if (left <= 0.0f) {
@@ -463,7 +469,7 @@ void MainController::UpdateClocks() {
     // The offer's six seconds wait while its advert shows.
     if (playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
         if (playAgainLeftTime >= Clock(0)) {
-            playAgainLeftTime -= FrameClock(time.unscaledDeltaTime);
+            playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,
                     std::to_string(std::max<long long>(0, playAgainLeftTime.count() / 1000)));
             SetFill(playAgainCountImage, Seconds(playAgainLeftTime) / 6.0f);

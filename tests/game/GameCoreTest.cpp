@@ -301,8 +301,9 @@ protected:
 };
 
 TEST_F(Clocks, MinModeEndsOnTheFirstFrameBelowZero) {
-    // 17 ms a frame: after 59 frames the clock is at -3 ms, and the 60th frame ends the game.
-    Play(R"(frames 59
+    // Frames of 16 2/3 ms: 60 frames bring the clock to exactly 0, still running; the 61st takes it below
+    // zero and the 62nd ends the game.
+    Play(R"(frames 61
 expect controller.gameStartCheck == true
 expect controller.gameoverCause == 0
 expect objects.leftTimeText3.text == "0:00"
@@ -316,6 +317,45 @@ expect objects.leftTimeText3.text == "0:00"
              c.leftTime = Clock(1000);
              c.gameStartCheck = true;
          }));
+}
+
+// Five minutes of real frames, at 60 Hz and at an uneven rate (a slow frame now and then, a fast monitor's
+// short ones): the min-mode clock falls below zero on the first frame past 300 s, the game ends on the
+// frame after, and the score-mode clock has counted the same real time to the millisecond.
+TEST_F(Clocks, FiveMinutesOfRealFramesEndTheMinModeAtFiveMinutes) {
+    struct Case {
+        const char* name;
+        std::vector<double> pattern;  // frame lengths in seconds, repeated
+    };
+    const std::vector<Case> cases = {
+        {"60 Hz", {1.0 / 60.0}},
+        {"uneven", {1.0 / 144.0, 0.0213, 1.0 / 60.0, 0.0371, 0.0049, 1.0 / 30.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.headless = true;
+        options.dataDir = TempPath(std::string("data-") + c.name);
+        App app(options);
+        MainController& game = *MainController::instance;
+        game.gameModeNumber = 3;
+        game.leftTime = Clock(game.minModeTime * 1000);
+        game.gameStartCheck = true;
+        double real = 0.0, belowZeroAt = -1.0, endedAt = -1.0, lastFrame = 0.0;
+        for (std::size_t i = 0; endedAt < 0.0 && real < 310.0; ++i) {
+            lastFrame = c.pattern[i % c.pattern.size()];
+            app.StepFrame(lastFrame, false);
+            real += double(float(lastFrame));  // the engine counts frames in float seconds
+            if (belowZeroAt < 0.0 && game.leftTime < Clock(0)) belowZeroAt = real;
+            if (!game.gameStartCheck) endedAt = real;
+        }
+        EXPECT_GT(belowZeroAt, 300.0);
+        EXPECT_LE(belowZeroAt, 300.0 + lastFrame + 0.04);
+        EXPECT_EQ(game.gameoverCause, 1);
+        EXPECT_GT(endedAt, belowZeroAt);
+        // Whole milliseconds carried over: the played time is the real time, rounded down to the ms.
+        EXPECT_NEAR(game.playTime, endedAt, 0.002);
+    }
 }
 
 TEST_F(Clocks, ScoreModeStopsAtTheHour) {
@@ -335,14 +375,17 @@ TEST_F(Clocks, ScoreModeStopsAtTheHour) {
 }
 
 TEST_F(Clocks, SpeedModeDigitCountsDownAndTheClockEndsTheGameAtZero) {
-    // Frames of 17 ms from 2.5 s: 3 down to 2.0 s, 2, 1, then 0 from below 1.0 s until the end at 0 or less.
+    // Frames of 16 2/3 ms from 2.5 s: "3" down to 2.0 s (frame 30), "2" to 1.5 s (frame 60), "1" to 1.0 s
+    // (frame 90), then "0" until the clock reaches 0 on frame 150, exactly 2.5 s, which ends the game.
     Play(R"(frames 1
 expect objects.leftTimeText2.text == "3"
-frames 28
+frames 29
 expect objects.leftTimeText2.text == "3"
 frames 1
 expect objects.leftTimeText2.text == "2"
 frames 29
+expect objects.leftTimeText2.text == "2"
+frames 1
 expect objects.leftTimeText2.text == "1"
 frames 30
 expect objects.leftTimeText2.text == "0"
@@ -364,7 +407,7 @@ expect controller.gameoverCause == 2
 TEST_F(Clocks, PlayAgainOfferCountsWholeSecondsAndClosesBelowZero) {
     Play(R"(frames 1
 expect objects.playAgainCountText.text == "5"
-frames 352
+frames 360
 expect controller.playAgainCheck == true
 expect objects.playAgainCountText.text == "0"
 frames 1

@@ -181,6 +181,21 @@ public:
     float smoothDeltaTime = 0.0f;
     float frameRateBase = 0.0f;
 
+    // ---- where the waiting cat hangs
+    // Low enough that the biggest cat that can wait (level 5, hat included) stays below the play header
+    // wherever it is aimed, and still above the box (y 650), so it never counts as a ball in it.
+    static constexpr float WAITING_Y = 670.0f;
+
+    // ---- clocks in whole milliseconds that keep real time
+    // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
+    // into the next frame, so that the clocks never drift from real time, at 60 Hz or any other rate.
+    double clockCarryMs = 0.0;
+    // playTime summed in double precision (a float sum of frame times drifts by a tenth of a second in
+    // five minutes); resynchronised whenever playTime is set from outside the loop.
+    double playTimeSum = 0.0;
+    // The whole milliseconds of a frame of this many real seconds, the fraction kept in clockCarryMs.
+    Clock TakeFrameClock(double seconds);
+
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
     Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text,
