@@ -27,6 +27,8 @@
 #include "ui/RenderSystem.h"
 #include "ui/Screen.h"
 
+#include "storage/SaveFile.h"
+
 namespace purrfall {
 
 namespace {
@@ -60,7 +62,12 @@ std::string ResolveDataDir(const Options& options) {
 }
 
 App::App(Options o)
-    : options(std::move(o)), dataDir(ResolveDataDir(options)), engine(std::make_unique<Engine>()) {
+    : options(std::move(o)),
+      dataDir(ResolveDataDir(options)),
+      folderLock(std::make_unique<DataFolderLock>(dataDir)),
+      engine(std::make_unique<Engine>()) {
+    // Holding the folder, nothing else writes in it: temporary files there were left by a killed writer.
+    SaveFile(dataDir).RemoveAbandonedTemporaries();
     if (options.seed) Random::Seed(*options.seed);
     if (!options.headless) {
         std::string problem;

@@ -94,6 +94,8 @@ void MainController::Awake() {
     ChooseLanguage();
     NoteInstallAndVersion();
     CheckHaptics();
+    // A save notice raised by the load stays up until the player closes it.
+    if (diskFullPanel) diskFullPanel->SetActive(false);
     LoadSaveData();
     FillPools();
 }
@@ -308,9 +310,8 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden :
-         {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
-          diskFullPanel.Get(), settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
+    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+                         settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());

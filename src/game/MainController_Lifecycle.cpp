@@ -441,7 +441,10 @@ void MainController::RetryGame() {
 }
 
 void MainController::CreditGameCoins() {
-    if (ResourceController::instance) ResourceController::instance->CoinManager(gameCoinNumber * 2);
+    // Twice the game's coins, held at the wallet's limit.
+    if (ResourceController::instance)
+        ResourceController::instance->CoinManager(
+            ResourceController::WalletAdd(gameCoinNumber, gameCoinNumber));
     SaveInt("CoinNumber", coinNumber);
 }
 

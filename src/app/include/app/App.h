@@ -8,6 +8,9 @@
 // the CPU allows; frames are drawn by the software renderer into a picture of the --size screen (only when
 // asked).
 //
+// A second app on the same data folder stops at construction with DataFolderBusyError (main says so in one
+// line and exits 1).
+//
 // The app owns the window and the renderer; the user interface draws with them (Screen, RenderSystem),
 // input hears every SDL event, and the game scene is loaded at start-up (GameStart).
 #pragma once
@@ -23,6 +26,7 @@
 #include "app/Options.h"
 #include "app/WindowPlacement.h"
 #include "engine/Engine.h"
+#include "storage/DataFolderLock.h"
 
 namespace purrfall {
 
@@ -99,6 +103,8 @@ private:
 
     Options options;
     std::string dataDir;
+    // One game per data folder: taken before anything reads or writes in it (DataFolderBusyError).
+    std::unique_ptr<DataFolderLock> folderLock;
     std::unique_ptr<Engine> engine;
     SDL_Window* window = nullptr;
     WindowPlacement placement;
