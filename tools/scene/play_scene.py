@@ -4,6 +4,7 @@
 preview, the item bar, the combo banner, the new-cat panel, the play-again offer, and the templates of the
 pooled pops. Loaded together with main.json as one scene."""
 from scenelib import *
+import ad_panels
 import play_box
 import shop_panels
 
@@ -93,13 +94,7 @@ def play_again_panel():
                 obj("playAgainCountFrame", rect(size=(240, 240)), [image("ui/clock_frame.svg", raycast=False)]),
                 obj("playAgainCountText", rect(size=(200, 140)), [label("6", size=110, color=INK, bold=True)]),
             ]),
-            # Another go for coins; the advert's free go (playAgainADButton) comes with the advert network.
-            obj("playAgainCoinButton", rect(pos=(0, -195), size=(440, 130)),
-                [image("ui/button_yellow.svg"), button("PlayAgainCoinButton", "GameController")], [
-                obj("playAgainCoinIcon", rect(pos=(-80, 4), size=(84, 84)), [image("ui/fish_coin.svg", raycast=False)]),
-                obj("playAgainCoinText", rect(pos=(40, 4), size=(200, 90)),
-                    [label("900", size=56, color=INK, bold=True, wrap=False)]),
-            ]),
+            *ad_panels.play_again_buttons(),
             obj("playAgainCloseButton", rect(pos=(0, -330), size=(420, 80)),
                 [image(color="#ffffff01"), label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT),
                  button("PlayAgainCloseButton", "GameController")]),
