@@ -75,11 +75,9 @@ private:
             findings.push_back(path + ": only plays the click sound");
     }
 
-    // Buttons whose action is wired in code rather than in the scene.
+    // Buttons whose action is wired in code rather than in the scene: none any more.
     static bool Waived(const std::string& name) {
-        // The game-over advert button: shown only when a rewarded advert is ready, and the advert service
-        // binds its action.
-        static const std::set<std::string> WAIVED = {"gameoverADButton1"};
+        static const std::set<std::string> WAIVED = {};
         return WAIVED.count(name) != 0;
     }
 };
