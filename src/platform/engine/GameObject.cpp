@@ -134,6 +134,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& c = *component;
+    lookups.clear();
     components.push_back(std::move(component));
     engine.OnComponentAttached(c);
 }
