@@ -353,8 +353,9 @@ void App::RunWindowFor(double seconds) {
         // At most 60 frames a second, asleep in between; a late frame does not make the next ones hurry.
         // After half a second of a still screen, or of one where only a small part keeps changing, the
         // frames come at 12 a second, until the screen moves again or the player touches anything (an
-        // event wakes the loop at once).
-        const double frameSeconds = stillFrames >= STILL_FRAMES     ? IDLE_FRAME_SECONDS
+        // event wakes the loop at once); after three more seconds of a still screen, at 4 a second.
+        const double frameSeconds = stillFrames >= RESTING_FRAMES   ? RESTING_FRAME_SECONDS
+                                    : stillFrames >= STILL_FRAMES   ? IDLE_FRAME_SECONDS
                                     : ambientFrames >= STILL_FRAMES ? AMBIENT_FRAME_SECONDS
                                                                     : FRAME_SECONDS;
         next = std::max(last + length(frameSeconds), Clock::now());

@@ -170,7 +170,8 @@ SDL_Rect Damage(const DrawList* before, const DrawList& after) {
     SDL_Rect damage{0, 0, 0, 0};
     if (a.size() == b.size()) {
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (!SameCommand(*before, a[i], after, b[i])) Unite(damage, a[i].bounds), Unite(damage, b[i].bounds);
+            if (!SameCommand(*before, a[i], after, b[i]))
+                Unite(damage, a[i].bounds), Unite(damage, b[i].bounds);
     } else {
         // Commands came or went: what lies between the common start and the common end differs.
         std::size_t head = 0;

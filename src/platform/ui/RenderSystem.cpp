@@ -471,8 +471,8 @@ void RenderSystem::Draw(bool force) {
         }
         bool fresh = false;
         if (!kept && SDL_RenderTargetSupported(renderer)) {
-            kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth,
-                                     outputHeight);
+            kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     outputWidth, outputHeight);
             keptRenderer = renderer, keptWidth = outputWidth, keptHeight = outputHeight;
             fresh = true;
         }

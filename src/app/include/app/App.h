@@ -33,6 +33,10 @@ public:
     // A window whose screen has not changed for this many frames runs at the idle rate.
     static constexpr int STILL_FRAMES = 30;
     static constexpr double IDLE_FRAME_SECONDS = 1.0 / 12.0;
+    // After this many still frames at the idle rate the frames come at the resting rate (an event still
+    // wakes the loop at once).
+    static constexpr int RESTING_FRAMES = STILL_FRAMES + 36;
+    static constexpr double RESTING_FRAME_SECONDS = 1.0 / 4.0;
     // A window whose frames for that long changed only one small part of the screen (a button's pulse, a
     // blinking hint: at most AMBIENT_SHARE of it, in all) runs at the ambient rate.
     static constexpr double AMBIENT_FRAME_SECONDS = 1.0 / 12.0;
@@ -106,8 +110,8 @@ private:
     bool quitNotified = false;
     bool inBackground = false;
     std::uint64_t loopFrames = 0;
-    int stillFrames = 0;  // frames in a row that showed what the screen already showed
-    int ambientFrames = 0;  // frames in a row that changed only the ambient part of the screen
+    int stillFrames = 0;               // frames in a row that showed what the screen already showed
+    int ambientFrames = 0;             // frames in a row that changed only the ambient part of the screen
     SDL_Rect ambientPart{0, 0, 0, 0};  // what they changed, in all (output pixels)
 };
 

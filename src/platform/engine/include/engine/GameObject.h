@@ -3,6 +3,7 @@
 // frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ public:
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
+    // Something changed which objects are active in their hierarchy (the engine's destruction).
+    static void NoteHierarchyChange() { ++hierarchyChanges; }
     void SetActive(bool active);
     // True from the moment the object is destroyed until it is gone at the end of the frame.
     bool IsDestroying() const { return destroying; }
@@ -128,6 +131,9 @@ private:
         void* found;
     };
     mutable std::vector<Lookup> lookups;
+    static std::uint64_t hierarchyChanges;
+    mutable std::uint64_t activeKnownAt = 0;
+    mutable bool activeKnown = false;
 };
 
 }  // namespace purrfall
