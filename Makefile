@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench install clean format
+.PHONY: deps configure build run test bench fuzz install clean format
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,18 @@ bench: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# libFuzzer targets (clang, AddressSanitizer, UBSan) in build/libfuzzer, each run for FUZZ_SECONDS; the inputs
+# that crash are kept in fuzz/regressions/<target>/, which `make test` runs again. Not part of `make test`.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= save_file settings_store scene_file driver_script
+fuzz:
+	@scripts/install-deps --fuzz
+	@[ -f $(BUILD)/libfuzzer/build.ninja ] || CC=clang-14 CXX=clang++-14 cmake -S . -B $(BUILD)/libfuzzer -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRFALL_FUZZ=ON -DPURRFALL_TESTS=OFF \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+	cmake --build $(BUILD)/libfuzzer -j $(JOBS) --target purrfall_fuzzers
+	@scripts/run-fuzzers $(BUILD)/libfuzzer $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,7 @@
 #include "app/WindowPlacement.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
@@ -25,6 +26,8 @@
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
 #include "ui/Screen.h"
+
+#include "storage/SaveFile.h"
 
 namespace purrfall {
 
@@ -59,10 +62,17 @@ std::string ResolveDataDir(const Options& options) {
 }
 
 App::App(Options o)
-    : options(std::move(o)), dataDir(ResolveDataDir(options)), engine(std::make_unique<Engine>()) {
+    : options(std::move(o)),
+      dataDir(ResolveDataDir(options)),
+      folderLock(std::make_unique<DataFolderLock>(dataDir)),
+      engine(std::make_unique<Engine>()) {
+    // Holding the folder, nothing else writes in it: temporary files there were left by a killed writer.
+    SaveFile(dataDir).RemoveAbandonedTemporaries();
     if (options.seed) Random::Seed(*options.seed);
-    if (!options.headless && !OpenWindow())
-        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    if (!options.headless) {
+        std::string problem;
+        if (!OpenWindow(problem)) throw std::runtime_error("cannot open a window: " + problem);
+    }
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
     Log::Info("Content folder: " + AssetPath::Folder().string());
@@ -79,16 +89,45 @@ App::~App() {
     engine.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    for (auto& [oldRenderer, oldSurface] : retiredScreens) {
+        SDL_DestroyRenderer(oldRenderer);
+        SDL_FreeSurface(oldSurface);
+    }
     if (window) SDL_DestroyWindow(window);
     if (!options.headless) SDL_Quit();
 }
 
-bool App::OpenWindow() {
+namespace {
+// SDL falls back to its windowless video drivers when no display opens; a game nobody can see, playing
+// on, is no window. Unless asked for by name, they count as the failure they stand for.
+std::string NoDisplayProblem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string current = driver ? driver : "";
+    if (current != "offscreen" && current != "dummy") return {};
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && current == asked) return {};
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool none = (!x11 || !*x11) && (!wayland || !*wayland);
+    std::string cause =
+        none ? "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+             : std::string("the display ") + (x11 && *x11 ? x11 : wayland) + " cannot be opened";
+    return cause + "; use --headless to run the game without a window";
+}
+}  // namespace
+
+bool App::OpenWindow(std::string& problem) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Without a GPU renderer the CPU's frame goes to the window as it is (on X11 through shared memory),
     // not through an OpenGL texture that SDL would otherwise put in between: only the changed part is sent.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
+    auto fail = [&](std::string why) {
+        problem = std::move(why);
+        return false;
+    };
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+        return fail(std::string(SDL_GetError()) + "; use --headless to run the game without a window");
+    if (std::string none = NoDisplayProblem(); !none.empty()) return fail(none);
     {
         // Read before the game opens its own stores on the folder; written back by the game's store at quit.
         const SettingsStore stored(dataDir);
@@ -96,7 +135,7 @@ bool App::OpenWindow() {
     }
     window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w,
                               placement.rect.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return false;
+    if (!window) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(window, WindowPlacement::MIN_WIDTH, WindowPlacement::MIN_HEIGHT);
     if (placement.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // A GPU renderer where there is one (SDL_RENDER_DRIVER=software asks for none); SDL's own software
@@ -108,7 +147,7 @@ bool App::OpenWindow() {
         renderer = nullptr;
     }
     if (!renderer) {
-        if (!OpenSoftwareWindow()) return false;
+        if (!OpenSoftwareWindow()) return fail(SDL_GetError());
         Log::Info("Drawing on the CPU (no GPU renderer)");
         return true;
     }
@@ -171,6 +210,7 @@ void App::FitGameArea() {
         PictureCache::Of(*engine).SetRenderer(renderer);
     }
     screen.SetSoftwareTarget(surface);
+    if (renderer) SDL_GetRendererOutputSize(renderer, &fittedWidth, &fittedHeight);
     if (!window) {
         screen.Attach(renderer, {0, 0, options.screenWidth, options.screenHeight});
         Input::Of(*engine).SetGameArea({0, 0, options.screenWidth, options.screenHeight}, options.screenWidth,
@@ -298,9 +338,50 @@ void App::PollEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+void App::FollowDrawableSize() {
+    // Not every change of the drawable comes as a size event (fullscreen and back, a move to a screen of
+    // another density): the output size itself is what the layout follows.
+    int w = 0, h = 0;
+    if (window && surface) {
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (w > 0 && h > 0 && (w != surface->w || h != surface->h)) FitGameArea();
+        return;
+    }
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+    if (w != fittedWidth || h != fittedHeight) FitGameArea();
+}
+
+bool App::ResizeScreen(int width, int height) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return false;
+    if (window) {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, width, height);
+        FollowDrawableSize();
+        return true;
+    }
+    // Headless: a new screen of that size, as if the run had started with --size WxH. The old renderer is
+    // kept until the app ends, so that nothing still holding one of its textures frees it twice.
+    SDL_Surface* newSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* newRenderer = newSurface ? SDL_CreateSoftwareRenderer(newSurface) : nullptr;
+    if (!newRenderer) {
+        if (newSurface) SDL_FreeSurface(newSurface);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(newRenderer, SDL_BLENDMODE_BLEND);
+    PictureCache::Of(*engine).SetRenderer(newRenderer);
+    retiredScreens.emplace_back(renderer, surface);
+    renderer = newRenderer;
+    surface = newSurface;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    FitGameArea();
+    return true;
+}
+
 void App::StepFrame(double seconds, bool render) {
     PollEvents();
     if (quitRequested) return;
+    FollowDrawableSize();
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
     // A frame the same as the one on the screen is not presented again.

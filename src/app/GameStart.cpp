@@ -16,8 +16,16 @@
 
 namespace purrfall {
 
+namespace {
+FileLayer* fileLayer = nullptr;
+}  // namespace
+
+void GameStart::UseFileLayer(FileLayer* layer) {
+    fileLayer = layer;
+}
+
 void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir) {
-    SaveDataStore::Of(engine).Open(dataDir);
+    SaveDataStore::Of(engine).Open(dataDir, fileLayer ? *fileLayer : FileLayer::System());
     Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
                                    std::filesystem::path(dataDir) / Configuration::USER_FILE);
     if (!options.servicesUrl.empty()) Configuration::Of(engine).Set("services.url", options.servicesUrl);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <regex>
 
+#include "localization/Language.h"
+
 namespace purrfall {
 
 namespace {
@@ -65,6 +67,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.script)) return r;
         } else if (a == "--lang") {
             if (!value(o.lang)) return r;
+            if (!LanguageFromCode(o.lang))
+                return r.error = "--lang needs one of en, ko, ja, zh-tw, zh-sc, es, pt, not '" + o.lang + "'",
+                       r;
         } else if (a == "--size") {
             if (!value(v)) return r;
             std::smatch m;

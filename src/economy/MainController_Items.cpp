@@ -654,7 +654,7 @@ Sequence MainController::Item4Process(int size) {
 
     nowBallNumber = size;
     if (const ObjectTemplate* prefab = ballPrefab[std::size_t(size)]) {
-        GameObject& ball = engine.Instantiate(*prefab, {0, 800, 0});
+        GameObject& ball = engine.Instantiate(*prefab, {0, WAITING_Y, 0});
         ball.SetName("Ball_" + std::to_string(size + 1) + "_" + std::to_string(ballSerialNumber));
         ballPool.push_back(ball.Handle());
         ++ballSerialNumber;

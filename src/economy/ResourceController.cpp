@@ -1,5 +1,7 @@
 #include "economy/ResourceController.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -78,13 +80,19 @@ void ResourceController::CoinManager(int delta) {
     if (!controller) return;
     // A count already running stops where it is; the new one counts from the stored value.
     coinCount.Kill();
+    const int after = WalletAdd(controller->coinNumber, delta);
     const float from = float(controller->coinNumber);
-    const float to = float(controller->coinNumber + delta);
+    const float to = float(after);
     coinCount = TweenManager::Of(GetEngine())
                     .Value(
                         from, to, 0.5f, [this](float v) { UpdateCoinText(v); }, coinText.Handle())
                     .SetEase(Ease::OutQuad);
-    controller->coinNumber += delta;
+    controller->coinNumber = after;
+}
+
+int ResourceController::WalletAdd(int count, int delta) {
+    const long long sum = static_cast<long long>(count) + delta;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
 std::string ResourceController::ItemBadgeText(int count) {
@@ -96,7 +104,7 @@ std::string ResourceController::ItemLabelText(int count) {
 }
 
 void ResourceController::ItemManager(int& count, std::vector<Ref<Label>>& labels, int delta) {
-    count += delta;
+    count = WalletAdd(count, delta);
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (Label* label = labels[i].Get())
             label->text = i == 0 ? ItemBadgeText(count) : ItemLabelText(count);

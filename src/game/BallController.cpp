@@ -205,6 +205,15 @@ void BallController::Aim() {
         } else {
             FollowStep(std::min(x + 20.0f, rightLimit));
         }
+    } else if (input.PointerUp() && input.PointerDown() && !pointerOverUICheck && !touchCheck) {
+        // A tap inside one frame (a touchpad tap, a quick click): pressed and released before any frame
+        // saw it held. It aims where it landed and drops, as a press held over frames does, unless it
+        // landed on the interface.
+        if (!input.IsPointerOverUI()) {
+            targetX = std::clamp(input.PointerWorldPosition().x, leftLimit, rightLimit);
+            touchCheck = true;
+            dropCheck = true;
+        }
     } else if (input.PointerUp()) {
         // A press that began on the interface never drops, wherever it ends.
         if (pointerOverUICheck)

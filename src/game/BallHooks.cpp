@@ -45,7 +45,8 @@ public:
         return {r - 540.0f, 540.0f - r};
     }
 
-    // The tutorial's pages and the new-cat panel cover the box: their buttons are the taps that play on.
+    // The tutorial's pages, the new-cat panel, the full-storage notice and the pause panel cover the box:
+    // their buttons are the taps that play on.
     std::optional<Vec2> TutorialTapPoint() const override {
         const Engine& engine = controller.GetEngine();
         if (const GameObject* tutorial = engine.FindByName("tutorialPanel");
@@ -58,10 +59,22 @@ public:
         const GameObject* discover = controller.ballDiscoverPanel.Get();
         if (discover && discover->ActiveInHierarchy())
             return CentreOnScreen(discover->FindDescendant("ballDiscoverButton"));
+        for (const auto& [panel, button] : {std::pair{"diskFullPanel", "diskFullPanelOkButton"},
+                                            std::pair{"pausePanel", "pauseResumeButton"}})
+            if (const GameObject* shown = engine.FindByName(panel); shown && shown->ActiveInHierarchy())
+                return CentreOnScreen(shown->FindDescendant(button));
         return std::nullopt;
     }
 
     bool GameEnded() const override { return controller.gameoverStartCheck; }
+
+    ObjectHandle WaitingBall() const override {
+        return BallWaiting() ? controller.currentBall : ObjectHandle{};
+    }
+    bool HasDropped(ObjectHandle handle) const override {
+        const BallController* ball = controller.BallOf(handle);
+        return ball && ball->droppedCheck;
+    }
 
     bool PlaceBall(int level, Vec2 world) override {
         if (level < 1 || level > int(controller.ballPrefab.size()) || controller.gameoverStartCheck ||

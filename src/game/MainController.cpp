@@ -26,11 +26,6 @@
 namespace purrfall {
 
 namespace {
-// A frame's share of a clock: whole milliseconds, rounded to the nearest.
-Clock FrameClock(float seconds) {
-    return Clock(std::lround(double(seconds) * 1000.0));
-}
-
 float Seconds(Clock c) {
     return float(c.count()) / 1000.0f;
 }
@@ -97,6 +92,8 @@ void MainController::Awake() {
     ChooseLanguage();
     NoteInstallAndVersion();
     CheckHaptics();
+    // A save notice raised by the load stays up until the player closes it.
+    if (diskFullPanel) diskFullPanel->SetActive(false);
     LoadSaveData();
     FillPools();
 }
@@ -311,9 +308,8 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden :
-         {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
-          diskFullPanel.Get(), settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
+    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+                         settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());
@@ -405,10 +401,21 @@ void MainController::Update() {
     UpdateClocks();
 }
 
+Clock MainController::TakeFrameClock(double seconds) {
+    const double ms = std::max(0.0, seconds) * 1000.0 + clockCarryMs;
+    const double whole = std::floor(ms);
+    clockCarryMs = ms - whole;
+    return Clock(static_cast<Clock::rep>(whole));
+}
+
 void MainController::UpdateClocks() {
     const Time& time = GetEngine().GetTime();
+    // One share for every clock of this frame: they all tick the same whole milliseconds.
+    const Clock frame = TakeFrameClock(time.unscaledDeltaTime);
     if (gameStartCheck) {
-        playTime += time.unscaledDeltaTime;
+        if (float(playTimeSum) != playTime) playTimeSum = playTime;
+        playTimeSum += double(frame.count()) / 1000.0;
+        playTime = float(playTimeSum);
         smoothDeltaTime += (time.deltaTime - smoothDeltaTime) * 0.1f;
 
         if (gameModeNumber == 4) {
@@ -425,7 +432,7 @@ void MainController::UpdateClocks() {
         }
         if (gameModeNumber == 3 && gameStartCheck) {
             if (leftTime >= Clock(0)) {
-                leftTime -= FrameClock(time.unscaledDeltaTime);
+                leftTime -= frame;
                 // A clock just below zero still reads 0:00 until the next frame ends the game.
                 SetText(leftTimeText3_Text, MinutesSeconds(std::max(0, int(leftTime.count() / 1000))));
                 SetFill(countImage, Seconds(leftTime) / float(minModeTime));
@@ -437,7 +444,7 @@ void MainController::UpdateClocks() {
             }
         }
         if (gameModeNumber == 2 && gameStartCheck && speedModeBallDropCheck) {
-            leftTime -= FrameClock(time.unscaledDeltaTime);
+            leftTime -= frame;
             SetFill(countImage, Seconds(leftTime) / speedModeDropTime);
             const float left = Seconds(leftTime);
             if (left <= 0.0f) {
@@ -459,7 +466,7 @@ void MainController::UpdateClocks() {
 
     if (playAgainCheck) {
         if (playAgainLeftTime >= Clock(0)) {
-            playAgainLeftTime -= FrameClock(time.unscaledDeltaTime);
+            playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,
                     std::to_string(std::max<long long>(0, playAgainLeftTime.count() / 1000)));
             SetFill(playAgainCountImage, Seconds(playAgainLeftTime) / 6.0f);

@@ -385,7 +385,7 @@ Sequence MainController::FirstBallProcess() {
 
     nowBallNumber = nextBallNumber = 0;
     if (!ballPrefab.empty() && ballPrefab[0]) {
-        GameObject& ball = GetEngine().Instantiate(*ballPrefab[0], {0, 800, 0}, nullptr);
+        GameObject& ball = GetEngine().Instantiate(*ballPrefab[0], {0, WAITING_Y, 0}, nullptr);
         ball.SetName("Ball_1_" + std::to_string(ballSerialNumber));
         ballPool.push_back(ball.Handle());
         currentBall = gameMaxBall = lastFallingBall = ball.Handle();
@@ -441,7 +441,10 @@ void MainController::RetryGame() {
 }
 
 void MainController::CreditGameCoins() {
-    if (ResourceController::instance) ResourceController::instance->CoinManager(gameCoinNumber * 2);
+    // Twice the game's coins, held at the wallet's limit.
+    if (ResourceController::instance)
+        ResourceController::instance->CoinManager(
+            ResourceController::WalletAdd(gameCoinNumber, gameCoinNumber));
     SaveInt("CoinNumber", coinNumber);
 }
 
@@ -688,7 +691,7 @@ Sequence MainController::PlayAgainProcess3() {
     SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, Translate("Basic_Start"));
     co_await WaitPool::Seconds(0.75f);
 
-    PlayEffectAt({x, 800, 0}, 1.25f);
+    PlayEffectAt({x, WAITING_Y, 0}, 1.25f);
     if (Sound()) Sound()->BoomSound();
     co_await WaitPool::Seconds(0.25f);
 

@@ -21,7 +21,7 @@
 namespace purrfall {
 
 namespace {
-constexpr Vec3 WAITING_POSITION{0.0f, 800.0f, 0.0f};
+constexpr Vec3 WAITING_POSITION{0.0f, MainController::WAITING_Y, 0.0f};
 }  // namespace
 
 void MainController::RegisterBallMethods() {

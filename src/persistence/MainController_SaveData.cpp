@@ -1,38 +1,33 @@
 // The controller's save data: the first-install values, the migrations of older saves, the load at
-// start-up with its one retry from the backup, and the write rule every writer goes through.
+// start-up that heals what it finds damaged, and the write rule every writer goes through.
+//
+// The load takes every key it can: a key that is missing, of another kind or out of its range takes its
+// first-install value (or, for a count, the nearest valid value), is logged once, and the load goes on;
+// what was healed or migrated is written back as one unit. A file that cannot be read at all is set aside
+// and its backup (kept, not used up) takes its place; with no sound backup the game starts as a first
+// install. A backup is only ever made of a save that loaded without damage.
 #include "game/MainController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
+#include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
+#include "ui/Label.h"
 
 namespace purrfall {
 
 namespace {
 void ShowObject(const Ref<GameObject>& o, bool shown) {
     if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-
-// A stored grid of another catalogue size: the cells it has fill the fresh grid; a stored grid wider
-// than the catalogue, or with fewer cats, is a damaged save.
-void AdoptGrid(IntGrid& field, const IntGrid& stored) {
-    if (stored.Columns() == field.Columns() && stored.Rows() == field.Rows()) {
-        field = stored;
-        return;
-    }
-    IntGrid adopted(field.Rows(), field.Columns());
-    for (int r = 0; r < field.Rows(); ++r)
-        for (int c = 0; c < stored.Columns(); ++c) adopted.Set(r, c, stored.At(r, c));
-    field = adopted;
-}
-
-void AdoptArray(std::vector<int>& field, const std::vector<int>& stored) {
-    if (stored.size() > field.size()) throw std::out_of_range("a stored array longer than the catalogue");
-    std::copy(stored.begin(), stored.end(), field.begin());
 }
 }  // namespace
 
@@ -44,7 +39,21 @@ SettingsStore& MainController::Settings() {
 }
 
 void MainController::ShowDiskFullPanel() {
+    ShowSaveNotice("Notice_DiskFull");
+}
+
+void MainController::ShowSaveFailedPanel() {
+    ShowSaveNotice("Notice_SaveFailed");
+}
+
+void MainController::ShowSaveNotice(const std::string& term) {
+    if (GameObject* text = GetEngine().FindByName("diskFullPanelText"))
+        if (Label* label = text->GetComponent<Label>()) label->SetTerm(term);
     ShowObject(diskFullPanel, true);
+}
+
+bool MainController::SaveKeys(const SaveBatch& batch) {
+    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
 bool MainController::SaveInt(const std::string& key, int value) {
@@ -66,170 +75,389 @@ bool MainController::SaveIntGrid(const std::string& key, const IntGrid& value) {
     return SaveDataStore::Of(GetEngine()).WriteIntGrid(key, value);
 }
 
+namespace {
+
+// What the load does with one key, and says about it once.
+class SaveLoad {
+public:
+    SaveLoad(SaveFile& file, SaveBatch& heal) : file(file), heal(heal) {}
+
+    // Damage: the key was missing, of another kind or out of range, and what it takes is written back.
+    int damaged = 0;
+
+    bool Missing(const std::string& key) const { return !file.KeyExists(key); }
+
+    // A key a migration decided: the field already holds the value, which is written back.
+    void Decided(const std::string& key) { decided.push_back(key); }
+    bool IsDecided(const std::string& key) const {
+        return std::find(decided.begin(), decided.end(), key) != decided.end();
+    }
+
+    // An int in lowest..highest: below or above it takes the nearest bound when clamp, else firstInstall.
+    void Int(const std::string& key, int& field, int firstInstall, int lowest = 0, int highest = INT_MAX,
+             bool clamp = true) {
+        if (IsDecided(key)) return;
+        std::optional<int> stored = Take<int>(key);
+        if (!stored) {
+            field = firstInstall;
+            heal.WriteInt(key, field);
+            return;
+        }
+        field = *stored;
+        if (field >= lowest && field <= highest) return;
+        const int fixed = clamp ? std::clamp(field, lowest, highest) : firstInstall;
+        Healed(key, std::to_string(field) + " is out of range", std::to_string(fixed));
+        field = fixed;
+        heal.WriteInt(key, field);
+    }
+
+    void Bool(const std::string& key, bool& field, bool firstInstall) {
+        if (IsDecided(key)) return;
+        std::optional<bool> stored = Take<bool>(key);
+        field = stored.value_or(firstInstall);
+        if (!stored) heal.WriteBool(key, field);
+    }
+
+    // A percentage 0..100; not a number takes firstInstall.
+    void Percent(const std::string& key, float& field, float firstInstall) {
+        if (IsDecided(key)) return;
+        std::optional<float> stored = Take<float>(key);
+        if (!stored) {
+            field = firstInstall;
+            heal.WriteFloat(key, field);
+            return;
+        }
+        field = *stored;
+        if (field >= 0.0f && field <= 100.0f) return;
+        const float fixed = std::isnan(field) ? firstInstall : std::clamp(field, 0.0f, 100.0f);
+        Healed(key, std::to_string(field) + " is out of range", std::to_string(fixed));
+        field = fixed;
+        heal.WriteFloat(key, field);
+    }
+
+    // A grid of another catalogue size: the cells it has fill the fresh grid (a save of a smaller
+    // catalogue). A grid wider than the catalogue, or of another number of cats, takes the fresh grid;
+    // a cell that is not 0, 1 or 2 becomes 0 (not owned).
+    void Grid(const std::string& key, IntGrid& field) {
+        if (IsDecided(key)) return;
+        const IntGrid fresh(field.Rows(), field.Columns());
+        std::optional<IntGrid> stored = Take<IntGrid>(key);
+        if (!stored) {
+            field = fresh;
+            heal.WriteIntGrid(key, field);
+            return;
+        }
+        if (stored->Rows() != fresh.Rows() || stored->Columns() > fresh.Columns()) {
+            Healed(key,
+                   "a grid of " + std::to_string(stored->Rows()) + " x " + std::to_string(stored->Columns()),
+                   "no accessory owned");
+            field = fresh;
+            heal.WriteIntGrid(key, field);
+            return;
+        }
+        IntGrid adopted = fresh;
+        int bad = 0;
+        for (int r = 0; r < stored->Rows(); ++r)
+            for (int c = 0; c < stored->Columns(); ++c) {
+                const int cell = stored->At(r, c);
+                if (cell < 0 || cell > 2) ++bad;
+                adopted.Set(r, c, cell < 0 || cell > 2 ? 0 : cell);
+            }
+        field = adopted;
+        if (bad > 0) {
+            Healed(key, std::to_string(bad) + " cells out of 0..2", "those cells not owned");
+            heal.WriteIntGrid(key, field);
+        }
+    }
+
+    // An ownership array: a shorter one fills the start of the field, a longer one takes the start values;
+    // an element that is not 0, 1 or 2 becomes 0.
+    void Array(const std::string& key, std::vector<int>& field) {
+        if (IsDecided(key)) return;
+        const std::vector<int> fresh(field.size(), 0);
+        std::optional<std::vector<int>> stored = Take<std::vector<int>>(key);
+        if (!stored) {
+            field = fresh;
+            heal.WriteIntArray(key, field);
+            return;
+        }
+        if (stored->size() > fresh.size()) {
+            Healed(key, "an array of " + std::to_string(stored->size()), "nothing owned");
+            field = fresh;
+            heal.WriteIntArray(key, field);
+            return;
+        }
+        std::vector<int> adopted = fresh;
+        int bad = 0;
+        for (std::size_t i = 0; i < stored->size(); ++i) {
+            const int value = (*stored)[i];
+            if (value < 0 || value > 2) ++bad;
+            adopted[i] = value < 0 || value > 2 ? 0 : value;
+        }
+        field = adopted;
+        if (bad > 0) {
+            Healed(key, std::to_string(bad) + " elements out of 0..2", "those not owned");
+            heal.WriteIntArray(key, field);
+        }
+    }
+
+    // A key the load does not read into a field but the game needs (the reset time): healed when missing.
+    void KeepString(const std::string& key, const std::string& firstInstall) {
+        if (!Take<std::string>(key)) heal.WriteString(key, firstInstall);
+    }
+
+private:
+    // The stored value; nothing (logged, counted) when it is missing or of another kind.
+    template <class T>
+    std::optional<T> Take(const std::string& key) {
+        try {
+            if (!file.KeyExists(key)) {
+                Healed(key, "missing", "its first-install value");
+                return std::nullopt;
+            }
+            if constexpr (std::is_same_v<T, int>) return file.ReadInt(key);
+            if constexpr (std::is_same_v<T, bool>) return file.ReadBool(key);
+            if constexpr (std::is_same_v<T, float>) return file.ReadFloat(key);
+            if constexpr (std::is_same_v<T, std::string>) return file.ReadString(key);
+            if constexpr (std::is_same_v<T, std::vector<int>>) return file.ReadIntArray(key);
+            if constexpr (std::is_same_v<T, IntGrid>) return file.ReadIntGrid(key);
+        } catch (const SaveFileError& e) {
+            Healed(key, e.what(), "its first-install value");
+        }
+        return std::nullopt;
+    }
+
+    void Healed(const std::string& key, const std::string& what, const std::string& takes) {
+        ++damaged;
+        Log::Error("The save's \"" + key + "\" was " + what + "; it takes " + takes);
+    }
+
+    SaveFile& file;
+    SaveBatch& heal;
+    std::vector<std::string> decided;
+};
+
+}  // namespace
+
+void MainController::FirstInstallValues() {
+    coinNumber = 200;
+    item1Number = item2Number = item3Number = item4Number = 5;
+    speedModeOpenCheck = minModeOpenCheck = scoreModeOpenCheck = false;
+    playNumber_n = playNumber_h = playNumber_m = playNumber_s = 0;
+    averagePlayTime_n = averagePlayTime_h = averagePlayTime_s = 0;
+    bestScoreNumber_n = bestScoreNumber_h = bestScoreNumber_m = 0;
+    bestTimeNumber_s = 3600;
+    averageScoreNumber_n = averageScoreNumber_h = averageScoreNumber_m = 0;
+    lastScoreNumber_n = lastScoreNumber_h = lastScoreNumber_m = lastTimeNumber_s = 0;
+    rankNumber_n = rankNumber_h = rankNumber_m = rankNumber_s = 100.0f;
+    catAcc1Data = IntGrid(catAcc1Data.Rows(), catAcc1Data.Columns());
+    catAcc2Data = IntGrid(catAcc2Data.Rows(), catAcc2Data.Columns());
+    catAcc3Data = IntGrid(catAcc3Data.Rows(), catAcc3Data.Columns());
+    catAcc4Data = IntGrid(catAcc4Data.Rows(), catAcc4Data.Columns());
+    backgroundPickNumber = 0;
+    std::fill(backgroundColorData.begin(), backgroundColorData.end(), 0);
+    std::fill(backgroundData.begin(), backgroundData.end(), 0);
+    maxBallNumber = 4;
+    adCoinNumber = 5;
+    vibrationStatus = 1;
+    guideLineActiveCheck = true;
+    ratingNumber = 0;
+    tutorialCheck = false;
+}
+
+bool MainController::WriteFirstInstall() {
+    FirstInstallValues();
+    // The whole first save as one unit: a launch killed or refused part way leaves no file, and the next
+    // launch is a first install again.
+    SaveBatch first;
+    first.WriteInt("CoinNumber", coinNumber)
+        .WriteInt("Item1Number", item1Number)
+        .WriteInt("Item2Number", item2Number)
+        .WriteInt("Item3Number", item3Number)
+        .WriteInt("Item4Number", item4Number)
+        .WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
+        .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
+        .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
+        .WriteInt("PlayNumber_N", playNumber_n)
+        .WriteInt("PlayNumber_H", playNumber_h)
+        .WriteInt("PlayNumber_M", playNumber_m)
+        .WriteInt("PlayNumber_S", playNumber_s)
+        .WriteInt("AveragePlayTime_N", averagePlayTime_n)
+        .WriteInt("AveragePlayTime_H", averagePlayTime_h)
+        .WriteInt("AveragePlayTime_S", averagePlayTime_s)
+        .WriteInt("TopScore_N", bestScoreNumber_n)
+        .WriteInt("TopScore_H", bestScoreNumber_h)
+        .WriteInt("TopScore_M", bestScoreNumber_m)
+        .WriteInt("TopScore_S", bestTimeNumber_s)
+        .WriteInt("AverageScore_N", averageScoreNumber_n)
+        .WriteInt("AverageScore_H", averageScoreNumber_h)
+        .WriteInt("AverageScore_M", averageScoreNumber_m)
+        .WriteInt("LastScore_N", lastScoreNumber_n)
+        .WriteInt("LastScore_H", lastScoreNumber_h)
+        .WriteInt("LastScore_M", lastScoreNumber_m)
+        .WriteInt("LastScore_S", lastTimeNumber_s)
+        .WriteFloat("RankNumber_N", rankNumber_n)
+        .WriteFloat("RankNumber_H", rankNumber_h)
+        .WriteFloat("RankNumber_M", rankNumber_m)
+        .WriteFloat("RankNumber_S", rankNumber_s)
+        .WriteIntGrid("CatAcc1Data", catAcc1Data)
+        .WriteIntGrid("CatAcc2Data", catAcc2Data)
+        .WriteIntGrid("CatAcc3Data", catAcc3Data)
+        .WriteIntGrid("CatAcc4Data", catAcc4Data)
+        .WriteInt("BackgroundPickNumber", backgroundPickNumber)
+        .WriteIntArray("BackgroundColorData", backgroundColorData)
+        .WriteIntArray("BackgroundData", backgroundData)
+        .WriteInt("MaxBallNumber", maxBallNumber)
+        .WriteInt("ADCoinNumber", adCoinNumber)
+        .WriteString("ResetTime", DeviceClock::NowText())
+        .WriteInt("VibrationSetting", vibrationStatus)
+        .WriteBool("GuidelineSetting", guideLineActiveCheck)
+        .WriteInt("RatingCheck", ratingNumber)
+        .WriteBool("TutorialCheck", tutorialCheck);
+    return SaveKeys(first);
+}
+
 void MainController::LoadSaveData() {
     SaveDataStore& store = SaveDataStore::Of(GetEngine());
     store.SetStorageFullHandler([this] { ShowDiskFullPanel(); });
+    store.SetWriteFailedHandler([this] { ShowSaveFailedPanel(); });
+    store.SetLoadedClean(false);
 
+    SaveFile& file = Save();
     if (firstInstallCheck) {
-        coinNumber = 200;
-        item1Number = item2Number = item3Number = item4Number = 5;
-        rankNumber_n = rankNumber_h = rankNumber_m = rankNumber_s = 100.0f;
-        // The whole first save, in its order; a full storage stops it at the first refusal.
-        const std::function<bool()> writes[] = {
-            [&] { return SaveInt("CoinNumber", coinNumber); },
-            [&] { return SaveInt("Item1Number", item1Number); },
-            [&] { return SaveInt("Item2Number", item2Number); },
-            [&] { return SaveInt("Item3Number", item3Number); },
-            [&] { return SaveInt("Item4Number", item4Number); },
-            [&] { return SaveBool("PlayOpenCheck_H", speedModeOpenCheck); },
-            [&] { return SaveBool("PlayOpenCheck_M", minModeOpenCheck); },
-            [&] { return SaveBool("PlayOpenCheck_S", scoreModeOpenCheck); },
-            [&] { return SaveInt("PlayNumber_N", playNumber_n); },
-            [&] { return SaveInt("PlayNumber_H", playNumber_h); },
-            [&] { return SaveInt("PlayNumber_M", playNumber_m); },
-            [&] { return SaveInt("PlayNumber_S", playNumber_s); },
-            [&] { return SaveInt("AveragePlayTime_N", averagePlayTime_n); },
-            [&] { return SaveInt("AveragePlayTime_H", averagePlayTime_h); },
-            [&] { return SaveInt("AveragePlayTime_S", averagePlayTime_s); },
-            [&] { return SaveInt("TopScore_N", bestScoreNumber_n); },
-            [&] { return SaveInt("TopScore_H", bestScoreNumber_h); },
-            [&] { return SaveInt("TopScore_M", bestScoreNumber_m); },
-            [&] { return SaveInt("TopScore_S", bestTimeNumber_s); },
-            [&] { return SaveInt("AverageScore_N", averageScoreNumber_n); },
-            [&] { return SaveInt("AverageScore_H", averageScoreNumber_h); },
-            [&] { return SaveInt("AverageScore_M", averageScoreNumber_m); },
-            [&] { return SaveInt("LastScore_N", lastScoreNumber_n); },
-            [&] { return SaveInt("LastScore_H", lastScoreNumber_h); },
-            [&] { return SaveInt("LastScore_M", lastScoreNumber_m); },
-            [&] { return SaveInt("LastScore_S", lastTimeNumber_s); },
-            [&] { return SaveFloat("RankNumber_N", rankNumber_n); },
-            [&] { return SaveFloat("RankNumber_H", rankNumber_h); },
-            [&] { return SaveFloat("RankNumber_M", rankNumber_m); },
-            [&] { return SaveFloat("RankNumber_S", rankNumber_s); },
-            [&] { return SaveIntGrid("CatAcc1Data", catAcc1Data); },
-            [&] { return SaveIntGrid("CatAcc2Data", catAcc2Data); },
-            [&] { return SaveIntGrid("CatAcc3Data", catAcc3Data); },
-            [&] { return SaveIntGrid("CatAcc4Data", catAcc4Data); },
-            [&] { return SaveInt("BackgroundPickNumber", backgroundPickNumber); },
-            [&] { return SaveIntArray("BackgroundColorData", backgroundColorData); },
-            [&] { return SaveIntArray("BackgroundData", backgroundData); },
-            [&] { return SaveInt("MaxBallNumber", maxBallNumber); },
-            [&] { return SaveInt("ADCoinNumber", adCoinNumber); },
-            [&] { return SaveString("ResetTime", DeviceClock::NowText()); },
-            [&] { return SaveInt("VibrationSetting", vibrationStatus); },
-            [&] { return SaveBool("GuidelineSetting", guideLineActiveCheck); },
-            [&] { return SaveInt("RatingCheck", ratingNumber); },
-            [&] { return SaveBool("TutorialCheck", tutorialCheck); },
-        };
+        // A save that vanished while its backup stayed comes back from the backup.
+        bool restored = false;
         try {
-            for (const auto& write : writes)
-                if (!write()) break;
+            restored = file.BackupExists() && file.RestoreBackup();
         } catch (const SaveFileError& e) {
-            Log::Error(std::string("The first save failed: ") + e.what());
+            Log::Error(std::string("The backup could not be restored: ") + e.what());
         }
+        if (!restored) {
+            store.SetLoadedClean(WriteFirstInstall());
+            return;
+        }
+        Log::Info("There is no save but a backup; the backup takes its place");
+        firstInstallCheck = false;
+    }
+
+    try {
+        if (!file.FileReadable()) {
+            // Nothing of it can be read: it is kept aside for a look, and the backup stands in.
+            Log::Error("The save cannot be read (" + file.Damage() + ")");
+            file.SetAsideDamaged();
+            if (file.RestoreBackup()) {
+                Log::Info("The save's backup takes its place");
+            } else {
+                Log::Error("There is no sound backup; the game starts afresh");
+                store.SetLoadedClean(WriteFirstInstall());
+                return;
+            }
+        }
+    } catch (const SaveFileError& e) {
+        // Storage refused the move or the copy: play on the first-install values in memory.
+        Log::Error(std::string("The damaged save could not be replaced: ") + e.what());
+        FirstInstallValues();
+        ShowSaveFailedPanel();
         return;
     }
-
-    // A damaged or incomplete save is replaced by its backup once; the backup is used up by restoring.
-    for (bool retried = false;; retried = true) {
-        try {
-            LoadSteps();
-            return;
-        } catch (const std::exception& e) {
-            if (!retried && Save().RestoreBackup()) {
-                Log::Info(std::string("The save could not be read (") + e.what() + "); loading its backup");
-                continue;
-            }
-            Log::Error(std::string("The save could not be read: ") + e.what());
-            return;
-        }
-    }
+    store.SetLoadedClean(LoadSteps());
 }
 
-void MainController::LoadSteps() {
+bool MainController::LoadSteps() {
     SaveFile& file = Save();
-    SaveDataStore& store = SaveDataStore::Of(GetEngine());
-    // A migration write that finds the storage full shows the notice and fails the load like any other.
-    auto migrate = [&](auto write) {
-        try {
-            write();
-        } catch (const StorageFullError&) {
-            store.ReportStorageFull();
-            throw;
-        }
-    };
+    SaveBatch heal;
+    SaveLoad load(file, heal);
+    for (const std::string& rejected : file.RejectedEntries())
+        Log::Error("The save's entry " + rejected + " is left out");
 
     // Saves from before the background colours.
-    if (!file.KeyExists("BackgroundPickNumber") && file.KeyExists("BackgroundData")) {
-        migrate([&] { file.WriteInt("BackgroundPickNumber", backgroundPickNumber); });
-        migrate([&] { file.WriteIntArray("BackgroundColorData", backgroundColorData); });
+    if (load.Missing("BackgroundPickNumber") && !load.Missing("BackgroundData")) {
+        backgroundPickNumber = 0;
         backgroundData[0] = 0;
-        migrate([&] { file.WriteIntArray("BackgroundData", backgroundData); });
+        heal.WriteInt("BackgroundPickNumber", backgroundPickNumber)
+            .WriteIntArray("BackgroundColorData", backgroundColorData)
+            .WriteIntArray("BackgroundData", backgroundData);
+        for (const char* key : {"BackgroundPickNumber", "BackgroundColorData", "BackgroundData"})
+            load.Decided(key);
     }
     // Saves from before the min and score modes.
-    if (!file.KeyExists("PlayOpenCheck_H")) {
-        migrate([&] { file.WriteBool("PlayOpenCheck_H", speedModeOpenCheck); });
-        migrate([&] { file.WriteBool("PlayOpenCheck_M", minModeOpenCheck); });
-        migrate([&] { file.WriteBool("PlayOpenCheck_S", scoreModeOpenCheck); });
-        migrate([&] { file.WriteInt("PlayNumber_M", playNumber_m); });
-        migrate([&] { file.WriteInt("PlayNumber_S", playNumber_s); });
-        migrate([&] { file.WriteInt("AveragePlayTime_S", averagePlayTime_s); });
-        migrate([&] { file.WriteInt("TopScore_M", bestScoreNumber_m); });
-        migrate([&] { file.WriteInt("TopScore_S", bestTimeNumber_s); });
-        migrate([&] { file.WriteInt("AverageScore_M", averageScoreNumber_m); });
-        migrate([&] { file.WriteInt("LastScore_M", lastScoreNumber_m); });
-        migrate([&] { file.WriteInt("LastScore_S", lastTimeNumber_s); });
-        rankNumber_m = 100.0f;
-        migrate([&] { file.WriteFloat("RankNumber_M", 100.0f); });
-        rankNumber_s = 100.0f;
-        migrate([&] { file.WriteFloat("RankNumber_S", 100.0f); });
+    if (load.Missing("PlayOpenCheck_H")) {
+        rankNumber_m = rankNumber_s = 100.0f;
+        heal.WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
+            .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
+            .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
+            .WriteInt("PlayNumber_M", playNumber_m)
+            .WriteInt("PlayNumber_S", playNumber_s)
+            .WriteInt("AveragePlayTime_S", averagePlayTime_s)
+            .WriteInt("TopScore_M", bestScoreNumber_m)
+            .WriteInt("TopScore_S", bestTimeNumber_s)
+            .WriteInt("AverageScore_M", averageScoreNumber_m)
+            .WriteInt("LastScore_M", lastScoreNumber_m)
+            .WriteInt("LastScore_S", lastTimeNumber_s)
+            .WriteFloat("RankNumber_M", rankNumber_m)
+            .WriteFloat("RankNumber_S", rankNumber_s);
+        for (const char* key :
+             {"PlayOpenCheck_H", "PlayOpenCheck_M", "PlayOpenCheck_S", "PlayNumber_M", "PlayNumber_S",
+              "AveragePlayTime_S", "TopScore_M", "TopScore_S", "AverageScore_M", "LastScore_M", "LastScore_S",
+              "RankNumber_M", "RankNumber_S"})
+            load.Decided(key);
     }
 
-    coinNumber = file.ReadInt("CoinNumber");
-    item1Number = file.ReadInt("Item1Number");
-    item2Number = file.ReadInt("Item2Number");
-    item3Number = file.ReadInt("Item3Number");
-    item4Number = file.ReadInt("Item4Number");
-    speedModeOpenCheck = file.ReadBool("PlayOpenCheck_H");
-    minModeOpenCheck = file.ReadBool("PlayOpenCheck_M");
-    scoreModeOpenCheck = file.ReadBool("PlayOpenCheck_S");
-    playNumber_n = file.ReadInt("PlayNumber_N");
-    playNumber_h = file.ReadInt("PlayNumber_H");
-    playNumber_m = file.ReadInt("PlayNumber_M");
-    playNumber_s = file.ReadInt("PlayNumber_S");
-    averagePlayTime_n = file.ReadInt("AveragePlayTime_N");
-    averagePlayTime_h = file.ReadInt("AveragePlayTime_H");
-    averagePlayTime_s = file.ReadInt("AveragePlayTime_S");
-    bestScoreNumber_n = file.ReadInt("TopScore_N");
-    bestScoreNumber_h = file.ReadInt("TopScore_H");
-    bestScoreNumber_m = file.ReadInt("TopScore_M");
-    bestTimeNumber_s = file.ReadInt("TopScore_S");
-    averageScoreNumber_n = file.ReadInt("AverageScore_N");
-    averageScoreNumber_h = file.ReadInt("AverageScore_H");
-    averageScoreNumber_m = file.ReadInt("AverageScore_M");
-    lastScoreNumber_n = file.ReadInt("LastScore_N");
-    lastScoreNumber_h = file.ReadInt("LastScore_H");
-    lastScoreNumber_m = file.ReadInt("LastScore_M");
-    lastTimeNumber_s = file.ReadInt("LastScore_S");
-    rankNumber_n = file.ReadFloat("RankNumber_N");
-    rankNumber_h = file.ReadFloat("RankNumber_H");
-    rankNumber_m = file.ReadFloat("RankNumber_M");
-    rankNumber_s = file.ReadFloat("RankNumber_S");
+    load.Int("CoinNumber", coinNumber, 200);
+    load.Int("Item1Number", item1Number, 5);
+    load.Int("Item2Number", item2Number, 5);
+    load.Int("Item3Number", item3Number, 5);
+    load.Int("Item4Number", item4Number, 5);
+    load.Bool("PlayOpenCheck_H", speedModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_M", minModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_S", scoreModeOpenCheck, false);
+    load.Int("PlayNumber_N", playNumber_n, 0);
+    load.Int("PlayNumber_H", playNumber_h, 0);
+    load.Int("PlayNumber_M", playNumber_m, 0);
+    load.Int("PlayNumber_S", playNumber_s, 0);
+    load.Int("AveragePlayTime_N", averagePlayTime_n, 0);
+    load.Int("AveragePlayTime_H", averagePlayTime_h, 0);
+    load.Int("AveragePlayTime_S", averagePlayTime_s, 0);
+    load.Int("TopScore_N", bestScoreNumber_n, 0);
+    load.Int("TopScore_H", bestScoreNumber_h, 0);
+    load.Int("TopScore_M", bestScoreNumber_m, 0);
+    // The best time of score mode: lower is better, and no game lasts past the hour it starts at.
+    load.Int("TopScore_S", bestTimeNumber_s, 3600, 0, 3600, false);
+    load.Int("AverageScore_N", averageScoreNumber_n, 0);
+    load.Int("AverageScore_H", averageScoreNumber_h, 0);
+    load.Int("AverageScore_M", averageScoreNumber_m, 0);
+    load.Int("LastScore_N", lastScoreNumber_n, 0);
+    load.Int("LastScore_H", lastScoreNumber_h, 0);
+    load.Int("LastScore_M", lastScoreNumber_m, 0);
+    load.Int("LastScore_S", lastTimeNumber_s, 0);
+    load.Percent("RankNumber_N", rankNumber_n, 100.0f);
+    load.Percent("RankNumber_H", rankNumber_h, 100.0f);
+    load.Percent("RankNumber_M", rankNumber_m, 100.0f);
+    load.Percent("RankNumber_S", rankNumber_s, 100.0f);
 
-    AdoptGrid(catAcc1Data, file.ReadIntGrid("CatAcc1Data"));
-    AdoptGrid(catAcc2Data, file.ReadIntGrid("CatAcc2Data"));
-    AdoptGrid(catAcc3Data, file.ReadIntGrid("CatAcc3Data"));
-    AdoptGrid(catAcc4Data, file.ReadIntGrid("CatAcc4Data"));
-    backgroundPickNumber = file.ReadInt("BackgroundPickNumber");
-    AdoptArray(backgroundColorData, file.ReadIntArray("BackgroundColorData"));
-    AdoptArray(backgroundData, file.ReadIntArray("BackgroundData"));
-    maxBallNumber = file.ReadInt("MaxBallNumber");
-    adCoinNumber = file.ReadInt("ADCoinNumber");
+    load.Grid("CatAcc1Data", catAcc1Data);
+    load.Grid("CatAcc2Data", catAcc2Data);
+    load.Grid("CatAcc3Data", catAcc3Data);
+    load.Grid("CatAcc4Data", catAcc4Data);
+    load.Array("BackgroundColorData", backgroundColorData);
+    load.Array("BackgroundData", backgroundData);
+    // The background code: 0 none, 100 + i colour i, 200 + i picture i; a code of no background leaves the
+    // play screen as it is when painted, so any int is taken.
+    load.Int("BackgroundPickNumber", backgroundPickNumber, 0, INT_MIN, INT_MAX);
+    load.Int("MaxBallNumber", maxBallNumber, 4, 0, catBallNumber - 1);
+    load.Int("ADCoinNumber", adCoinNumber, 5, 0, 5);
+    load.KeepString("ResetTime", DeviceClock::NowText());
 
-    vibrationStatus = file.ReadIntOr("VibrationSetting", 1) == 1 ? 1 : 0;
+    // The two settings read with a fallback: missing is no damage, a value that is no setting is.
+    if (!load.Missing("VibrationSetting"))
+        load.Int("VibrationSetting", vibrationStatus, 1, 0, 1, false);
+    else
+        vibrationStatus = 1;
     ApplyVibrationStatus();
-
-    guideLineActiveCheck = file.ReadBoolOr("GuidelineSetting", true);
+    if (!load.Missing("GuidelineSetting"))
+        load.Bool("GuidelineSetting", guideLineActiveCheck, true);
+    else
+        guideLineActiveCheck = true;
     ShowObject(guidelineButtonXImage, !guideLineActiveCheck);
     ShowObject(PguidelineButtonXImage, !guideLineActiveCheck);
     if (GameObject* line = guideLine.Get()) {
@@ -237,8 +465,16 @@ void MainController::LoadSteps() {
         line->SetActive(guideLineActiveCheck);
     }
 
-    ratingNumber = file.ReadInt("RatingCheck");
-    tutorialCheck = file.ReadBool("TutorialCheck");
+    load.Int("RatingCheck", ratingNumber, 0);
+    load.Bool("TutorialCheck", tutorialCheck, false);
+
+    const bool clean = load.damaged == 0 && file.RejectedEntries().empty();
+    if (!heal.Empty()) {
+        Log::Info("The save is written back with " + std::to_string(heal.Size()) +
+                  " keys healed or migrated");
+        SaveKeys(heal);
+    }
+    return clean;
 }
 
 }  // namespace purrfall

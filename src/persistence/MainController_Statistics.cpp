@@ -1,19 +1,32 @@
 // The statistics step of the end-of-game tally: the mode's plays, last result and running averages, then
-// the record check. Averages divide in 32-bit float and truncate toward zero; a result equal to the best
-// is no record.
+// the record check, stored as one unit. Averages divide in 32-bit float and truncate toward zero; a result
+// equal to the best is no record.
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "persistence/AnalyticsController.h"
+#include "storage/SaveBatch.h"
 #include "ui/Label.h"
 
 namespace purrfall {
 
 namespace {
 // The running average after one more value: trunc((value + n × average) ÷ (n + 1)).
+// The product is taken in 64 bits and the result held to the int range, so no stored figure overflows.
 int RunningAverage(float value, int plays, int average) {
-    return int(std::trunc((value + float(plays * average)) / float(plays + 1)));
+    const float mean =
+        std::trunc((value + float(std::int64_t(plays) * average)) / float(std::int64_t(plays) + 1));
+    if (!(mean > float(INT_MIN))) return std::isnan(mean) ? 0 : INT_MIN;
+    return mean < float(INT_MAX) ? int(mean) : INT_MAX;
+}
+
+// One more play, held at the int range.
+int& CountPlay(int& plays) {
+    if (plays < INT_MAX) ++plays;
+    return plays;
 }
 }  // namespace
 
@@ -34,6 +47,8 @@ void MainController::SendGameEndAnalytics() {
 
 void MainController::UpdateStatistics() {
     const bool failed = gameoverCause == 3;
+    // The mode's figures and its record are one unit in the save: written together or not at all.
+    SaveBatch group;
     switch (gameModeNumber) {
         case 1:
         case 2: {
@@ -47,26 +62,30 @@ void MainController::UpdateStatistics() {
             averageTime = RunningAverage(playTime, plays, averageTime);
             last = scoreNumber;
             averageScore = RunningAverage(float(scoreNumber), plays, averageScore);
-            plays += 1;
-            SaveInt("PlayNumber" + suffix, plays) && SaveInt("AveragePlayTime" + suffix, averageTime) &&
-                SaveInt("AverageScore" + suffix, averageScore) && SaveInt("LastScore" + suffix, last);
+            CountPlay(plays);
+            group.WriteInt("PlayNumber" + suffix, plays)
+                .WriteInt("AveragePlayTime" + suffix, averageTime)
+                .WriteInt("AverageScore" + suffix, averageScore)
+                .WriteInt("LastScore" + suffix, last);
             break;
         }
         case 3:
             if (failed) break;
             lastScoreNumber_m = scoreNumber;
             averageScoreNumber_m = RunningAverage(float(scoreNumber), playNumber_m, averageScoreNumber_m);
-            playNumber_m += 1;
-            SaveInt("PlayNumber_M", playNumber_m) && SaveInt("AverageScore_M", averageScoreNumber_m) &&
-                SaveInt("LastScore_M", lastScoreNumber_m);
+            CountPlay(playNumber_m);
+            group.WriteInt("PlayNumber_M", playNumber_m)
+                .WriteInt("AverageScore_M", averageScoreNumber_m)
+                .WriteInt("LastScore_M", lastScoreNumber_m);
             break;
         case 4:
             if (failed) break;
             averagePlayTime_s = RunningAverage(playTime, playNumber_s, averagePlayTime_s);
-            playNumber_s += 1;
+            CountPlay(playNumber_s);
             lastTimeNumber_s = int(std::trunc(playTime));
-            SaveInt("PlayNumber_S", playNumber_s) && SaveInt("AveragePlayTime_S", averagePlayTime_s) &&
-                SaveInt("LastScore_S", lastTimeNumber_s);
+            group.WriteInt("PlayNumber_S", playNumber_s)
+                .WriteInt("AveragePlayTime_S", averagePlayTime_s)
+                .WriteInt("LastScore_S", lastTimeNumber_s);
             break;
         default:
             return;
@@ -89,7 +108,7 @@ void MainController::UpdateStatistics() {
             if (scoreNumber > bestScoreNumber_n) {
                 bestScoreNumber_n = scoreNumber;
                 newRecordCheck = true;
-                SaveInt("TopScore_N", bestScoreNumber_n);
+                group.WriteInt("TopScore_N", bestScoreNumber_n);
                 writeBest(normalTopScoreText1_Text, normalTopScoreText2_Text,
                           "TOP " + std::to_string(bestScoreNumber_n));
                 ratingRequestCheck = true;
@@ -99,7 +118,7 @@ void MainController::UpdateStatistics() {
             if (scoreNumber > bestScoreNumber_h) {
                 bestScoreNumber_h = scoreNumber;
                 newRecordCheck = true;
-                SaveInt("TopScore_H", bestScoreNumber_h);
+                group.WriteInt("TopScore_H", bestScoreNumber_h);
                 writeBest(speedTopScoreText1_Text, speedTopScoreText2_Text,
                           "TOP " + std::to_string(bestScoreNumber_h));
             }
@@ -108,7 +127,7 @@ void MainController::UpdateStatistics() {
             if (!failed && scoreNumber > bestScoreNumber_m) {
                 bestScoreNumber_m = scoreNumber;
                 newRecordCheck = true;
-                SaveInt("TopScore_M", bestScoreNumber_m);
+                group.WriteInt("TopScore_M", bestScoreNumber_m);
                 writeBest(minTopScoreText1_Text, minTopScoreText2_Text,
                           "TOP " + std::to_string(bestScoreNumber_m));
             }
@@ -118,13 +137,14 @@ void MainController::UpdateStatistics() {
             if (!failed && time < bestTimeNumber_s) {
                 bestTimeNumber_s = time;
                 newRecordCheck = true;
-                SaveInt("TopScore_S", bestTimeNumber_s);
+                group.WriteInt("TopScore_S", bestTimeNumber_s);
                 writeBest(scoreTopScoreText1_Text, scoreTopScoreText2_Text,
                           "TOP " + MinutesSeconds(bestTimeNumber_s));
             }
             break;
         }
     }
+    if (!group.Empty()) SaveKeys(group);
 }
 
 }  // namespace purrfall

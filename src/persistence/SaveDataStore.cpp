@@ -32,6 +32,17 @@ void SaveDataStore::ReportStorageFull() {
     if (storageFull) storageFull();
 }
 
+void SaveDataStore::SetWriteFailedHandler(std::function<void()> handler) {
+    writeFailed = std::move(handler);
+}
+
+void SaveDataStore::ReportWriteFailed() {
+    if (writeFailed)
+        writeFailed();
+    else
+        ReportStorageFull();
+}
+
 template <class F>
 bool SaveDataStore::Guard(const std::string& key, F&& write) {
     try {
@@ -40,6 +51,10 @@ bool SaveDataStore::Guard(const std::string& key, F&& write) {
     } catch (const StorageFullError& e) {
         Log::Error("Storage full while saving " + key + ": " + e.what());
         ReportStorageFull();
+        return false;
+    } catch (const SaveFileError& e) {
+        Log::Error("Saving " + key + " failed: " + e.what());
+        ReportWriteFailed();
         return false;
     }
 }
@@ -96,6 +111,10 @@ bool SaveDataStore::ReadBool(const std::string& key, bool fallback) const {
 
 bool SaveDataStore::Backup() {
     try {
+        if (!loadedClean) {
+            Log::Info("No backup made: the save did not load cleanly in this run");
+            return false;
+        }
         if (file && file->MakeBackup()) return true;
     } catch (const SaveFileError& e) {
         Log::Error(std::string("Backing up the save file failed: ") + e.what());

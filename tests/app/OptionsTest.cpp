@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/Options.h"
 
@@ -38,6 +41,9 @@ TEST(CommandLine, BadOptionsNameTheirFault) {
         {{"--headless", "--clock", "tomorrow"}, "--clock needs"},
         {{"--frames", "10"}, "need --headless"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--lang", "xx"}, "--lang needs one of en, ko, ja, zh-tw, zh-sc, es, pt, not 'xx'"},
+        {{"--lang", "JA"}, "--lang needs one of"},
+        {{"--lang"}, "--lang needs a value"},
         {{"--services", "ftp://x"}, "--services needs an http:// or https:// address"},
     };
     for (const auto& c : cases) {
@@ -54,9 +60,37 @@ int RunGame(const std::string& args) {
 TEST(CommandLine, TheGameExitsWithTheRightStatus) {
     EXPECT_EQ(RunGame("--bogus"), 2);
     EXPECT_EQ(RunGame("--seed x"), 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --lang xx"), 2);
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--version"), 0);
     EXPECT_EQ(RunGame("--headless --frames 600"), 0);
+}
+
+// The windowed game where no window can be seen: one line naming the cause and --headless, status 1 (and
+// not a game playing on unseen). SDL_VIDEODRIVER is cleared, as a player's shell has it.
+TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndExits1) {
+    const struct {
+        const char* display;
+        const char* cause;
+    } cases[] = {
+        {"-u DISPLAY", "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"DISPLAY=:97", "the display :97 cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        const std::string err = ::testing::TempDir() + "purrfall-nodisplay.txt";
+        const std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + c.display +
+                                    " timeout 20 " + PURRFALL_BINARY + " --data-dir " + ::testing::TempDir() +
+                                    "purrfall-nodisplay >/dev/null 2>" + err;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.display;
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("purrfall: cannot open a window: ") + c.cause +
+                            "; use --headless to run the game without a window"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(BallGame, ACatJostledByFourNewContactsAtOnceFallsSoftlyForASecond) {
 TEST_F(BallGame, APressThatStartsOnTheInterfaceNeverDrops) {
     // Down on the coin counter, dragged deep into the box, lifted there.
     EXPECT_RAN(
-        Play("wait 0.5\npress 60 60\nframes 2\nmove 100 480\nframes 40\nrelease\nwait 2\n"
+        Play("wait 0.5\npress 60 40\nframes 2\nmove 100 480\nframes 40\nrelease\nwait 2\n"
              "expect balls.length == 1\nexpect balls.0.kinematic == true\nexpect balls.0.x < -150\n"));
 }
 

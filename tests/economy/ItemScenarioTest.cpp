@@ -202,7 +202,7 @@ expect objects.ceiling.active == true
 expect objects.Ball_4_2.scale == 85
 frames 3
 expect balls.1.y > -550
-expect balls.3.y == 800
+expect balls.3.y == 670
 waituntil items.running == 0 timeout 5
 expect timeScale == 1.25
 expect objects.startLine.active == true
@@ -228,7 +228,7 @@ expect controller.nowBallNumber == 2
 print controller.nextBallNumber
 print controller.currentBall
 expect balls.1.level == 3
-expect balls.1.y == 800
+expect balls.1.y == 670
 expect items.item4.grey == true
 expect controller.item4Number == 4
 expect analytics.events contains {"name": "ItemUseCount", "value": 4}

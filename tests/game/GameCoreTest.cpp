@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,12 @@ protected:
         return run;
     }
     std::filesystem::path SavePath() const { return std::filesystem::path(DataDir()) / "SaveFile.es3"; }
+    static std::string Slurp(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     std::filesystem::path BackupPath() const { return std::filesystem::path(DataDir()) / "SaveFile.es3.bac"; }
 
     // Edits the save file's text behind the game's back: the keys of edit replace or (null) remove.
@@ -139,39 +146,84 @@ print controller.catAcc1Data.0
     EXPECT_NE(run.out.find("[0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]"), std::string::npos) << run.out;
 }
 
-TEST_F(GameCore, AnIncompleteSaveFallsBackToItsBackupOnce) {
-    Play("frames 1\n");  // the quit at the end leaves a backup of this good save
-    ASSERT_TRUE(std::filesystem::exists(BackupPath()));
-    EditSave({{"RatingCheck", nullptr}, {"CoinNumber", {{"type", "int"}, {"value", 999}}}});
-    Play(
-        "frames 1\nexpect controller.coinNumber == 200\nexpect savefile.RatingCheck == 0\nexpect "
-        "controller.ratingNumber == 0\n");
-}
-
-TEST_F(GameCore, WithoutABackupAnIncompleteSaveLoadsUpToTheFaultAndPlayGoesOn) {
+// A damaged key costs that key alone: it takes its first-install value (a count its nearest valid value),
+// the load goes on past it, and the healed save is written back once.
+TEST_F(GameCore, AnIncompleteOrOutOfRangeSaveHealsKeyByKey) {
     Play("frames 1\n");
-    std::filesystem::remove(BackupPath());
+    nlohmann::json shortGrid = nlohmann::json::array();
+    for (int r = 0; r < 5; ++r) shortGrid.push_back(nlohmann::json::array({1, 2}));
     EditSave({{"RatingCheck", nullptr},
-              {"CoinNumber", {{"type", "int"}, {"value", 999}}},
+              {"CoinNumber", {{"type", "int"}, {"value", -2147483647}}},
+              {"Item2Number", {{"type", "int"}, {"value", -3}}},
+              {"Item3Number", {{"type", "money"}, {"value", 9}}},
+              {"MaxBallNumber", {{"type", "int"}, {"value", 99}}},
+              {"ADCoinNumber", {{"type", "int"}, {"value", -5}}},
+              {"TopScore_N", {{"type", "int"}, {"value", 461}}},
+              {"RankNumber_H", {{"type", "float"}, {"value", "NaN"}}},
+              {"CatAcc1Data", {{"type", "intGrid"}, {"value", shortGrid}}},
               {"GuidelineSetting", {{"type", "bool"}, {"value", false}}},
               {"TutorialCheck", {{"type", "bool"}, {"value", true}}}});
-    Play(R"(frames 2
-expect controller.coinNumber == 999
+    const ScriptRun run = Play(R"(frames 2
+expect controller.coinNumber == 0
+expect controller.item2Number == 0
+expect controller.item3Number == 5
+expect controller.maxBallNumber == 10
+expect controller.adCoinNumber == 0
+expect controller.bestScoreNumber_n == 461
+expect controller.rankNumber_h == 100
+expect controller.catAcc1Data.0.0 == 0
 expect controller.guideLineActiveCheck == false
-expect controller.tutorialCheck == false
+expect controller.tutorialCheck == true
 expect controller.ratingNumber == 0
+expect savefile.RatingCheck == 0
+expect savefile.CoinNumber == 0
+expect savefile.Item3Number == 5
+expect savefile.TopScore_N == 461
 wait 6
 expect objects.startButtonPanel.active == true
 )");
+    EXPECT_NE(run.err.find("\"RatingCheck\" was missing"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"MaxBallNumber\" was 99 is out of range"), std::string::npos) << run.err;
 }
 
-TEST_F(GameCore, AGarbageSaveWithoutBackupLeavesTheStartValuesAndTheGameRuns) {
+// The healed save was not a clean load, so it never becomes the backup; the next, clean launch backs up.
+TEST_F(GameCore, OnlyACleanLoadIsBackedUp) {
+    // The quit at the end backs up this good save.
+    Play("frames 1\nsavefile set TopScore_N int 123\nrestart\nframes 1\n");
+    auto backedUpBest = [&] { return nlohmann::json::parse(Slurp(BackupPath()))["TopScore_N"]["value"]; };
+    ASSERT_EQ(backedUpBest(), 123);
+    EditSave({{"TopScore_N", nullptr}});
+    Play("frames 1\nexpect savefile.TopScore_N == 0\napp background\nframes 1\n");
+    EXPECT_EQ(backedUpBest(), 123) << "the healed save is not backed up";
+    Play("frames 1\napp background\nframes 1\n");
+    EXPECT_EQ(backedUpBest(), 0) << "once it loads cleanly, it is";
+}
+
+// A file that cannot be read at all is kept aside and its backup stands in (and stays the backup).
+TEST_F(GameCore, AnUnreadableSaveGivesWayToItsBackup) {
+    Play("frames 1\nsavefile set TopScore_N int 492\nrestart\nframes 1\n");
+    ASSERT_TRUE(std::filesystem::exists(BackupPath()));
+    std::ofstream(SavePath()) << "this is not a save file";
+    Play("frames 2\nexpect controller.bestScoreNumber_n == 492\nexpect savefile.TopScore_N == 492\n");
+    EXPECT_TRUE(std::filesystem::exists(BackupPath()));
+    EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
+    // A save gone altogether comes back from the backup too, instead of a first install.
+    std::filesystem::remove(SavePath());
+    Play(
+        "frames 2\nexpect controller.bestScoreNumber_n == 492\nexpect controller.firstInstallCheck == "
+        "false\n");
+}
+
+TEST_F(GameCore, AnUnreadableSaveWithoutABackupStartsAsAFirstInstall) {
     Play("frames 1\n");
     std::filesystem::remove(BackupPath());
     std::ofstream(SavePath()) << "this is not a save file";
     Play(
-        "frames 2\nexpect controller.coinNumber == 0\nexpect controller.bestTimeNumber_s == 3600\nwait 6\n"
-        "expect objects.startButtonPanel.active == true\n");
+        "frames 2\nexpect controller.coinNumber == 200\nexpect controller.item4Number == 5\n"
+        "expect savefile.CoinNumber == 200\nexpect savefile.RankNumber_N == 100\n"
+        "expect controller.bestTimeNumber_s == 3600\nwait 6\nexpect objects.startButtonPanel.active == "
+        "true\n");
+    EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
 }
 
 // Storage that refuses every write as full, as a device out of space does.
@@ -301,8 +353,9 @@ protected:
 };
 
 TEST_F(Clocks, MinModeEndsOnTheFirstFrameBelowZero) {
-    // 17 ms a frame: after 59 frames the clock is at -3 ms, and the 60th frame ends the game.
-    Play(R"(frames 59
+    // Frames of 16 2/3 ms: 60 frames bring the clock to exactly 0, still running; the 61st takes it below
+    // zero and the 62nd ends the game.
+    Play(R"(frames 61
 expect controller.gameStartCheck == true
 expect controller.gameoverCause == 0
 expect objects.leftTimeText3.text == "0:00"
@@ -316,6 +369,45 @@ expect objects.leftTimeText3.text == "0:00"
              c.leftTime = Clock(1000);
              c.gameStartCheck = true;
          }));
+}
+
+// Five minutes of real frames, at 60 Hz and at an uneven rate (a slow frame now and then, a fast monitor's
+// short ones): the min-mode clock falls below zero on the first frame past 300 s, the game ends on the
+// frame after, and the score-mode clock has counted the same real time to the millisecond.
+TEST_F(Clocks, FiveMinutesOfRealFramesEndTheMinModeAtFiveMinutes) {
+    struct Case {
+        const char* name;
+        std::vector<double> pattern;  // frame lengths in seconds, repeated
+    };
+    const std::vector<Case> cases = {
+        {"60 Hz", {1.0 / 60.0}},
+        {"uneven", {1.0 / 144.0, 0.0213, 1.0 / 60.0, 0.0371, 0.0049, 1.0 / 30.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.headless = true;
+        options.dataDir = TempPath(std::string("data-") + c.name);
+        App app(options);
+        MainController& game = *MainController::instance;
+        game.gameModeNumber = 3;
+        game.leftTime = Clock(game.minModeTime * 1000);
+        game.gameStartCheck = true;
+        double real = 0.0, belowZeroAt = -1.0, endedAt = -1.0, lastFrame = 0.0;
+        for (std::size_t i = 0; endedAt < 0.0 && real < 310.0; ++i) {
+            lastFrame = c.pattern[i % c.pattern.size()];
+            app.StepFrame(lastFrame, false);
+            real += double(float(lastFrame));  // the engine counts frames in float seconds
+            if (belowZeroAt < 0.0 && game.leftTime < Clock(0)) belowZeroAt = real;
+            if (!game.gameStartCheck) endedAt = real;
+        }
+        EXPECT_GT(belowZeroAt, 300.0);
+        EXPECT_LE(belowZeroAt, 300.0 + lastFrame + 0.04);
+        EXPECT_EQ(game.gameoverCause, 1);
+        EXPECT_GT(endedAt, belowZeroAt);
+        // Whole milliseconds carried over: the played time is the real time, rounded down to the ms.
+        EXPECT_NEAR(game.playTime, endedAt, 0.002);
+    }
 }
 
 TEST_F(Clocks, ScoreModeStopsAtTheHour) {
@@ -335,14 +427,17 @@ TEST_F(Clocks, ScoreModeStopsAtTheHour) {
 }
 
 TEST_F(Clocks, SpeedModeDigitCountsDownAndTheClockEndsTheGameAtZero) {
-    // Frames of 17 ms from 2.5 s: 3 down to 2.0 s, 2, 1, then 0 from below 1.0 s until the end at 0 or less.
+    // Frames of 16 2/3 ms from 2.5 s: "3" down to 2.0 s (frame 30), "2" to 1.5 s (frame 60), "1" to 1.0 s
+    // (frame 90), then "0" until the clock reaches 0 on frame 150, exactly 2.5 s, which ends the game.
     Play(R"(frames 1
 expect objects.leftTimeText2.text == "3"
-frames 28
+frames 29
 expect objects.leftTimeText2.text == "3"
 frames 1
 expect objects.leftTimeText2.text == "2"
 frames 29
+expect objects.leftTimeText2.text == "2"
+frames 1
 expect objects.leftTimeText2.text == "1"
 frames 30
 expect objects.leftTimeText2.text == "0"
@@ -364,7 +459,7 @@ expect controller.gameoverCause == 2
 TEST_F(Clocks, PlayAgainOfferCountsWholeSecondsAndClosesBelowZero) {
     Play(R"(frames 1
 expect objects.playAgainCountText.text == "5"
-frames 352
+frames 360
 expect controller.playAgainCheck == true
 expect objects.playAgainCountText.text == "0"
 frames 1

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "game/BallController.h"
 #include "game/MainController.h"
 #include "game/StartLineController.h"
 #include "physics/BoxCollider2D.h"
@@ -30,12 +31,27 @@ public:
         RegisterMethod("SetGameCoins", &GameProbe::SetGameCoins);
         RegisterMethod("SetModeTime", &GameProbe::SetModeTime);
         RegisterMethod("SetGoal", &GameProbe::SetGoal);
+        RegisterMethod("PlacePair", &GameProbe::PlacePair);
     }
     void SetScore(int v) { MainController::instance->scoreNumber = v; }
     void SetCoins(int v) { MainController::instance->coinNumber = v; }
     void SetGameCoins(int v) { MainController::instance->gameCoinNumber = v; }
     void SetModeTime(int seconds) { MainController::instance->leftTime = Clock(seconds * 1000); }
     void SetGoal(int points) { MainController::instance->scoreModeGoalScore = points; }
+    // Two landed cats of that level side by side on the floor, just touching: they merge at once.
+    void PlacePair(int level) {
+        MainController& c = *MainController::instance;
+        const ObjectTemplate* prefab = c.ballPrefab.at(std::size_t(level - 1));
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& o = GetEngine().Instantiate(*prefab, {side * 180.0f, -480.0f, 0});
+            c.ballPool.push_back(o.Handle());
+            auto& ball = *o.GetComponent<BallController>();
+            ball.waitCheck = false;
+            ball.droppedCheck = ball.landedCheck = ball.startCollisionCheck = true;
+            ball.body->SetType(BodyType::Dynamic);
+            ball.SetSettledLayer();
+        }
+    }
 };
 
 class WholeGame : public DriverFixture {
@@ -194,6 +210,25 @@ expect controller.newRecordCheck == true
     lines >> playTime >> last >> best;
     EXPECT_EQ(last, int(std::trunc(playTime)));
     EXPECT_EQ(best, last);
+}
+
+TEST_F(WholeGame, ScoreModeEndsAtItsRealGoalOfAThousandPoints) {
+    // A box prepared 10 points short of the goal, with two level-9 cats about to merge (10 points).
+    Play(std::string(AT_START) + R"(call ResetGame 4
+waituntil controller.gameStartCheck == true timeout 5
+expect controller.scoreModeGoalScore == 1000
+call GameProbe.SetScore 990
+call GameProbe.PlacePair 9
+waituntil controller.gameoverStartCheck == true timeout 5
+expect controller.gameoverCause == 1
+expect controller.scoreNumber == 1000
+expect objects.ingameScoreScoreText2.text == "1000/1000"
+waituntil objects.newRecordSkipButton.active == true timeout 60
+click newRecordSkipButton
+waituntil objects.skipButton.active == true timeout 60
+expect controller.playNumber_s == 1
+expect controller.bestTimeNumber_s < 60
+)");
 }
 
 TEST_F(WholeGame, SpeedModeTimeOutGivesTheSameBallBackWithoutClockAfterAPlayAgain) {

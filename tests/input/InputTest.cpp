@@ -67,6 +67,15 @@ SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
     return e;
 }
 
+TEST_F(InputFrames, AQuickClickFromSdlIsBothEdgesOfOneFrameAtTheReleasePoint) {
+    // A touchpad tap or `xdotool click 1`: down and up arrive in the same poll, before any frame.
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 300, 400));
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 302, 401));
+    EXPECT_EQ(Frame(), (Seen{true, false, true}));
+    EXPECT_EQ(input.PointerPosition(), (Vec2{302, 401}));
+    EXPECT_EQ(Frame(), (Seen{false, false, false}));
+}
+
 TEST_F(InputFrames, SdlEventsMapKeysAndLetterboxedMouseIntoTheGameArea) {
     const struct {
         SDL_Keycode sym;

@@ -105,7 +105,7 @@ TEST_F(SaveFileCrashTest, FullTmpfsReportsFullStorageAndKeepsTheLastFile) {
     EXPECT_EQ(fresh.ReadInt("CoinNumber"), 200);
     EXPECT_EQ(fresh.ReadString("Filler" + std::to_string(written - 1)), filler);
     EXPECT_FALSE(fresh.KeyExists("Filler" + std::to_string(written)));
-    EXPECT_FALSE(std::filesystem::exists(disk / "SaveFile.es3.tmp"));
+    EXPECT_EQ(TemporaryFilesIn(disk), 0);
     EXPECT_EQ(save.ReadText(), fresh.ReadText()) << "the failed write left memory as it left the file";
 }
 

@@ -135,7 +135,8 @@ TEST_F(SaveFileTest, MissingKeysAndOtherKindsFailWhileFallbacksCoverOnlyMissingK
     EXPECT_EQ(save.ReadIntGridOr("Grid", IntGrid()), IntGrid(1, 1, 5));
 }
 
-TEST_F(SaveFileTest, BackupIsMadeRestoredOnceThenGone) {
+// The backup is only ever a sound file, and restoring it keeps it, so it stays the fallback.
+TEST_F(SaveFileTest, BackupIsMadeOnlyOfASoundFileAndOutlivesItsRestore) {
     SaveFile save(folder);
     EXPECT_FALSE(save.MakeBackup()) << "nothing to back up yet";
     EXPECT_FALSE(save.RestoreBackup());
@@ -149,16 +150,25 @@ TEST_F(SaveFileTest, BackupIsMadeRestoredOnceThenGone) {
     EXPECT_TRUE(save.RestoreBackup());
     EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
     EXPECT_FALSE(save.KeyExists("Item1Number"));
-    EXPECT_FALSE(save.BackupExists());
-    EXPECT_FALSE(save.RestoreBackup()) << "a backup restores once";
-    EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
+    EXPECT_TRUE(save.BackupExists());
+    EXPECT_TRUE(save.RestoreBackup()) << "the backup stays until a sound save replaces it";
 
-    // A damaged save file never replaces a good backup.
-    ASSERT_TRUE(save.MakeBackup());
-    WriteRaw("{\"CoinNumber\": {\"type\": \"int\", \"val");
-    EXPECT_FALSE(save.MakeBackup());
-    EXPECT_TRUE(save.RestoreBackup());
-    EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
+    // Neither an unreadable file nor one with a bad entry replaces a good backup.
+    for (const char* damaged :
+         {"{\"CoinNumber\": {\"type\": \"int\", \"val",
+          "{\"CoinNumber\": {\"type\": \"int\", \"value\": 5}, \"X\": {\"type\": \"money\", "
+          "\"value\": 1}}"}) {
+        WriteRaw(damaged);
+        EXPECT_FALSE(save.MakeBackup()) << damaged;
+        EXPECT_EQ(SaveFile(folder).RestoreBackup(), true);
+        EXPECT_EQ(save.ReadInt("CoinNumber"), 200);
+    }
+
+    // A damaged backup is never restored.
+    std::ofstream(folder / "SaveFile.es3.bac") << "[1, 2";
+    save.WriteInt("CoinNumber", 50);
+    EXPECT_FALSE(save.RestoreBackup());
+    EXPECT_EQ(save.ReadInt("CoinNumber"), 50);
 }
 
 TEST_F(SaveFileTest, WholeTextTravelsByteForByteAndReplacesTheFile) {
@@ -187,29 +197,54 @@ TEST_F(SaveFileTest, WholeTextTravelsByteForByteAndReplacesTheFile) {
 }
 
 TEST_F(SaveFileTest, GarbageFileFailsReadsCleanlyAndIsKeptWhenANewFileBegins) {
-    const char* garbage[] = {
+    const std::string garbage[] = {
         "",
-        "\x89PNG\r\n\x1a\n\x00\x00",
+        std::string("\x89PNG\r\n\x1a\n\x00\x00", 10),
         "{\"CoinNumber\": {\"type\": \"int\", \"value\": 20",
         "[]",
-        "{\"CoinNumber\": 200}",
-        "{\"CoinNumber\": {\"type\": \"money\", \"value\": 200}}",
-        "{\"CoinNumber\": {\"type\": \"int\", \"value\": 4294967296}}",
-        "{\"CoinNumber\": {\"type\": \"int\", \"value\": 2.5}}",
-        "{\"CatAcc1Data\": {\"type\": \"intGrid\", \"value\": [[0, 1], [0]]}}",
-        "{\"Name\": {\"type\": \"string\", \"value\": \"cat\", \"extra\": 1}}",
+        // Larger than any save: damaged without being read.
+        "{\"Name\": {\"type\": \"string\", \"value\": \"" + std::string(SaveFile::MAX_BYTES, 'a') + "\"}}",
     };
-    for (const char* text : garbage) {
+    for (const std::string& text : garbage) {
+        const std::string shown = text.substr(0, 40);
         WriteRaw(text);
         SaveFile save(folder);
-        EXPECT_TRUE(save.FileExists()) << text;
-        EXPECT_THROW(save.KeyExists("CoinNumber"), SaveFileError) << text;
-        EXPECT_THROW(save.ReadInt("CoinNumber"), SaveFileError) << text;
-        EXPECT_THROW(save.ReadIntOr("CoinNumber", 0), SaveFileError) << text;
+        EXPECT_TRUE(save.FileExists()) << shown;
+        EXPECT_FALSE(save.FileReadable()) << shown;
+        EXPECT_FALSE(save.Damage().empty()) << shown;
+        EXPECT_THROW(save.KeyExists("CoinNumber"), SaveFileError) << shown;
+        EXPECT_THROW(save.ReadInt("CoinNumber"), SaveFileError) << shown;
+        EXPECT_THROW(save.ReadIntOr("CoinNumber", 0), SaveFileError) << shown;
 
         save.WriteInt("CoinNumber", 7);
         EXPECT_EQ(save.ReadInt("CoinNumber"), 7);
-        EXPECT_EQ(Slurp(folder / "SaveFile.es3.damaged"), text);
+        EXPECT_TRUE(Slurp(folder / "SaveFile.es3.damaged") == text) << shown;
+    }
+}
+
+// One bad entry costs that entry, never the rest of the file.
+TEST_F(SaveFileTest, BadEntriesAreLeftOutAndTheSoundOnesStillRead) {
+    const char* bad[] = {
+        "{\"type\": \"money\", \"value\": 200}",
+        "{\"type\": \"int\", \"value\": 4294967296}",
+        "{\"type\": \"int\", \"value\": 2.5}",
+        "{\"type\": \"intGrid\", \"value\": [[0, 1], [0]]}",
+        "{\"type\": \"string\", \"value\": \"cat\", \"extra\": 1}",
+        "200",
+    };
+    for (const char* entry : bad) {
+        WriteRaw(std::string("{\"Item1Number\": {\"type\": \"int\", \"value\": 9}, \"CoinNumber\": ") +
+                 entry + "}");
+        SaveFile save(folder);
+        EXPECT_TRUE(save.FileReadable()) << entry;
+        EXPECT_FALSE(save.FileSound()) << entry;
+        ASSERT_EQ(save.RejectedEntries().size(), 1u) << entry;
+        EXPECT_EQ(save.RejectedEntries()[0].rfind("CoinNumber: ", 0), 0u) << save.RejectedEntries()[0];
+        EXPECT_FALSE(save.KeyExists("CoinNumber")) << entry;
+        EXPECT_EQ(save.ReadInt("Item1Number"), 9) << entry;
+        save.WriteInt("CoinNumber", 7);
+        EXPECT_TRUE(save.FileSound()) << "the write leaves only sound entries";
+        EXPECT_EQ(SaveFile(folder).ReadInt("Item1Number"), 9);
     }
 }
 
@@ -260,7 +295,7 @@ TEST_F(SaveFileTest, RefusedWritesKeepTheOldFileAndOnlyAFullDeviceReportsFull) {
         EXPECT_EQ(save.ReadText(), before);
         EXPECT_EQ(save.ReadInt("CoinNumber"), 100) << "memory agrees with storage";
         EXPECT_EQ(SaveFile(folder).ReadIntGrid("CatAcc1Data"), Numbered(11, 21));
-        EXPECT_FALSE(std::filesystem::exists(folder / "SaveFile.es3.tmp"));
+        EXPECT_EQ(TemporaryFilesIn(folder), 0);
     }
 
     layer.FailNext(Call::Write, ENOSPC);

@@ -25,6 +25,14 @@ protected:
     std::filesystem::path folder;
 };
 
+// The temporary files of writes (name.tmp.PID.N) left in folder.
+inline int TemporaryFilesIn(const std::filesystem::path& folder) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp.") != std::string::npos) ++count;
+    return count;
+}
+
 // Passes every call to the system, except the chosen one, which fails with the chosen error. A failing
 // write first writes half of what it was given, as a disk that fills up part way does.
 class FailingFileLayer : public FileLayer {

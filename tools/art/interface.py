@@ -692,12 +692,15 @@ def glyph(name, size=128):
             pts = [(size - x, y) for x, y in pts]
         svg.add(path(polygon_d(pts, close=False), **{**k, "stroke_width": 18 * s}))
     elif name == "settings":
-        teeth = []
-        for i in range(16):
-            r = 48 * s if i % 2 == 0 else 38 * s
-            a = math.radians(i * 22.5)
-            teeth.append((c + r * math.cos(a), c + r * math.sin(a)))
-        svg.add(path(smooth_closed_d(teeth, 0.1), fill=INK), circle(c, c, 16 * s, fill="#ffffff"))
+        # A gear that still reads as one at footer size: eight square-cut teeth on a thick ring around an
+        # open hub (the button's colour shows through it).
+        for i in range(8):
+            a = math.radians(i * 45 + 22.5)
+            along, across = (math.cos(a), math.sin(a)), (-math.sin(a), math.cos(a))
+            tooth = [(c + along[0] * r + across[0] * w, c + along[1] * r + across[1] * w)
+                     for r, w in ((30 * s, -12 * s), (54 * s, -8.5 * s), (54 * s, 8.5 * s), (30 * s, 12 * s))]
+            svg.add(path(polygon_d(tooth), fill=INK, stroke=INK, stroke_width=3 * s, stroke_linejoin="round"))
+        svg.add(circle(c, c, 31 * s, fill="none", stroke=INK, stroke_width=18 * s))
     elif name in ("sound", "voice"):
         svg.add(path(polygon_d([(26 * s, 52 * s), (44 * s, 52 * s), (66 * s, 32 * s), (66 * s, 96 * s), (44 * s, 76 * s),
                                 (26 * s, 76 * s)]), **{**k, "fill": INK, "stroke_width": 8 * s}))

@@ -87,8 +87,11 @@ def wide_button(name, colour, pos, term, method, target="", arg=None, size=(440,
 
 ZONE_LAYER = 10
 SETTLED_LAYER = 8
-START_LINE_Y = 640
-DANGER_TOP = 640
+# The start line runs just below the biggest waiting cat (MainController::WAITING_Y 670, level 5 reaching
+# down to 564), so a pile never meets a cat that waits; with cats that roll, this keeps a game about as
+# long as it was with cats that slid.
+START_LINE_Y = 550
+DANGER_TOP = 550
 DANGER_HEIGHT = 260
 
 
@@ -120,8 +123,9 @@ def confetti():
 
 
 def pause_button():
-    return obj("pauseButtonHolder", rect(pos=(-95, -95), size=(140, 140), anchor=(1, 1)), children=[
-        *round_button("pauseButton", "pause", "yellow", (0, 0), "PauseGame", "GameController", size=130)],
+    # Within the play header's top 150 pixels, clear of the waiting cat.
+    return obj("pauseButtonHolder", rect(pos=(-82, -72), size=(120, 120), anchor=(1, 1)), children=[
+        *round_button("pauseButton", "pause", "yellow", (0, 0), "PauseGame", "GameController", size=112)],
         active=False)
 
 

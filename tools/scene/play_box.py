@@ -18,6 +18,8 @@ ACCESSORY_ORDER = {"Acc2": 11, "Acc4": 12, "Acc1": 13, "Acc3L": 14, "Acc3R": 15}
 
 
 def ball_template(level):
+    # Cats turn as bodies do, so a pile rolls into its gaps instead of sliding and wedging; the face and the
+    # accessory layers are children and turn with the cat. The waiting cat is kinematic and stays upright.
     r = BALL_RADII[level - 1] / 100.0
     size = round(PICTURE_PER_RADIUS * r, 4)
     faces = [f"art/cats/cat{level:02d}_face{i}.svg" for i in range(4)]
@@ -26,7 +28,7 @@ def ball_template(level):
     return obj(f"ballPrefab{level}", tag=f"Ball{level}", layer=BALL_LAYER, scale=100, components=[
         {"type": "SpriteRenderer", "picture": faces[0], "size": [size, size], "sortingOrder": FACE_ORDER},
         {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 400, "useAutoMass": True,
-         "angularDamping": 0.5, "freezeRotation": True},
+         "angularDamping": 0.5},
         {"type": "CircleCollider2D", "radius": r, "friction": 0.35, "bounciness": 0.05},
         {"type": "BallController", "ballImages": faces},
     ], children=layers)
@@ -64,12 +66,13 @@ def box():
 
 
 def next_ball_panel(anchor):
-    """The preview of the next cat, in the header's right column (the game places it by mode)."""
-    return obj("nextCatBallPanel", rect(pos=(-130, -35), size=(100, 150), anchor=anchor, pivot=(0.5, 1)), children=[
-        obj("nextCatBallTitle", rect(pos=(0, 55), size=(140, 40)),
-            [label(term="Play_NextCatBall", size=28, color=INK, bold=True, wrap=False)]),
-        obj("nextCatBallFrame", rect(pos=(0, -20), size=(104, 104)), [image("ui/next_frame.svg", raycast=False)]),
-        obj("nextCatBall", rect(pos=(0, -20), size=(260, 260)), [image("art/cats/cat01_preview.svg", raycast=False)],
+    """The preview of the next cat, in the header's right column (the game places it by mode): the frame
+    hangs from the position the game gives, its title in the strip above it."""
+    return obj("nextCatBallPanel", rect(pos=(-130, -35), size=(100, 100), anchor=anchor, pivot=(0.5, 1)), children=[
+        obj("nextCatBallTitle", rect(pos=(0, 67), size=(160, 34)),
+            [label(term="Play_NextCatBall", size=26, color=INK, bold=True, wrap=False)]),
+        obj("nextCatBallFrame", rect(pos=(0, 0), size=(100, 100)), [image("ui/next_frame.svg", raycast=False)]),
+        obj("nextCatBall", rect(pos=(0, 0), size=(260, 260)), [image("art/cats/cat01_preview.svg", raycast=False)],
             scale=0.3),
     ], active=False)
 

@@ -8,18 +8,39 @@ import play_box
 import shop_panels
 
 
-# The score sits at the top centre above the waiting cat; best, coins and the score-mode progress go down
-# the left; the next cat and the mode clock on the right, left of the pause button.
-# The game moves the coin panel and the next-ball panel between modes; these anchors give its positions.
+# The score sits at the top centre; best, coins and the score-mode progress go down the left; the next cat
+# and the mode clock on the right, left of the pause button. The game moves the coin panel and the
+# next-ball panel between modes; these anchors and pivots give its positions. Everything of the header
+# stays within the top 150 pixels, above the biggest waiting cat (MainController::WAITING_Y).
+#
+# The labels' faces are pale (the score takes the mode's colour), so each sits on an opaque dark plate: they read
+# at 5:1 or better over any background and any cat behind them (tests/game/HeaderTest.cpp).
 RIGHT_COLUMN = (0.912, 1)
+PLATE = "#5a4656"
 
 
-def top_left(pos, size):
-    return rect(pos=pos, size=size, anchor=(0, 1), pivot=(0, 1))
+def top_left(pos, size, pivot=(0, 1)):
+    return rect(pos=pos, size=size, anchor=(0, 1), pivot=pivot)
+
+
+def plate(name, r):
+    return obj(name, r, [image(color=PLATE, raycast=False, cornerRadius=min(r["size"]) / 2)])
+
+
+def score_progress():
+    """The score-mode progress: the game shows ingameScoreScoreText1 alone, so the plate and the face label
+    come with it (the plate drawn first, then the outline text, then the face above it)."""
+    size = (236, 36)
+    return obj("ingameScoreScoreText1", top_left((22, -116), size),
+               [image(color=PLATE, raycast=False, cornerRadius=18),
+                label("0/1000", size=28, color=INK, bold=True, wrap=False)], [
+        obj("ingameScoreScoreText2", rect(pos=(0, 3), size=size),
+            [label("0/1000", size=28, color=WHITE, bold=True, wrap=False)]),
+    ], active=False)
 
 
 def play_header():
-    clock = obj("leftTimePanel", rect(pos=(-135, -45), size=(100, 100), anchor=RIGHT_COLUMN, pivot=(0.5, 1)),
+    clock = obj("leftTimePanel", rect(pos=(-135, -40), size=(100, 100), anchor=RIGHT_COLUMN, pivot=(0.5, 1)),
                 children=[
         obj("countBack", rect(size=(100, 100)), [image("ui/clock_back.svg", raycast=False)]),
         obj("countImage", rect(size=(88, 88)),
@@ -28,20 +49,22 @@ def play_header():
         obj("leftTimeText2", rect(pos=(0, 0), size=(90, 70)), [label("3", size=52, color=INK, bold=True, wrap=False)]),
         obj("leftTimeText3", rect(pos=(0, -2), size=(100, 50)), [label("", size=30, color=INK, bold=True, wrap=False)]),
     ], active=False)
-    coins = obj("coinPanel", top_left((-40, -80), (300, 86)), [image(color="#ffffffd9", cornerRadius=43)], [
-        obj("coinFish", rect(pos=(-50, 0), size=(72, 72)), [image("ui/fish_coin.svg", raycast=False)]),
-        *label_pair("ingameCoinText", (60, 2), (150, 64), 46, front=GOLD, depth=4, text="0"),
+    # Centred on the position the game gives it (-80 below the top, -110 in the timed modes).
+    coins = obj("coinPanel", top_left((-40, -80), (300, 64), pivot=(0, 0.5)),
+                [image(color=PLATE, cornerRadius=32)], [
+        obj("coinFish", rect(pos=(-40, 0), size=(56, 56)), [image("ui/fish_coin.svg", raycast=False)]),
+        *label_pair("ingameCoinText", (60, 2), (150, 56), 40, front=GOLD, depth=3, text="0"),
     ])
     return obj("playHeaderPanel", band("top", 300), children=[
         obj("playHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
-            *[dict(o, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (220, 54)))
-              for o in label_pair("ingameTopScoreText", (0, -22), (220, 54), 36, front="#fff3c4", depth=4,
+            plate("ingameTopScorePlate", top_left((22, -6), (236, 40))),
+            *[dict(o, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (220, 40)))
+              for o in label_pair("ingameTopScoreText", (0, -6), (220, 40), 30, front="#fff3c4", depth=3,
                                   text="TOP 0", align="middleLeft")],
-            *[dict(o, active=False, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (300, 60)))
-              for o in label_pair("ingameScoreScoreText", (0, -186), (300, 60), 42, front=WHITE, depth=4,
-                                  text="0/1000", align="middleLeft")],
+            score_progress(),
+            plate("ingameScorePlate", rect(pos=(0, -58), size=(380, 100), anchor=(0.5, 1))),
             *[dict(o, rect=rect(pos=o["rect"]["anchoredPosition"], size=(460, 110), anchor=(0.5, 1)))
-              for o in label_pair("ingameScoreText", (0, -55), (460, 110), 92, front="#ffff8c", depth=7, text="0")],
+              for o in label_pair("ingameScoreText", (0, -55), (460, 110), 84, front="#ffff8c", depth=5, text="0")],
             coins,
             clock,
             play_box.next_ball_panel(RIGHT_COLUMN),

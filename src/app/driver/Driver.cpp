@@ -148,6 +148,7 @@ nlohmann::json Driver::State(std::string_view onlySection, std::string_view only
     state["gameTime"] = time.time;
     state["timeScale"] = time.timeScale;
     state["deviceClock"] = DeviceClock::NowText();
+    state["autoplay"] = {{"drops", autoplayDrops}};
     if (wanted("objects")) state["objects"] = DriverUi::Objects(engine, onlyObject);
     if (wanted("log")) {
         nlohmann::json log = nlohmann::json::array();
@@ -318,6 +319,12 @@ void Driver::Execute(const ScriptCommand& c) {
         case CommandKind::Print:
             Print(c);
             break;
+        case CommandKind::ClickFor:
+            ClickFor(c);
+            break;
+        case CommandKind::Resize:
+            Resize(c);
+            break;
     }
 }
 
@@ -399,6 +406,7 @@ void Driver::Drop(float worldX, const ScriptCommand& c) {
     }
     // As a player: finger down in the box below the ball, over there, then lift it.
     Engine& engine = app->GetEngine();
+    const ObjectHandle ball = game->WaitingBall();
     const Vec2 point = game->AimPoint(worldX);
     DriverUi::Pointer(engine, point, true);
     Frame();
@@ -406,6 +414,27 @@ void Driver::Drop(float worldX, const ScriptCommand& c) {
     Frame();
     DriverUi::Pointer(engine, point, false);
     Frame();
+    ExpectDropped(ball, point, c);
+}
+
+void Driver::ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& c) {
+    // The ball moves over to where it was aimed before it lets go: give it the same wait as a ball to come.
+    const std::uint64_t limit = FramesFor(DROP_WAIT_SECONDS);
+    for (std::uint64_t frame = 0;; ++frame) {
+        DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
+        if (!game) Fail(c, "the game went away");
+        // A game that ends meanwhile (the goal reached, the box overflowing) keeps its ball: not a lost drop.
+        if (ball.IsNull() || game->HasDropped(ball) || game->GameEnded()) return;
+        if (frame >= limit || app->QuitRequested()) {
+            const GameObject* hit = DriverUi::TopElementAt(app->GetEngine(), point);
+            Fail(c, fmt::format("no ball was dropped within {:g} s of the release at ({:g}, {:g}){}",
+                                DROP_WAIT_SECONDS, point.x, point.y,
+                                hit ? ": " + (hit->Name().empty() ? std::string("an element") : hit->Name()) +
+                                          " covers the box there"
+                                    : ""));
+        }
+        Frame();
+    }
 }
 
 void Driver::Place(const ScriptCommand& c) {
@@ -418,19 +447,55 @@ void Driver::Place(const ScriptCommand& c) {
 void Driver::Autoplay(const ScriptCommand& c) {
     if (!DriverGameHooks::Find(app->GetEngine()))
         Fail(c, "no game is running in this scene (autoplay needs one)");
-    const std::uint64_t end = app->GetEngine().GetTime().frameCount + FramesFor(c.seconds);
+    autoplayDrops = 0;
+    const std::uint64_t begin = app->GetEngine().GetTime().frameCount;
+    const std::uint64_t end = begin + FramesFor(c.seconds);
+    auto report = [&] {
+        const double seconds = double(app->GetEngine().GetTime().frameCount - begin) * FRAME_SECONDS;
+        err << fmt::format("purrfall: line {}: autoplay made {} drops in {:.1f} s", c.line, autoplayDrops,
+                           seconds)
+            << std::endl;
+    };
     while (app->GetEngine().GetTime().frameCount < end && !app->QuitRequested()) {
         DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
-        if (!game || game->GameEnded()) return;
+        if (!game || game->GameEnded()) break;
         if (const auto page = game->TutorialTapPoint()) {
             Tap(page->x, page->y);
         } else if (game->BallWaiting()) {
             const auto [low, high] = game->AimRange();
             Drop(std::uniform_real_distribution<float>(low, high)(playerRandom), c);
+            ++autoplayDrops;
         } else {
             Frame();
         }
     }
+    report();
+}
+
+// ---- reaching operations and the screen as a player does
+
+void Driver::ClickFor(const ScriptCommand& c) {
+    Engine& engine = app->GetEngine();
+    const std::optional<MethodArg> arg =
+        std::holds_alternative<std::monostate>(c.arg) ? std::nullopt : std::optional<MethodArg>(c.arg);
+    const std::vector<const GameObject*> buttons = DriverUi::ButtonsCalling(engine, c.name, arg);
+    const std::string what = c.name + (arg ? " with " + DescribeMethodArg(*arg) : "");
+    if (buttons.empty()) Fail(c, "no button in the scene calls " + what);
+    std::string reasons;
+    for (const GameObject* button : buttons) {
+        std::string why;
+        if (const std::optional<Vec2> point = DriverUi::ClickPointOf(engine, *button, why)) {
+            Tap(point->x, point->y);
+            return;
+        }
+        reasons += (reasons.empty() ? "" : "; ") + why;
+    }
+    Fail(c, "no button on the screen takes a tap for " + what + " (" + reasons + ")");
+}
+
+void Driver::Resize(const ScriptCommand& c) {
+    if (!app->ResizeScreen(c.width, c.height))
+        Fail(c, fmt::format("the screen cannot be {}x{}: {}", c.width, c.height, SDL_GetError()));
 }
 
 void Driver::EditSaveFile(const ScriptCommand& c) const {

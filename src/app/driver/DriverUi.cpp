@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "input/Input.h"
+#include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/EventSystem.h"
 #include "ui/Label.h"
@@ -141,6 +142,12 @@ std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name
         why = "there is no object named " + name;
         return std::nullopt;
     }
+    return ClickPointOf(engine, *object, why);
+}
+
+std::optional<Vec2> DriverUi::ClickPointOf(Engine& engine, const GameObject& target, std::string& why) {
+    const GameObject* object = &target;
+    const std::string& name = object->Name();
     // A panel shown since the last frame's layout is tapped where it will be drawn, as the event system
     // lays out before it takes a press.
     GameObject* root = const_cast<GameObject*>(object);
@@ -173,6 +180,47 @@ std::optional<Vec2> DriverUi::ClickPoint(Engine& engine, const std::string& name
         return std::nullopt;
     }
     return centre;
+}
+
+}  // namespace purrfall
+
+namespace purrfall {
+
+namespace {
+// A script's argument matches a scene call's: the same value, a whole number matching a number.
+bool SameArg(const MethodArg& asked, const MethodArg& wired) {
+    auto number = [](const MethodArg& a) -> std::optional<double> {
+        if (const int* i = std::get_if<int>(&a)) return double(*i);
+        if (const float* f = std::get_if<float>(&a)) return double(*f);
+        return std::nullopt;
+    };
+    const auto x = number(asked), y = number(wired);
+    if (x && y) return *x == *y;
+    return asked == wired;
+}
+}  // namespace
+
+const GameObject* DriverUi::TopElementAt(Engine& engine, Vec2 screenPoint) {
+    return EventSystem::Of(engine).Raycast(screenPoint);
+}
+
+std::vector<const GameObject*> DriverUi::ButtonsCalling(Engine& engine, const std::string& method,
+                                                        const std::optional<MethodArg>& arg) {
+    std::vector<const GameObject*> found;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& object) {
+        if (object.IsDestroying()) return;
+        if (const Button* button = object.GetComponent<Button>()) {
+            for (const ObjectCall& call : button->onClick)
+                if (call.method == method && (!arg || SameArg(*arg, call.arg))) {
+                    found.push_back(&object);
+                    break;
+                }
+        }
+        for (ObjectHandle child : object.Children())
+            if (const GameObject* c = engine.Get(child)) visit(*c);
+    };
+    for (const GameObject* root : engine.Roots()) visit(*root);
+    return found;
 }
 
 }  // namespace purrfall

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/Script.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/Method.h"
 
 namespace purrfall {
 
@@ -33,6 +35,14 @@ public:
     // The centre of the named object on the screen when a tap there reaches it; otherwise nothing, and
     // why (missing, hidden, covered, not interactable).
     static std::optional<Vec2> ClickPoint(Engine& engine, const std::string& name, std::string& why);
+    // The topmost element that takes a tap at that screen point; null when none.
+    static const GameObject* TopElementAt(Engine& engine, Vec2 screenPoint);
+    static std::optional<Vec2> ClickPointOf(Engine& engine, const GameObject& object, std::string& why);
+
+    // Every button (in scene order) whose click runs a scene call of that method, with that argument when
+    // one is given.
+    static std::vector<const GameObject*> ButtonsCalling(Engine& engine, const std::string& method,
+                                                         const std::optional<MethodArg>& arg);
 };
 
 }  // namespace purrfall

@@ -168,6 +168,31 @@ Condition ParseCondition(const LineParser& p, std::size_t last) {
     return c;
 }
 
+// `clickfor METHOD [ARG]`: the button on screen whose click calls METHOD (with ARG when given).
+ScriptCommand ParseClickFor(const LineParser& p, const std::vector<Token>& t) {
+    p.Count(1, 2, "clickfor METHOD [ARG]");
+    ScriptCommand c;
+    c.kind = CommandKind::ClickFor;
+    c.name = p.Word(1);
+    if (t.size() == 3) c.arg = ParseArg(t[2]);
+    return c;
+}
+
+// `resize W H`: the drawable's new size in pixels.
+ScriptCommand ParseResize(const LineParser& p) {
+    p.Count(2, 2, "resize WIDTH HEIGHT");
+    ScriptCommand c;
+    c.kind = CommandKind::Resize;
+    for (int i : {1, 2}) {
+        const auto n = ToInteger(p.Word(std::size_t(i)));
+        if (!n || *n < 1 || *n > 16384)
+            throw LineError("resize needs whole numbers of pixels from 1 to 16384, not '" +
+                            p.Word(std::size_t(i)) + "'");
+        (i == 1 ? c.width : c.height) = int(*n);
+    }
+    return c;
+}
+
 // place LEVEL X Y: a settled ball of a level at a world position.
 ScriptCommand ParsePlace(LineParser& p) {
     p.Count(3, 3, "place LEVEL WORLD_X WORLD_Y");
@@ -324,6 +349,10 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         p.Count(1, 1, "print PATH");
         c.kind = CommandKind::Print;
         c.condition.path = p.Word(1);
+    } else if (verb == "clickfor") {
+        c = ParseClickFor(p, t);
+    } else if (verb == "resize") {
+        c = ParseResize(p);
     } else {
         throw LineError("unknown command '" + verb + "'");
     }

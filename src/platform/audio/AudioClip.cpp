@@ -41,7 +41,8 @@ std::optional<Pcm> ToStereo16(const std::uint8_t* data, std::size_t size, SDL_Au
     }
     Pcm pcm{std::vector<std::uint8_t>(size * static_cast<std::size_t>(cvt.len_mult)), outChannels,
             sampleRate};
-    std::memcpy(pcm.bytes.data(), data, size);
+    // A stream with no samples (a header-only WAV, a truncated Ogg) may hand in no buffer at all.
+    if (size > 0) std::memcpy(pcm.bytes.data(), data, size);
     cvt.buf = pcm.bytes.data();
     cvt.len = static_cast<int>(size);
     if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) < 0) {

@@ -216,7 +216,8 @@ std::vector<GameObject*> SceneLoader::LoadText(Engine& engine, const std::string
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for a double (out_of_range): either way no scene.
         throw SceneError(fileName + ": not valid JSON: " + e.what());
     }
     if (!root.is_object())

@@ -4,10 +4,13 @@
 #include "storage/StorageFullError.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -31,8 +34,7 @@ void DurableFile::Write(const std::filesystem::path& target, std::string_view by
     if (!folder.empty()) std::filesystem::create_directories(folder, created);
     if (created) Fail("create the folder", folder, created.value());
 
-    std::filesystem::path temporary = target;
-    temporary += TEMPORARY_SUFFIX;
+    const std::filesystem::path temporary = TemporaryFor(target);
     int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
     if (fd < 0) Fail("create", temporary, errno);
     // A temporary file left by a crash keeps its old mode through O_TRUNC: set it.
@@ -57,6 +59,35 @@ void DurableFile::Write(const std::filesystem::path& target, std::string_view by
     if (files.Close(fd) != 0) abandon("close", errno, false);
     if (files.Rename(temporary.c_str(), target.c_str()) != 0) abandon("replace the file with", errno, false);
     SyncFolder(folder);
+}
+
+std::filesystem::path DurableFile::TemporaryFor(const std::filesystem::path& target) {
+    static std::atomic<unsigned long> counter{0};
+    std::filesystem::path temporary = target;
+    temporary += std::string(TEMPORARY_SUFFIX) + "." + std::to_string(::getpid()) + "." +
+                 std::to_string(counter.fetch_add(1));
+    return temporary;
+}
+
+void DurableFile::RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t at = name.find(std::string(TEMPORARY_SUFFIX) + ".");
+        if (at == std::string::npos) continue;
+        // name.tmp.PID.N: the writer's process id between the two dots.
+        const std::string rest = name.substr(at + std::strlen(TEMPORARY_SUFFIX) + 1);
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        const std::string digits = rest.substr(0, dot);
+        char* end = nullptr;
+        const long pid = std::strtol(digits.c_str(), &end, 10);
+        if (!end || *end != '\0' || pid <= 0) continue;
+        if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code removed;
+            std::filesystem::remove(entry.path(), removed);
+        }
+    }
 }
 
 void DurableFile::Move(const std::filesystem::path& from, const std::filesystem::path& to) const {

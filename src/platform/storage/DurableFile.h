@@ -1,7 +1,8 @@
 // Internal: all-or-nothing replacement of a small file. The bytes go to a temporary file beside the
-// target, which is synced, renamed over the target, and the folder synced, so that after a crash at any
-// instant the target holds either its old bytes or the new ones. Failures throw StorageFullError for a full
-// device (or quota) and SaveFileError otherwise, and leave the target as it was.
+// target (named after the target, the process and a counter, so two writers never share one), which is
+// synced, renamed over the target, and the folder synced, so that after a crash at any instant the target
+// holds either its old bytes or the new ones. Failures throw StorageFullError for a full device (or quota)
+// and SaveFileError otherwise, and leave the target as it was.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,10 @@ public:
 
     // mode: the new file's permissions (0600 for a file that holds a secret).
     void Write(const std::filesystem::path& target, std::string_view bytes, unsigned mode = 0644) const;
+    // The temporary name of the next write of target by this process: target.tmp.PID.N.
+    static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
+    // Removes the temporary files in folder left by writers that died mid-write (their process is gone).
+    static void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
     // Renames from over to and syncs the folder.
     void Move(const std::filesystem::path& from, const std::filesystem::path& to) const;
 

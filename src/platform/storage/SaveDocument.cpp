@@ -170,6 +170,28 @@ std::optional<SaveDocument> SaveDocument::Parse(std::string_view text, std::stri
     return document;
 }
 
+std::optional<SaveDocument> SaveDocument::Salvage(std::string_view text, std::string& why,
+                                                  std::vector<std::string>& rejected) {
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        why = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        why = "not a JSON object of keys";
+        return std::nullopt;
+    }
+    SaveDocument document;
+    for (auto& item : parsed.items()) {
+        std::string fault = CheckEntry(item.value());
+        if (fault.empty())
+            document.entries[item.key()] = std::move(item.value());
+        else
+            rejected.push_back(item.key() + ": " + fault);
+    }
+    return document;
+}
+
 bool SaveDocument::Contains(std::string_view key) const {
     return entries.find(key) != entries.end();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace purrfall {
 
@@ -18,6 +19,10 @@ public:
     SaveDocument() = default;
     // Nothing, with the reason in why, when the text is not a document of this form.
     static std::optional<SaveDocument> Parse(std::string_view text, std::string& why);
+    // As Parse, but an entry that is not sound is left out and named in rejected ("key: why"), so the
+    // sound entries of a partly damaged text survive. Nothing only when the text is no JSON object.
+    static std::optional<SaveDocument> Salvage(std::string_view text, std::string& why,
+                                               std::vector<std::string>& rejected);
 
     bool Contains(std::string_view key) const;
     // T is int, bool, float, std::string, std::vector<int> or IntGrid.

@@ -43,6 +43,7 @@ struct SaveFileCache {
     FileStamp stamp;
     std::optional<SaveDocument> document;  // nothing: the file cannot be parsed
     std::string damage;
+    std::vector<std::string> rejected;
 };
 
 SaveFile::SaveFile(std::filesystem::path dataFolder, FileLayer& files)
@@ -55,8 +56,32 @@ std::filesystem::path SaveFile::BackupPath() const {
     return backup += BACKUP_SUFFIX;
 }
 
+std::filesystem::path SaveFile::DamagedPath() const {
+    std::filesystem::path damaged = path;
+    return damaged += DAMAGED_SUFFIX;
+}
+
 bool SaveFile::FileExists() const {
     return StampOf(path).exists;
+}
+
+bool SaveFile::FileReadable() const {
+    Refresh();
+    return cache->stamp.exists && cache->document.has_value();
+}
+
+bool SaveFile::FileSound() const {
+    return FileReadable() && cache->rejected.empty();
+}
+
+std::vector<std::string> SaveFile::RejectedEntries() const {
+    Refresh();
+    return cache->rejected;
+}
+
+std::string SaveFile::Damage() const {
+    Refresh();
+    return cache->damage;
 }
 
 bool SaveFile::KeyExists(std::string_view key) const {
@@ -66,16 +91,32 @@ bool SaveFile::KeyExists(std::string_view key) const {
 void SaveFile::Refresh() const {
     FileStamp now = StampOf(path);
     if (cache->stamped && now == cache->stamp) return;
-    std::optional<std::string> text = now.exists ? DurableFile::Read(path) : std::nullopt;
     cache->stamp = now;
     cache->stamped = true;
     cache->damage.clear();
+    cache->rejected.clear();
+    if (now.exists && static_cast<std::size_t>(now.size) > MAX_BYTES) {
+        cache->document.reset();
+        cache->damage = "The save file " + path.string() + " is larger than " + std::to_string(MAX_BYTES) +
+                        " bytes (" + std::to_string(now.size) + ")";
+        Log::Error(cache->damage);
+        return;
+    }
+    std::optional<std::string> text;
+    try {
+        text = now.exists ? DurableFile::Read(path) : std::nullopt;
+    } catch (const SaveFileError& e) {
+        cache->document.reset();
+        cache->damage = e.what();
+        Log::Error(cache->damage);
+        return;
+    }
     if (!text) {
         cache->document = SaveDocument();
         return;
     }
     std::string why;
-    cache->document = SaveDocument::Parse(*text, why);
+    cache->document = SaveDocument::Salvage(*text, why, cache->rejected);
     if (!cache->document) {
         cache->damage = "The save file " + path.string() + " cannot be parsed: " + why;
         Log::Error(cache->damage);
@@ -118,15 +159,15 @@ void SaveFile::Update(Change&& change) {
     change(updated);
     std::string text = updated.Dump();
     DurableFile durable(files);
-    if (damaged) {
-        std::filesystem::path keep = path;
-        keep += DAMAGED_SUFFIX;
-        durable.Move(path, keep);
+    if (damaged && cache->stamp.exists) {
+        durable.Move(path, DamagedPath());
         Log::Error("The save file could not be parsed and starts afresh; the damaged file is kept as " +
-                   keep.string());
+                   DamagedPath().string());
     }
     durable.Write(path, text);
     cache->document = std::move(updated);
+    cache->rejected.clear();
+    cache->damage.clear();
     cache->stamp = StampOf(path);
 }
 
@@ -207,11 +248,16 @@ std::string SaveFile::ReadText() const {
 }
 
 void SaveFile::ReplaceText(std::string_view text) {
+    if (text.size() > MAX_BYTES)
+        throw SaveFileError("Refused to replace the save file with a text of " + std::to_string(text.size()) +
+                            " bytes");
     std::string why;
     std::optional<SaveDocument> parsed = SaveDocument::Parse(text, why);
     if (!parsed) throw SaveFileError("Refused to replace the save file with a text that is " + why);
     DurableFile(files).Write(path, text);
     cache->document = std::move(parsed);
+    cache->rejected.clear();
+    cache->damage.clear();
     cache->stamp = StampOf(path);
     cache->stamped = true;
 }
@@ -219,19 +265,51 @@ void SaveFile::ReplaceText(std::string_view text) {
 bool SaveFile::MakeBackup() {
     Refresh();
     if (!cache->stamp.exists) return false;
-    if (!cache->document) {
-        Log::Error("No backup made: " + cache->damage);
+    if (!cache->document || !cache->rejected.empty()) {
+        Log::Error("No backup made: the save file is damaged" +
+                   (cache->damage.empty() ? std::string() : " (" + cache->damage + ")"));
         return false;
     }
-    DurableFile(files).Write(BackupPath(), ReadText());
+    DurableFile(files).Write(BackupPath(), cache->document->Dump());
     return true;
 }
 
 bool SaveFile::RestoreBackup() {
-    if (!BackupExists()) return false;
-    DurableFile(files).Move(BackupPath(), path);
+    const std::filesystem::path backup = BackupPath();
+    const FileStamp stamp = StampOf(backup);
+    if (!stamp.exists) return false;
+    if (static_cast<std::size_t>(stamp.size) > MAX_BYTES) {
+        Log::Error("The backup " + backup.string() + " is too large to restore");
+        return false;
+    }
+    std::optional<std::string> text;
+    try {
+        text = DurableFile::Read(backup);
+    } catch (const SaveFileError& e) {
+        Log::Error(std::string("The backup cannot be read: ") + e.what());
+        return false;
+    }
+    std::string why;
+    std::optional<SaveDocument> parsed = text ? SaveDocument::Parse(*text, why) : std::nullopt;
+    if (!parsed) {
+        Log::Error("The backup " + backup.string() + " cannot be parsed: " + why);
+        return false;
+    }
+    DurableFile(files).Write(path, *text);
     cache->stamped = false;
     return true;
+}
+
+bool SaveFile::SetAsideDamaged() {
+    if (!StampOf(path).exists) return false;
+    DurableFile(files).Move(path, DamagedPath());
+    Log::Error("The damaged save file is kept as " + DamagedPath().string());
+    cache->stamped = false;
+    return true;
+}
+
+void SaveFile::RemoveAbandonedTemporaries() const {
+    DurableFile::RemoveAbandonedTemporaries(path.parent_path());
 }
 
 bool SaveFile::BackupExists() const {

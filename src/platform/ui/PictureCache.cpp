@@ -21,7 +21,11 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
-    return rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (!rw) return nullptr;
+    // IMG_LoadSizedSVG_RW leaves the stream open: it is ours to close.
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
 }
 
 // The width or height attribute of the <svg> element, in plain pixels; 0 when absent or in other units.

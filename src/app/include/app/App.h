@@ -8,6 +8,9 @@
 // the CPU allows; frames are drawn by the software renderer into a picture of the --size screen (only when
 // asked).
 //
+// A second app on the same data folder stops at construction with DataFolderBusyError (main says so in one
+// line and exits 1).
+//
 // The app owns the window and the renderer; the user interface draws with them (Screen, RenderSystem),
 // input hears every SDL event, and the game scene is loaded at start-up (GameStart).
 #pragma once
@@ -17,11 +20,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/WindowPlacement.h"
 #include "engine/Engine.h"
+#include "storage/DataFolderLock.h"
 
 namespace purrfall {
 
@@ -79,8 +84,14 @@ public:
     // One frame of the loop without the wait: events, engine frame, presentation.
     void StepFrame(double seconds, bool render);
 
+    // Gives the drawable a new size in pixels: the window's size, or headless a new screen of that size
+    // (as --size WxH would). The game area and the layout follow before the next frame. False when the
+    // size cannot be had.
+    bool ResizeScreen(int width, int height);
+
 private:
-    bool OpenWindow();
+    // False with the cause (no display, no renderer) when no window a player can see opens.
+    bool OpenWindow(std::string& problem);
     bool OpenSoftwareScreen();
     // A window without a GPU renderer: the CPU draws into a surface of the window's size that is copied
     // into the window.
@@ -89,6 +100,8 @@ private:
     void StartPlatform();
     // Fits the 9:16 game area into the window's output after a resize.
     void FitGameArea();
+    // Refits when the renderer's output no longer has the size the game area was fitted to.
+    void FollowDrawableSize();
     void PollEvents();
     void HandleEvent(const SDL_Event& event);
     void ToggleFullscreen();
@@ -100,11 +113,17 @@ private:
 
     Options options;
     std::string dataDir;
+    // One game per data folder: taken before anything reads or writes in it (DataFolderBusyError).
+    std::unique_ptr<DataFolderLock> folderLock;
     std::unique_ptr<Engine> engine;
     SDL_Window* window = nullptr;
     WindowPlacement placement;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless or without a GPU: what the CPU draws into
+    int fittedWidth = 0;             // the output size the game area was last fitted to
+    int fittedHeight = 0;
+    // Headless screens replaced by ResizeScreen, freed after the engine.
+    std::vector<std::pair<SDL_Renderer*, SDL_Surface*>> retiredScreens;
     std::vector<std::function<void(const SDL_Event&)>> listeners;
     bool quitRequested = false;
     bool quitNotified = false;

@@ -10,6 +10,7 @@
 namespace purrfall {
 
 class Engine;
+class FileLayer;
 
 class GameStart {
 public:
@@ -21,6 +22,10 @@ public:
     // Loads both scene files in one construction; false, with the error logged, when one cannot be used
     // (the app then runs on with what could be made).
     static bool LoadScene(Engine& engine);
+
+    // The file layer the stores of every app made from now on write through (nullptr: the system's).
+    // Fault-injection tests and the kill harness hand in a layer that fails or dies at a chosen write.
+    static void UseFileLayer(FileLayer* layer);
 };
 
 }  // namespace purrfall

@@ -54,6 +54,8 @@ public:
     void ItemAllButtonON();
 
     // The text an item label shows for a count: the badge (first label) and every other label.
+    // The wallet's arithmetic: count + delta held to 0..INT_MAX, so a balance never wraps or goes below 0.
+    static int WalletAdd(int count, int delta);
     static std::string ItemBadgeText(int count);
     static std::string ItemLabelText(int count);
 

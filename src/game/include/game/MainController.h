@@ -34,6 +34,7 @@ class RectTransform;
 class Button;
 class Graphic;
 class ParticleSystem;
+class SaveBatch;
 class SaveFile;
 class SettingsStore;
 class BallController;
@@ -181,6 +182,21 @@ public:
     float smoothDeltaTime = 0.0f;
     float frameRateBase = 0.0f;
 
+    // ---- where the waiting cat hangs
+    // Low enough that the biggest cat that can wait (level 5, hat included) stays below the play header
+    // wherever it is aimed, and still above the box (y 650), so it never counts as a ball in it.
+    static constexpr float WAITING_Y = 670.0f;
+
+    // ---- clocks in whole milliseconds that keep real time
+    // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
+    // into the next frame, so that the clocks never drift from real time, at 60 Hz or any other rate.
+    double clockCarryMs = 0.0;
+    // playTime summed in double precision (a float sum of frame times drifts by a tenth of a second in
+    // five minutes); resynchronised whenever playTime is set from outside the loop.
+    double playTimeSum = 0.0;
+    // The whole milliseconds of a frame of this many real seconds, the fraction kept in clockCarryMs.
+    Clock TakeFrameClock(double seconds);
+
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
     Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text,
@@ -235,15 +251,23 @@ public:
     void StartCatEffect3();
     // Save data (persistence/MainController_SaveData.cpp)
     void LoadSaveData();
-    // The write rule: write the key; on a full storage show the notice and go on. False when the storage
-    // was full (a writer of several keys stops there).
+    // The write rule: write the key; when the write fails (full storage, or any other refusal) show the
+    // notice and go on with the value in memory. False when nothing was written.
     bool SaveInt(const std::string& key, int value);
     bool SaveBool(const std::string& key, bool value);
     bool SaveFloat(const std::string& key, float value);
     bool SaveString(const std::string& key, const std::string& value);
     bool SaveIntArray(const std::string& key, const std::vector<int>& value);
     bool SaveIntGrid(const std::string& key, const IntGrid& value);
+    // Several keys as one unit (a purchase, a statistics group): all written, or none and the notice.
+    bool SaveKeys(const SaveBatch& batch);
+    // The first-install values into the fields; WriteFirstInstall also stores them all as one unit.
+    void FirstInstallValues();
+    bool WriteFirstInstall();
+    // The notice over the game: storage full, or a write refused for another reason.
     void ShowDiskFullPanel();
+    void ShowSaveFailedPanel();
+    void ShowSaveNotice(const std::string& term);
     SaveFile& Save();
     SettingsStore& Settings();
     // Runs after delay seconds of game time (a cue after a pop, say).
@@ -631,7 +655,8 @@ protected:
 private:
     void BindScene();
     void PublishState();
-    void LoadSteps();
+    // The read of a readable save, healing what is damaged; true when nothing was.
+    bool LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
     void ChooseLanguage();
     void NoteInstallAndVersion();

@@ -1,7 +1,8 @@
 // The game's two stores on the device: the save file "SaveFile.es3" and the settings store, both in the
-// run's data folder, with the write rule every writer follows: a write that fails because the storage is
-// full shows the storage-full notice and the game goes on (the field keeps its new value); any other write
-// failure is an error for the caller (SaveFileError).
+// run's data folder, with the write rule every writer follows: a write that fails shows a notice (the
+// storage-full notice when the storage is full, the write-failed notice for any other refusal: read-only,
+// permission, I/O error) and the game goes on (the field keeps its new value). No write failure reaches
+// the caller as an exception.
 //
 // One per engine: SaveDataStore::Of(engine). The app opens it on the data folder before the scene loads.
 #pragma once
@@ -35,9 +36,11 @@ public:
     // What a full storage shows (the game's notice); called once per refused write.
     void SetStorageFullHandler(std::function<void()> handler);
     void ReportStorageFull();
+    // What any other failed write shows; without one, the storage-full handler stands in.
+    void SetWriteFailedHandler(std::function<void()> handler);
+    void ReportWriteFailed();
 
-    // The write rule: true when written, false when the storage was full (the notice is shown). Throws
-    // SaveFileError for any other failure.
+    // The write rule: true when written, false when the write failed (the notice is shown).
     bool WriteInt(const std::string& key, int value);
     bool WriteBool(const std::string& key, bool value);
     bool WriteFloat(const std::string& key, float value);
@@ -53,7 +56,13 @@ public:
     int ReadInt(const std::string& key, int fallback) const;
     bool ReadBool(const std::string& key, bool fallback) const;
 
-    // Copies the save file over its backup; false (logged) when there is nothing sound to copy.
+    // Whether the save loaded at start-up without damage. Only such a save is ever copied to the backup,
+    // so a good backup is never replaced by a damaged or healed file.
+    void SetLoadedClean(bool clean) { loadedClean = clean; }
+    bool LoadedClean() const { return loadedClean; }
+
+    // Copies the save file over its backup; false (logged) when the load was not clean or there is
+    // nothing sound to copy.
     bool Backup();
 
 private:
@@ -63,6 +72,8 @@ private:
     std::unique_ptr<SaveFile> file;
     std::unique_ptr<SettingsStore> settings;
     std::function<void()> storageFull;
+    std::function<void()> writeFailed;
+    bool loadedClean = true;
 };
 
 }  // namespace purrfall

@@ -22,6 +22,8 @@
 #include "app/Options.h"
 #include "driver/FrameStats.h"
 #include "driver/Script.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
 
 namespace purrfall {
 
@@ -66,7 +68,15 @@ private:
     void Call(const ScriptCommand& command);
     void Drop(float worldX, const ScriptCommand& command);
     void Place(const ScriptCommand& command);
+    // Fails the command unless that ball leaves the top within the drop wait (an empty handle: the game
+    // cannot tell, and it passes).
+    void ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& command);
+    // Plays as a simple player; reports (and keeps for the state, autoplay.drops) how many drops it made.
     void Autoplay(const ScriptCommand& command);
+    // `clickfor METHOD [ARG]`: taps the first visible, interactable button whose click calls METHOD.
+    void ClickFor(const ScriptCommand& command);
+    // `resize W H`: the drawable's new size; the layout follows on the next frame.
+    void Resize(const ScriptCommand& command);
     void Screenshot(const ScriptCommand& command);
     void Dump(const ScriptCommand& command) const;
     void Print(const ScriptCommand& command) const;
@@ -81,6 +91,7 @@ private:
     std::string dataDir;
     FrameStats stats;
     std::chrono::steady_clock::time_point started;
+    int autoplayDrops = 0;         // the drops of the last autoplay
     std::mt19937_64 playerRandom;  // autoplay's own draws, so the game's random sequence stays its own
 };
 

@@ -53,6 +53,9 @@ enum class CommandKind {
     Pad,
     PadAxis,
     Hover,
+    // Reaching operations and the screen as a player does
+    ClickFor,
+    Resize,
 };
 
 // The keys a script can press.
@@ -73,9 +76,12 @@ struct ScriptCommand {
     float wheel = 0.0f;  // wheel: the scroll, in notches (a fraction scrolls as a touchpad does)
     ScriptKey key = ScriptKey::Space;
     ScriptPad pad = ScriptPad::A;  // pad; pad axis uses x and y
-    std::string name;       // click: object; call: method; screenshot, dump: file; savefile: key; clock: time
+    std::string
+        name;  // click: object; call, clickfor: method; screenshot, dump: file; savefile: key; clock: time
     std::string className;  // call Class.METHOD; empty for MainController
-    MethodArg arg;          // call
+    MethodArg arg;          // call, clickfor
+    int width = 0;          // resize: the drawable in pixels
+    int height = 0;
     bool on = false;        // network on/off
     nlohmann::json value;   // savefile set: the value, of the kind written
     std::string valueKind;  // savefile set: "int", "bool", "float" or "string"

@@ -25,13 +25,23 @@ public:
     virtual Vec2 AimPoint(float worldX) const = 0;
     // The world x range a drop can aim at, lowest first.
     virtual std::pair<float, float> AimRange() const = 0;
-    // Where to tap to turn the tutorial's page while it shows; nothing otherwise.
+    // Where to tap to get a panel that blocks play out of the way (the tutorial's page while it shows, and
+    // whatever else covers the box until a tap dismisses it); nothing otherwise.
     virtual std::optional<Vec2> TutorialTapPoint() const = 0;
     // The game has ended (the controller's gameoverStartCheck).
     virtual bool GameEnded() const = 0;
     // Puts a settled ball of a level (1..11) at a world position, as if dropped there long ago (a prepared
     // box for a test); false, with nothing placed, when no game is running or the level is not one.
     virtual bool PlaceBall(int /*level*/, Vec2 /*world*/) { return false; }
+
+    // ---- whether a drop happened: `drop` fails when the ball it aimed stays where it was.
+    // The ball waiting to be dropped now (an empty handle when none, or when the game cannot tell).
+    virtual ObjectHandle WaitingBall() const { return {}; }
+    // That ball has left the top: it was dropped.
+    virtual bool HasDropped(ObjectHandle ball) const {
+        (void)ball;
+        return true;
+    }
 
     // The hooks of this engine's game; they stay attached until owner is destroyed or they are detached.
     static void Attach(Engine& engine, DriverGameHooks& hooks, ObjectHandle owner);

@@ -9,6 +9,10 @@
 // Failures are exceptions: StorageFullError when the device storage is full, SaveFileError for everything
 // else (a missing key, another kind, a file that cannot be parsed, any other refusal of storage).
 //
+// A file larger than MAX_BYTES is damaged and not read. A file whose JSON holds some entries that are not
+// sound (an unknown kind, a grid that is not rectangular) reads as the sound entries; the others read as
+// missing and are named by RejectedEntries(), and such a file is not Sound().
+//
 // The text form is JSON, one object of keys, each value with its kind: {"CoinNumber": {"type": "int",
 // "value": 200}, ...}. Reads use the file as last parsed and parse it again only when it changed on storage.
 // Single-threaded.
@@ -37,6 +41,8 @@ public:
     static constexpr const char* BACKUP_SUFFIX = ".bac";
     // Where a file that could not be parsed is kept when a write starts the file afresh.
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    // Larger save files are damaged: no save of this game comes near it.
+    static constexpr std::size_t MAX_BYTES = 4 * 1024 * 1024;
 
     // The folder is created by the first write when it does not exist.
     explicit SaveFile(std::filesystem::path dataFolder, FileLayer& files = FileLayer::System());
@@ -48,6 +54,14 @@ public:
     std::filesystem::path BackupPath() const;
 
     bool FileExists() const;
+    // The file exists and parses, perhaps with entries left out (RejectedEntries).
+    bool FileReadable() const;
+    // The file exists and every entry of it is sound.
+    bool FileSound() const;
+    // The entries of the file as last read that were left out, as "key: why".
+    std::vector<std::string> RejectedEntries() const;
+    // Why the file cannot be read at all (empty when it can, or there is none).
+    std::string Damage() const;
     // False when there is no file; throws SaveFileError when the file cannot be parsed.
     bool KeyExists(std::string_view key) const;
 
@@ -88,11 +102,18 @@ public:
     void ReplaceText(std::string_view text);
 
     // Copies the save file over the backup. False, leaving any backup as it was, when there is no save
-    // file or it cannot be parsed (a damaged file never replaces a good backup).
+    // file or it is not Sound() (a damaged file never replaces a good backup).
     bool MakeBackup();
-    // Moves the backup over the save file, so a backup restores once; false when there was none.
+    // Copies a sound backup over the save file and keeps the backup, so it stays the fallback until a
+    // sound save replaces it. False, changing nothing, when there is no backup or it is not sound.
     bool RestoreBackup();
     bool BackupExists() const;
+    // Moves the save file aside to DAMAGED_SUFFIX (over an older damaged copy); false when there is none.
+    bool SetAsideDamaged();
+    std::filesystem::path DamagedPath() const;
+    // Removes the temporary files of writers that died mid-write from the data folder (the game does this
+    // once at start-up, holding the folder's lock).
+    void RemoveAbandonedTemporaries() const;
 
 private:
     template <class T>
