@@ -23,6 +23,12 @@ run: build
 test: build
 	ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 
+# The advert network's callbacks and the game's frame under ThreadSanitizer (build/tsan).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ctest --preset tsan
+
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 

@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
+#include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
@@ -305,6 +306,9 @@ void MainController::HideInGameShopPanel() {
 // ---- the shop out of a game
 
 void MainController::ShopPanelButton() {
+    // The connection for the coin advert, and its daily count (this also runs at local midnight).
+    if (TimeController::instance) TimeController::instance->ConnectionManuallyCheck();
+    ADCoinDailyRefresh();
     GameObject* panel = shopPanel.Get();
     if (!panel) return;
     // The shop's blocks come in one after another from the top.

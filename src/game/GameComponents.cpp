@@ -4,20 +4,24 @@
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "economy/AdController.h"
+#include "economy/AdPlayingController.h"
 #include "economy/CautionTextController.h"
+#include "economy/HouseAdShowcaseController.h"
 #include "economy/ResourceController.h"
 #include "economy/ShopDirectGoButton.h"
 #include "economy/ShopPanelController.h"
+#include "economy/TimeController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/AnalyticsController.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
-#include "persistence/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
@@ -101,6 +105,20 @@ void RegisterGameComponents(Engine& engine) {
         s.itemLabels[2] = r.Strings("item3Labels");
         s.itemLabels[3] = r.Strings("item4Labels");
         return [s](GameObject& o) { o.AddComponent<ResourceController>(s); };
+    });
+    registry.Register<AdController>("AdController");
+    registry.Register<TimeController>("TimeController");
+    registry.Register<AdPlayingController>("AdPlayingController");
+    registry.Register("HouseAdShowcase", [](ComponentReader& r) -> ComponentRegistry::Builder {
+        const std::vector<std::string> pictures = r.Strings("pictures");
+        const std::vector<std::string> titles = r.Strings("titles");
+        const std::vector<std::string> descriptions = r.Strings("descriptions");
+        if (titles.size() != pictures.size() || descriptions.size() != pictures.size())
+            ComponentReader::Fail("pictures", "expected as many titles and descriptions as pictures");
+        std::vector<HouseAdShowcaseController::Creative> creatives;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            creatives.push_back({pictures[i], titles[i], descriptions[i]});
+        return [creatives](GameObject& o) { o.AddComponent<HouseAdShowcaseController>(creatives); };
     });
     registry.Register<ShopPanelController>("ShopPanelController");
     registry.Register<CautionTextController>("CautionTextController");

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "economy/AdController.h"
 #include "economy/ResourceController.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
@@ -80,6 +81,7 @@ void MainController::Awake() {
     BindScene();
     AwakeBalls();
     BindLifecycle();
+    BindAdRewards();
     BindItems();
     BindOutreach();
     BindControls();
@@ -387,6 +389,7 @@ void MainController::OpeningFinished() {
     PlayModeOpen();
     PlayModeButton(1);
     EnterModeButtons();
+    ShortcutAdButtons();
 }
 
 void MainController::DisplayCoin(int value) {
@@ -464,7 +467,8 @@ void MainController::UpdateClocks() {
         }
     }
 
-    if (playAgainCheck) {
+    // The offer's six seconds wait while its advert shows.
+    if (playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
         if (playAgainLeftTime >= Clock(0)) {
             playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
+#include "economy/AdController.h"
 #include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -31,7 +32,6 @@
 namespace purrfall {
 
 namespace {
-constexpr int PLAY_AGAIN_PRICE = 900;
 constexpr float PLAY_AGAIN_SECONDS = 6.0f;
 
 struct ModeDress {
@@ -112,8 +112,7 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
-    playAgainADButton =
-        Ref<GameObject>(GetEngine().FindByName("playAgainADButton"));  // with the advert network
+    PURRFALL_BIND_OBJECT(playAgainADButton);
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
     PURRFALL_BIND_OBJECT(ceiling);
@@ -230,6 +229,7 @@ void MainController::StartCatEffect3() {
 void MainController::StartPanelButton() {
     PlayModeButton(1);
     EnterModeButtons();
+    ShortcutAdButtons();
 }
 
 // ---- a new game
@@ -505,6 +505,7 @@ void MainController::ShowStartPanelAgain() {
     Show(mainHeaderPanel, true);
     Show(mainFooterPanel, true);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
+    ShortcutAdButtons();
     if (Sound()) Sound()->BgSfxStart(0);
 }
 
@@ -592,7 +593,7 @@ void MainController::OpenPlayAgainPanel() {
     playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
     SetText(playAgainCountText_Text, "6");
     if (Image* fill = playAgainCountImage.Get()) fill->fillAmount = 1.0f;
-    Show(playAgainADButton, false);  // no advert network in this build
+    Show(playAgainADButton, AdController::instance && AdController::instance->CanShowAd());
     playAgainCheck = true;
 }
 
@@ -609,23 +610,6 @@ void MainController::PlayAgainCloseButton() {
 
 void MainController::PlayAgainCloseClickCheck() {
     if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 0);
-}
-
-void MainController::PlayAgainCoinButton() {
-    if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck) return;
-    // The countdown stops at the press; without the coins the offer waits until it is closed.
-    playAgainCheck = false;
-    if (coinNumber < PLAY_AGAIN_PRICE) {
-        lackCoinNumber = PLAY_AGAIN_PRICE - coinNumber;
-        Show(ingameCautionPanel, true);
-        if (Sound()) Sound()->WarningSound();
-        return;
-    }
-    if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
-    SaveInt("CoinNumber", coinNumber);
-    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 2);
-    ++playAgainNumber;
-    StartPlayAgain();
 }
 
 void MainController::StartPlayAgain() {
@@ -883,6 +867,16 @@ Sequence MainController::GameOverPanelProcess() {
         Show(gameoverRankPanel, true);
         if (Sound()) Sound()->PopSound(0.0f);
         co_await WaitPool::Seconds(0.25f);
+    }
+    if (gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
+        Show(gameoverADPanel1, true);
+        if (Sound()) Sound()->PopSound(0.0f);
+        if (GameObject* offer = gameoverADButton1.Get())
+            TweenManager::Of(engine)
+                .Scale(*offer, {1.75f, 1.75f, 1}, 0.5f)
+                .SetEase(Ease::InOutQuad)
+                .SetBackAndForth(3);
+        co_await WaitPool::Seconds(1.0f);
     }
     Show(skipButton, true);
     Show(shareButton, true);

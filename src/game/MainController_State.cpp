@@ -110,6 +110,7 @@ void MainController::PublishState() {
             PURRFALL_FIELD(playAgainCheck);
             j["playAgainLeftTime"] = double(playAgainLeftTime.count()) / 1000.0;
             PURRFALL_FIELD(playAgainNumber);
+            PURRFALL_FIELD(lackCoinNumber);
             PURRFALL_FIELD(playAgainCloseCheck);
             PURRFALL_FIELD(newRecordCheck);
             PURRFALL_FIELD(dangerousBallNumber);

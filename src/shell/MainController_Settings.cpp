@@ -2,6 +2,7 @@
 #include "game/MainController.h"
 
 #include "audio/SoundManager.h"
+#include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "localization/Language.h"
@@ -27,6 +28,8 @@ void MainController::SettingPanelButton() {
     }
     if (SoundManager::instance) SoundManager::instance->PopSound(0.05f);
     ShowLanguageMarks();
+    // The cloud save and the adverts read the connection: look again.
+    if (TimeController::instance) TimeController::instance->ConnectionManuallyCheck();
 }
 
 void MainController::LanguageChangeButton(const std::string& code) {

@@ -3,6 +3,8 @@
 // a new size of the screen, and taps that fall inside one frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "DriverFixture.h"
@@ -63,7 +65,7 @@ TEST_F(PlayerReach, ClickForTapsTheButtonOnScreenThatCallsTheOperation) {
          "no button on the screen takes a tap for PlayAgainCloseButton (playAgainCloseButton is not "
          "visible)"},
         // A method of the controller that no button calls: `call` reaches it, a player cannot.
-        {"clickfor PlayAgainCoinButton", "no button in the scene calls PlayAgainCoinButton"},
+        {"clickfor StartPlayAgain", "no button in the scene calls StartPlayAgain"},
         {"clickfor ResetGame 9", "no button in the scene calls ResetGame with int 9"},
         {"clickfor NoSuchOperation", "no button in the scene calls NoSuchOperation"},
     };
@@ -108,6 +110,10 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
     Options options;
     options.headless = true;
     options.dataDir = DataDir();
+    // No first-run advert consent question over the start panel.
+    std::filesystem::create_directories(DataDir());
+    std::ofstream(std::filesystem::path(DataDir()) / "config.json")
+        << R"({"adverts": {"askConsent": false}})";
     App app(options);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) app.StepFrame(App::FRAME_SECONDS, false);

@@ -220,7 +220,8 @@ expect objects.exitPanel.active == false
 
 TEST_P(GameOnServices, AFailedReportStillFetchesAndAFailedFetchShowsTheFailTexts) {
     // A board the services do not keep: the report is refused, and so is the fetch that follows it.
-    WriteConfig(R"({"services": {"leaderboards": {"normal": "purrfall.gone"}}})");
+    WriteConfig(
+        R"({"adverts": {"askConsent": false}, "services": {"leaderboards": {"normal": "purrfall.gone"}}})");
     Play(R"(expect controller.rankNumber_n == 100
 click normalPlayButton
 waituntil controller.gameStartCheck == true timeout 5
@@ -429,8 +430,8 @@ expect objects.loadingPanel.active == false
 TEST_F(RemoteFailures, AServerThatDoesNotAnswerTimesOut) {
     SilentServer silent;
     std::filesystem::create_directories(DataDir());
-    std::ofstream(DataDir() + "/config.json")
-        << R"({"services": {"requestTimeoutMs": 300, "connectTimeoutMs": 300, "maxAttempts": 1}})";
+    std::ofstream(DataDir() + "/config.json") << R"({"adverts": {"askConsent": false},
+              "services": {"requestTimeoutMs": 300, "connectTimeoutMs": 300, "maxAttempts": 1}})";
     Play(R"(expect log contains "Authentication failed"
 call SaveDataToCloudManual
 call ClickSaveData

@@ -26,6 +26,9 @@ TEST_F(Screenshots, EveryScreenDrawsAsItsCommittedScreenshot) {
     // The same script, its pictures written here instead.
     const std::string script =
         std::regex_replace(text.str(), std::regex("docs/screenshots/"), TempPath("") + "/");
+    // As the binary plays it: a first run that asks the advert consent question.
+    std::filesystem::create_directories(DataDir());
+    std::ofstream(std::filesystem::path(DataDir()) / "config.json") << R"({"adverts": {"askConsent": true}})";
     const ScriptRun run = RunScript(script, {"--size", "540x960", "--seed", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     int compared = 0;

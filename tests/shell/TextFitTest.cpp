@@ -60,6 +60,9 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += Shown(lang, "storage-full notice", {"diskFullPanel"});
         script += Shown(lang, "loading", {"loadingPanel"});
         script += Shown(lang, "lock notice", {"LockButtonEffectPanel"});
+        script += Shown(lang, "advert consent", {"adConsentPanel"});
+        script += Shown(lang, "advert reward", {"purchaseSuccessPanel"});
+        script += Shown(lang, "house advert", {"houseAdPanel"});
         for (const char* cloud : {"saveDataPanel", "saveSuccessPanel", "saveFailPanel", "loadDataPanel",
                                   "loadSuccessPanel", "loadFailPanel", "internetErrorPanel", "leaderboardPanel"})
             script += Shown(lang, cloud, {cloud});

@@ -69,9 +69,21 @@ ScriptRun DriverFixture::RunScript(const std::string& text, const std::vector<st
 }
 
 ScriptRun DriverFixture::RunCommandLine(std::vector<std::string> args, AppStartHook onStart) {
-    if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
+    auto given = std::find(args.begin(), args.end(), "--data-dir");
+    if (given == args.end()) {
         args.push_back("--data-dir");
         args.push_back(DataDir());
+        given = args.end() - 2;
+    }
+    // The first-run advert consent question would cover the start panel of every scenario; a test of it
+    // writes its own configuration, which stays.
+    if (given + 1 != args.end()) {
+        const std::filesystem::path config = std::filesystem::path(*(given + 1)) / "config.json";
+        std::error_code ignored;
+        if (!std::filesystem::exists(config, ignored)) {
+            std::filesystem::create_directories(config.parent_path(), ignored);
+            std::ofstream(config) << R"({"adverts": {"askConsent": false}})";
+        }
     }
     ScriptRun run;
     const std::filesystem::path outPath = folder / "stdout.txt";

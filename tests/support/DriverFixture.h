@@ -3,7 +3,8 @@
 // from the process's own descriptors, so the game's log lines are there as the binary would print them.
 //
 // Each test gets its own temporary folder (removed afterwards) and, unless the options name one, its own
-// data folder inside it, shared by the test's runs.
+// data folder inside it, shared by the test's runs. Each run's data folder gets a "config.json" that switches
+// the first-run advert consent question off, unless the test wrote its own (assets/config/README.md).
 //
 // A test folder uses it with, in its CMakeLists.txt after purrfall_test(test_x purrfall_app):
 //   target_sources(test_x PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/DriverFixture.cpp)

@@ -3,6 +3,7 @@
 start panel with the four mode buttons, the main header and footer, the settings panel and the notices.
 The play screen is assets/scene/play.json (play_scene.py); the app loads both as one scene."""
 from scenelib import *
+import ad_panels
 from deco_panels import caution_panel, deco_panel
 from shell_panels import exit_panel, language_panel, loading_panel, profile_panel, profile_shortcuts, setting_panel
 from shop_panels import shop_panel
@@ -56,6 +57,7 @@ def controllers():
         dict({"type": "ResourceController",
               "catBallImage_Default": [f"art/cats/cat{i:02d}_preview.svg" for i in range(1, 12)]},
              **shop_panels.item_labels()),
+        *ad_panels.controllers(),
     ])
 
 
@@ -212,9 +214,7 @@ def result_panel():
                 obj("gameoverRankText1", rect(pos=(0, 25), size=(760, 60)), [label(".", size=36, color=INK)]),
                 obj("gameoverRankText2", rect(pos=(0, -30), size=(760, 50)), [label(".", size=32, color=INK_SOFT)]),
             ], active=False),
-            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[
-                obj("gameoverADButton1", rect(size=(560, 110)), [image("ui/button_purple.svg"),
-                                                                 button("ButtonSound", "GameController")])],
+            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[ad_panels.gameover_ad_button()],
                 active=False),
             obj("gameoverADPanel2", rect(pos=(0, -560), size=(600, 120)), active=False),
             obj("skipButtonHolder", rect(pos=(-230, -700), size=(440, 140)), children=[
@@ -319,6 +319,7 @@ def start_panel():
         obj("startButtonPanel", rect(pos=(0, 60), size=(1080, 520)), components=[], children=buttons + inner,
             active=False),
         *promotion_icons(),
+        *ad_panels.start_shortcuts(),
     ])
 
 
@@ -424,6 +425,7 @@ def scene():
         exit_panel(),
         *services_panels(),
         loading_panel(),
+        *ad_panels.canvas_panels(),
         obj("transitionPanel", fill(), [image(color="#fdf3e700", raycast=False)]),
     ])
     # The play screen's canvas (play.json) draws below this one.

@@ -4,6 +4,7 @@
 preview, the item bar, the combo banner, the new-cat panel, the play-again offer, and the templates of the
 pooled pops. Loaded together with main.json as one scene."""
 from scenelib import *
+import ad_panels
 import play_box
 import shop_panels
 
@@ -93,6 +94,7 @@ def play_again_panel():
                 obj("playAgainCountFrame", rect(size=(240, 240)), [image("ui/clock_frame.svg", raycast=False)]),
                 obj("playAgainCountText", rect(size=(200, 140)), [label("6", size=110, color=INK, bold=True)]),
             ]),
+            *ad_panels.play_again_buttons(),
             obj("playAgainCloseButton", rect(pos=(0, -330), size=(420, 80)),
                 [image(color="#ffffff01"), label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT),
                  button("PlayAgainCloseButton", "GameController")]),

@@ -2,6 +2,7 @@
 notice and the profile panel, with the places in the settings panel where later switches and buttons go.
 main_scene.py puts them on its canvas."""
 from scenelib import *
+import ad_panels
 from outreach_panels import setting_links_row
 
 LANGUAGES = [("en", "Language_English"), ("ko", "Language_Korean"), ("ja", "Language_Japanese"),
@@ -87,7 +88,8 @@ def setting_panel():
         # accessibility switches; their parts of the game fill and show them.
         place("cloudSaveLoadPlace", 150, [("cloudSaveButtonPlace", -215, 400), ("cloudLoadButtonPlace", 215, 400)]),
         setting_links_row(),
-        place("adConsentPlace", 130, [("adConsentButtonPlace", 0, 840)]),
+        obj("adConsentPlace", rect(size=(0, 130)), children=[
+            obj("adConsentButtonPlace", rect(size=(840, 110)), children=ad_panels.setting_consent_button())]),
         # Seeing the cats: level marks for players who tell colours apart with difficulty, and calmer effects.
         obj("accessibilityPlace", rect(size=(0, 260)), children=[
             obj("settingAccessibilityToggles", rect(size=(900, 250)),

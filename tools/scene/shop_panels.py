@@ -5,6 +5,7 @@ its four item offers and its caution.
 
 main_scene.py puts the panels on the shell's canvas; play_scene.py puts the item bar in the play footer."""
 from scenelib import *
+import ad_panels
 
 PRICES = {1: (200, 800, 1500), 2: (300, 1200, 2250), 3: (200, 800, 1500), 4: (100, 400, 750)}
 PACKS = (1, 5, 10)
@@ -291,7 +292,7 @@ def shop_panel():
     ], [
         # The special offers (the coin advert) are filled in by the adverts; the block waits empty here.
         shop_block("specialItemPanel", "Shop_Special_Title", 420, [
-            obj("specialItemContent", rect(pos=(0, -40), size=(940, 300))),
+            obj("specialItemContent", rect(pos=(0, -40), size=(940, 300)), children=[ad_panels.ad_coin_block()]),
         ]),
         shop_block("shopItemPanel", "Shop_Item_Title", 900, entries),
         shop_block("backgroundPosition", "Shop_Background_Title", 420, [

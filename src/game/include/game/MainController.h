@@ -352,7 +352,7 @@ public:
     bool OffersPlayAgain() const;
     void OpenPlayAgainPanel();
     void StartPlayAgain();
-    void PlayAgainCoinButton();
+    void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
     Sequence PlayAgainProcess3();
     void NewRecordSkipButton();
     void ReturnToStartPanel();
@@ -365,6 +365,38 @@ public:
     // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
     void PopBallAway(GameObject& ball);
     void PlayEffectAt(Vec3 position, float scaleFactor);
+
+    // ---- rewarded adverts and their rewards, the daily coin-advert limit
+    // (economy/MainController_AdRewards.cpp; the adverts themselves are AdController's)
+    Ref<GameObject> adCoinNumberText, adCoinTimeCountText, adCoinFinished;
+    Ref<Label> adCoinNumberText_Text, adCoinTimeCountText_Text;
+    Ref<RectTransform> ADCoinButton_Rect;
+    Ref<GameObject> shortcutAdCoinButton, shortcutAdNextCatBallButton;
+    Ref<RectTransform> shortcutAdCoinButton_Rect;
+    Ref<Image> shortcutAdCoinButton_Image;
+    Ref<Label> shortcutAdCoinButton_Text;
+    Ref<GameObject> purchaseSuccessPanel, purchaseSuccessOKButton;  // and the shell's loadingPanel
+    std::vector<Ref<GameObject>> purchasedItemPanel;
+    std::vector<Ref<RectTransform>> purchasedItemPopPanel_Rect;
+
+    void BindAdRewards();
+    // Purpose 100: +40 coins, one coin advert fewer today.
+    void ADCoinButton();
+    void PopADCoinButton();
+    void ResetADCoinButton();
+    // The shop's coin-advert block: the count left today, or the countdown and the used-up mark.
+    void RefreshADCoinBlock();
+    // The daily reset and the block's refresh together (what the shop's opening does first).
+    void ADCoinDailyRefresh();
+    void ShortcutAdButtons();
+    // Purpose 200: the game's coins once more.
+    void GameOverADButton();
+    void PlayAgainADStartButton();
+    // Purpose 300: the play-again.
+    void PlayAgainADFinishButton();
+    void PurchaseSuccessButton(int entry);
+    // The refusal when no advert is ready (lock notice code 100).
+    void ShowNoAdNotice();
 
     // ---- items and the item shop: the item bar's four items (arm, confirm, cancel and their timed
     // effects), the lock notice, the in-game shop and its item offers, the shop out of a game and its
@@ -671,6 +703,10 @@ private:
     Sequence GameResultProcess();
     Sequence GameOverPanelProcess();
     Sequence ReturnToStartProcess();
+    Sequence GameOverAdProcess();
+    Sequence PurchaseSuccessProcess(int entry);
+    // Writes the coins and the coin-advert count as one unit.
+    bool SaveAdCoinReward();
     void ShowStartPanelAgain();
     void FadeStartLine(float alpha, float duration, float delay);
     void StopStartLine();

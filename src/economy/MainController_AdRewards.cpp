@@ -1,0 +1,274 @@
+// The rewards of the rewarded adverts and the play-again with coins: the shop's coin advert (purpose 100,
+// five a day, 40 coins), the results panel's coin advert (200, the game's coins once more), the play-again
+// by advert (300) or for 900 coins, the reward panel, the shop's coin-advert block and its daily reset, and
+// the start panel's shortcut. AdController pays a reward by calling these in the frame after the advert
+// closed; nothing here runs on the advert network's thread.
+#include <fmt/format.h>
+
+#include "audio/SoundManager.h"
+#include "economy/AdController.h"
+#include "economy/ResourceController.h"
+#include "economy/TimeController.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/MainController.h"
+#include "localization/Localization.h"
+#include "persistence/AnalyticsController.h"
+#include "persistence/SaveDataStore.h"
+#include "storage/SaveBatch.h"
+#include "storage/SaveFile.h"
+#include "tween/Tween.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/RectTransform.h"
+
+namespace purrfall {
+
+namespace {
+constexpr int AD_COIN_REWARD = 40;
+constexpr int AD_COIN_PER_DAY = 5;
+constexpr int PLAY_AGAIN_PRICE = 900;
+
+void Show(const Ref<GameObject>& o, bool shown) {
+    if (GameObject* g = o.Get()) g->SetActive(shown);
+}
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->text = text;
+}
+SoundManager* Sound() {
+    return SoundManager::instance;
+}
+template <class T>
+Ref<T> Optional(Engine& engine, const std::string& name) {
+    GameObject* o = engine.FindByName(name);
+    return Ref<T>(o ? o->GetComponent<T>() : nullptr);
+}
+}  // namespace
+
+void MainController::BindAdRewards() {
+    SceneRefs scene(GetEngine());
+    Engine& engine = GetEngine();
+    // The shop's block sits in the shop panel; the game plays on without it.
+    adCoinNumberText = Ref<GameObject>(engine.FindByName("adCoinNumberText"));
+    adCoinTimeCountText = Ref<GameObject>(engine.FindByName("adCoinTimeCountText"));
+    adCoinFinished = Ref<GameObject>(engine.FindByName("adCoinFinished"));
+    adCoinNumberText_Text = Optional<Label>(engine, "adCoinNumberText");
+    adCoinTimeCountText_Text = Optional<Label>(engine, "adCoinTimeCountText");
+    ADCoinButton_Rect = Optional<RectTransform>(engine, "ADCoinButton");
+    PURRFALL_BIND_OBJECT(shortcutAdCoinButton);
+    PURRFALL_BIND_OBJECT(shortcutAdNextCatBallButton);
+    shortcutAdCoinButton_Rect = scene.Get<RectTransform>("shortcutAdCoinButton");
+    shortcutAdCoinButton_Image = scene.Get<Image>("shortcutAdCoinButtonFill");
+    shortcutAdCoinButton_Text = scene.Get<Label>("shortcutAdCoinButtonText");
+    PURRFALL_BIND_OBJECT(purchaseSuccessPanel);
+    PURRFALL_BIND_OBJECT(purchaseSuccessOKButton);
+    purchasedItemPanel.clear();
+    purchasedItemPopPanel_Rect.clear();
+    for (int i = 0; GameObject* entry = engine.FindByName("purchasedItemPanel" + std::to_string(i)); ++i) {
+        purchasedItemPanel.emplace_back(entry);
+        purchasedItemPopPanel_Rect.push_back(
+            scene.Get<RectTransform>("purchasedItemPopPanel" + std::to_string(i)));
+    }
+    if (purchasedItemPanel.empty()) scene.Object("purchasedItemPanel0");  // records the missing entry
+
+    RegisterMethod("ADCoinButton", &MainController::ADCoinButton);
+    RegisterMethod("PopADCoinButton", &MainController::PopADCoinButton);
+    RegisterMethod("ResetADCoinButton", &MainController::ResetADCoinButton);
+    RegisterMethod("ADCoinDailyRefresh", &MainController::ADCoinDailyRefresh);
+    RegisterMethod("ShortcutAdButtons", &MainController::ShortcutAdButtons);
+    RegisterMethod("GameOverADButton", &MainController::GameOverADButton);
+    RegisterMethod("PlayAgainADStartButton", &MainController::PlayAgainADStartButton);
+    RegisterMethod("PlayAgainADFinishButton", &MainController::PlayAgainADFinishButton);
+    RegisterMethod("PurchaseSuccessButton", &MainController::PurchaseSuccessButton);
+}
+
+// ---- purpose 100: the coin advert
+
+bool MainController::SaveAdCoinReward() {
+    // The coins and the count change together: one write, so the file never holds one without the other.
+    SaveBatch batch;
+    batch.WriteInt("CoinNumber", coinNumber).WriteInt("ADCoinNumber", adCoinNumber);
+    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
+}
+
+void MainController::ADCoinButton() {
+    if (adCoinNumber <= 0) {
+        // Cannot happen through the block (its used-up mark covers the button); never pay a sixth.
+        Log::Error("A coin advert reward came with none left today; nothing paid");
+        return;
+    }
+    if (ResourceController::instance) ResourceController::instance->CoinManager(AD_COIN_REWARD);
+    adCoinNumber -= 1;
+    SaveAdCoinReward();
+    if (AnalyticsController::instance)
+        AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - adCoinNumber);
+    RefreshADCoinBlock();
+    if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
+}
+
+void MainController::RefreshADCoinBlock() {
+    const bool left = adCoinNumber > 0;
+    Show(adCoinNumberText, left);
+    Show(adCoinTimeCountText, !left);
+    Show(adCoinFinished, !left);
+    if (left)
+        SetText(adCoinNumberText_Text, Translate("Shop_Special1_TryNumber") + " " +
+                                           std::to_string(adCoinNumber) + "/" +
+                                           std::to_string(AD_COIN_PER_DAY));
+    else if (TimeController::instance)
+        TimeController::instance->UpdateAdCoinCountText();
+}
+
+void MainController::ResetADCoinButton() {
+    SaveFile& file = Save();
+    std::string stored;
+    try {
+        stored = file.ReadStringOr("ResetTime", "");
+    } catch (const SaveFileError& e) {
+        Log::Error(std::string("The reset time cannot be read: ") + e.what());
+    }
+    if (stored.empty()) {
+        stored = TimeController::CurrentTimeString();
+        SaveString("ResetTime", stored);
+    }
+    if (TimeController::DailyDateCheckModule(stored)) {
+        adCoinNumber = AD_COIN_PER_DAY;
+        // The new day and its count are one change.
+        SaveBatch batch;
+        batch.WriteString("ResetTime", TimeController::CurrentTimeString())
+            .WriteInt("ADCoinNumber", adCoinNumber);
+        SaveDataStore::Of(GetEngine()).WriteBatch(batch);
+    }
+}
+
+void MainController::ADCoinDailyRefresh() {
+    ResetADCoinButton();
+    RefreshADCoinBlock();
+    if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();
+}
+
+void MainController::PopADCoinButton() {
+    RectTransform* rect = ADCoinButton_Rect.Get();
+    if (!rect) return;
+    TweenManager::Of(GetEngine())
+        .Scale(rect->Object(), {1.2f, 1.2f, 1}, 0.3f)
+        .SetEase(Ease::InOutQuad)
+        .SetDelay(0.65f)
+        .SetBackAndForth(1);
+    if (Sound()) Sound()->PopSound(0.05f);
+}
+
+void MainController::ShortcutAdButtons() {
+    GameObject* shortcut = shortcutAdCoinButton.Get();
+    if (shortcut) {
+        if (adCoinNumber <= 0) {
+            shortcut->SetActive(false);
+        } else {
+            shortcut->SetActive(true);
+            shortcut->transform.localScale = {0, 0, 1};
+            if (Image* fill = shortcutAdCoinButton_Image.Get())
+                fill->fillAmount =
+                    adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - adCoinNumber) * 0.2f;
+            SetText(shortcutAdCoinButton_Text,
+                    std::to_string(adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
+            TweenManager::Of(GetEngine())
+                .Scale(*shortcut, {1, 1, 1}, 0.3f)
+                .SetEase(Ease::OutBack)
+                .SetDelay(0.6f);
+        }
+    }
+    Show(shortcutAdNextCatBallButton, false);
+}
+
+// ---- purpose 200: the results panel's coin advert
+
+void MainController::GameOverADButton() {
+    StartSequence(GameOverAdProcess());
+}
+
+Sequence MainController::GameOverAdProcess() {
+    // The end of the game credited twice the game's coins ("x2"); the advert adds the same again.
+    if (ResourceController::instance) ResourceController::instance->CoinManager(2 * gameCoinNumber);
+    SetText(gameoverDoubleCoinText, "x4");
+    co_await WaitPool::Seconds(0.5f);
+    if (GameObject* badge = gameoverDoubleCoinPanel.Get()) {
+        badge->transform.localScale = {0, 0, 1};
+        badge->SetActive(true);
+        TweenManager::Of(GetEngine()).Scale(*badge, {1, 1, 1}, 0.15f).SetEase(Ease::OutBack);
+    }
+    SaveInt("CoinNumber", coinNumber);
+    if (AnalyticsController::instance) {
+        const bool failed = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 3;
+        AnalyticsController::instance->PlayEnd(gameModeNumber, failed ? 7 : playAgainNumber == 1 ? 5 : 3);
+    }
+    Show(gameoverADPanel1, false);
+}
+
+// ---- purpose 300 and the play-again with coins
+
+void MainController::PlayAgainCoinButton() {
+    if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck || !playAgainPanel ||
+        !playAgainPanel->ActiveSelf())
+        return;
+    // The countdown stops at the press; without the coins the offer waits until it is closed.
+    playAgainCheck = false;
+    if (coinNumber < PLAY_AGAIN_PRICE) {
+        lackCoinNumber = PLAY_AGAIN_PRICE - coinNumber;
+        GameObject* caution = GetEngine().FindByName("ingameCautionPanel");
+        if (!caution) caution = GetEngine().FindByName("inGameCautionPanel");
+        if (caution) caution->SetActive(true);
+        if (Sound()) Sound()->WarningSound();
+        return;
+    }
+    if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
+    SaveInt("CoinNumber", coinNumber);
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 2);
+    ++playAgainNumber;
+    StartPlayAgain();
+}
+
+void MainController::PlayAgainADStartButton() {
+    if (AdController::instance) AdController::instance->ShowAd(300);
+}
+
+void MainController::PlayAgainADFinishButton() {
+    // The offer may have timed out while the advert showed; a play-again is paid for only while it stands.
+    if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck) {
+        Log::Error("The play-again advert ended after the offer closed; no play-again");
+        return;
+    }
+    playAgainCheck = false;
+    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 1);
+    ++playAgainNumber;
+    StartPlayAgain();
+}
+
+// ---- the reward panel
+
+void MainController::PurchaseSuccessButton(int entry) {
+    StartSequence(PurchaseSuccessProcess(entry));
+}
+
+Sequence MainController::PurchaseSuccessProcess(int entry) {
+    Show(purchaseSuccessPanel, true);
+    for (std::size_t i = 0; i < purchasedItemPanel.size(); ++i) Show(purchasedItemPanel[i], int(i) == entry);
+    GameObject* pop = std::size_t(entry) < purchasedItemPopPanel_Rect.size() &&
+                              purchasedItemPopPanel_Rect[std::size_t(entry)]
+                          ? &purchasedItemPopPanel_Rect[std::size_t(entry)]->Object()
+                          : nullptr;
+    if (pop) pop->transform.localScale = {0, 0, 1};
+    Show(purchaseSuccessOKButton, false);
+    Show(loadingPanel, false);
+    if (pop) TweenManager::Of(GetEngine()).Scale(*pop, {3, 3, 1}, 0.5f).SetEase(Ease::OutBack);
+    if (Sound()) Sound()->SurpriseSound();
+    co_await WaitPool::Seconds(0.5f);
+    Show(purchaseSuccessOKButton, true);
+}
+
+// ---- the refusal
+
+void MainController::ShowNoAdNotice() {
+    LockButtonEffect(100);
+}
+
+}  // namespace purrfall
