@@ -11,8 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
-#include "persistence/SaveDataStore.h"
 #include "game/SceneRefs.h"
+#include "persistence/SaveDataStore.h"
 #include "services/CloudCrypto.h"
 #include "services/DeviceClock.h"
 #include "services/GameServices.h"
@@ -257,6 +257,9 @@ void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot&
     if (Label* text = lastSaveText2.Get())
         text->text = described ? slot.description : Translate("A_Basic_NoData");
     ShowPanel(loadOkButton, described);
+    // The button's shadow sits beside it in their holder: without a save to load, neither shows.
+    if (GameObject* button = loadOkButton.Get())
+        if (GameObject* holder = button->Parent()) holder->SetActive(described);
     ShowPanel(loadCancelButton, true);
     ShowPanel(loadingPanel, false);
     ShowPanel(loadDataPanel, true);

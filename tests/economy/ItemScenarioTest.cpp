@@ -362,7 +362,7 @@ TEST_F(Items, TheShopOpenedFromThePlayAgainCautionGivesTheOfferAFreshCountdown) 
 call ItemProbe.EndGame
 waituntil controller.playAgainCheck == true timeout 5
 wait 2
-call PlayAgainCoinButton
+click playAgainCoinButton
 expect objects.inGameCautionPanel.active == true
 frames 1
 expect objects.inGameCautionPanelText.text == "You need 700 more fish."

@@ -244,7 +244,7 @@ print controller.currentBall
 waituntil controller.playAgainCheck == true timeout 5
 expect objects.playAgainCountText.text == "6"
 call GameProbe.SetCoins 1000
-call PlayAgainCoinButton
+click playAgainCoinButton
 expect controller.coinNumber == 100
 expect controller.playAgainNumber == 1
 waituntil controller.gameStartCheck == true timeout 10

@@ -363,6 +363,7 @@ TEST_P(GameOnServices, ALoadThatCannotBeUsedFailsAndLeavesTheSaveAlone) {
 waituntil objects.loadDataPanel.active == true timeout 300
 expect objects.lastSaveText2.text == "No saved data"
 expect objects.loadOkButton.active == false
+expect objects.loadOkButtonHolder.active == false
 expect objects.loadCancelButton.active == true
 click loadCancelButton
 expect objects.loadDataPanel.active == false

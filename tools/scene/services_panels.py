@@ -26,7 +26,7 @@ def cloud_button(name, term, icon, click, x):
             obj(name + "Icon", rect(pos=(-150, 2), size=(60, 60)), [image("ui/icons/" + icon + ".svg", INK,
                                                                            raycast=False)]),
             obj(name + "Text", rect(pos=(32, 4), size=(296, 100)),
-                [label(term=term, size=36, color=INK, bold=True)]),
+                [label(term=term, size=31, color=INK, bold=True)]),
         ]),
     ])
 

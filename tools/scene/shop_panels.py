@@ -276,7 +276,7 @@ def shop_panel():
             obj(f"outGameItem{n}Icon", rect(pos=(-370, 0), size=(140, 140)), [image(f"ui/item{n}.svg", raycast=False)]),
             obj(f"outGameItem{n}Name", rect(pos=(-80, 32), size=(420, 60)),
                 [label(term=f"Item{n}_Name", size=42, color=INK, bold=True, align="middleLeft", wrap=False)]),
-            obj(f"outGameItem{n}Description", rect(pos=(-80, -30), size=(420, 70)),
+            obj(f"outGameItem{n}Description", rect(pos=(-80, -36), size=(420, 96)),
                 [label(term=f"Item{n}_Description", size=28, color=INK_SOFT, align="middleLeft")]),
             obj(f"outGameItem{n}Owned", rect(pos=(200, 0), size=(110, 64)),
                 [image(color="#ffffffcc", cornerRadius=32, raycast=False)], [
