@@ -118,6 +118,9 @@ std::string NoDisplayProblem() {
 
 bool App::OpenWindow(std::string& problem) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Without a GPU renderer the CPU's frame goes to the window as it is (on X11 through shared memory),
+    // not through an OpenGL texture that SDL would otherwise put in between: only the changed part is sent.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto fail = [&](std::string why) {
         problem = std::move(why);
         return false;
@@ -179,8 +182,13 @@ void App::Present() {
     }
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     if (!shown) return;
-    SDL_BlitSurface(surface, nullptr, shown, nullptr);
-    SDL_UpdateWindowSurface(window);
+    // Only the part the frame changed is copied and shown again.
+    SDL_Rect changed = RenderSystem::Of(*engine).LastDamage();
+    if (shown->w != surface->w || shown->h != surface->h || changed.w <= 0 || changed.h <= 0)
+        changed = {0, 0, surface->w, surface->h};
+    SDL_Rect to = changed;
+    SDL_BlitSurface(surface, &changed, shown, &to);
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
 }
 
 bool App::OpenSoftwareScreen() {
@@ -381,6 +389,30 @@ void App::StepFrame(double seconds, bool render) {
     if (QuitRequest::Of(*engine).Requested()) RequestQuit();
 }
 
+void App::NoteFrameChange() {
+    const RenderSystem& render = RenderSystem::Of(*engine);
+    if (!render.LastFrameDrawn()) {
+        ++stillFrames;
+        if (ambientFrames > 0) ++ambientFrames;
+        return;
+    }
+    stillFrames = 0;
+    const SDL_Rect changed = render.LastDamage();
+    SDL_Rect all = changed;
+    if (ambientFrames > 0) SDL_UnionRect(&ambientPart, &changed, &all);
+    const SDL_Rect area = Screen::Of(*engine).GameArea();
+    const double limit = AMBIENT_SHARE * double(area.w) * double(area.h);
+    if (double(all.w) * double(all.h) <= limit) {
+        ambientPart = all;
+        ++ambientFrames;
+    } else if (double(changed.w) * double(changed.h) <= limit) {
+        ambientPart = changed;  // a new small part starts changing
+        ambientFrames = 1;
+    } else {
+        ambientFrames = 0;
+    }
+}
+
 void App::RunWindowFor(double seconds) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -398,11 +430,15 @@ void App::RunWindowFor(double seconds) {
         last = now;
         StepFrame(elapsed, true);
         ++loopFrames;
-        stillFrames = RenderSystem::Of(*engine).LastFrameDrawn() ? 0 : stillFrames + 1;
+        NoteFrameChange();
         // At most 60 frames a second, asleep in between; a late frame does not make the next ones hurry.
-        // After half a second of a still screen the frames come at 12 a second, until the screen moves
-        // again or the player touches anything (an event wakes the loop at once).
-        const double frameSeconds = stillFrames >= STILL_FRAMES ? IDLE_FRAME_SECONDS : FRAME_SECONDS;
+        // After half a second of a still screen, or of one where only a small part keeps changing, the
+        // frames come at 12 a second, until the screen moves again or the player touches anything (an
+        // event wakes the loop at once); after three more seconds of a still screen, at 4 a second.
+        const double frameSeconds = stillFrames >= RESTING_FRAMES   ? RESTING_FRAME_SECONDS
+                                    : stillFrames >= STILL_FRAMES   ? IDLE_FRAME_SECONDS
+                                    : ambientFrames >= STILL_FRAMES ? AMBIENT_FRAME_SECONDS
+                                                                    : FRAME_SECONDS;
         next = std::max(last + length(frameSeconds), Clock::now());
         // Asleep a 60th of a second at a time, looking for events in between.
         while (Clock::now() < next && Clock::now() < end) {
@@ -411,6 +447,7 @@ void App::RunWindowFor(double seconds) {
             SDL_PumpEvents();
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
                 stillFrames = 0;
+                ambientFrames = 0;
                 break;
             }
         }

@@ -37,6 +37,32 @@ TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(j, (Journal{"child:awake", "child:enable", "child:disable", "child:enable", "child:start"}));
 }
 
+// Lookups are kept between frames: they must follow components added and hierarchies changed later.
+TEST(Lifecycle, LookupsFollowAddedComponentsAndChangedHierarchies) {
+    Journal j;
+    Engine engine;
+    GameObject& root = engine.CreateObject("root");
+    GameObject& other = engine.CreateObject("other");
+    GameObject& child = engine.CreateObject("child", &root);
+    EXPECT_EQ(child.GetComponent<Probe>(), nullptr);
+    Probe& probe = child.AddComponent<Probe>(&j, "child");
+    EXPECT_EQ(child.GetComponent<Probe>(), &probe);
+    EXPECT_EQ(child.GetComponent<Component>(), &probe);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+    root.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    child.SetParent(&other, false);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+    other.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_FALSE(probe.IsActiveAndEnabled());
+    engine.Destroy(other.Handle());
+    RunFrames(engine, 1);
+    EXPECT_FALSE(root.ActiveInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(root.ActiveInHierarchy());
+}
+
 TEST(Lifecycle, ConstructionWakesEveryComponentAfterTheWholeTreeExists) {
     Journal j;
     Engine engine;

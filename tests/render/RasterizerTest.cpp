@@ -180,5 +180,63 @@ TEST(DrawList, AnOpaqueCoverDropsWhatItHidesAndRepeatedFramesCompareEqual) {
     EXPECT_EQ(list.Commands().size(), 3u);
 }
 
+// A frame drawn over the last one only where their commands differ shows what the whole frame shows.
+TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
+    auto disc = Disc();
+    auto wall = Solid(8, 8, 0xff336699);
+    struct Scene {
+        float x = 20, angle = 0;
+        Uint8 alpha = 255;
+        bool extra = false;
+        bool triangle = false;
+    };
+    auto frame = [&](const Scene& s) {
+        DrawList list(W, H);
+        list.Fill({0, 0, W, H}, {10, 10, 10, 255});
+        list.Copy(wall.get(), nullptr, {100, 60, 50, 50}, {});
+        list.Copy(disc.get(), nullptr, {s.x, 20, 40, 30}, {255, 255, 255, s.alpha}, s.angle);
+        if (s.extra) list.Fill({5, 70, 30, 30}, {200, 40, 40, 160});
+        if (s.triangle) {
+            const SDL_Vertex v[3] = {{{60, 80}, {20, 200, 20, 200}, {0, 0}},
+                                     {{90, 110}, {20, 200, 20, 200}, {0, 0}},
+                                     {{50, 115}, {20, 200, 20, 200}, {0, 0}}};
+            list.Triangles(nullptr, v, 3);
+        }
+        list.Copy(disc.get(), nullptr, {110, 5, 40, 30}, {});
+        return list;
+    };
+    const Scene before;
+    struct Case {
+        const char* what;
+        Scene after;
+    };
+    const Case cases[] = {
+        {"moved", {.x = 31}},       {"turned", {.angle = 33}},         {"faded", {.alpha = 90}},
+        {"added", {.extra = true}}, {"triangles", {.triangle = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawList a = frame(before), b = frame(c.after);
+        const SDL_Rect damage = Damage(&a, b);
+        EXPECT_GT(damage.w * damage.h, 0);
+        EXPECT_LT(damage.w * damage.h, W * H / 2) << "only the changed part";
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        Rasterizer rasterizer(3);
+        rasterizer.Draw(a, s, {0, 0, W, H});
+        rasterizer.Draw(b, s, {0, 0, W, H}, &damage);
+        const PixelDifference d = Compare(Read(s), WithRasterizer(b, 1), 1);
+        EXPECT_EQ(d.shareOver, 0.0) << "largest " << d.largest;
+        SDL_FreeSurface(s);
+        // And back again: what went away is drawn over too.
+        const SDL_Rect back = Damage(&b, a);
+        EXPECT_TRUE(SDL_RectEquals(&damage, &back));
+    }
+    const DrawList a = frame(before), same = frame(before);
+    const SDL_Rect none = Damage(&a, same), all = Damage(nullptr, a);
+    EXPECT_EQ(none.w * none.h, 0);
+    EXPECT_EQ(all.w, W);
+    EXPECT_EQ(all.h, H);
+}
+
 }  // namespace
 }  // namespace purrfall::test

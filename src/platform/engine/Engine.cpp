@@ -275,6 +275,7 @@ void Engine::DestroyNow(GameObject& object) {
             if (GameObject* child = Get(h)) collect(*child);
     };
     collect(object);
+    GameObject::NoteHierarchyChange();
 
     for (GameObject* o : tree)
         for (auto& c : o->components) RefreshEnabled(*c);  // OnDisable
@@ -296,6 +297,7 @@ void Engine::DestroyNow(GameObject& object) {
 
     if (GameObject* parent = object.Parent()) std::erase(parent->children, object.Handle());
 
+    GameObject::NoteHierarchyChange();
     for (GameObject* o : tree) {
         Slot& slot = slots[o->Handle().index];
         auto doomed = std::move(slot.object);

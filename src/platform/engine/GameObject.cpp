@@ -30,15 +30,27 @@ GameObject::GameObject(Engine& e, ObjectHandle h, std::string n) : engine(e), ha
 
 GameObject::~GameObject() = default;
 
+std::uint64_t GameObject::hierarchyChanges = 1;
+
 bool GameObject::ActiveInHierarchy() const {
+    // Asked for every component several times a frame: the answer is kept until any object anywhere is
+    // switched on or off, moved to another parent or destroyed.
+    if (activeKnownAt == hierarchyChanges) return activeKnown;
+    bool active = true;
     for (const GameObject* o = this; o; o = o->Parent())
-        if (!o->activeSelf) return false;
-    return true;
+        if (!o->activeSelf) {
+            active = false;
+            break;
+        }
+    activeKnown = active;
+    activeKnownAt = hierarchyChanges;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf) return;
     activeSelf = active;
+    ++hierarchyChanges;
     engine.ActivationChanged(*this);
 }
 
@@ -82,6 +94,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldTransform) {
     const Vec3 worldScale = LossyScale();
     if (GameObject* old = Parent()) std::erase(old->children, handle);
     parent = newParent ? newParent->handle : ObjectHandle{};
+    ++hierarchyChanges;
     if (newParent) newParent->children.push_back(handle);
     if (keepWorldTransform) {
         const float parentRotation = newParent ? newParent->Rotation() : 0.0f;
@@ -134,6 +147,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& c = *component;
+    lookups.clear();
     components.push_back(std::move(component));
     engine.OnComponentAttached(c);
 }

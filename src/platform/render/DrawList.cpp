@@ -146,6 +146,49 @@ void DrawList::Triangles(RenderImage* image, const SDL_Vertex* v, int count) {
     if (commands.size() > before) vertices.insert(vertices.end(), v, v + count);
 }
 
+namespace {
+bool SameCommand(const DrawList& a, const DrawCommand& ca, const DrawList& b, const DrawCommand& cb) {
+    if (!ca.SameAs(cb)) return false;
+    if (ca.kind != DrawCommand::Kind::Triangles) return true;
+    return std::memcmp(a.Vertices().data() + ca.firstVertex, b.Vertices().data() + cb.firstVertex,
+                       std::size_t(ca.vertexCount) * sizeof(SDL_Vertex)) == 0;
+}
+void Unite(SDL_Rect& into, const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (into.w <= 0 || into.h <= 0)
+        into = r;
+    else
+        SDL_UnionRect(&into, &r, &into);
+}
+}  // namespace
+
+SDL_Rect Damage(const DrawList* before, const DrawList& after) {
+    const SDL_Rect whole{0, 0, after.Width(), after.Height()};
+    if (!before || before->Width() != after.Width() || before->Height() != after.Height()) return whole;
+    const auto& a = before->Commands();
+    const auto& b = after.Commands();
+    SDL_Rect damage{0, 0, 0, 0};
+    if (a.size() == b.size()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameCommand(*before, a[i], after, b[i]))
+                Unite(damage, a[i].bounds), Unite(damage, b[i].bounds);
+    } else {
+        // Commands came or went: what lies between the common start and the common end differs.
+        std::size_t head = 0;
+        const std::size_t shorter = std::min(a.size(), b.size());
+        while (head < shorter && SameCommand(*before, a[head], after, b[head])) ++head;
+        std::size_t tail = 0;
+        while (tail < shorter - head &&
+               SameCommand(*before, a[a.size() - 1 - tail], after, b[b.size() - 1 - tail]))
+            ++tail;
+        for (std::size_t i = head; i < a.size() - tail; ++i) Unite(damage, a[i].bounds);
+        for (std::size_t i = head; i < b.size() - tail; ++i) Unite(damage, b[i].bounds);
+    }
+    SDL_Rect out{0, 0, 0, 0};
+    if (damage.w > 0 && damage.h > 0) SDL_IntersectRect(&damage, &whole, &out);
+    return out;
+}
+
 bool DrawList::operator==(const DrawList& o) const {
     if (width != o.width || height != o.height || commands.size() != o.commands.size() ||
         vertices.size() != o.vertices.size())

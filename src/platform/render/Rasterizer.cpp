@@ -362,9 +362,10 @@ void DrawCopy(const DrawCommand& c, const Target& t, const Span& s) {
     }
 }
 
-void DrawBand(const DrawList& list, const Target& t, int top, int bottom) {
+void DrawBand(const DrawList& list, const Target& t, int top, int bottom, int left, int right) {
     for (const DrawCommand& c : list.Commands()) {
-        const Span s = Clip(c.bounds, top, bottom);
+        Span s = Clip(c.bounds, top, bottom);
+        s.x0 = std::max(s.x0, left), s.x1 = std::min(s.x1, right);
         if (s.y0 >= s.y1 || s.x0 >= s.x1) continue;
         switch (c.kind) {
             case DrawCommand::Kind::Fill:
@@ -471,7 +472,7 @@ int Rasterizer::Threads() const {
     return int(pool->workers.size()) + 1;
 }
 
-void Rasterizer::Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area) {
+void Rasterizer::Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area, const SDL_Rect* only) {
     if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     SDL_Rect whole{0, 0, target->w, target->h};
     SDL_Rect inside{};
@@ -482,13 +483,27 @@ void Rasterizer::Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area) 
         if (c.image && c.blend) c.image->PreparePremultiplied();
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     const Target t{static_cast<Uint8*>(target->pixels), target->pitch, inside.x, inside.y};
-    const int bands = (height + BAND_ROWS - 1) / BAND_ROWS;
-    std::atomic<int> next{0};
-    (void)width;
-    pool->Run([&] {
+    int left = 0, right = width, top = 0, bottom = height;
+    if (only) {
+        left = std::max(left, only->x), right = std::min(right, only->x + only->w);
+        top = std::max(top, only->y), bottom = std::min(bottom, only->y + only->h);
+    }
+    if (left >= right || top >= bottom) {
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        return;
+    }
+    // Bands stay on the same rows whatever part is drawn; a small part runs on the caller's thread alone.
+    const int firstBand = top / BAND_ROWS, bands = (bottom + BAND_ROWS - 1) / BAND_ROWS;
+    auto drawBands = [&, top, bottom](std::atomic<int>& next) {
         for (int band = next++; band < bands; band = next++)
-            DrawBand(list, t, band * BAND_ROWS, std::min(height, (band + 1) * BAND_ROWS));
-    });
+            DrawBand(list, t, std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left,
+                     right);
+    };
+    std::atomic<int> next{firstBand};
+    if (bands - firstBand <= 1 || std::int64_t(right - left) * (bottom - top) < 64 * 1024)
+        drawBands(next);
+    else
+        pool->Run([&] { drawBands(next); });
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 

@@ -4,15 +4,24 @@
 
 namespace purrfall {
 
-void DrawWithRenderer(const DrawList& list, SDL_Renderer* renderer, SDL_Rect area) {
+void DrawWithRenderer(const DrawList& list, SDL_Renderer* renderer, SDL_Rect area, const SDL_Rect* only) {
     SDL_RenderSetViewport(renderer, &area);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, only);
     SDL_Rect clip{0, 0, -1, -1};
     const auto& vertices = list.Vertices();
     for (const DrawCommand& c : list.Commands()) {
+        if (only && !SDL_HasIntersection(&c.bounds, only)) continue;
         if (std::memcmp(&clip, &c.clip, sizeof clip) != 0) {
             clip = c.clip;
-            SDL_RenderSetClipRect(renderer, clip.w >= 0 ? &clip : nullptr);
+            SDL_Rect cut{};
+            if (!only)
+                SDL_RenderSetClipRect(renderer, clip.w >= 0 ? &clip : nullptr);
+            else if (clip.w < 0)
+                SDL_RenderSetClipRect(renderer, only);
+            else if (SDL_IntersectRect(&clip, only, &cut))
+                SDL_RenderSetClipRect(renderer, &cut);
+            else
+                SDL_RenderSetClipRect(renderer, &(cut = {0, 0, 0, 0}));
         }
         const SDL_BlendMode blend = c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         switch (c.kind) {

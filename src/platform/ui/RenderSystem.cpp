@@ -395,6 +395,7 @@ RenderSystem::RenderSystem(Engine& e) : engine(e) {
 
 RenderSystem::~RenderSystem() {
     engine.RemoveSystem(this);
+    if (kept && keptRenderer == Screen::Of(engine).Renderer()) SDL_DestroyTexture(kept);
 }
 
 void RenderSystem::Render() {
@@ -432,8 +433,14 @@ void RenderSystem::Draw(bool force) {
         if (!pictures.FinishFirstSights()) break;
         lastFrameFirstSights = true;
     }
-    // A frame like the one on the screen is neither drawn nor shown again.
-    if (!force && shown && *shown == *recording) return;
+    // A frame like the one on the screen is neither drawn nor shown again; otherwise only the part where
+    // its commands differ from the last frame's is drawn again.
+    const SDL_Rect whole{0, 0, area.w, area.h};
+    SDL_Rect damage = force ? whole : Damage(shown.get(), *recording);
+    if (damage.w <= 0 || damage.h <= 0) {
+        if (!force && shown && *shown == *recording) return;
+        damage = whole;  // the same pixels by another way: drawn in full to be sure
+    }
     lastFrameDrawn = true;
     ++framesDrawn;
     int outputWidth = 0, outputHeight = 0;
@@ -441,25 +448,50 @@ void RenderSystem::Draw(bool force) {
         outputWidth = surface->w, outputHeight = surface->h;
     else
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const bool full = damage.x == 0 && damage.y == 0 && damage.w == area.w && damage.h == area.h;
     // The letterbox shows only where the game area leaves room (never headless).
     const bool letterboxed = area.x > 0 || area.y > 0 || area.w < outputWidth || area.h < outputHeight;
+    lastDamage = full && letterboxed ? SDL_Rect{0, 0, outputWidth, outputHeight}
+                                     : SDL_Rect{damage.x + area.x, damage.y + area.y, damage.w, damage.h};
     if (surface) {
-        if (letterboxed)
+        if (letterboxed && full)
             SDL_FillRect(surface, nullptr,
                          SDL_MapRGB(surface->format, Byte(letterboxColor.r), Byte(letterboxColor.g),
                                     Byte(letterboxColor.b)));
         if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
-        rasterizer->Draw(*recording, surface, area);
+        rasterizer->Draw(*recording, surface, area, full ? nullptr : &damage);
     } else {
         SDL_RenderSetViewport(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
-        if (letterboxed) {
+        // The frame is kept in a texture of the output's size, so that a later frame draws only its
+        // changed part into it; the texture is then copied to the screen.
+        if (kept && (keptRenderer != renderer || keptWidth != outputWidth || keptHeight != outputHeight)) {
+            if (keptRenderer == renderer) SDL_DestroyTexture(kept);
+            kept = nullptr;
+        }
+        bool fresh = false;
+        if (!kept && SDL_RenderTargetSupported(renderer)) {
+            kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     outputWidth, outputHeight);
+            keptRenderer = renderer, keptWidth = outputWidth, keptHeight = outputHeight;
+            fresh = true;
+        }
+        const bool toKept = kept && SDL_SetRenderTarget(renderer, kept) == 0;
+        const bool drawAll = full || !toKept || fresh;
+        if (letterboxed && drawAll) {
             SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g),
                                    Byte(letterboxColor.b), 255);
             SDL_RenderClear(renderer);
         }
-        DrawWithRenderer(*recording, renderer, area);
+        DrawWithRenderer(*recording, renderer, area, drawAll ? nullptr : &damage);
         SDL_RenderSetViewport(renderer, nullptr);
+        if (toKept) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderSetViewport(renderer, nullptr);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+        }
     }
     std::swap(shown, recording);
 }

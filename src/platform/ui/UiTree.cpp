@@ -46,10 +46,11 @@ void Layout(GameObject& object) {
     Engine& engine = object.GetEngine();
     for (ObjectHandle h : object.Children())
         if (GameObject* child = engine.Get(h)) Layout(*child);
-    for (Label* label : object.GetComponents<Label>()) {
-        label->RefreshTerm();
-        if (rect) FitLabel(*label, *rect);
-    }
+    if (object.GetComponent<Label>())  // most objects have none: no list made for them
+        for (Label* label : object.GetComponents<Label>()) {
+            label->RefreshTerm();
+            if (rect) FitLabel(*label, *rect);
+        }
     if (LayoutGroup* group = object.GetComponent<LayoutGroup>();
         group && group->Enabled() && object.ActiveInHierarchy())
         group->Rebuild();

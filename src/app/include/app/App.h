@@ -38,6 +38,14 @@ public:
     // A window whose screen has not changed for this many frames runs at the idle rate.
     static constexpr int STILL_FRAMES = 30;
     static constexpr double IDLE_FRAME_SECONDS = 1.0 / 12.0;
+    // After this many still frames at the idle rate the frames come at the resting rate (an event still
+    // wakes the loop at once).
+    static constexpr int RESTING_FRAMES = STILL_FRAMES + 36;
+    static constexpr double RESTING_FRAME_SECONDS = 1.0 / 4.0;
+    // A window whose frames for that long changed only one small part of the screen (a button's pulse, a
+    // blinking hint: at most AMBIENT_SHARE of it, in all) runs at the ambient rate.
+    static constexpr double AMBIENT_FRAME_SECONDS = 1.0 / 12.0;
+    static constexpr double AMBIENT_SHARE = 1.0 / 16.0;
 
     explicit App(Options options);
     ~App();
@@ -100,6 +108,8 @@ private:
     // The windowed size and position, noted as the player moves and resizes the window, stored at quit.
     void NoteWindowGeometry();
     void StorePlacement();
+    // Counts the frames in a row that were still, or changed only a small part of the screen.
+    void NoteFrameChange();
 
     Options options;
     std::string dataDir;
@@ -119,7 +129,9 @@ private:
     bool quitNotified = false;
     bool inBackground = false;
     std::uint64_t loopFrames = 0;
-    int stillFrames = 0;  // frames in a row that showed what the screen already showed
+    int stillFrames = 0;               // frames in a row that showed what the screen already showed
+    int ambientFrames = 0;             // frames in a row that changed only the ambient part of the screen
+    SDL_Rect ambientPart{0, 0, 0, 0};  // what they changed, in all (output pixels)
 };
 
 // The folder a run keeps its files in (see App::DataDir); created when missing. Throws on failure.

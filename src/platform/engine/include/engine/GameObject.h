@@ -3,6 +3,7 @@
 // frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ public:
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
+    // Something changed which objects are active in their hierarchy (the engine's destruction).
+    static void NoteHierarchyChange() { ++hierarchyChanges; }
     void SetActive(bool active);
     // True from the moment the object is destroyed until it is gone at the end of the frame.
     bool IsDestroying() const { return destroying; }
@@ -73,11 +76,21 @@ public:
         Attach(std::move(component));
         return ref;
     }
+    // The first component that is a T. Components are only ever added to an object, so the answer for a
+    // type is kept until the next one is added (layout and drawing ask the same questions every frame).
     template <class T>
     T* GetComponent() const {
+        const void* key = &LookupKey<T>::key;
+        for (const Lookup& l : lookups)
+            if (l.type == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        lookups.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -109,6 +122,18 @@ private:
     ObjectHandle parent;
     std::vector<ObjectHandle> children;
     std::vector<std::unique_ptr<Component>> components;
+    template <class T>
+    struct LookupKey {
+        static inline const char key = 0;
+    };
+    struct Lookup {
+        const void* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups;
+    static std::uint64_t hierarchyChanges;
+    mutable std::uint64_t activeKnownAt = 0;
+    mutable bool activeKnown = false;
 };
 
 }  // namespace purrfall

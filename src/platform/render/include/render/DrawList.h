@@ -73,6 +73,11 @@ private:
     std::vector<SDL_Vertex> vertices;
 };
 
+// The pixels that may differ between drawing `before` and drawing `after` (the union of the bounds of the
+// commands that differ); the whole area when there is nothing before or the sizes differ, empty when the
+// lists draw the same. A pixel outside it is touched by the same commands, in the same order, in both.
+SDL_Rect Damage(const DrawList* before, const DrawList& after);
+
 // The destination rectangle SDL's software renderer makes of a float rectangle (truncation), which the
 // rasteriser follows so that both draw the same pixels.
 SDL_Rect PixelBox(const SDL_FRect& box);

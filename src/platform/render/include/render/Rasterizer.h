@@ -25,7 +25,8 @@ public:
     Rasterizer& operator=(const Rasterizer&) = delete;
 
     // Draws the list into the area of the surface (its own pixels outside the area are left alone).
-    void Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area);
+    // only: the part of the area to draw (area coordinates), null: all of it.
+    void Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area, const SDL_Rect* only = nullptr);
     int Threads() const;
 
 private:

@@ -9,6 +9,8 @@
 namespace purrfall {
 
 // Draws into the renderer's current target, offset to the area (its viewport is left set to the area).
-void DrawWithRenderer(const DrawList& list, SDL_Renderer* renderer, SDL_Rect area);
+// only: the part of the area to draw (area coordinates), null: all of it.
+void DrawWithRenderer(const DrawList& list, SDL_Renderer* renderer, SDL_Rect area,
+                      const SDL_Rect* only = nullptr);
 
 }  // namespace purrfall

@@ -92,6 +92,8 @@ public:
     bool LastFrameDrawn() const { return lastFrameDrawn; }
     // Whether the last Draw showed pictures never drawn before (a screen's first frame), rasterising them.
     bool LastFrameFirstSights() const { return lastFrameFirstSights; }
+    // The part of the output the last drawn frame changed (output pixels): what needs to be shown again.
+    SDL_Rect LastDamage() const { return lastDamage; }
     // Frames drawn so far (not counting repeated frames).
     std::uint64_t FramesDrawn() const { return framesDrawn; }
     // The list of the frame on the screen; null before the first.
@@ -113,6 +115,11 @@ private:
     std::uint64_t framesDrawn = 0;
     std::unique_ptr<DrawList> recording, shown;
     std::unique_ptr<Rasterizer> rasterizer;
+    SDL_Rect lastDamage{0, 0, 0, 0};
+    // The GPU path's copy of the frame on the screen (a target texture of the renderer's output size).
+    SDL_Texture* kept = nullptr;
+    SDL_Renderer* keptRenderer = nullptr;
+    int keptWidth = 0, keptHeight = 0;
     StillPictures still;
 };
 
