@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "fmt/format.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "input/Input.h"
 #include "localization/Localization.h"
@@ -35,10 +36,6 @@ constexpr int COLUMNS[4] = {MainController::catAcc1Number, MainController::catAc
                             MainController::catAcc3Number, MainController::catAcc4Number};
 // The slot icon's scale while an accessory is worn.
 constexpr float ICON_SCALE[4] = {0.75f, 1.0f, 2.0f, 1.0f};
-
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
 
 void ScaleNow(GameObject* o, float scale) {
     if (o) o->transform.localScale = {scale, scale, 1};

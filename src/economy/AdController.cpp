@@ -5,9 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
-#include "persistence/AnalyticsController.h"
+#include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
+#include "persistence/AnalyticsController.h"
 #include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
 #include "services/HouseAdNetwork.h"
@@ -19,12 +20,6 @@
 namespace purrfall {
 
 namespace {
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->text = text;
-}
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
 void SetInteractable(const Ref<Button>& button, bool on) {
     if (Button* b = button.Get()) b->interactable = on;
 }
@@ -273,7 +268,8 @@ void AdController::Update() {
         if (rewardedAd && rewardedAd != loaded) rewardedAd->Destroy();
         rewardedAd = std::move(loaded);
         // The crash reports name the advert that was loaded last.
-        if (AnalyticsController::instance) AnalyticsController::instance->AdErrorCheck(rewardedAd->ResponseId());
+        if (AnalyticsController::instance)
+            AnalyticsController::instance->AdErrorCheck(rewardedAd->ResponseId());
     }
     if (flags->requestNextCheck.exchange(false)) RequestRewardBasedVideo();
     PayReward();

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "localization/Localization.h"
 #include "persistence/AnalyticsController.h"
 #include "persistence/SaveDataStore.h"
@@ -29,12 +30,6 @@ constexpr int AD_COIN_REWARD = 40;
 constexpr int AD_COIN_PER_DAY = 5;
 constexpr int PLAY_AGAIN_PRICE = 900;
 
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->text = text;
-}
 SoundManager* Sound() {
     return SoundManager::instance;
 }

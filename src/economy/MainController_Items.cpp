@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "game/BallController.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "persistence/AnalyticsController.h"
 #include "physics/Rigidbody2D.h"
@@ -37,15 +38,6 @@ constexpr float BLINK_HALF_CYCLE = 0.25f;
 
 SoundManager* Sound() {
     return SoundManager::instance;
-}
-
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-
-bool Shown(const Ref<GameObject>& o) {
-    const GameObject* g = o.Get();
-    return g && g->ActiveInHierarchy();
 }
 
 void Anchor(const Ref<GameObject>& o, Vec2 at) {

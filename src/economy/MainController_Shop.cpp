@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "persistence/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "tween/Tween.h"
@@ -31,14 +32,6 @@ SoundManager* Sound() {
     return SoundManager::instance;
 }
 
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-
-bool Shown(const Ref<GameObject>& o) {
-    const GameObject* g = o.Get();
-    return g && g->ActiveInHierarchy();
-}
 }  // namespace
 
 int MainController::ItemPrice(int item, int quantity) {

@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -36,13 +37,6 @@ void SetAnchored(GameObject* object, Vec2 position) {
     if (auto* rect = object->GetComponent<RectTransform>()) rect->SetAnchoredPosition(position);
 }
 
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->text = text;
-}
-
-void SetFill(const Ref<Image>& image, float fill) {
-    if (Image* i = image.Get()) i->fillAmount = fill;
-}
 }  // namespace
 
 MainController::MainController() {
@@ -310,8 +304,9 @@ void MainController::Start() {
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
-    for (auto* hidden : {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
-                         settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
+    for (auto* hidden :
+         {playHeaderPanel.Get(), playFooterPanel.Get(), leftTimePanel.Get(), playAgainPanel.Get(),
+          settingPanel.Get(), languagePanel.Get(), exitPanel.Get(), loadingPanel.Get()})
         if (hidden) hidden->SetActive(false);
 
     StartSequence(OpeningAnimation());

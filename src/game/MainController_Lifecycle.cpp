@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "game/BallController.h"
 #include "game/DangerousAreaController.h"
+#include "game/SceneHelpers.h"
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
 #include "physics/Rigidbody2D.h"
@@ -48,14 +49,6 @@ const char* const MODE_TITLE[] = {"Basic_NormalMode_Title", "Basic_SpeedMode_Tit
                                   "Basic_ScoreMode_Title"};
 const char* const MODE_PAUSE[] = {"Basic_NormalMode_Description_Pause", "Basic_SpeedMode_Description_Pause",
                                   "Basic_MinMode_Description_Pause", "Basic_ScoreMode_Description_Pause"};
-
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->text = text;
-}
 
 void SetAnchored(GameObject* object, Vec2 position) {
     if (!object) return;
@@ -934,8 +927,10 @@ void MainController::DetectDangerousArea(int) {
     if (dangerousBallNumber == 0)
         if (GameObject* line = startLine.Get())
             if (auto* sprite = line->GetComponent<SpriteRenderer>()) {
-                if (MotionPreference::Reduced()) ui::Fade(*sprite, 1.0f, 0.3f);
-                else ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
+                if (MotionPreference::Reduced())
+                    ui::Fade(*sprite, 1.0f, 0.3f);
+                else
+                    ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
             }
     ++dangerousBallNumber;
 }

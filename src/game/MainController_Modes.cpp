@@ -1,5 +1,6 @@
 // The start panel's mode buttons: which modes are open, their badges and their tabs with the lock panels.
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 
 #include "audio/SoundManager.h"
 #include "tween/Tween.h"
@@ -14,9 +15,6 @@ const Color MIN_OPEN{0.8039216f, 0.9137255f, 0.9607843f, 1.0f};
 const Color SCORE_OPEN{0.8117647f, 0.8039216f, 0.9607843f, 1.0f};
 const Color MODE_CLOSED{0.78431374f, 0.78431374f, 0.78431374f, 1.0f};
 
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
 }  // namespace
 
 int MainController::ModePlaysTowardMin() const {

@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "services/GameServices.h"
 #include "tween/Tween.h"
@@ -15,9 +16,6 @@ namespace purrfall {
 namespace {
 void Write(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
-}
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
 }
 }  // namespace
 

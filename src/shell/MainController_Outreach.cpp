@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
@@ -25,14 +26,6 @@
 namespace purrfall {
 
 namespace {
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->text = text;
-}
-
 std::string DeviceModel() {
     std::ifstream file("/sys/devices/virtual/dmi/id/product_name");
     std::string model;

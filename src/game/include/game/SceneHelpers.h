@@ -1,0 +1,32 @@
+// Small null-safe writes to scene objects that the game's controllers make everywhere: show or hide an
+// object, ask whether it is shown, write a label, set an image's fill. A reference whose object is gone
+// does nothing.
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+
+namespace purrfall {
+
+inline void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+inline bool Shown(const Ref<GameObject>& object) {
+    const GameObject* o = object.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+inline void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->text = text;
+}
+
+inline void SetFill(const Ref<Image>& image, float fill) {
+    if (Image* i = image.Get()) i->fillAmount = fill;
+}
+
+}  // namespace purrfall
