@@ -4,11 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "economy/AdController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
@@ -31,8 +35,12 @@ public:
         Log::SetEcho(false);
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
+        // A player who answered the advert question on the first run: no panel covers the box.
+        if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
         MainController& c = *MainController::instance;
         c.tutorialCheck = true;  // straight into play
+        // A player who has met every cat: a merge never stops the game to show a new one.
+        c.maxBallNumber = BallController::MAX_LEVEL;
         c.ResetGame(1);
         while (!c.gameStartCheck) Frames(1);
         // The box below is fuller than the start line allows: keep the game going regardless.
@@ -47,6 +55,7 @@ public:
         }
         Frames(300);  // settle
         physicsMs = updateMs = renderMs = 0;
+        frameMs.clear();
     }
     void TearDown(const benchmark::State&) override {
         app.reset();
@@ -72,7 +81,10 @@ protected:
     }
     // One drawn frame, with the engine's own account of where its time went.
     void Frame() {
+        const auto begin = std::chrono::steady_clock::now();
         app->StepFrame(App::FRAME_SECONDS, true);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         const FrameTimings& t = app->GetEngine().LastFrameTimings();
         physicsMs += t.physicsMs, updateMs += t.updateMs, renderMs += t.renderMs;
     }
@@ -83,11 +95,19 @@ protected:
         state.counters["renderMs"] = renderMs / n;
         state.counters["balls"] = double(MainController::instance->ballPool.size());
         state.counters["score"] = double(MainController::instance->scoreNumber);
+        // The frame's median, 99th percentile and worst (wall time).
+        std::vector<double> sorted = frameMs;
+        if (sorted.empty()) return;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["frame_p50"] = sorted[sorted.size() / 2];
+        state.counters["frame_p99"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        state.counters["frame_max"] = sorted.back();
     }
 
     std::filesystem::path folder;
     std::unique_ptr<App> app;
     double physicsMs = 0, updateMs = 0, renderMs = 0;
+    std::vector<double> frameMs;
 };
 
 BENCHMARK_DEFINE_F(FullBox, SettledFrame)(benchmark::State& state) {

@@ -106,6 +106,15 @@ void DrawList::Copy(RenderImage* image, const SDL_Rect* source, const SDL_FRect&
     }
     if (c.angle == 0.0f) {
         c.bounds = PixelBox(box);
+        if (c.blend && !flipX && !flipY && c.bounds.w == c.source.w && c.bounds.h == c.source.h) {
+            // Copied 1:1: only the part that is not clear (a turned cat's copy has clear corners), on the
+            // same pixels.
+            SDL_Rect content = image->Content(), part{};
+            if (!SDL_IntersectRect(&content, &c.source, &part)) return;
+            c.bounds = {c.bounds.x + part.x - c.source.x, c.bounds.y + part.y - c.source.y, part.w, part.h};
+            c.box = {float(c.bounds.x), float(c.bounds.y), float(part.w), float(part.h)};
+            c.source = part;
+        }
     } else {
         // The turned box's bounding box, a pixel wider for the filtered edge.
         const float rad = c.angle * 3.14159265f / 180.0f;

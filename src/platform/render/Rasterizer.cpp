@@ -244,6 +244,8 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
         }
         return base[std::size_t(y) * iw + x];
     };
+    // Unmodulated: where the four texels are opaque the result replaces the pixel.
+    const bool opaqueSource = mod.none;
     for (int y = s.y0; y < s.y1; ++y) {
         u32* row = t.Row(y);
         const float dx = float(s.x0) + 0.5f - cx, dy = float(y) + 0.5f - cy;
@@ -283,6 +285,11 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
                 const u32 a = q[0], b = q[1], c2 = q[iw], d = q[iw + 1];
                 if ((a | b | c2 | d) == 0) continue;  // clear all round: most of a turned accessory's box
                 p = Bilinear(q, iw, wx, wy);
+                if (opaqueSource && (a & b & c2 & d) >= 0xff000000u) {
+                    // Opaque all round (the inside of a cat): the filtered pixel is opaque, nothing to blend.
+                    row[x] = p;
+                    continue;
+                }
             } else {
                 p = Lerp(Lerp(texel(x0, y0), texel(x0 + 1, y0), wx),
                          Lerp(texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), wx), wy);

@@ -21,13 +21,13 @@ std::unique_ptr<RenderImage> RenderImage::FromSurface(SDL_Surface* surface) {
     image->id = nextId++;
     image->width = argb->w;
     image->height = argb->h;
-    image->pixels.resize(std::size_t(argb->w) * argb->h);
+    image->store->pixels.resize(std::size_t(argb->w) * argb->h);
     if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
     bool opaque = true;
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
                                                                  std::size_t(y) * argb->pitch);
-        std::uint32_t* out = image->pixels.data() + std::size_t(y) * argb->w;
+        std::uint32_t* out = image->store->pixels.data() + std::size_t(y) * argb->w;
         std::memcpy(out, row, std::size_t(argb->w) * 4);
         for (int x = 0; x < argb->w && opaque; ++x) opaque = (row[x] >> 24) == 0xff;
     }
@@ -45,7 +45,7 @@ std::unique_ptr<RenderImage> RenderImage::Resized(const RenderImage& from, int w
     image->width = w;
     image->height = h;
     image->opaque = from.opaque;
-    image->pixels.resize(std::size_t(w) * h);
+    image->store->pixels.resize(std::size_t(w) * h);
     // Texel centres map onto texel centres; the edges clamp.
     auto axis = [](int to, int size, std::vector<int>& first, std::vector<std::uint32_t>& weight) {
         first.resize(std::size_t(to)), weight.resize(std::size_t(to));
@@ -69,8 +69,8 @@ std::unique_ptr<RenderImage> RenderImage::Resized(const RenderImage& from, int w
     const int nextColumn = from.width > 1 ? 1 : 0;
     const int nextRow = from.height > 1 ? from.width : 0;
     for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = from.pixels.data() + std::size_t(y0[std::size_t(y)]) * from.width;
-        std::uint32_t* out = image->pixels.data() + std::size_t(y) * w;
+        const std::uint32_t* row = from.store->pixels.data() + std::size_t(y0[std::size_t(y)]) * from.width;
+        std::uint32_t* out = image->store->pixels.data() + std::size_t(y) * w;
         const std::uint32_t fy = wy[std::size_t(y)];
         for (int x = 0; x < w; ++x) {
             const std::uint32_t* q = row + x0[std::size_t(x)];
@@ -89,25 +89,26 @@ std::unique_ptr<RenderImage> RenderImage::FromPremultiplied(std::vector<std::uin
     image->id = nextId++;
     image->width = w;
     image->height = h;
-    image->pixels.resize(premultiplied.size());
+    image->store->pixels.resize(premultiplied.size());
     bool opaque = true;
     for (std::size_t i = 0; i < premultiplied.size(); ++i) {
         const std::uint32_t p = premultiplied[i], a = p >> 24;
         opaque = opaque && a == 255;
         if (a == 255 || a == 0) {
-            image->pixels[i] = a ? p : 0;
+            image->store->pixels[i] = a ? p : 0;
             continue;
         }
         auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-        image->pixels[i] = a << 24 | un(p >> 16 & 0xff) << 16 | un(p >> 8 & 0xff) << 8 | un(p & 0xff);
+        image->store->pixels[i] = a << 24 | un(p >> 16 & 0xff) << 16 | un(p >> 8 & 0xff) << 8 | un(p & 0xff);
     }
     image->opaque = opaque;
-    image->premultiplied = std::move(premultiplied);
+    image->store->premultiplied = std::move(premultiplied);
     image->FindContent();
     return image;
 }
 
 void RenderImage::FindContent() {
+    const std::vector<std::uint32_t>& pixels = store->pixels;
     int x0 = width, y0 = height, x1 = -1, y1 = -1;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels.data() + std::size_t(y) * width;
@@ -121,11 +122,25 @@ void RenderImage::FindContent() {
     content = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+std::unique_ptr<RenderImage> RenderImage::Share() {
+    PreparePremultiplied();
+    std::unique_ptr<RenderImage> share(new RenderImage());
+    share->id = id;
+    share->width = width;
+    share->height = height;
+    share->opaque = opaque;
+    share->content = content;
+    share->store = store;
+    return share;
+}
+
 RenderImage::~RenderImage() {
     if (texture) SDL_DestroyTexture(texture);
 }
 
 void RenderImage::PreparePremultiplied() {
+    const std::vector<std::uint32_t>& pixels = store->pixels;
+    std::vector<std::uint32_t>& premultiplied = store->premultiplied;
     if (!premultiplied.empty() || pixels.empty()) return;
     premultiplied.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -146,7 +161,7 @@ SDL_Texture* RenderImage::TextureFor(SDL_Renderer* renderer) {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     textureOwner = renderer;
     if (texture) {
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+        SDL_UpdateTexture(texture, nullptr, Pixels(), width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }

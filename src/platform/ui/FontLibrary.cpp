@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -14,8 +15,8 @@ FontLibrary::FontLibrary(Engine&) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open)
-        if (font) TTF_CloseFont(font);
+    for (Opened& opened : fonts)
+        if (opened.font) TTF_CloseFont(opened.font);
     if (ready) TTF_Quit();
 }
 
@@ -47,24 +48,34 @@ FontLibrary::Face& FontLibrary::Find(bool bold) {
     return face;
 }
 
-TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
-    if (!ready) return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, 1024);
-    const auto key = std::make_pair(pixelSize, bold);
-    auto it = open.find(key);
-    if (it != open.end()) return it->second;
+void FontLibrary::Open(bool bold, int pixelSize) {
+    Opened& opened = fonts[bold ? 1 : 0];
+    if (opened.font || opened.failed) return;
     const Face& face = Find(bold);
-    TTF_Font* font =
-        face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-    if (!font && !reported) {
+    opened.font = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    opened.size = pixelSize;
+    opened.failed = !opened.font;
+    if (!opened.font && !reported) {
         reported = true;
         Log::Error(
             face.file.empty()
                 ? "Text cannot be drawn: fontconfig finds no Noto Sans CJK font (package fonts-noto-cjk)"
                 : "Text cannot be drawn: cannot open " + face.file + ": " + TTF_GetError());
     }
-    open[key] = font;
-    return font;
+}
+
+TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
+    if (!ready) return nullptr;
+    pixelSize = std::clamp(pixelSize, 4, 1024);
+    // Both faces open with the first text (a screen's first frame), not the bold one with the first bold
+    // text in the middle of a game.
+    Open(bold, pixelSize);
+    Open(!bold, pixelSize);
+    Opened& opened = fonts[bold ? 1 : 0];
+    if (!opened.font) return nullptr;
+    // Another size of the open face: a few microseconds, where opening the face again takes milliseconds.
+    if (opened.size != pixelSize && TTF_SetFontSize(opened.font, pixelSize) == 0) opened.size = pixelSize;
+    return opened.size == pixelSize ? opened.font : nullptr;
 }
 
 }  // namespace purrfall

@@ -1,13 +1,12 @@
 // The fonts of the user interface: the Noto Sans CJK faces (regular and bold), found through fontconfig
-// and opened once per pixel size. One per engine; a missing font is logged once and labels then draw
-// nothing.
+// and opened once each; a text at another pixel size sets the open face to that size (opening the face
+// again for each size took milliseconds, a visible stall when a growing banner asked for a new size). One per
+// engine; a missing font is logged once and labels then draw nothing.
 #pragma once
 
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "engine/Engine.h"
 
@@ -19,7 +18,7 @@ public:
     ~FontLibrary();
     static FontLibrary& Of(Engine& engine) { return engine.Service<FontLibrary>(); }
 
-    // The face at that pixel size, or nullptr when no font can be opened.
+    // The face at that pixel size, or nullptr when no font can be opened. Valid until the next call.
     TTF_Font* Font(int pixelSize, bool bold);
 
 private:
@@ -29,11 +28,17 @@ private:
         bool looked = false;
     };
     Face& Find(bool bold);
+    void Open(bool bold, int pixelSize);
 
     bool ready = false;
     bool reported = false;
     Face faces[2];
-    std::map<std::pair<int, bool>, TTF_Font*> open;
+    struct Opened {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool failed = false;
+    };
+    Opened fonts[2];  // regular, bold
 };
 
 }  // namespace purrfall

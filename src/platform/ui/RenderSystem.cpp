@@ -72,35 +72,114 @@ std::size_t StillPictures::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-void StillPictures::BeginFrame() {
+StillPictures::StillPictures() = default;
+
+StillPictures::~StillPictures() {
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+        queue.clear();
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+}
+
+float StillPictures::CopyAngle(float angle) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    return float(int(std::lround(angle * 4.0f)) % 1440) / 4.0f;
+}
+
+void StillPictures::Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stop || !queue.empty(); });
+        if (stop) return;
+        Job job = std::move(queue.front());
+        queue.pop_front();
+        ++working;
+        lock.unlock();
+        if (job.turned) {
+            job.made = TurnedCopy(*job.source, job.key.width, job.key.height, job.key.quarterDegrees / 4.0f,
+                                  job.key.flip & 1, job.key.flip & 2);
+        } else {
+            job.made = RenderImage::Resized(*job.source, job.key.width, job.key.height);
+            if (job.made) job.made->PreparePremultiplied();
+        }
+        job.source.reset();
+        lock.lock();
+        --working;
+        done.push_back(std::move(job));
+        finished.notify_all();
+    }
+}
+
+void StillPictures::Ask(bool turnedCopy, const Key& key, RenderImage& image) {
+    Job job;
+    job.turned = turnedCopy;
+    job.key = key;
+    job.source = image.Share();
+    {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(job));
+        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    }
+    wake.notify_one();
+}
+
+void StillPictures::Collect(bool wait) {
+    std::vector<Job> ready;
+    {
+        std::unique_lock lock(mutex);
+        if (wait) finished.wait(lock, [this] { return queue.empty() && working == 0; });
+        ready.swap(done);
+    }
+    for (Job& job : ready) {
+        if (job.turned) {
+            auto it = turned.find(job.key);
+            if (it == turned.end()) continue;
+            if (job.made)
+                it->second.copy = std::move(job.made);
+            else
+                turned.erase(it);
+        } else {
+            auto it = sized.find({job.key.image, job.key.width, job.key.height});
+            if (it == sized.end()) continue;
+            if (job.made)
+                it->second.copy = std::move(job.made);
+            else
+                sized.erase(it);
+        }
+    }
+}
+
+void StillPictures::BeginFrame(bool waitForCopies) {
     ++frame;
-    // Once a second: forget pictures no frame drew lately, and requests that did not repeat.
+    Collect(waitForCopies);
+    // Once a second: forget pictures no frame drew lately, and requests that did not repeat. A copy still
+    // being made stays until it is collected.
     if (frame % 60 != 0) return;
     std::erase_if(settled, [this](const auto& entry) { return frame - entry.second > 60; });
     std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
-    std::erase_if(sized, [this](const auto& entry) { return frame - entry.second.lastUsed > 60; });
-    std::erase_if(turned, [this](const auto& entry) { return frame - entry.second.lastUsed > 60; });
+    std::erase_if(
+        sized, [this](const auto& entry) { return entry.second.copy && frame - entry.second.lastUsed > 60; });
+    std::erase_if(turned, [this](const auto& entry) {
+        return entry.second.copy && frame - entry.second.lastUsed > 60;
+    });
     std::erase_if(sizedAskedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
 }
 
 RenderImage* StillPictures::Turned(RenderImage& image, int width, int height, float angle, bool flipX,
                                    bool flipY) {
-    angle = std::fmod(angle, 360.0f);
-    if (angle < 0) angle += 360.0f;
-    const int quarterDegrees = int(std::lround(angle * 4.0f)) % 1440;
+    const int quarterDegrees = int(std::lround(CopyAngle(angle) * 4.0f));
     const Key key{image.Id(), width, height, quarterDegrees, (flipX ? 1 : 0) | (flipY ? 2 : 0), 0};
     if (auto it = turned.find(key); it != turned.end()) {
         it->second.lastUsed = frame;
         return it->second.copy.get();
     }
-    SizedEntry& entry = turned[key];
-    entry.copy = TurnedCopy(image, width, height, quarterDegrees / 4.0f, flipX, flipY);
-    entry.lastUsed = frame;
-    if (!entry.copy) {
-        turned.erase(key);
-        return nullptr;
-    }
-    return entry.copy.get();
+    turned[key].lastUsed = frame;
+    Ask(true, key, image);
+    return nullptr;
 }
 
 RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
@@ -109,7 +188,7 @@ RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
     const Key0 key{image.Id(), width, height};
     if (auto it = sized.find(key); it != sized.end()) {
         it->second.lastUsed = frame;
-        return it->second.copy.get();
+        return it->second.copy ? it->second.copy.get() : &image;
     }
     // Something that grows asks for a new size every frame: never worth a copy.
     auto asked = sizedAskedOnce.find(key);
@@ -118,14 +197,9 @@ RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
         return &image;
     }
     sizedAskedOnce.erase(asked);
-    SizedEntry& entry = sized[key];
-    entry.copy = RenderImage::Resized(image, width, height);
-    entry.lastUsed = frame;
-    if (!entry.copy) {
-        sized.erase(key);
-        return &image;
-    }
-    return entry.copy.get();
+    sized[key].lastUsed = frame;
+    Ask(false, {image.Id(), width, height, 0, 0, 0}, image);
+    return &image;
 }
 
 bool StillPictures::Still(const RenderImage& image, int width, int height, float angle, bool flipX,
@@ -193,7 +267,7 @@ public:
         const Vec2 center = q.Center();
         const float w = q.Width(), h = q.Height();
         SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
-        const float angle = q.AxisAligned() ? 0.0f : q.Angle();
+        float angle = q.AxisAligned() ? 0.0f : q.Angle();
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
         const int tw = image->Width(), th = image->Height();
         ++draws;
@@ -217,8 +291,10 @@ public:
                           tint);
                 return;
             } else {
-                // The bounding box of the turned picture lands on whole pixels.
-                const double rad = std::round(angle * 4.0) / 4.0 * std::numbers::pi / 180.0;
+                // The bounding box of the turned picture lands on whole pixels, at the angle its copy will
+                // have: drawn so until the copy is made, the same pixels.
+                angle = StillPictures::CopyAngle(angle);
+                const double rad = double(angle) * std::numbers::pi / 180.0;
                 const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
                 const int bw = int(std::ceil(iw * cs + ih * sn - 1e-6)),
                           bh = int(std::ceil(iw * sn + ih * cs - 1e-6));
@@ -417,7 +493,7 @@ void RenderSystem::Draw(bool force) {
     PictureCache& pictures = PictureCache::Of(engine);
     pictures.SetRenderer(renderer);
     pictures.BeginFrame(force);
-    still.BeginFrame();
+    still.BeginFrame(force);
     const SDL_Rect area = screen.GameArea();
     if (!recording || recording->Width() != area.w || recording->Height() != area.h)
         recording = std::make_unique<DrawList>(area.w, area.h);

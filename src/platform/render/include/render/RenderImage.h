@@ -35,11 +35,14 @@ public:
     // The smallest rectangle holding every pixel that is not fully clear (empty for a clear image).
     SDL_Rect Content() const { return content; }
     // ARGB8888 with straight alpha, rows of Width() pixels.
-    const std::uint32_t* Pixels() const { return pixels.data(); }
+    const std::uint32_t* Pixels() const { return store->pixels.data(); }
     // ARGB8888 with the colour multiplied by alpha, made on first use (thread-safe after
     // PreparePremultiplied).
-    const std::uint32_t* Premultiplied() const { return premultiplied.data(); }
+    const std::uint32_t* Premultiplied() const { return store->premultiplied.data(); }
     void PreparePremultiplied();
+    // An image holding the same pixels (premultiplied ones made first), which stay valid for as long as
+    // the share lives even when this image is freed: what a worker thread makes a copy from.
+    std::unique_ptr<RenderImage> Share();
     // A texture of the renderer, made on first use and remade for another renderer.
     SDL_Texture* TextureFor(SDL_Renderer* renderer);
 
@@ -51,8 +54,11 @@ private:
     int height = 0;
     bool opaque = false;
     SDL_Rect content{0, 0, 0, 0};
-    std::vector<std::uint32_t> pixels;
-    std::vector<std::uint32_t> premultiplied;
+    struct Store {
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::uint32_t> premultiplied;
+    };
+    std::shared_ptr<Store> store = std::make_shared<Store>();
     SDL_Texture* texture = nullptr;
     SDL_Renderer* textureOwner = nullptr;
 };

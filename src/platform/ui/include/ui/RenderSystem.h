@@ -12,10 +12,15 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
@@ -41,24 +46,35 @@ struct Key0Hash {
 // counts as still until no frame has drawn it so for a second. Still pictures are placed on whole pixels.
 // A picture drawn at the same size two frames running (moving or turning, or not) gets a copy made at
 // exactly that size, which is copied 1:1 (or only turned) from then on, instead of scaled every frame.
+//
+// Copies are made on a background thread, never inside a frame: until a copy is ready the picture is drawn
+// as it was before it had one (the same pixels, made the slower way), so a box of cats coming to rest at
+// once costs no frame more than the frames before it.
 class StillPictures {
 public:
-    void BeginFrame();
+    StillPictures();
+    ~StillPictures();
+    StillPictures(const StillPictures&) = delete;
+    StillPictures& operator=(const StillPictures&) = delete;
+
+    // waitForCopies: the copies asked for so far are waited for and used (a screen capture).
+    void BeginFrame(bool waitForCopies = false);
     bool Still(const RenderImage& image, int width, int height, float angle, bool flipX, bool flipY,
                DrawColor tint);
-    // The copy at that size; the image itself until it has been asked for at that size two frames running.
+    // The copy at that size; the image itself until it has been asked for at that size two frames running
+    // and the copy is made.
     RenderImage* Sized(RenderImage& image, int width, int height);
-    // A still turned picture's copy, turned and flipped (see TurnedCopy); null when it cannot be made.
+    // A still turned picture's copy, turned and flipped (see TurnedCopy); null while it is being made or
+    // when it cannot be made.
     RenderImage* Turned(RenderImage& image, int width, int height, float angle, bool flipX, bool flipY);
+    // The angle a turned copy is made at (quarter degrees, in 0..360).
+    static float CopyAngle(float angle);
 
 private:
     struct SizedEntry {
-        std::unique_ptr<RenderImage> copy;
+        std::unique_ptr<RenderImage> copy;  // null while the worker makes it
         std::uint64_t lastUsed = 0;
     };
-    std::unordered_map<Key0, SizedEntry, Key0Hash> sized;
-    std::unordered_map<Key0, std::uint64_t, Key0Hash> sizedAskedOnce;
-
     struct Key {
         std::uint64_t image;
         int width;
@@ -71,10 +87,30 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    struct Job {
+        bool turned = false;
+        Key key{};
+        std::unique_ptr<RenderImage> source;  // a share of the picture's pixels
+        std::unique_ptr<RenderImage> made;
+    };
+    void Ask(bool turned, const Key& key, RenderImage& image);
+    void Work();
+    void Collect(bool wait);
+
+    std::unordered_map<Key0, SizedEntry, Key0Hash> sized;
+    std::unordered_map<Key0, std::uint64_t, Key0Hash> sizedAskedOnce;
     std::unordered_map<Key, std::uint64_t, KeyHash> settled;
     std::unordered_map<Key, std::uint64_t, KeyHash> askedOnce;
     std::unordered_map<Key, SizedEntry, KeyHash> turned;
     std::uint64_t frame = 1;
+
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    std::deque<Job> queue;
+    std::vector<Job> done;
+    int working = 0;
+    bool stop = false;
+    std::thread worker;
 };
 
 class RenderSystem : public EngineSystem {
