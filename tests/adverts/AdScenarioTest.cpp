@@ -116,6 +116,41 @@ expect objects.adCoinTimeCountText.text contains "Refills in 00:00:"
 )");
 }
 
+TEST_F(AdScenario, TheCoinAdvertBlockGoesWithWhicheverShopIsOpen) {
+    Play(std::string(AT_START) + R"(click footerShopButton
+wait 1
+expect objects.adCoinBlock.active == true
+click footerHomeButton
+wait 0.5
+click normalPlayButton
+waituntil controller.gameStartCheck == true timeout 5
+call InGameShopPanelButton
+wait 0.6
+expect objects.adCoinBlock.active == true
+expect objects.adCoinNumberText.text == "Left today 5/5"
+click ADCoinButton
+waituntil houseAd.finished == true timeout 3
+click houseAdCloseButton
+waituntil controller.coinNumber == 240 timeout 10
+waituntil objects.purchaseSuccessOKButton.active == true timeout 3
+click purchaseSuccessOKButton
+expect objects.adCoinNumberText.text == "Left today 4/5"
+click ingameShopCloseButton
+wait 0.5
+expect objects.adCoinBlock.active == false
+key back
+wait 0.6
+click pauseQuitButton
+waituntil objects.startButtonPanel.active == true timeout 8
+wait 1
+click footerShopButton
+wait 1
+expect objects.adCoinBlock.active == true
+expect objects.adCoinBlock.scale == 1
+expect objects.adCoinNumberText.text == "Left today 4/5"
+)");
+}
+
 TEST_F(AdScenario, AnAdvertClosedEarlyPaysNothingAndGivesTheButtonsBack) {
     Play(std::string(AT_START) + R"(click shortcutAdCoinButton
 wait 1
