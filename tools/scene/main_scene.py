@@ -214,7 +214,7 @@ def result_panel():
                 obj("gameoverRankText1", rect(pos=(0, 25), size=(760, 60)), [label(".", size=36, color=INK)]),
                 obj("gameoverRankText2", rect(pos=(0, -30), size=(760, 50)), [label(".", size=32, color=INK_SOFT)]),
             ], active=False),
-            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[ad_panels.gameover_ad_button()],
+            obj("gameoverADPanel1", rect(pos=(0, -565), size=(600, 120)), children=[ad_panels.gameover_ad_button()],
                 active=False),
             obj("gameoverADPanel2", rect(pos=(0, -560), size=(600, 120)), active=False),
             obj("skipButtonHolder", rect(pos=(-230, -700), size=(440, 140)), children=[
