@@ -397,6 +397,9 @@ def scene():
     ], children=[
         start_panel(),
         pause_button(),
+        # The score and coin pops of merges float over the box, under every panel that covers the game.
+        obj("coinEffectPanel", fill()),
+        obj("scoreEffectPanel", fill()),
         obj("playCoverPanel", fill(), [image(color="#00000001")], active=False),
         tutorial_panel(),
         new_record_panel(),
@@ -415,8 +418,6 @@ def scene():
         rating_panel(),
         share_notice(),
         caution_panel(),
-        obj("coinEffectPanel", fill()),
-        obj("scoreEffectPanel", fill()),
         title_panel(),
         logo_panel(),
         shop_panels.lock_notice(),
