@@ -117,9 +117,13 @@ expect objects.adCoinTimeCountText.text contains "Refills in 00:00:"
 }
 
 TEST_F(AdScenario, TheCoinAdvertBlockGoesWithWhicheverShopIsOpen) {
-    Play(std::string(AT_START) + R"(click footerShopButton
-wait 1
+    // The header's "+" leads to it, and its button pops to show the way.
+    Play(std::string(AT_START) + R"(click catfishPlusButton
+wait 0.8
 expect objects.adCoinBlock.active == true
+expect objects.ADCoinButton.scale > 1.05
+wait 1
+expect objects.ADCoinButton.scale == 1
 click footerHomeButton
 wait 0.5
 click normalPlayButton
@@ -162,6 +166,25 @@ expect controller.adCoinNumber == 5
 expect objects.purchaseSuccessPanel.active == false
 expect objects.adPlayingPanel.active == false
 expect objects.shortcutAdCoinButton.interactable == true
+)");
+}
+
+TEST_F(AdScenario, TheBackKeyClosesAnAdvertAndNothingUnderIt) {
+    // Early: the advert closes unpaid and the start panel does not ask to quit.
+    Play(std::string(AT_START) + R"(click shortcutAdCoinButton
+wait 1
+key back
+expect backKey.lastRow == 23
+expect objects.houseAdPanel.active == false
+waituntil objects.adPlayingPanel.active == false timeout 10
+wait 0.5
+expect controller.coinNumber == 200
+expect objects.exitPanel.active == false
+waituntil adverts.loaded == true timeout 3
+click shortcutAdCoinButton
+waituntil houseAd.finished == true timeout 3
+key back
+waituntil controller.coinNumber == 240 timeout 10
 )");
 }
 

@@ -331,4 +331,8 @@ def coin_plus_button(round_button):
     shadow, plus = round_button("catfishPlusButton", "plus", "green", (-100, 0), "ClickDirectGoButton",
                                 "catfishPlusButton", size=80)
     plus["components"].append(direct_go("specialItem"))
+    # Once the shop has opened on the special offers, the coin advert's button pops to show the way.
+    for c in plus["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append({"method": "PopADCoinButton", "target": "GameController"})
     return [shadow, plus]
