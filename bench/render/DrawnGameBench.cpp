@@ -38,6 +38,8 @@ void BM_DrawnGame(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "game.txt") << "savefile set TutorialCheck bool true\nrestart\n"
                                           "waituntil objects.startButtonPanel.active == true timeout 8\n"
+                                          "waituntil objects.adConsentPanel.active == true timeout 8\n"
+                                          "click adConsentNonPersonalisedButton\n"
                                           "click normalPlayButton\nautoplay 600\n";
     nlohmann::json stats;
     for (auto _ : state) {

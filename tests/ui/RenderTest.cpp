@@ -195,6 +195,24 @@ TEST_F(Frame, ATurnedTintedPictureLooksTheSameMovingAndSettled) {
     EXPECT_TRUE(Near(cached.At(105, 240 + 175 + 10), 255, 0, 0, 12)) << "opaque picture copied as it is";
 }
 
+TEST_F(Frame, AStillTurnedPictureLooksTheSameBeforeAndAfterItsCopyIsMade) {
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
+        {"name": "ball", "position": [0, 0], "rotation": 33.3, "scale": 600,
+         "components": [{"type": "SpriteRenderer", "picture": ")" +
+        Picture("square.svg") + R"("}]}]})");
+    screen.Capture();  // first sight
+    screen.Capture();  // still: its copies are asked for, made in the background
+    // A capture waits for the copies asked for before it: this one draws from the copy at its size, turned
+    // directly (its turned copy is being made); the next one copies the turned copy 1:1.
+    const auto direct = screen.Capture();
+    const auto copied = screen.Capture();
+    int worst = 0;
+    for (std::size_t i = 0; i < direct.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(direct.rgba[i] - copied.rgba[i]));
+    EXPECT_LE(worst, 2);
+}
+
 TEST_F(Frame, AFrameLikeTheOneOnTheScreenIsNeitherDrawnNorShownAgain) {
     screen.LoadCanvas(
         R"({"name": "p", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "color": "#336699"}]})");

@@ -103,6 +103,42 @@ inline u32 Bilinear(const u32* q, int stride, u32 wx, u32 wy) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Bilinear filtering of four pixels at once, with exactly the arithmetic of Bilinear. Down: one pixel's two
+// texel columns filtered down its two rows (eight lanes); Across: two pixels' columns filtered across.
+inline __m128i Down(const u32* q, int stride, u32 wy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride)), zero);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - wy))),
+                                        _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy)))),
+                          8);
+}
+inline __m128i Across(__m128i a, __m128i b, u32 wxA, u32 wxB) {
+    const __m128i left = _mm_unpacklo_epi64(a, b), right = _mm_unpackhi_epi64(a, b);
+    const __m128i wr = _mm_unpacklo_epi64(_mm_set1_epi16(short(wxA)), _mm_set1_epi16(short(wxB)));
+    const __m128i wl = _mm_sub_epi16(_mm_set1_epi16(256), wr);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wl), _mm_mullo_epi16(right, wr)), 8);
+}
+#endif
+
+// The indices i of a row's pixels, from <= i < to (narrowed), whose source position f0 + i * d lies in
+// lo <= f < hi.
+inline void Narrow(long long f0, long long d, long long lo, long long hi, long long& from, long long& to) {
+    if (d == 0) {
+        if (f0 < lo || f0 >= hi) to = from;
+        return;
+    }
+    auto ceilDiv = [](long long a, long long b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); };
+    long long first, last;
+    if (d > 0)
+        first = ceilDiv(lo - f0, d), last = ceilDiv(hi - f0, d);
+    else
+        first = ceilDiv(f0 - hi + 1, -d), last = ceilDiv(f0 - lo + 1, -d);
+    from = std::max(from, first), to = std::min(to, last);
+}
+
 // Colour and opacity modulation of premultiplied pixels: each channel times its factor / 255.
 struct Modulation {
     bool none = true;  // white and opaque
@@ -253,30 +289,47 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
         int syF = int(std::lround((sy00 + dx * dsydx + dy * dsydy) * 65536.0f));
         int first = s.x0, last = s.x1;  // half-open
         if (turned) {
-            // Only the pixels whose centres fall inside the picture: solve lo <= f0 + i * d < hi for i.
+            // Only the pixels whose centres fall inside the picture.
             long long t0 = 0, t1 = s.x1 - s.x0;
-            auto keep = [&](long long f0, long long d, long long lo, long long hi) {
-                if (d == 0) {
-                    if (f0 < lo || f0 >= hi) t1 = t0;
-                    return;
-                }
-                auto ceilDiv = [](long long a, long long b) {
-                    return a / b + ((a % b != 0) && ((a < 0) == (b < 0)));
-                };
-                long long from, to;  // from <= i < to
-                if (d > 0)
-                    from = ceilDiv(lo - f0, d), to = ceilDiv(hi - f0, d);
-                else
-                    from = ceilDiv(f0 - hi + 1, -d), to = ceilDiv(f0 - lo + 1, -d);
-                t0 = std::max(t0, from), t1 = std::min(t1, to);
-            };
-            keep(sxF, stepX, minF, maxXF);
-            keep(syF, stepY, minF, maxYF);
+            Narrow(sxF, stepX, minF, maxXF, t0, t1);
+            Narrow(syF, stepY, minF, maxYF, t0, t1);
             if (t0 >= t1) continue;
             first = s.x0 + int(t0), last = s.x0 + int(t1);
             sxF += int(t0) * stepX, syF += int(t0) * stepY;
         }
+        // The run of pixels whose four texels all lie inside the picture, drawn four at a time.
+        int inside = last, insideEnd = last;
+#if defined(__SSE2__)
+        if (mod.none && sw > 1 && sh > 1) {
+            long long t0 = 0, t1 = last - first;
+            Narrow(sxF, stepX, 0, (long long)(sw - 1) * 65536, t0, t1);
+            Narrow(syF, stepY, 0, (long long)(sh - 1) * 65536, t0, t1);
+            if (t1 - t0 >= 4) inside = first + int(t0), insideEnd = first + int(t1);
+        }
+#endif
         for (int x = first; x < last; ++x, sxF += stepX, syF += stepY) {
+#if defined(__SSE2__)
+            if (x == inside) {
+                for (; x + 4 <= insideEnd; x += 4, sxF += 4 * stepX, syF += 4 * stepY) {
+                    const u32* q[4];
+                    u32 wxs[4], wys[4];
+                    for (int k = 0; k < 4; ++k) {
+                        const int fx = sxF + k * stepX, fy = syF + k * stepY;
+                        q[k] = base + std::size_t(fy >> 16) * iw + (fx >> 16);
+                        wxs[k] = u32(fx >> 8) & 0xff, wys[k] = u32(fy >> 8) & 0xff;
+                    }
+                    const __m128i p = _mm_packus_epi16(
+                        Across(Down(q[0], iw, wys[0]), Down(q[1], iw, wys[1]), wxs[0], wxs[1]),
+                        Across(Down(q[2], iw, wys[2]), Down(q[3], iw, wys[3]), wxs[2], wxs[3]));
+                    __m128i* at = reinterpret_cast<__m128i*>(row + x);
+                    if (!c.blend)
+                        _mm_storeu_si128(at, p);
+                    else if (!AllZero(p))
+                        _mm_storeu_si128(at, AllOpaque(p) ? p : Over4(p, _mm_loadu_si128(at)));
+                }
+                if (x >= last) break;
+            }
+#endif
             const int x0 = sxF >> 16, y0 = syF >> 16;
             const u32 wx = u32(sxF >> 8) & 0xff, wy = u32(syF >> 8) & 0xff;
             u32 p;

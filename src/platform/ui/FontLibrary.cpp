@@ -64,13 +64,16 @@ void FontLibrary::Open(bool bold, int pixelSize) {
     }
 }
 
+void FontLibrary::OpenFaces() {
+    if (!ready) return;
+    Open(false, 16);
+    Open(true, 16);
+}
+
 TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
     if (!ready) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 1024);
-    // Both faces open with the first text (a screen's first frame), not the bold one with the first bold
-    // text in the middle of a game.
     Open(bold, pixelSize);
-    Open(!bold, pixelSize);
     Opened& opened = fonts[bold ? 1 : 0];
     if (!opened.font) return nullptr;
     // Another size of the open face: a few microseconds, where opening the face again takes milliseconds.

@@ -18,6 +18,9 @@ public:
     ~FontLibrary();
     static FontLibrary& Of(Engine& engine) { return engine.Service<FontLibrary>(); }
 
+    // Finds and opens both faces now (fontconfig and the faces take some tens of milliseconds), when
+    // they are not yet open.
+    void OpenFaces();
     // The face at that pixel size, or nullptr when no font can be opened. Valid until the next call.
     TTF_Font* Font(int pixelSize, bool bold);
 

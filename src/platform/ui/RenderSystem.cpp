@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "FontLibrary.h"
 #include "LabelCache.h"
 #include "UiTree.h"
 #include "engine/GameObject.h"
@@ -69,6 +70,7 @@ std::size_t StillPictures::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.image);
     for (int v : {k.width, k.height, k.quarterDegrees, k.flip, int(k.tint)})
         h = h * 1000003u ^ std::size_t(v);
+    h = h * 1000003u ^ std::size_t(k.owner);
     return h;
 }
 
@@ -202,8 +204,8 @@ RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
     return &image;
 }
 
-bool StillPictures::Still(const RenderImage& image, int width, int height, float angle, bool flipX,
-                          bool flipY, DrawColor tint) {
+bool StillPictures::Still(const void* owner, const RenderImage& image, int width, int height, float angle,
+                          bool flipX, bool flipY, DrawColor tint) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
     angle = std::fmod(angle, 360.0f);
     if (angle < 0) angle += 360.0f;
@@ -212,7 +214,8 @@ bool StillPictures::Still(const RenderImage& image, int width, int height, float
                   height,
                   int(std::lround(angle * 4.0f)) % 1440,
                   (flipX ? 1 : 0) | (flipY ? 2 : 0),
-                  std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b};
+                  std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b,
+                  reinterpret_cast<std::uintptr_t>(owner)};
     if (auto it = settled.find(key); it != settled.end()) {
         it->second = frame;
         return true;
@@ -261,7 +264,7 @@ public:
     // as it is from one frame to the next sits on whole pixels, its centre rounded; one that moves or
     // grows is placed where its quad says.
     void Copy(RenderImage* image, const Quad& q, Color c, bool flipX = false, bool flipY = false,
-              bool settles = false) {
+              bool settles = false, const void* owner = nullptr) {
         if (!image || c.a <= 0.0f) return;
         if (Offscreen(q.Box(), area)) return;
         const Vec2 center = q.Center();
@@ -278,7 +281,7 @@ public:
         if (angle == 0.0f && !flipX && !flipY && iw == tw && ih == th && (tint.White() || !settles)) {
             // A picture drawn at its own size: a plain 1:1 copy on whole pixels.
             dst = {float(std::lround(dst.x)), float(std::lround(dst.y)), float(tw), float(th)};
-        } else if (settles && still.Still(picture, iw, ih, angle, flipX, flipY, tint)) {
+        } else if (settles && still.Still(owner, picture, iw, ih, angle, flipX, flipY, tint)) {
             if (angle == 0.0f) {
                 dst = {float(std::lround(center.x - iw * 0.5f)), float(std::lround(center.y - ih * 0.5f)),
                        float(iw), float(ih)};
@@ -490,6 +493,8 @@ void RenderSystem::Draw(bool force) {
     lastFrameFirstSights = false;
     if (!renderer && !surface) return;
     drawCount = 0;
+    // The fonts open with the first frame (a screen's first), not with the first text of a later one.
+    FontLibrary::Of(engine).OpenFaces();
     PictureCache& pictures = PictureCache::Of(engine);
     pictures.SetRenderer(renderer);
     pictures.BeginFrame(force);
@@ -627,7 +632,7 @@ void RenderSystem::DrawWorld() {
         RenderImage* image =
             painter.pictures.Image(sprite->picture, int(q.Width() + 0.5f), int(q.Height() + 0.5f));
         painter.Copy(image, q, sprite->color, sprite->flipX != (scale.x < 0), sprite->flipY != (scale.y < 0),
-                     true);
+                     true, sprite);
     }
 }
 
@@ -695,7 +700,7 @@ struct CanvasPass {
             }
         }
         painter.Copy(pictures.Image(image.picture, int(drawn.Width() + 0.5f), int(drawn.Height() + 0.5f)),
-                     drawn, c, false, false, true);
+                     drawn, c, false, false, true, &image);
     }
 
     void DrawLabel(Label& label, const Quad& q, float alpha) {

@@ -42,10 +42,11 @@ struct Key0Hash {
     }
 };
 
-// Which pictures stay still: a picture drawn at the same size, angle, flip and tint two frames running
-// counts as still until no frame has drawn it so for a second. Still pictures are placed on whole pixels.
-// A picture drawn at the same size two frames running (moving or turning, or not) gets a copy made at
-// exactly that size, which is copied 1:1 (or only turned) from then on, instead of scaled every frame.
+// Which pictures stay still: a picture that one sprite or image drew at the same size, angle, flip and tint
+// two frames running counts as still until no frame has drawn it so for a second. Still pictures are placed
+// on whole pixels. A picture drawn at the same size two frames running (moving or turning, or not) gets a
+// copy made at exactly that size, which is copied 1:1 (or only turned) from then on, instead of scaled every
+// frame.
 //
 // Copies are made on a background thread, never inside a frame: until a copy is ready the picture is drawn
 // as it was before it had one (the same pixels, made the slower way), so a box of cats coming to rest at
@@ -59,8 +60,9 @@ public:
 
     // waitForCopies: the copies asked for so far are waited for and used (a screen capture).
     void BeginFrame(bool waitForCopies = false);
-    bool Still(const RenderImage& image, int width, int height, float angle, bool flipX, bool flipY,
-               DrawColor tint);
+    // owner: what draws it (a sprite, an image); it is still when that one drew it so last frame too.
+    bool Still(const void* owner, const RenderImage& image, int width, int height, float angle, bool flipX,
+               bool flipY, DrawColor tint);
     // The copy at that size; the image itself until it has been asked for at that size two frames running
     // and the copy is made.
     RenderImage* Sized(RenderImage& image, int width, int height);
@@ -82,6 +84,7 @@ private:
         int quarterDegrees;
         int flip;
         std::uint32_t tint;
+        std::uintptr_t owner = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
