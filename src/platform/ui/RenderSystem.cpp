@@ -140,17 +140,13 @@ void StillPictures::Collect(bool wait) {
         if (job.turned) {
             auto it = turned.find(job.key);
             if (it == turned.end()) continue;
-            if (job.made)
-                it->second.copy = std::move(job.made);
-            else
-                turned.erase(it);
+            it->second.copy = std::move(job.made);
+            it->second.done = true;
         } else {
             auto it = sized.find({job.key.image, job.key.width, job.key.height});
             if (it == sized.end()) continue;
-            if (job.made)
-                it->second.copy = std::move(job.made);
-            else
-                sized.erase(it);
+            it->second.copy = std::move(job.made);
+            it->second.done = true;
         }
     }
 }
@@ -159,15 +155,12 @@ void StillPictures::BeginFrame(bool waitForCopies) {
     ++frame;
     Collect(waitForCopies);
     // Once a second: forget pictures no frame drew lately, and requests that did not repeat. A copy still
-    // being made stays until it is collected.
+    // being made stays until it is collected; one that could not be made is not asked for again until then.
     if (frame % 60 != 0) return;
     std::erase_if(settled, [this](const auto& entry) { return frame - entry.second > 60; });
     std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
-    std::erase_if(
-        sized, [this](const auto& entry) { return entry.second.copy && frame - entry.second.lastUsed > 60; });
-    std::erase_if(turned, [this](const auto& entry) {
-        return entry.second.copy && frame - entry.second.lastUsed > 60;
-    });
+    std::erase_if(sized, [this](const auto& e) { return e.second.done && frame - e.second.lastUsed > 60; });
+    std::erase_if(turned, [this](const auto& e) { return e.second.done && frame - e.second.lastUsed > 60; });
     std::erase_if(sizedAskedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
 }
 

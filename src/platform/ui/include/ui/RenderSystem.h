@@ -74,8 +74,9 @@ public:
 
 private:
     struct SizedEntry {
-        std::unique_ptr<RenderImage> copy;  // null while the worker makes it
+        std::unique_ptr<RenderImage> copy;  // null while the worker makes it, or when it could not
         std::uint64_t lastUsed = 0;
+        bool done = false;  // the worker is through with it
     };
     struct Key {
         std::uint64_t image;
