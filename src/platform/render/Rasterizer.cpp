@@ -106,20 +106,27 @@ inline u32 Bilinear(const u32* q, int stride, u32 wx, u32 wy) {
 #if defined(__SSE2__)
 // Bilinear filtering of four pixels at once, with exactly the arithmetic of Bilinear. Down: one pixel's two
 // texel columns filtered down its two rows (eight lanes); Across: two pixels' columns filtered across.
-inline __m128i Down(const u32* q, int stride, u32 wy) {
+// wy: the pixel's row weight in every lane; wr: the column weights of the two pixels (four lanes each).
+inline __m128i Down(const u32* q, int stride, __m128i wy) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero);
     const __m128i bottom =
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride)), zero);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - wy))),
-                                        _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy)))),
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wy)),
+                                        _mm_mullo_epi16(bottom, wy)),
                           8);
 }
-inline __m128i Across(__m128i a, __m128i b, u32 wxA, u32 wxB) {
+inline __m128i Across(__m128i a, __m128i b, __m128i wr) {
     const __m128i left = _mm_unpacklo_epi64(a, b), right = _mm_unpackhi_epi64(a, b);
-    const __m128i wr = _mm_unpacklo_epi64(_mm_set1_epi16(short(wxA)), _mm_set1_epi16(short(wxB)));
     const __m128i wl = _mm_sub_epi16(_mm_set1_epi16(256), wr);
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wl), _mm_mullo_epi16(right, wr)), 8);
+}
+// The weights of four pixels (32-bit lanes, 0..255) as two registers of 16-bit lanes, four lanes each
+// pixel: pixels 0 and 1, pixels 2 and 3.
+inline void Spread(__m128i w, __m128i& first, __m128i& second) {
+    const __m128i w16 = _mm_packs_epi32(w, w);           // 0 1 2 3 0 1 2 3
+    const __m128i pairs = _mm_unpacklo_epi16(w16, w16);  // 0 0 1 1 2 2 3 3
+    first = _mm_unpacklo_epi32(pairs, pairs), second = _mm_unpackhi_epi32(pairs, pairs);
 }
 #endif
 
@@ -300,7 +307,7 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
         // The run of pixels whose four texels all lie inside the picture, drawn four at a time.
         int inside = last, insideEnd = last;
 #if defined(__SSE2__)
-        if (mod.none && sw > 1 && sh > 1) {
+        if (mod.none && sw > 1 && sh > 1 && iw < 32768 && c.source.y + sh < 32768) {
             long long t0 = 0, t1 = last - first;
             Narrow(sxF, stepX, 0, (long long)(sw - 1) * 65536, t0, t1);
             Narrow(syF, stepY, 0, (long long)(sh - 1) * 65536, t0, t1);
@@ -310,17 +317,28 @@ Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
         for (int x = first; x < last; ++x, sxF += stepX, syF += stepY) {
 #if defined(__SSE2__)
             if (x == inside) {
+                // The four pixels' source positions side by side; rows and columns are inside, so
+                // y0 * width + x0 is one multiply-add of 16-bit lanes.
+                __m128i fx =
+                    _mm_add_epi32(_mm_set1_epi32(sxF), _mm_set_epi32(3 * stepX, 2 * stepX, stepX, 0));
+                __m128i fy =
+                    _mm_add_epi32(_mm_set1_epi32(syF), _mm_set_epi32(3 * stepY, 2 * stepY, stepY, 0));
+                const __m128i stepX4 = _mm_set1_epi32(4 * stepX), stepY4 = _mm_set1_epi32(4 * stepY);
+                const __m128i width = _mm_set1_epi32(iw), byte = _mm_set1_epi32(0xff);
                 for (; x + 4 <= insideEnd; x += 4, sxF += 4 * stepX, syF += 4 * stepY) {
-                    const u32* q[4];
-                    u32 wxs[4], wys[4];
-                    for (int k = 0; k < 4; ++k) {
-                        const int fx = sxF + k * stepX, fy = syF + k * stepY;
-                        q[k] = base + std::size_t(fy >> 16) * iw + (fx >> 16);
-                        wxs[k] = u32(fx >> 8) & 0xff, wys[k] = u32(fy >> 8) & 0xff;
-                    }
+                    alignas(16) int at4[4];
+                    _mm_store_si128(
+                        reinterpret_cast<__m128i*>(at4),
+                        _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(fy, 16), width), _mm_srai_epi32(fx, 16)));
+                    __m128i wx01, wx23, wy01, wy23;
+                    Spread(_mm_and_si128(_mm_srli_epi32(fx, 8), byte), wx01, wx23);
+                    Spread(_mm_and_si128(_mm_srli_epi32(fy, 8), byte), wy01, wy23);
+                    fx = _mm_add_epi32(fx, stepX4), fy = _mm_add_epi32(fy, stepY4);
                     const __m128i p = _mm_packus_epi16(
-                        Across(Down(q[0], iw, wys[0]), Down(q[1], iw, wys[1]), wxs[0], wxs[1]),
-                        Across(Down(q[2], iw, wys[2]), Down(q[3], iw, wys[3]), wxs[2], wxs[3]));
+                        Across(Down(base + at4[0], iw, _mm_unpacklo_epi64(wy01, wy01)),
+                               Down(base + at4[1], iw, _mm_unpackhi_epi64(wy01, wy01)), wx01),
+                        Across(Down(base + at4[2], iw, _mm_unpacklo_epi64(wy23, wy23)),
+                               Down(base + at4[3], iw, _mm_unpackhi_epi64(wy23, wy23)), wx23));
                     __m128i* at = reinterpret_cast<__m128i*>(row + x);
                     if (!c.blend)
                         _mm_storeu_si128(at, p);
