@@ -158,6 +158,15 @@ std::optional<Pcm> DecodeOnce(const std::string& path, std::string& why) {
 
 }  // namespace
 
+void AudioClip::ForgetDecodedAhead() {
+    std::map<std::string, std::shared_future<Decoded>> forgotten;
+    {
+        std::lock_guard lock(aheadMutex);
+        forgotten.swap(ahead);
+    }
+    // Decodes still running are waited for here, outside the lock.
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Load(AudioDevice& device, const std::string& path,
                                                  std::string* error) {
     std::string why;

@@ -1,12 +1,15 @@
 #include "audio/AudioDevice.h"
 
 #include "AudioContext.h"
+#include "audio/AudioClip.h"
 
 namespace purrfall {
 
 AudioDevice::AudioDevice(AudioOutput wanted) : context(std::make_shared<AudioContext>(wanted)) {}
 
-AudioDevice::~AudioDevice() = default;
+AudioDevice::~AudioDevice() {
+    AudioClip::ForgetDecodedAhead();
+}
 
 AudioOutput AudioDevice::Output() const {
     return context->Output();

@@ -16,6 +16,9 @@ public:
     // in error (when given) and in the log, when the file is missing or damaged.
     static std::shared_ptr<const AudioClip> Load(AudioDevice& device, const std::string& path,
                                                  std::string* error);
+    // Forgets which music was decoded ahead: a device made after this one (a game started again in the
+    // same process) decodes it ahead again instead of decoding each loop inside the frame that loads it.
+    static void ForgetDecodedAhead();
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
