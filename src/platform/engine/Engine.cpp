@@ -151,6 +151,7 @@ void Engine::EndConstruction() {
 
 void Engine::OnComponentAttached(Component& component) {
     components.push_back(&component);
+    ++componentsVersion;
     pendingWake.push_back(&component);
     if (constructionDepth == 0) WakePending();
 }
@@ -228,11 +229,24 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunPhase(void (Component::*phase)()) {
-    const std::size_t n = components.size();
+    const int index = phase == &Component::FixedUpdate ? 0 : phase == &Component::Update ? 1 : 2;
+    const unsigned char bit = (unsigned char)(1u << index);
+    // The components that take part in the phase, in the order they were added: made again after
+    // components come or go, or one turned out to have nothing to do in it. Components go only at the end
+    // of a frame, never inside a phase.
+    PhaseMembers& members = phaseMembers[index];
+    if (members.version != componentsVersion) {
+        members.list.clear();
+        for (Component* c : components)
+            if (!(c->skipsPhases & bit)) members.list.push_back(c);
+        members.version = componentsVersion;
+    }
+    const std::size_t n = members.list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components[i];
-        if (!c || !c->started || c->owner->destroying || !c->IsActiveAndEnabled()) continue;
+        Component* c = members.list[i];
+        if (!c->started || c->owner->destroying || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, "a frame callback", [&] { (c->*phase)(); });
+        if (c->skipsPhases & bit) members.version = 0;
     }
 }
 
@@ -292,6 +306,7 @@ void Engine::DestroyNow(GameObject& object) {
         }
     auto gone = [&](Component* c) { return dying.count(c) > 0; };
     std::erase_if(components, gone);
+    ++componentsVersion;
     std::erase_if(pendingWake, gone);
     std::erase_if(pendingStart, gone);
 

@@ -463,21 +463,26 @@ void RenderSystem::Draw(bool force) {
     } else {
         SDL_RenderSetViewport(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
-        // The frame is kept in a texture of the output's size, so that a later frame draws only its
+        // Where the back buffer outlives a present, the changed part is drawn straight into it. Elsewhere
+        // the frame is kept in a texture of the output's size, so that a later frame draws only its
         // changed part into it; the texture is then copied to the screen.
-        if (kept && (keptRenderer != renderer || keptWidth != outputWidth || keptHeight != outputHeight)) {
+        const bool onBackBuffer = screen.KeepsBackBuffer();
+        if (kept && (onBackBuffer || keptRenderer != renderer || keptWidth != outputWidth ||
+                     keptHeight != outputHeight)) {
             if (keptRenderer == renderer) SDL_DestroyTexture(kept);
             kept = nullptr;
         }
         bool fresh = false;
-        if (!kept && SDL_RenderTargetSupported(renderer)) {
+        if (!kept && !onBackBuffer && SDL_RenderTargetSupported(renderer)) {
             kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      outputWidth, outputHeight);
             keptRenderer = renderer, keptWidth = outputWidth, keptHeight = outputHeight;
+            // Copied 1:1: no filtering to pay for on every present.
+            if (kept) SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);
             fresh = true;
         }
         const bool toKept = kept && SDL_SetRenderTarget(renderer, kept) == 0;
-        const bool drawAll = full || !toKept || fresh;
+        const bool drawAll = full || fresh || (!toKept && !onBackBuffer);
         if (letterboxed && drawAll) {
             SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g),
                                    Byte(letterboxColor.b), 255);

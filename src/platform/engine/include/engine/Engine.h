@@ -166,7 +166,13 @@ private:
     std::vector<std::uint32_t> freeSlots;
     std::size_t liveObjects = 0;
     std::uint64_t nextSerial = 1;
-    std::vector<Component*> components;  // every live component, in the order they were added
+    std::vector<Component*> components;   // every live component, in the order they were added
+    std::uint64_t componentsVersion = 1;  // counts changes of components
+    struct PhaseMembers {
+        std::vector<Component*> list;
+        std::uint64_t version = 0;  // the componentsVersion the list was made at
+    };
+    PhaseMembers phaseMembers[3];  // FixedUpdate, Update, LateUpdate
     std::vector<Component*> pendingWake;
     std::vector<Component*> pendingStart;
     std::vector<ObjectHandle> pendingDestroy;
