@@ -16,6 +16,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -168,9 +169,11 @@ private:
     std::uint64_t nextSerial = 1;
     std::vector<Component*> components;   // every live component, in the order they were added
     std::uint64_t componentsVersion = 1;  // counts changes of components
+    std::uint64_t enabledSwitches = 0;    // counts components switched on or off
     struct PhaseMembers {
-        std::vector<Component*> list;
-        std::uint64_t version = 0;  // the componentsVersion the list was made at
+        std::vector<std::pair<Component*, std::size_t>> list;  // with the index in components
+        // What the list was made from: componentsVersion, the hierarchy's changes, enabledSwitches.
+        std::uint64_t version = 0, hierarchy = 0, switches = 0;
     };
     PhaseMembers phaseMembers[3];  // FixedUpdate, Update, LateUpdate
     std::vector<Component*> pendingWake;
