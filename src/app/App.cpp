@@ -81,6 +81,9 @@ App::App(Options o)
     // Headless runs open no outside address; they only note it for the driver.
     Screen::SetOpenUrlRecordOnly(options.headless);
     ShareSheet::SetUseSystemClipboard(!options.headless);
+    // A headless run (the driver, the screenshots) keeps its shared pictures with its data, not the player's.
+    ShareSheet::SetFallbackFolder(options.headless ? std::filesystem::path(dataDir) / "Pictures"
+                                                   : std::filesystem::path());
     StartPlatform();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

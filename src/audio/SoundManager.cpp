@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/SaveDataStore.h"
+#include "storage/SaveBatch.h"
 #include "services/StateSections.h"
 
 #include <nlohmann/json.hpp>
@@ -109,26 +110,29 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::Start() {
     SaveDataStore& save = SaveDataStore::Of(GetEngine());
+    // The switches a first start has not stored yet are stored on together, in one write.
+    SaveBatch missing;
     if (!save.HasKey("SoundSetting")) {
-        save.WriteInt("SoundSetting", 1);
+        missing.WriteInt("SoundSetting", 1);
         soundStatus = 1;
     } else {
         soundStatus = save.ReadInt("SoundSetting", 1) == 1 ? 1 : 0;
     }
-    ApplyMusic();
     if (!save.HasKey("EffectSetting")) {
-        save.WriteInt("EffectSetting", 1);
+        missing.WriteInt("EffectSetting", 1);
         effectStatus = 1;
     } else {
         effectStatus = save.ReadInt("EffectSetting", 1) == 1 ? 1 : 0;
     }
-    ApplyEffects();
     if (!save.HasKey("CatSoundSetting")) {
-        save.WriteBool("CatSoundSetting", true);
+        missing.WriteBool("CatSoundSetting", true);
         catsoundStatus = true;
     } else {
         catsoundStatus = save.ReadBool("CatSoundSetting", true);
     }
+    if (!missing.Empty()) save.WriteBatch(missing);
+    ApplyMusic();
+    ApplyEffects();
     ApplyCatSound();
 }
 

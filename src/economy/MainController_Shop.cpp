@@ -251,7 +251,20 @@ void MainController::OutGameItemShopCloseButton() {
 
 // ---- the in-game shop
 
+void MainController::DockAdCoinBlock(const char* contentName, float scale) {
+    Engine& engine = GetEngine();
+    GameObject* block = engine.FindByName("adCoinBlock");
+    GameObject* content = engine.FindByName(contentName);
+    if (!block || !content) return;
+    if (block->Parent() != content) block->SetParent(content, false);
+    if (auto* rect = block->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
+    block->transform.localScale = {scale, scale, 1};
+}
+
 void MainController::InGameShopPanelButton() {
+    // The special offers of the short view: the coin advert, with today's count.
+    DockAdCoinBlock("ingameSpecialItemContent", 0.9f);
+    ADCoinDailyRefresh();
     Show(ingameShopPanel, true);
     Show(ingameCautionPanel, false);
     for (const Ref<GameObject>& o : foldItemPanels) Show(o, false);
@@ -301,6 +314,7 @@ void MainController::HideInGameShopPanel() {
 void MainController::ShopPanelButton() {
     // The connection for the coin advert, and its daily count (this also runs at local midnight).
     if (TimeController::instance) TimeController::instance->ConnectionManuallyCheck();
+    DockAdCoinBlock("specialItemContent", 1.0f);
     ADCoinDailyRefresh();
     GameObject* panel = shopPanel.Get();
     if (!panel) return;

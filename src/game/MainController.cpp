@@ -160,6 +160,7 @@ void MainController::BindScene() {
 
     PURRFALL_BIND_OBJECT(playHeaderPanel);
     PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
+    PURRFALL_BIND_OBJECT(ingameTopLeftPanel);
     PURRFALL_BIND_OBJECT(playFooterPanel);
     PURRFALL_BIND_OBJECT(playFooterInfoPanel);
     PURRFALL_BIND_OBJECT(leftTimePanel);
@@ -397,6 +398,9 @@ void MainController::DisplayCoin(int value) {
 
 void MainController::Update() {
     UpdateClocks();
+    // Over a game the main header's coin total appears only on the offers (play again, the in-game shop);
+    // the plates under it step aside while it shows.
+    if (const GameObject* header = mainHeaderPanel.Get()) Show(ingameTopLeftPanel, !header->ActiveSelf());
 }
 
 Clock MainController::TakeFrameClock(double seconds) {

@@ -82,6 +82,15 @@ std::vector<BackButtonController::Row> BackButtonController::MakeRows() {
     };
     auto quit = [this] { CallGame("QuitButton"); };
     std::vector<Row> t;
+    // A full-screen advert takes the key before anything under it, as a phone's advert does: the key is
+    // its close control (closed early, it earns nothing). The cover that waits for the advert's answer
+    // keeps the key, so nothing underneath pauses or closes meanwhile.
+    t.push_back({23, shown("houseAdPanel"), [this] {
+                     lastCall = "HouseAdCloseButton";
+                     if (GameObject* ad = GetEngine().FindByName("houseAdPanel"))
+                         ad->CallMethod("HouseAdCloseButton");
+                 }});
+    t.push_back({24, shown("adPlayingPanel"), [] {}});
     t.push_back({1, shown("exitPanel"), hide({"exitPanel"})});
     t.push_back({2, shown("internetErrorPanel"), hide({"internetErrorPanel", "loadingPanel"})});
     t.push_back({3, shown("diskFullPanel"), quit});

@@ -212,7 +212,11 @@ void MainController::OpenStorePage(const std::string& storeId) {
         return;
     }
     const Configuration& config = Configuration::Of(GetEngine());
-    Screen::OpenUrl(config.GetString("app.storePageBase", "market://details?id=") + storeId);
+    // The phone's store address (market://) has no handler on a desktop: the desktop's own store page of
+    // the same identifier opens instead, unless the maker clears it.
+    std::string base = config.GetString("app.desktopStorePageBase", "https://flathub.org/apps/");
+    if (base.empty()) base = config.GetString("app.storePageBase", "market://details?id=");
+    Screen::OpenUrl(base + storeId);
 }
 
 void MainController::PrivacyPolicyButton() {

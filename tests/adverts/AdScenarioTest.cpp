@@ -116,6 +116,45 @@ expect objects.adCoinTimeCountText.text contains "Refills in 00:00:"
 )");
 }
 
+TEST_F(AdScenario, TheCoinAdvertBlockGoesWithWhicheverShopIsOpen) {
+    // The header's "+" leads to it, and its button pops to show the way.
+    Play(std::string(AT_START) + R"(click catfishPlusButton
+wait 0.8
+expect objects.adCoinBlock.active == true
+expect objects.ADCoinButton.scale > 1.05
+wait 1
+expect objects.ADCoinButton.scale == 1
+click footerHomeButton
+wait 0.5
+click normalPlayButton
+waituntil controller.gameStartCheck == true timeout 5
+call InGameShopPanelButton
+wait 0.6
+expect objects.adCoinBlock.active == true
+expect objects.adCoinNumberText.text == "Left today 5/5"
+click ADCoinButton
+waituntil houseAd.finished == true timeout 3
+click houseAdCloseButton
+waituntil controller.coinNumber == 240 timeout 10
+waituntil objects.purchaseSuccessOKButton.active == true timeout 3
+click purchaseSuccessOKButton
+expect objects.adCoinNumberText.text == "Left today 4/5"
+click ingameShopCloseButton
+wait 0.5
+expect objects.adCoinBlock.active == false
+key back
+wait 0.6
+click pauseQuitButton
+waituntil objects.startButtonPanel.active == true timeout 8
+wait 1
+click footerShopButton
+wait 1
+expect objects.adCoinBlock.active == true
+expect objects.adCoinBlock.scale == 1
+expect objects.adCoinNumberText.text == "Left today 4/5"
+)");
+}
+
 TEST_F(AdScenario, AnAdvertClosedEarlyPaysNothingAndGivesTheButtonsBack) {
     Play(std::string(AT_START) + R"(click shortcutAdCoinButton
 wait 1
@@ -127,6 +166,25 @@ expect controller.adCoinNumber == 5
 expect objects.purchaseSuccessPanel.active == false
 expect objects.adPlayingPanel.active == false
 expect objects.shortcutAdCoinButton.interactable == true
+)");
+}
+
+TEST_F(AdScenario, TheBackKeyClosesAnAdvertAndNothingUnderIt) {
+    // Early: the advert closes unpaid and the start panel does not ask to quit.
+    Play(std::string(AT_START) + R"(click shortcutAdCoinButton
+wait 1
+key back
+expect backKey.lastRow == 23
+expect objects.houseAdPanel.active == false
+waituntil objects.adPlayingPanel.active == false timeout 10
+wait 0.5
+expect controller.coinNumber == 200
+expect objects.exitPanel.active == false
+waituntil adverts.loaded == true timeout 3
+click shortcutAdCoinButton
+waituntil houseAd.finished == true timeout 3
+key back
+waituntil controller.coinNumber == 240 timeout 10
 )");
 }
 

@@ -92,7 +92,7 @@ call RatingPanelButton
 expect savefile.RatingCheck == 4
 expect objects.ratingPanel.active == false
 )");
-    EXPECT_NE(run.out.find(R"(["market://details?id=io.github.purrfall.Purrfall"])"), std::string::npos)
+    EXPECT_NE(run.out.find(R"(["https://flathub.org/apps/io.github.purrfall.Purrfall"])"), std::string::npos)
         << run.out;
 }
 
@@ -156,7 +156,7 @@ print urls
 )",
                                {"--lang", "ja"});
     EXPECT_NE(run.out.find(R"(["https://purrfall.example/privacy","https://www.instagram.com/purrfall.game",)"
-                           R"("market://details?id=io.github.purrfall.Quillberry",)"
+                           R"("https://flathub.org/apps/io.github.purrfall.Quillberry",)"
                            R"("https://store.line.me/stickershop/author/purrfall/ja"])"),
               std::string::npos)
         << run.out;

@@ -163,11 +163,12 @@ def play_again_buttons():
 
 def gameover_ad_button():
     """The results panel's coin advert (purpose 200)."""
-    return obj("gameoverADButton1", rect(size=(560, 110)),
+    # It rests at 1.25 and pulses to 1.75: sized so that even the pulse stays between the rank and the buttons.
+    return obj("gameoverADButton1", rect(size=(580, 80)),
                [image("ui/button_purple.svg"), button("ShowAd", CONTROLLER, 200)], [
-                   obj("gameoverADIcon", rect(pos=(-225, 3), size=(72, 72)), [image("ui/ad_icon.svg", raycast=False)]),
-                   obj("gameoverADText", rect(pos=(40, 3), size=(440, 90)),
-                       [label(term="GameOver_AdOffer", size=30, color=WHITE, bold=True)])])
+                   obj("gameoverADIcon", rect(pos=(-240, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
+                   obj("gameoverADText", rect(pos=(32, 3), size=(470, 64)),
+                       [label(term="GameOver_AdOffer", size=24, color=WHITE, bold=True)])])
 
 
 def setting_consent_button():

@@ -214,7 +214,7 @@ def result_panel():
                 obj("gameoverRankText1", rect(pos=(0, 25), size=(760, 60)), [label(".", size=36, color=INK)]),
                 obj("gameoverRankText2", rect(pos=(0, -30), size=(760, 50)), [label(".", size=32, color=INK_SOFT)]),
             ], active=False),
-            obj("gameoverADPanel1", rect(pos=(0, -560), size=(600, 120)), children=[ad_panels.gameover_ad_button()],
+            obj("gameoverADPanel1", rect(pos=(0, -565), size=(600, 120)), children=[ad_panels.gameover_ad_button()],
                 active=False),
             obj("gameoverADPanel2", rect(pos=(0, -560), size=(600, 120)), active=False),
             obj("skipButtonHolder", rect(pos=(-230, -700), size=(440, 140)), children=[
@@ -397,6 +397,9 @@ def scene():
     ], children=[
         start_panel(),
         pause_button(),
+        # The score and coin pops of merges float over the box, under every panel that covers the game.
+        obj("coinEffectPanel", fill()),
+        obj("scoreEffectPanel", fill()),
         obj("playCoverPanel", fill(), [image(color="#00000001")], active=False),
         tutorial_panel(),
         new_record_panel(),
@@ -415,8 +418,6 @@ def scene():
         rating_panel(),
         share_notice(),
         caution_panel(),
-        obj("coinEffectPanel", fill()),
-        obj("scoreEffectPanel", fill()),
         title_panel(),
         logo_panel(),
         shop_panels.lock_notice(),

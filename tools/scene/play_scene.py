@@ -58,15 +58,19 @@ def play_header():
     ])
     return obj("playHeaderPanel", band("top", 300), children=[
         obj("playHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
-            plate("ingameTopScorePlate", top_left((22, -6), (236, 40))),
-            *[dict(o, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (220, 40)))
-              for o in label_pair("ingameTopScoreText", (0, -6), (220, 40), 30, front="#fff3c4", depth=3,
-                                  text="TOP 0", align="middleLeft")],
-            score_progress(),
+            # The top score, the score-mode progress and the game's coins sit where the main header's coin
+            # total appears over a game (the play-again offer, the in-game shop); they step aside for it.
+            obj("ingameTopLeftPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
+                plate("ingameTopScorePlate", top_left((22, -6), (236, 40))),
+                *[dict(o, rect=top_left((40, o["rect"]["anchoredPosition"][1]), (220, 40)))
+                  for o in label_pair("ingameTopScoreText", (0, -6), (220, 40), 30, front="#fff3c4", depth=3,
+                                      text="TOP 0", align="middleLeft")],
+                score_progress(),
+                coins,
+            ]),
             plate("ingameScorePlate", rect(pos=(0, -58), size=(380, 100), anchor=(0.5, 1))),
             *[dict(o, rect=rect(pos=o["rect"]["anchoredPosition"], size=(460, 110), anchor=(0.5, 1)))
               for o in label_pair("ingameScoreText", (0, -55), (460, 110), 84, front="#ffff8c", depth=5, text="0")],
-            coins,
             clock,
             play_box.next_ball_panel(RIGHT_COLUMN),
         ]),

@@ -226,8 +226,8 @@ def ingame_shop_panel():
                 [image(color="#fff4e8", cornerRadius=40, raycast=False)], [
                 obj("ingameSpecialItemTitle", rect(pos=(0, 135), size=(800, 70)),
                     [label(term="Shop_Special_Title", size=44, color=INK, bold=True)]),
-                # The coin advert's block goes here.
-                obj("ingameSpecialItemContent", rect(pos=(0, -30), size=(860, 250))),
+                # The coin advert's block moves here (at 0.9) while this shop is open.
+                obj("ingameSpecialItemContent", rect(pos=(0, -40), size=(846, 270))),
             ]),
             obj("ingameShopMorePanel", rect(pos=(0, -110), size=(900, 160)), children=[
                 *wide_button_local("ingameShopMoreButton", "blue", (0, 0), "Shop_More", "InGameShopMoreButton",
@@ -290,7 +290,7 @@ def shop_panel():
     content = obj("shopContentPanel", rect(pos=(0, 0), size=(1080, 0), anchor=(0.5, 1), pivot=(0.5, 1)), [
         {"type": "LayoutGroup", "direction": "vertical", "spacing": 40, "padding": [40, 40, 40, 60], "fitContent": True},
     ], [
-        # The special offers (the coin advert) are filled in by the adverts; the block waits empty here.
+        # The special offers: the coin advert block (it visits the in-game shop while that is open).
         shop_block("specialItemPanel", "Shop_Special_Title", 420, [
             obj("specialItemContent", rect(pos=(0, -40), size=(940, 300)), children=[ad_panels.ad_coin_block()]),
         ]),
@@ -331,4 +331,8 @@ def coin_plus_button(round_button):
     shadow, plus = round_button("catfishPlusButton", "plus", "green", (-100, 0), "ClickDirectGoButton",
                                 "catfishPlusButton", size=80)
     plus["components"].append(direct_go("specialItem"))
+    # Once the shop has opened on the special offers, the coin advert's button pops to show the way.
+    for c in plus["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append({"method": "PopADCoinButton", "target": "GameController"})
     return [shadow, plus]

@@ -16,6 +16,7 @@ namespace purrfall {
 namespace {
 bool useSystemClipboard = false;
 std::string clipboard;
+std::filesystem::path fallbackFolder;
 
 std::string Home() {
     const char* home = std::getenv("HOME");
@@ -45,8 +46,13 @@ std::filesystem::path FromUserDirs() {
 
 std::filesystem::path ShareSheet::PicturesFolder() {
     if (const char* set = std::getenv("XDG_PICTURES_DIR"); set && *set == '/') return set;
+    if (!fallbackFolder.empty()) return fallbackFolder;
     if (auto fromFile = FromUserDirs(); !fromFile.empty()) return fromFile;
     return std::filesystem::path(Home()) / "Pictures";
+}
+
+void ShareSheet::SetFallbackFolder(const std::filesystem::path& folder) {
+    fallbackFolder = folder;
 }
 
 void ShareSheet::SetUseSystemClipboard(bool use) {

@@ -222,6 +222,8 @@ public:
         scoreModeLockConditionText_Text;
 
     Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
+    // The play header's top-left plates (top score, score-mode progress, the game's coins).
+    Ref<GameObject> ingameTopLeftPanel;
     Ref<GameObject> leftTimePanel;
     Ref<Label> leftTimeText2_Text, leftTimeText3_Text;
     Ref<Image> countImage;
@@ -496,6 +498,8 @@ public:
     // The caution labels' completion of "{[Minus_CatFish]}": the coins the last refused purchase lacked.
     std::string CautionPanelMinusCatFishTextModule() const;
     void ShopPanelButton();
+    // The coin advert block is one object shared by the two shops: it moves into the shop that opens.
+    void DockAdCoinBlock(const char* contentName, float scale);
     // The price of a pack of an item (1..4) of 1, 5 or 10; 0 for anything else.
     static int ItemPrice(int item, int quantity);
 

@@ -5,7 +5,8 @@
 //
 // The result reaches the callback at once: "Saved" with the picture's path as the target, or "Failed" with
 // the reason (no folder, no space). Headless runs put nothing on the real clipboard; the text is kept in
-// LastClipboardText() for tests. Main thread only.
+// LastClipboardText() for tests, and save their pictures in the run's own data folder unless
+// XDG_PICTURES_DIR names a folder. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -28,8 +29,11 @@ public:
     static Result Share(const Picture& picture, const std::string& fileName, const std::string& title,
                         const std::string& text);
 
-    // The pictures folder: $XDG_PICTURES_DIR, the XDG user-dirs file's entry, or $HOME/Pictures.
+    // The pictures folder: $XDG_PICTURES_DIR, then the fallback folder if one is set, then the XDG user-dirs
+    // file's entry, or $HOME/Pictures.
     static std::filesystem::path PicturesFolder();
+    // A folder used in place of the player's own pictures folder (headless runs); empty for none.
+    static void SetFallbackFolder(const std::filesystem::path& folder);
     // Whether the clipboard is the desktop's (a window exists) or only remembered.
     static void SetUseSystemClipboard(bool use);
     static const std::string& LastClipboardText();
