@@ -490,11 +490,11 @@ void RenderSystem::Draw(bool force) {
                                    Byte(letterboxColor.b), 255);
             SDL_RenderClear(renderer);
         }
-        if (onBackBuffer && !drawAll && DrawDamageOnCpu(renderer, area, damage)) {
-            // drawn
-        } else {
+        // A small part (up to an eighth of the screen) only: a larger one goes faster on all of Mesa's
+        // threads.
+        const bool small = std::int64_t(damage.w) * damage.h * 8 <= std::int64_t(area.w) * area.h;
+        if (!(onBackBuffer && !drawAll && small && DrawDamageOnCpu(renderer, area, damage)))
             DrawWithRenderer(*recording, renderer, area, drawAll ? nullptr : &damage);
-        }
         SDL_RenderSetViewport(renderer, nullptr);
         if (toKept) {
             SDL_SetRenderTarget(renderer, nullptr);
