@@ -4,8 +4,9 @@
 #include "app/WindowPlacement.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -117,6 +118,19 @@ std::string NoDisplayProblem() {
              : std::string("the display ") + (x11 && *x11 ? x11 : wayland) + " cannot be opened";
     return cause + "; use --headless to run the game without a window";
 }
+
+// Mesa's OpenGL drawn in software (llvmpipe, softpipe) copies the back buffer to the window at a present
+// and leaves it as it was. A GPU's swap hands back another buffer, whose pixels are older or undefined.
+bool BackBufferOutlivesPresent(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const std::string gl(reinterpret_cast<const char*>(name));
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+}
 }  // namespace
 
 bool App::OpenWindow(std::string& problem) {
@@ -154,7 +168,9 @@ bool App::OpenWindow(std::string& problem) {
         Log::Info("Drawing on the CPU (no GPU renderer)");
         return true;
     }
-    Log::Info(std::string("Drawing with the GPU renderer ") + info.name);
+    backBufferKept = BackBufferOutlivesPresent(info);
+    Log::Info(std::string("Drawing with the GPU renderer ") + info.name +
+              (backBufferKept ? " (in software; the back buffer is kept)" : ""));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -213,6 +229,7 @@ void App::FitGameArea() {
         PictureCache::Of(*engine).SetRenderer(renderer);
     }
     screen.SetSoftwareTarget(surface);
+    screen.SetKeepsBackBuffer(window && !surface && backBufferKept);
     if (renderer) SDL_GetRendererOutputSize(renderer, &fittedWidth, &fittedHeight);
     if (!window) {
         screen.Attach(renderer, {0, 0, options.screenWidth, options.screenHeight});
@@ -443,12 +460,24 @@ void App::RunWindowFor(double seconds) {
                                     : ambientFrames >= STILL_FRAMES ? AMBIENT_FRAME_SECONDS
                                                                     : FRAME_SECONDS;
         next = std::max(last + length(frameSeconds), Clock::now());
-        // Asleep a 60th of a second at a time, looking for events in between.
+        // Asleep until the next frame is due or an event comes. SDL waits on the window system's
+        // connection itself, unless a game controller is open (then SDL would look every millisecond):
+        // asleep a 60th of a second at a time, looking for events in between.
+        const bool waitsOnEvents = window && SDL_NumJoysticks() <= 0;
         while (Clock::now() < next && Clock::now() < end) {
-            std::this_thread::sleep_until(std::min({next, end, Clock::now() + length(FRAME_SECONDS)}));
-            if (!window || Clock::now() >= next) break;
-            SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            const auto until = std::min(next, end);
+            const auto now = Clock::now();
+            bool event = false;
+            if (waitsOnEvents && until - now >= std::chrono::milliseconds(1)) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+                event = SDL_WaitEventTimeout(nullptr, int(ms)) == 1;
+            } else {
+                std::this_thread::sleep_until(std::min(until, now + length(FRAME_SECONDS)));
+                if (!window || Clock::now() >= next) break;
+                SDL_PumpEvents();
+                event = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            }
+            if (event) {
                 stillFrames = 0;
                 ambientFrames = 0;
                 break;

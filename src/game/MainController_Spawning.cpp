@@ -59,7 +59,7 @@ void MainController::AwakeBalls() {
     ballDiscoverPanel = scene.Object("ballDiscoverPanel");
     ballDiscoverPanel_Rect = scene.Get<RectTransform>("ballDiscoverInnerPanel");
     newBallImage = scene.Object("newBallImage");
-    catNameText_Text = scene.Get<Label>("catNameText");
+    catNameText_Text = scene.Get<Label>("ballDiscoverCatNameText");
     ingameScoreScoreText1_Text = scene.Get<Label>("ingameScoreScoreText1");
     ingameScoreScoreText2_Text = scene.Get<Label>("ingameScoreScoreText2");
     ingameScoreScoreText1_Rect = scene.Get<RectTransform>("ingameScoreScoreText1");

@@ -238,9 +238,7 @@ TEST_F(BallGame, TheFirstLevelSixEverShowsTheNewCatHalfASecondLater) {
         levelSix +
         "wait 0.3\nexpect objects.ballDiscoverPanel.active == false\n"
         "wait 0.2\nexpect objects.ballDiscoverPanel.active == true\n"
-        "expect objects.catNameText.text == \""
-        "Latte"
-        "\"\n"
+        "expect objects.ballDiscoverCatNameText.text == \"Latte\"\n"
         "expect savefile.MaxBallNumber == 5\n"
         "wait 0.6\nclick ballDiscoverButton\nexpect objects.ballDiscoverPanel.active == false\n"
         // Another game, after a restart: level 6 is known and shows nothing.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "EngineTestSupport.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
@@ -61,6 +64,46 @@ TEST(Lifecycle, LookupsFollowAddedComponentsAndChangedHierarchies) {
     EXPECT_FALSE(root.ActiveInHierarchy());
     root.SetActive(true);
     EXPECT_TRUE(root.ActiveInHierarchy());
+}
+
+class Switcher : public Component {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+};
+
+// A frame phase keeps the list of who takes part in it: an object or component switched on or off by an
+// earlier update of the same phase takes part, or not, in that very phase.
+TEST(Lifecycle, SwitchesMadeDuringAnUpdateCountInThatUpdate) {
+    Journal j;
+    Engine engine;
+    Switcher& switcher = engine.CreateObject("first").AddComponent<Switcher>();
+    GameObject& later = engine.CreateObject("later");
+    Probe& probe = later.AddComponent<Probe>(&j, "later", true);
+    RunFrames(engine, 1);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool updates;
+    };
+    const Case cases[] = {
+        {"object off", [&] { later.SetActive(false); }, false},
+        {"still off", [] {}, false},
+        {"object on", [&] { later.SetActive(true); }, true},
+        {"component off", [&] { probe.SetEnabled(false); }, false},
+        {"component on", [&] { probe.SetEnabled(true); }, true},
+        {"nothing", [] {}, true},
+    };
+    for (const Case& c : cases) {
+        switcher.onUpdate = c.apply;
+        j.clear();
+        engine.RunFrame(FRAME);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "later:update"), c.updates ? 1 : 0) << c.change;
+    }
 }
 
 TEST(Lifecycle, ConstructionWakesEveryComponentAfterTheWholeTreeExists) {

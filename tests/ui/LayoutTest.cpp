@@ -118,6 +118,24 @@ TEST(RectLayout, AnAnchoredPositionHoldsWhenTheCanvasChangesSizeAndFollowsTweens
     EXPECT_NEAR(corner.GetComponent<RectTransform>()->AnchoredPosition().x, -110, 1e-3);
 }
 
+// Hidden panels are left out of the frame's layout: one shown again takes its place at once.
+TEST(RectLayout, AHiddenPanelShownAfterTheScreenChangedTakesItsNewPlace) {
+    HeadlessScreen screen(1080, 1920);
+    screen.LoadCanvas(
+        R"({"name": "hidden", "active": false, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+            "children": [{"name": "corner", "rect": {"anchorMin": [1, 1],
+            "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10], "size": [100, 100]}}]})");
+    screen.Frames();
+    Screen::Of(screen.Get()).SetGameArea({0, 0, 1080, 2400});
+    screen.Frames();
+    screen.Find("hidden").SetActive(true);
+    screen.Frames();
+    // Where it is drawn: its top-right corner 10 units inside the canvas's, now 2400 units tall.
+    const Vec2 topRight = screen.Find("corner").GetComponent<RectTransform>()->WorldCorners()[2];
+    EXPECT_NEAR(topRight.x, 540 - 10, 0.5);
+    EXPECT_NEAR(topRight.y, 1200 - 10, 0.5);
+}
+
 TEST(UiTweens, AnchoredMovesAndGroupFadesRunOnTheTweenEngine) {
     HeadlessScreen screen;
     screen.LoadCanvas(R"({"name": "footer", "rect": {"anchoredPosition": [0, -600], "size": [1080, 300]},

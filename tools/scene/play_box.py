@@ -93,8 +93,9 @@ def discover_panel():
                     [label(term="Play_NewCat_Title", size=64, color=WHITE, bold=True, wrap=False)]),
             ]),
             obj("newBallImage", rect(pos=(0, 70), size=(440, 440)), [image("art/cats/cat06_portrait.svg")]),
-            obj("catNameText", rect(pos=(0, -190), size=(800, 90)),
-                [label(term="CatBall06_Name", size=60, color=INK, bold=True, wrap=False)]),
+            # The controller's catNameText_Text; the decoration panel has its own catNameText.
+            obj("ballDiscoverCatNameText", rect(pos=(0, -190), size=(800, 90)),
+                [label(term="CatBall01_Name", size=60, color=INK, bold=True, wrap=False)]),
             obj("ballDiscoverDescription", rect(pos=(0, -270), size=(800, 70)),
                 [label(term="Play_NewCat_Description", size=38, color=INK_SOFT)]),
             obj("ballDiscoverButton", rect(pos=(0, -380), size=(420, 130)),

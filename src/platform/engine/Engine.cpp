@@ -151,6 +151,7 @@ void Engine::EndConstruction() {
 
 void Engine::OnComponentAttached(Component& component) {
     components.push_back(&component);
+    ++componentsVersion;
     pendingWake.push_back(&component);
     if (constructionDepth == 0) WakePending();
 }
@@ -195,6 +196,7 @@ void Engine::ActivationChanged(GameObject& object) {
 }
 
 void Engine::RefreshEnabled(Component& c) {
+    ++enabledSwitches;
     if (!c.awoken) return;
     const bool should = c.enabled && c.owner->ActiveInHierarchy() && !c.owner->destroying;
     if (should && !c.enabledCalled) {
@@ -228,12 +230,42 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunPhase(void (Component::*phase)()) {
-    const std::size_t n = components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components[i];
-        if (!c || !c->started || c->owner->destroying || !c->IsActiveAndEnabled()) continue;
+    const int index = phase == &Component::FixedUpdate ? 0 : phase == &Component::Update ? 1 : 2;
+    const unsigned char bit = (unsigned char)(1u << index);
+    // The components that take part in the phase and are active and enabled, in the order they were
+    // added: made again after components come or go, are switched on or off, or one turned out to have
+    // nothing to do in the phase. Components go only at the end of a frame, never inside a phase; those
+    // added inside it wait for the next.
+    PhaseMembers& members = phaseMembers[index];
+    const std::size_t total = components.size();
+    auto stale = [&] {
+        return members.version != componentsVersion || members.hierarchy != GameObject::hierarchyChanges ||
+               members.switches != enabledSwitches;
+    };
+    auto collect = [&](std::size_t from) {
+        members.list.clear();
+        for (std::size_t i = from; i < total; ++i)
+            if (Component* c = components[i]; c && !(c->skipsPhases & bit) && c->IsActiveAndEnabled())
+                members.list.push_back({c, i});
+        members.version = componentsVersion;
+        members.hierarchy = GameObject::hierarchyChanges;
+        members.switches = enabledSwitches;
+    };
+    if (stale()) collect(0);
+    bool partial = false;
+    for (std::size_t k = 0; k < members.list.size(); ++k) {
+        const auto [c, at] = members.list[k];
+        if (!c->started || c->owner->destroying || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, "a frame callback", [&] { (c->*phase)(); });
+        if (c->skipsPhases & bit) partial = true;
+        if (stale()) {
+            // The call switched something on or off: the rest of the phase as it now stands.
+            collect(at + 1);
+            partial = true;
+            k = std::size_t(-1);
+        }
     }
+    if (partial) members.version = 0;
 }
 
 void Engine::Broadcast(const std::function<void(Component&)>& call) {
@@ -292,6 +324,7 @@ void Engine::DestroyNow(GameObject& object) {
         }
     auto gone = [&](Component* c) { return dying.count(c) > 0; };
     std::erase_if(components, gone);
+    ++componentsVersion;
     std::erase_if(pendingWake, gone);
     std::erase_if(pendingStart, gone);
 

@@ -468,6 +468,8 @@ RenderSystem::RenderSystem(Engine& e) : engine(e) {
 RenderSystem::~RenderSystem() {
     engine.RemoveSystem(this);
     if (kept && keptRenderer == Screen::Of(engine).Renderer()) SDL_DestroyTexture(kept);
+    if (damageTexture && damageRenderer == Screen::Of(engine).Renderer()) SDL_DestroyTexture(damageTexture);
+    if (damagePixels) SDL_FreeSurface(damagePixels);
 }
 
 void RenderSystem::Render() {
@@ -537,27 +539,36 @@ void RenderSystem::Draw(bool force) {
     } else {
         SDL_RenderSetViewport(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
-        // The frame is kept in a texture of the output's size, so that a later frame draws only its
+        // Where the back buffer outlives a present, the changed part is drawn straight into it. Elsewhere
+        // the frame is kept in a texture of the output's size, so that a later frame draws only its
         // changed part into it; the texture is then copied to the screen.
-        if (kept && (keptRenderer != renderer || keptWidth != outputWidth || keptHeight != outputHeight)) {
+        const bool onBackBuffer = screen.KeepsBackBuffer();
+        if (kept && (onBackBuffer || keptRenderer != renderer || keptWidth != outputWidth ||
+                     keptHeight != outputHeight)) {
             if (keptRenderer == renderer) SDL_DestroyTexture(kept);
             kept = nullptr;
         }
         bool fresh = false;
-        if (!kept && SDL_RenderTargetSupported(renderer)) {
+        if (!kept && !onBackBuffer && SDL_RenderTargetSupported(renderer)) {
             kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      outputWidth, outputHeight);
             keptRenderer = renderer, keptWidth = outputWidth, keptHeight = outputHeight;
+            // Copied 1:1: no filtering to pay for on every present.
+            if (kept) SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);
             fresh = true;
         }
         const bool toKept = kept && SDL_SetRenderTarget(renderer, kept) == 0;
-        const bool drawAll = full || !toKept || fresh;
+        const bool drawAll = full || fresh || (!toKept && !onBackBuffer);
         if (letterboxed && drawAll) {
             SDL_SetRenderDrawColor(renderer, Byte(letterboxColor.r), Byte(letterboxColor.g),
                                    Byte(letterboxColor.b), 255);
             SDL_RenderClear(renderer);
         }
-        DrawWithRenderer(*recording, renderer, area, drawAll ? nullptr : &damage);
+        // A small part (up to an eighth of the screen) only: a larger one goes faster on all of Mesa's
+        // threads.
+        const bool small = std::int64_t(damage.w) * damage.h * 8 <= std::int64_t(area.w) * area.h;
+        if (!(onBackBuffer && !drawAll && small && DrawDamageOnCpu(renderer, area, damage)))
+            DrawWithRenderer(*recording, renderer, area, drawAll ? nullptr : &damage);
         SDL_RenderSetViewport(renderer, nullptr);
         if (toKept) {
             SDL_SetRenderTarget(renderer, nullptr);
@@ -568,6 +579,41 @@ void RenderSystem::Draw(bool force) {
         }
     }
     std::swap(shown, recording);
+}
+
+bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage) {
+    // An OpenGL drawn in software blends pictures many times slower than the game's own rasteriser: a
+    // changed part is drawn by the CPU into a picture of the game area's size, and that part of it goes to
+    // the back buffer as one opaque copy.
+    if (damageTexture && (damageRenderer != renderer || !damagePixels || damagePixels->w != area.w ||
+                          damagePixels->h != area.h)) {
+        if (damageRenderer == renderer) SDL_DestroyTexture(damageTexture);
+        damageTexture = nullptr;
+    }
+    if (damagePixels && (damagePixels->w != area.w || damagePixels->h != area.h)) {
+        SDL_FreeSurface(damagePixels);
+        damagePixels = nullptr;
+    }
+    if (!damagePixels)
+        damagePixels = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (damagePixels && !damageTexture) {
+        damageTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          area.w, area.h);
+        damageRenderer = renderer;
+        if (damageTexture) {
+            SDL_SetTextureBlendMode(damageTexture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(damageTexture, SDL_ScaleModeNearest);
+        }
+    }
+    if (!damagePixels || !damageTexture) return false;
+    if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
+    rasterizer->Draw(*recording, damagePixels, {0, 0, area.w, area.h}, &damage);
+    const auto* first = static_cast<const std::uint8_t*>(damagePixels->pixels) +
+                        std::size_t(damage.y) * damagePixels->pitch + std::size_t(damage.x) * 4;
+    if (SDL_UpdateTexture(damageTexture, &damage, first, damagePixels->pitch) != 0) return false;
+    SDL_RenderSetViewport(renderer, &area);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return SDL_RenderCopy(renderer, damageTexture, &damage, &damage) == 0;
 }
 
 void RenderSystem::DrawWorld() {

@@ -40,12 +40,15 @@ void FitLabel(Label& label, RectTransform& rect) {
         rect.sizeDelta.y = preferred.y - (rect.anchorMax.y - rect.anchorMin.y) * parentSize.y;
 }
 
-void Layout(GameObject& object) {
+// activeOnly: inactive objects and everything under them are left as they were (most of the scene is
+// hidden panels); they are laid out again once they show, before they are drawn or hit.
+void Layout(GameObject& object, bool activeOnly) {
     RectTransform* rect = object.GetComponent<RectTransform>();
     if (rect) rect->SyncTransform();
     Engine& engine = object.GetEngine();
     for (ObjectHandle h : object.Children())
-        if (GameObject* child = engine.Get(h)) Layout(*child);
+        if (GameObject* child = engine.Get(h); child && (!activeOnly || child->ActiveSelf()))
+            Layout(*child, activeOnly);
     if (object.GetComponent<Label>())  // most objects have none: no list made for them
         for (Label* label : object.GetComponents<Label>()) {
             label->RefreshTerm();
@@ -58,13 +61,13 @@ void Layout(GameObject& object) {
 }  // namespace
 
 void LayoutTree(GameObject& root) {
-    Layout(root);
+    Layout(root, false);
 }
 
 void LayoutAll(Engine& engine) {
     for (Canvas* canvas : RootCanvases(engine)) {
         canvas->Fit();
-        Layout(canvas->Object());
+        Layout(canvas->Object(), true);
     }
 }
 

@@ -20,9 +20,9 @@ std::vector<Canvas*> RootCanvases(Engine& engine);
 void Walk(GameObject& object, const std::function<bool(GameObject&)>& visit);
 
 // Brings every canvas's layout up to date: canvas sizes, layout groups, fitted and localised labels,
-// transform positions.
+// transform positions. Only active objects: a hidden panel is laid out again when it shows.
 void LayoutAll(Engine& engine);
-// Lays out one element's tree (every rect below it, layout groups, fitted labels).
+// Lays out one element's tree (every rect below it, hidden or not, layout groups, fitted labels).
 void LayoutTree(GameObject& root);
 
 }  // namespace uitree

@@ -120,6 +120,7 @@ private:
     WindowPlacement placement;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless or without a GPU: what the CPU draws into
+    bool backBufferKept = false;     // the GPU renderer's back buffer outlives a present (Screen)
     int fittedWidth = 0;             // the output size the game area was last fitted to
     int fittedHeight = 0;
     // Headless screens replaced by ResizeScreen, freed after the engine.

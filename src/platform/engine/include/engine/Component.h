@@ -53,9 +53,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component whose class leaves one of these out is not called for it again (most have nothing to
+    // do every frame).
+    virtual void FixedUpdate() { skipsPhases |= FIXED_UPDATE; }
+    virtual void Update() { skipsPhases |= UPDATE; }
+    virtual void LateUpdate() { skipsPhases |= LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -74,6 +76,8 @@ private:
     bool awoken = false;
     bool started = false;
     bool enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    enum : unsigned char { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4 };
+    unsigned char skipsPhases = 0;  // the frame phases the class does not take part in
 };
 
 }  // namespace purrfall

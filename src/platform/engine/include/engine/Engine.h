@@ -16,6 +16,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -166,7 +167,15 @@ private:
     std::vector<std::uint32_t> freeSlots;
     std::size_t liveObjects = 0;
     std::uint64_t nextSerial = 1;
-    std::vector<Component*> components;  // every live component, in the order they were added
+    std::vector<Component*> components;   // every live component, in the order they were added
+    std::uint64_t componentsVersion = 1;  // counts changes of components
+    std::uint64_t enabledSwitches = 0;    // counts components switched on or off
+    struct PhaseMembers {
+        std::vector<std::pair<Component*, std::size_t>> list;  // with the index in components
+        // What the list was made from: componentsVersion, the hierarchy's changes, enabledSwitches.
+        std::uint64_t version = 0, hierarchy = 0, switches = 0;
+    };
+    PhaseMembers phaseMembers[3];  // FixedUpdate, Update, LateUpdate
     std::vector<Component*> pendingWake;
     std::vector<Component*> pendingStart;
     std::vector<ObjectHandle> pendingDestroy;

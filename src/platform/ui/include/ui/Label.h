@@ -54,7 +54,11 @@ public:
     bool Overflows();
     // The part of a line's height, in em, that holds no ink at the top and bottom of a block of text.
     static constexpr float LINE_LEADING = 0.45f;
-    void SetTerm(std::string term) { localized.SetTerm(std::move(term)); }
+    // The text follows at once, shown or hidden (a hidden label is not laid out until it shows).
+    void SetTerm(std::string term) {
+        localized.SetTerm(std::move(term));
+        RefreshTerm();
+    }
     // Plain text; also callable by name ("SetText") from scene buttons and animation events.
     void SetText(const std::string& newText) { text = newText; }
     // Writes text from the term when it is stale (language, table or hooks changed); true when it wrote.

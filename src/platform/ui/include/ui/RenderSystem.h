@@ -147,6 +147,9 @@ public:
 private:
     void DrawWorld();
     void DrawCanvases();
+    // Draws the recorded frame's changed part (area coordinates) on the CPU and copies it into the
+    // renderer's target; false when it cannot (then the renderer draws it).
+    bool DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage);
 
     Engine& engine;
     std::size_t drawCount = 0;
@@ -160,6 +163,10 @@ private:
     SDL_Texture* kept = nullptr;
     SDL_Renderer* keptRenderer = nullptr;
     int keptWidth = 0, keptHeight = 0;
+    // The back-buffer path's CPU-drawn changed parts: the pixels and the texture they go through.
+    SDL_Surface* damagePixels = nullptr;
+    SDL_Texture* damageTexture = nullptr;
+    SDL_Renderer* damageRenderer = nullptr;
     StillPictures still;
 };
 

@@ -32,6 +32,11 @@ public:
     // draws (a GPU's).
     void SetSoftwareTarget(SDL_Surface* surface) { softwareTarget = surface; }
     SDL_Surface* SoftwareTarget() const { return softwareTarget; }
+    // Whether the renderer's back buffer still holds the frame after a present (an OpenGL drawn in
+    // software, which copies the back buffer to the window and leaves it as it was): a frame then draws
+    // only its changed part straight into it.
+    void SetKeepsBackBuffer(bool keeps) { keepsBackBuffer = keeps; }
+    bool KeepsBackBuffer() const { return keepsBackBuffer; }
     SDL_Rect GameArea() const { return area; }
 
     int Width() const { return area.w; }
@@ -67,6 +72,7 @@ private:
     SDL_Rect area{0, 0, 1080, 1920};
     ScreenRect safeArea{};
     bool customSafeArea = false;
+    bool keepsBackBuffer = false;
 };
 
 }  // namespace purrfall
