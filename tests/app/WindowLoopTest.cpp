@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -38,6 +39,8 @@ bool Shown(Engine& engine, const char* name) {
 TEST(WindowLoop, AKeyPressedWhileTheLoopSleepsReachesTheGameAndAStillScreenIsNotRedrawn) {
     const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "purrfall-window-loop";
     std::filesystem::remove_all(data);
+    // A real window that needs no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Options options;
     options.dataDir = data.string();
     options.seed = 3;
