@@ -345,7 +345,7 @@ AVX2_FN inline __m256i Pairs(const u32* q, const int* i) {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
-// SampleRun4 eight pixels at a time, with its arithmetic.
+// SampleRun4 eight pixels at a time, with its arithmetic, to the end of the run.
 AVX2_FN int SampleRun8(u32* row, int x, int end, int& sxF, int& syF, const u32* base, int iw, int stepX,
                        int stepY, bool blend) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -357,9 +357,14 @@ AVX2_FN int SampleRun8(u32* row, int x, int end, int& sxF, int& syF, const u32* 
     const __m256i width = _mm256_set1_epi32(iw), byte = _mm256_set1_epi32(0xff);
     const __m256i first = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3),
                   second = _mm256_setr_epi32(4, 5, 4, 5, 6, 7, 6, 7);
-    for (; x + 8 <= end; x += 8, sxF += 8 * stepX, syF += 8 * stepY) {
-        const __m256i at =
+    // The last pixels (fewer than eight) are done the same way, masked: the lanes past the run read the
+    // first pixel's texels and are neither read from nor written to the row.
+    for (; x < end; x += 8, sxF += 8 * stepX, syF += 8 * stepY) {
+        const int n = std::min(8, end - x);
+        __m256i at =
             _mm256_add_epi32(_mm256_madd_epi16(_mm256_srai_epi32(fy, 16), width), _mm256_srai_epi32(fx, 16));
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+        if (n < 8) at = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, _mm256_setzero_si256()), at, mask);
         const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
         const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(fy, 8), byte);
         fx = _mm256_add_epi32(fx, stepX8), fy = _mm256_add_epi32(fy, stepY8);
@@ -373,13 +378,20 @@ AVX2_FN int SampleRun8(u32* row, int x, int end, int& sxF, int& syF, const u32* 
                     _mm256_permutevar8x32_epi32(wy, second));
         // 0 1 4 5 | 2 3 6 7 in 64-bit lanes, put in order.
         const __m256i p = _mm256_permute4x64_epi64(_mm256_packus_epi16(h0, h1), 0xd8);
+        if (n < 8) {
+            int* to = reinterpret_cast<int*>(row + x);
+            _mm256_maskstore_epi32(to, mask, blend ? Over8(p, _mm256_maskload_epi32(to, mask)) : p);
+            sxF += n * stepX - 8 * stepX, syF += n * stepY - 8 * stepY;
+            x += n - 8;
+            continue;
+        }
         __m256i* to = reinterpret_cast<__m256i*>(row + x);
         if (!blend)
             _mm256_storeu_si256(to, p);
         else if (!AllZero8(p))
             _mm256_storeu_si256(to, AllOpaque8(p) ? p : Over8(p, _mm256_loadu_si256(to)));
     }
-    return SampleRun4(row, x, end, sxF, syF, base, iw, stepX, stepY, blend);
+    return x;
 }
 #endif
 
