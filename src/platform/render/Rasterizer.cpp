@@ -614,9 +614,6 @@ struct Rasterizer::Pool {
         start.notify_all();
         for (auto& w : workers) w.join();
     }
-    // A worker joins a job that is still open when it wakes; one that wakes after the job is done (a busy
-    // machine can keep a woken thread waiting for a processor for milliseconds) skips it, so the frame
-    // never waits for a thread that has nothing left to do.
     void Work() {
         std::uint64_t seen = 0;
         for (;;) {
@@ -625,57 +622,36 @@ struct Rasterizer::Pool {
                 start.wait(lock, [&] { return stop || generation != seen; });
                 if (stop) return;
                 seen = generation;
-                if (!open) continue;
-                ++inside;
             }
-            Take();
+            job();
             std::lock_guard lock(mutex);
-            if (--inside == 0) left.notify_all();
+            if (--busy == 0) done.notify_one();
         }
     }
-    void Take() {
-        for (int i = next++; i < units; i = next++) {
-            job(i);
-            if (--remaining == 0) {
-                std::lock_guard lock(mutex);
-                done.notify_all();
-            }
-        }
-    }
-    // Runs work(0) ... work(count - 1), each once, on the caller's thread and whichever workers are free,
-    // and returns when all are through.
-    void Run(int count, std::function<void(int)> work) {
+    // Runs the job on every thread, the caller's included, and returns when all are through.
+    void Run(std::function<void()> work) {
         if (workers.empty()) {
-            for (int i = 0; i < count; ++i) work(i);
+            work();
             return;
         }
         {
             std::lock_guard lock(mutex);
             job = std::move(work);
-            units = count;
-            next = 0;
-            remaining = count;
-            open = true;
+            busy = int(workers.size());
             ++generation;
         }
         start.notify_all();
-        Take();
+        job();
         std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return remaining == 0; });
-        // No worker starts on it any more; those inside are through with their last unit.
-        open = false;
-        left.wait(lock, [&] { return inside == 0; });
+        done.wait(lock, [&] { return busy == 0; });
     }
 
     std::vector<std::thread> workers;
     std::mutex mutex;
-    std::condition_variable start, done, left;
-    std::function<void(int)> job;
-    int units = 0;
-    std::atomic<int> next{0}, remaining{0};
+    std::condition_variable start, done;
+    std::function<void()> job;
     std::uint64_t generation = 0;
-    int inside = 0;  // workers taking units of the open job
-    bool open = false;
+    int busy = 0;
     bool stop = false;
 };
 
@@ -761,7 +737,10 @@ void Rasterizer::Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area, 
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return cost[std::size_t(a - firstBand)] > cost[std::size_t(b - firstBand)];
         });
-        pool->Run(int(order.size()), [&](int i) { drawBand(order[std::size_t(i)]); });
+        std::atomic<std::size_t> next{0};
+        pool->Run([&] {
+            for (std::size_t i = next++; i < order.size(); i = next++) drawBand(order[i]);
+        });
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
