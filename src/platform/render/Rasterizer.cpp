@@ -707,41 +707,16 @@ void Rasterizer::Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area, 
     }
     // Bands stay on the same rows whatever part is drawn; a small part runs on the caller's thread alone.
     const int firstBand = top / BAND_ROWS, bands = (bottom + BAND_ROWS - 1) / BAND_ROWS;
-    auto drawBand = [&, top, bottom](int band) {
-        DrawBand(list, t, std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left,
-                 right);
+    auto drawBands = [&, top, bottom](std::atomic<int>& next) {
+        for (int band = next++; band < bands; band = next++)
+            DrawBand(list, t, std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left,
+                     right);
     };
-    if (bands - firstBand <= 1 || std::int64_t(right - left) * (bottom - top) < 64 * 1024) {
-        for (int band = firstBand; band < bands; ++band) drawBand(band);
-    } else {
-        // The threads take the bands heaviest first (turned and scaled copies cost several times a plain
-        // one), so that a few heavy bands left to the end (a box of turning cats at the bottom of the screen)
-        // do not keep the other threads waiting.
-        std::vector<std::int64_t> cost(std::size_t(bands - firstBand), 0);
-        for (const DrawCommand& c : list.Commands()) {
-            const int x0 = std::max(left, c.bounds.x), x1 = std::min(right, c.bounds.x + c.bounds.w);
-            if (x0 >= x1) continue;
-            const bool transformed = c.kind == DrawCommand::Kind::Copy &&
-                                     (c.angle != 0.0f || c.flipX || c.flipY || c.box.w != float(c.source.w) ||
-                                      c.box.h != float(c.source.h));
-            const std::int64_t perRow = std::int64_t(x1 - x0) * (transformed ? 6 : 1);
-            const int y0 = std::max(top, c.bounds.y), y1 = std::min(bottom, c.bounds.y + c.bounds.h);
-            for (int y = y0; y < y1;) {
-                const int band = y / BAND_ROWS, end = std::min(y1, (band + 1) * BAND_ROWS);
-                cost[std::size_t(band - firstBand)] += perRow * (end - y);
-                y = end;
-            }
-        }
-        std::vector<int> order(cost.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = firstBand + int(i);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return cost[std::size_t(a - firstBand)] > cost[std::size_t(b - firstBand)];
-        });
-        std::atomic<std::size_t> next{0};
-        pool->Run([&] {
-            for (std::size_t i = next++; i < order.size(); i = next++) drawBand(order[i]);
-        });
-    }
+    std::atomic<int> next{firstBand};
+    if (bands - firstBand <= 1 || std::int64_t(right - left) * (bottom - top) < 64 * 1024)
+        drawBands(next);
+    else
+        pool->Run([&] { drawBands(next); });
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 
