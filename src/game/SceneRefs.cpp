@@ -9,10 +9,20 @@ std::vector<std::string>& ErrorList() {
 }
 }  // namespace
 
-Ref<GameObject> SceneRefs::Object(const std::string& name) {
+GameObject* SceneRefs::Find(const std::string& name) {
     GameObject* object = engine.FindByName(name);
-    if (!object) Missing("object \"" + name + "\"");
-    return Ref<GameObject>(object);
+    if (!object) {
+        Missing("object \"" + name + "\"");
+    } else if (const std::size_t n = engine.CountByName(name); n > 1) {
+        const std::string message = "The scene has " + std::to_string(n) + " objects named \"" + name + "\"";
+        Log::Error(message);
+        ErrorList().push_back(message);
+    }
+    return object;
+}
+
+Ref<GameObject> SceneRefs::Object(const std::string& name) {
+    return Ref<GameObject>(Find(name));
 }
 
 void SceneRefs::Missing(const std::string& what) {

@@ -185,17 +185,18 @@ TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
     auto disc = Disc();
     auto wall = Solid(8, 8, 0xff336699);
     struct Scene {
-        float x = 20, angle = 0;
+        float x = 20, w = 40, angle = 0;
         Uint8 alpha = 255;
         bool extra = false;
         bool triangle = false;
+        float fillX = 5;
     };
     auto frame = [&](const Scene& s) {
         DrawList list(W, H);
         list.Fill({0, 0, W, H}, {10, 10, 10, 255});
         list.Copy(wall.get(), nullptr, {100, 60, 50, 50}, {});
-        list.Copy(disc.get(), nullptr, {s.x, 20, 40, 30}, {255, 255, 255, s.alpha}, s.angle);
-        if (s.extra) list.Fill({5, 70, 30, 30}, {200, 40, 40, 160});
+        list.Copy(disc.get(), nullptr, {s.x, 20, s.w, 30}, {255, 255, 255, s.alpha}, s.angle);
+        if (s.extra) list.Fill({s.fillX, 70, 30, 30}, {200, 40, 40, 160});
         if (s.triangle) {
             const SDL_Vertex v[3] = {{{60, 80}, {20, 200, 20, 200}, {0, 0}},
                                      {{90, 110}, {20, 200, 20, 200}, {0, 0}},
@@ -230,6 +231,20 @@ TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
         // And back again: what went away is drawn over too.
         const SDL_Rect back = Damage(&b, a);
         EXPECT_TRUE(SDL_RectEquals(&damage, &back));
+    }
+    // On fractional pixels a GPU covers every pixel whose centre lies in the box, one past the truncated box
+    // the rasteriser draws: the damage holds it, or the GPU's old pixel stays on the screen.
+    const struct {
+        const char* what;
+        Scene after;
+        int right;  // one past the last pixel a GPU covers
+    } fractions[] = {{"a scaled copy moved by a fraction", {.x = 20.6f, .w = 44}, 65},
+                     {"a fill on fractional pixels", {.extra = true, .fillX = 5.6f}, 36}};
+    for (const auto& c : fractions) {
+        SCOPED_TRACE(c.what);
+        const DrawList a = frame(before), b = frame(c.after);
+        const SDL_Rect damage = Damage(&a, b);
+        EXPECT_GE(damage.x + damage.w, c.right);
     }
     const DrawList a = frame(before), same = frame(before);
     const SDL_Rect none = Damage(&a, same), all = Damage(nullptr, a);

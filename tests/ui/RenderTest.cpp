@@ -9,6 +9,8 @@
 
 #include "UiFixture.h"
 #include "engine/Log.h"
+#include "render/Rasterizer.h"
+#include "render/SdlBackend.h"
 #include "ui/Camera.h"
 #include "ui/Image.h"
 #include "ui/PictureCache.h"
@@ -233,6 +235,54 @@ TEST_F(Frame, AFrameLikeTheOneOnTheScreenIsNeitherDrawnNorShownAgain) {
     // screen still holds the frame.
     EXPECT_TRUE(Near(screen.Capture().At(135 + 12, 240), 0x33, 0x66, 0x99));
     EXPECT_TRUE(render.LastFrameDrawn());
+}
+
+// Where the renderer's back buffer outlives a present, a frame drawn only where it changed shows the frame
+// as one renderer draws it whole: never the renderer's pixels beside the CPU's, which part from each other
+// at every scaled edge.
+TEST_F(Frame, OnAKeptBackBufferAFrameDrawnInPartsShowsTheWholeFrame) {
+    Screen& shown = Screen::Of(screen.Get());
+    shown.SetSoftwareTarget(nullptr);
+    shown.SetKeepsBackBuffer(true);
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
+        {"name": "dot", "position": [0, 0], "scale": 40, "components": [{"type": "SpriteRenderer"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+          {"name": "panel", "rect": {"size": [600, 300]},
+           "components": [{"type": "Image", "picture": ")" +
+        Picture("square.svg") + R"(", "imageType": "sliced", "sliceBorder": 20}]}]}]})");
+    RenderSystem& render = RenderSystem::Of(screen.Get());
+    screen.Capture();  // the whole frame
+    screen.Find("dot").transform.localPosition.y += 20;
+    render.Draw();  // only round the dot
+    const SDL_Rect area = shown.GameArea();
+    ASSERT_LT(render.LastDamage().w * render.LastDamage().h, area.w * area.h / 8);
+    std::vector<std::uint8_t> parts(std::size_t(area.w) * area.h * 4);
+    SDL_RenderReadPixels(shown.Renderer(), &area, SDL_PIXELFORMAT_RGBA32, parts.data(), area.w * 4);
+    // The same list drawn whole by the CPU's rasteriser and by SDL's renderer.
+    const DrawList& list = *render.ShownList();
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* cpu = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    Rasterizer(1).Draw(list, cpu, {0, 0, area.w, area.h});
+    SDL_BlitSurface(cpu, nullptr, whole, nullptr);
+    auto worstAgainst = [&](const SDL_Surface* s) {
+        int worst = 0;
+        for (int y = 0; y < area.h; ++y)
+            for (int i = 0; i < area.w * 4; ++i)
+                worst =
+                    std::max(worst, std::abs(parts[std::size_t(y) * area.w * 4 + i] -
+                                             static_cast<const std::uint8_t*>(s->pixels)[y * s->pitch + i]));
+        return worst;
+    };
+    const int fromCpu = worstAgainst(whole);
+    SDL_Renderer* other = SDL_CreateSoftwareRenderer(whole);
+    DrawWithRenderer(list, other, {0, 0, area.w, area.h});
+    SDL_RenderFlush(other);
+    const int fromSdl = worstAgainst(whole);
+    SDL_DestroyRenderer(other);
+    SDL_FreeSurface(cpu);
+    SDL_FreeSurface(whole);
+    EXPECT_LE(std::min(fromCpu, fromSdl), 2) << "CPU " << fromCpu << ", SDL " << fromSdl;
 }
 
 TEST(ScreenCapture, WritesAPngThatReadsBackAsTheSamePixels) {

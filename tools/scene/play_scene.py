@@ -68,7 +68,8 @@ def play_header():
                 score_progress(),
                 coins,
             ]),
-            plate("ingameScorePlate", rect(pos=(0, -58), size=(380, 100), anchor=(0.5, 1))),
+            # Narrow enough that the timed modes' next cat (moved left for the clock) stays clear of it.
+            plate("ingameScorePlate", rect(pos=(0, -58), size=(300, 100), anchor=(0.5, 1))),
             *[dict(o, rect=rect(pos=o["rect"]["anchoredPosition"], size=(460, 110), anchor=(0.5, 1)))
               for o in label_pair("ingameScoreText", (0, -55), (460, 110), 84, front="#ffff8c", depth=5, text="0")],
             clock,

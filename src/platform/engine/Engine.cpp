@@ -75,6 +75,13 @@ GameObject* Engine::FindByName(std::string_view name) const {
     return best ? best->object.get() : nullptr;
 }
 
+std::size_t Engine::CountByName(std::string_view name) const {
+    std::size_t n = 0;
+    for (const Slot& slot : slots)
+        if (slot.object && slot.object->Name() == name) ++n;
+    return n;
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     auto all = FindAllWithTag(tag);
     return all.empty() ? nullptr : all.front();

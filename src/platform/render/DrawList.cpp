@@ -18,6 +18,15 @@ SDL_Rect PixelBox(const SDL_FRect& box) {
     return {int(box.x), int(box.y), int(box.w), int(box.h)};
 }
 
+SDL_Rect Reach(const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Triangles || c.angle != 0.0f) return c.bounds;
+    const int x0 = int(std::floor(c.box.x)), y0 = int(std::floor(c.box.y));
+    SDL_Rect touched{x0, y0, int(std::ceil(c.box.x + c.box.w)) - x0, int(std::ceil(c.box.y + c.box.h)) - y0};
+    if (c.clip.w >= 0) touched = Intersect(touched, c.clip);
+    if (touched.w > 0 && touched.h > 0) SDL_UnionRect(&touched, &c.bounds, &touched);
+    return touched.w > 0 && touched.h > 0 ? touched : c.bounds;
+}
+
 bool DrawCommand::SameAs(const DrawCommand& o) const {
     return kind == o.kind && blend == o.blend && flipX == o.flipX && flipY == o.flipY && color == o.color &&
            box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h && angle == o.angle &&
@@ -180,7 +189,7 @@ SDL_Rect Damage(const DrawList* before, const DrawList& after) {
     if (a.size() == b.size()) {
         for (std::size_t i = 0; i < a.size(); ++i)
             if (!SameCommand(*before, a[i], after, b[i]))
-                Unite(damage, a[i].bounds), Unite(damage, b[i].bounds);
+                Unite(damage, Reach(a[i])), Unite(damage, Reach(b[i]));
     } else {
         // Commands came or went: what lies between the common start and the common end differs.
         std::size_t head = 0;
@@ -190,8 +199,8 @@ SDL_Rect Damage(const DrawList* before, const DrawList& after) {
         while (tail < shorter - head &&
                SameCommand(*before, a[a.size() - 1 - tail], after, b[b.size() - 1 - tail]))
             ++tail;
-        for (std::size_t i = head; i < a.size() - tail; ++i) Unite(damage, a[i].bounds);
-        for (std::size_t i = head; i < b.size() - tail; ++i) Unite(damage, b[i].bounds);
+        for (std::size_t i = head; i < a.size() - tail; ++i) Unite(damage, Reach(a[i]));
+        for (std::size_t i = head; i < b.size() - tail; ++i) Unite(damage, Reach(b[i]));
     }
     SDL_Rect out{0, 0, 0, 0};
     if (damage.w > 0 && damage.h > 0) SDL_IntersectRect(&damage, &whole, &out);

@@ -10,7 +10,10 @@ void DrawWithRenderer(const DrawList& list, SDL_Renderer* renderer, SDL_Rect are
     SDL_Rect clip{0, 0, -1, -1};
     const auto& vertices = list.Vertices();
     for (const DrawCommand& c : list.Commands()) {
-        if (only && !SDL_HasIntersection(&c.bounds, only)) continue;
+        if (only) {
+            const SDL_Rect reach = Reach(c);
+            if (!SDL_HasIntersection(&reach, only)) continue;
+        }
         if (std::memcmp(&clip, &c.clip, sizeof clip) != 0) {
             clip = c.clip;
             SDL_Rect cut{};

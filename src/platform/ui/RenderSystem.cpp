@@ -565,10 +565,10 @@ void RenderSystem::Draw(bool force) {
                                    Byte(letterboxColor.b), 255);
             SDL_RenderClear(renderer);
         }
-        // A small part (up to an eighth of the screen) only: a larger one goes faster on all of Mesa's
-        // threads.
-        const bool small = std::int64_t(damage.w) * damage.h * 8 <= std::int64_t(area.w) * area.h;
-        if (!(onBackBuffer && !drawAll && small && DrawDamageOnCpu(renderer, area, damage)))
+        // On the kept back buffer every frame, whole or in part, is drawn by the CPU: a part drawn by one
+        // rasteriser beside pixels another drew would differ from the whole frame at every filtered or
+        // fractional edge, and leave those differences behind on the screen.
+        if (!(onBackBuffer && DrawDamageOnCpu(renderer, area, damage)))
             DrawWithRenderer(*recording, renderer, area, drawAll ? nullptr : &damage);
         SDL_RenderSetViewport(renderer, nullptr);
         if (toKept) {

@@ -22,11 +22,8 @@ public:
     // The component T on the object of that name.
     template <class T>
     Ref<T> Get(const std::string& name) {
-        GameObject* object = engine.FindByName(name);
-        if (!object) {
-            Missing("object \"" + name + "\"");
-            return {};
-        }
+        GameObject* object = Find(name);
+        if (!object) return {};
         T* component = object->GetComponent<T>();
         if (!component) Missing("object \"" + name + "\" has no " + typeid(T).name());
         return Ref<T>(component);
@@ -45,6 +42,9 @@ public:
     static void ClearErrors();
 
 private:
+    // The object of that name, with the error recorded when there is none or more than one (a lookup by a
+    // shared name finds whichever was made first, which is a fault waiting to happen).
+    GameObject* Find(const std::string& name);
     void Missing(const std::string& what);
 
     Engine& engine;

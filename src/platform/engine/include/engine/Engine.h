@@ -70,6 +70,8 @@ public:
     bool IsAlive(ObjectHandle handle) const { return Get(handle) != nullptr; }
     // The first object of that name, active or not, in creation order.
     GameObject* FindByName(std::string_view name) const;
+    // How many live objects have that name.
+    std::size_t CountByName(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     std::vector<GameObject*> Roots() const;

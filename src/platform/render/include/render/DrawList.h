@@ -73,10 +73,15 @@ private:
     std::vector<SDL_Vertex> vertices;
 };
 
-// The pixels that may differ between drawing `before` and drawing `after` (the union of the bounds of the
+// The pixels that may differ between drawing `before` and drawing `after` (the union of the reach of the
 // commands that differ); the whole area when there is nothing before or the sizes differ, empty when the
 // lists draw the same. A pixel outside it is touched by the same commands, in the same order, in both.
 SDL_Rect Damage(const DrawList* before, const DrawList& after);
+
+// The pixels a command may touch on any backend: its bounds, and for a fill or an unturned copy every
+// pixel its box reaches into (a GPU covers the pixels whose centres fall inside the box, which for a box on
+// fractional pixels runs a pixel past the truncated box the rasteriser draws), within its clip.
+SDL_Rect Reach(const DrawCommand& command);
 
 // The destination rectangle SDL's software renderer makes of a float rectangle (truncation), which the
 // rasteriser follows so that both draw the same pixels.
