@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BackBufferCopy.h"
 #include "FontLibrary.h"
 #include "LabelCache.h"
 #include "UiTree.h"
@@ -596,7 +597,12 @@ bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Re
     }
     if (!damagePixels)
         damagePixels = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (damagePixels && !damageTexture) {
+    if (!damagePixels) return false;
+    if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
+    rasterizer->Draw(*recording, damagePixels, {0, 0, area.w, area.h}, &damage);
+    if (!backBufferCopy) backBufferCopy = std::make_unique<BackBufferCopy>();
+    if (backBufferCopy->Copy(renderer, area, damage, damagePixels->pixels, damagePixels->pitch)) return true;
+    if (!damageTexture) {
         damageTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           area.w, area.h);
         damageRenderer = renderer;
@@ -605,9 +611,7 @@ bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Re
             SDL_SetTextureScaleMode(damageTexture, SDL_ScaleModeNearest);
         }
     }
-    if (!damagePixels || !damageTexture) return false;
-    if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
-    rasterizer->Draw(*recording, damagePixels, {0, 0, area.w, area.h}, &damage);
+    if (!damageTexture) return false;
     const auto* first = static_cast<const std::uint8_t*>(damagePixels->pixels) +
                         std::size_t(damage.y) * damagePixels->pitch + std::size_t(damage.x) * 4;
     if (SDL_UpdateTexture(damageTexture, &damage, first, damagePixels->pitch) != 0) return false;

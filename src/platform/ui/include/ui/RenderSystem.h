@@ -29,6 +29,8 @@
 
 namespace purrfall {
 
+class BackBufferCopy;
+
 struct Key0 {
     std::uint64_t image;
     int width;
@@ -167,6 +169,7 @@ private:
     SDL_Surface* damagePixels = nullptr;
     SDL_Texture* damageTexture = nullptr;
     SDL_Renderer* damageRenderer = nullptr;
+    std::unique_ptr<BackBufferCopy> backBufferCopy;
     StillPictures still;
 };
 
