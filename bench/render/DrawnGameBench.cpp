@@ -91,10 +91,9 @@ double ProcessSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The window's own loop for three seconds on the start panel (range 0) or in a paused game (range 1):
-// the share of one core it takes (cpuPercent), and the frames it drew.
-void BM_IdleWindow(benchmark::State& state) {
-    const std::filesystem::path folder = Folder("idle");
+// The windowed game on a fresh data folder, past its opening (run at full speed, undrawn); null, with the
+// benchmark skipped, where no window opens. The log stays quiet until the caller turns it back on.
+std::unique_ptr<App> OpenWindowedApp(const std::filesystem::path& folder, benchmark::State& state) {
     Options options;
     options.dataDir = (folder / "data").string();
     options.seed = 3;
@@ -105,9 +104,18 @@ void BM_IdleWindow(benchmark::State& state) {
     } catch (const std::exception& e) {
         Log::SetEcho(true);
         state.SkipWithError(e.what());
-        return;
+        return nullptr;
     }
-    for (int i = 0; i < 420; ++i) app->StepFrame(App::FRAME_SECONDS, false);  // the opening, at full speed
+    for (int i = 0; i < 420; ++i) app->StepFrame(App::FRAME_SECONDS, false);
+    return app;
+}
+
+// The window's own loop for three seconds on the start panel (range 0) or in a paused game (range 1):
+// the share of one core it takes (cpuPercent), and the frames it drew.
+void BM_IdleWindow(benchmark::State& state) {
+    const std::filesystem::path folder = Folder("idle");
+    std::unique_ptr<App> app = OpenWindowedApp(folder, state);
+    if (!app) return;  // the opening, at full speed
     if (state.range(0) == 1) {
         MainController& c = *MainController::instance;
         c.tutorialCheck = true;
@@ -152,19 +160,8 @@ BENCHMARK(BM_IdleWindow)
 // there is one, else the CPU's; SDL_RENDER_DRIVER=software asks for the CPU's): the frame's cost.
 void BM_WindowFrame(benchmark::State& state) {
     const std::filesystem::path folder = Folder("window");
-    Options options;
-    options.dataDir = (folder / "data").string();
-    options.seed = 3;
-    Log::SetEcho(false);
-    std::unique_ptr<App> app;
-    try {
-        app = std::make_unique<App>(options);
-    } catch (const std::exception& e) {
-        Log::SetEcho(true);
-        state.SkipWithError(e.what());
-        return;
-    }
-    for (int i = 0; i < 420; ++i) app->StepFrame(App::FRAME_SECONDS, false);
+    std::unique_ptr<App> app = OpenWindowedApp(folder, state);
+    if (!app) return;
     MainController& c = *MainController::instance;
     c.tutorialCheck = true;
     c.ResetGame(1);

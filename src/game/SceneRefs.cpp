@@ -10,10 +10,11 @@ std::vector<std::string>& ErrorList() {
 }  // namespace
 
 GameObject* SceneRefs::Find(const std::string& name) {
-    GameObject* object = engine.FindByName(name);
+    std::size_t n = 0;
+    GameObject* object = engine.FindByName(name, &n);
     if (!object) {
         Missing("object \"" + name + "\"");
-    } else if (const std::size_t n = engine.CountByName(name); n > 1) {
+    } else if (n > 1) {
         const std::string message = "The scene has " + std::to_string(n) + " objects named \"" + name + "\"";
         Log::Error(message);
         ErrorList().push_back(message);

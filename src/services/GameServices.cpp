@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -140,74 +141,44 @@ Result<T> Guarded(Body body) {
 
 }  // namespace
 
+namespace {
+// Each status with the HTTP status it is served as and its name in error bodies.
+struct StatusRow {
+    Status status;
+    int http;
+    const char* name;
+};
+constexpr StatusRow STATUS_ROWS[] = {
+    {Status::Ok, 200, "ok"},
+    {Status::BadRequest, 400, "bad_request"},
+    {Status::Unauthorized, 401, "unauthorized"},
+    {Status::Forbidden, 403, "forbidden"},
+    {Status::NotFound, 404, "not_found"},
+    {Status::Conflict, 409, "conflict"},
+    {Status::TooLarge, 413, "too_large"},
+    {Status::RateLimited, 429, "rate_limited"},
+    {Status::Unavailable, 503, "unavailable"},
+};
+const StatusRow& RowOf(Status status) {
+    for (const StatusRow& row : STATUS_ROWS)
+        if (row.status == status) return row;
+    return STATUS_ROWS[std::size(STATUS_ROWS) - 1];
+}
+}  // namespace
+
 int HttpStatusOf(Status status) {
-    switch (status) {
-        case Status::Ok:
-            return 200;
-        case Status::BadRequest:
-            return 400;
-        case Status::Unauthorized:
-            return 401;
-        case Status::Forbidden:
-            return 403;
-        case Status::NotFound:
-            return 404;
-        case Status::Conflict:
-            return 409;
-        case Status::TooLarge:
-            return 413;
-        case Status::RateLimited:
-            return 429;
-        case Status::Unavailable:
-            return 503;
-    }
-    return 503;
+    return RowOf(status).http;
 }
 
 Status StatusOfHttp(int http) {
     if (http >= 200 && http < 300) return Status::Ok;
-    switch (http) {
-        case 400:
-            return Status::BadRequest;
-        case 401:
-            return Status::Unauthorized;
-        case 403:
-            return Status::Forbidden;
-        case 404:
-            return Status::NotFound;
-        case 409:
-            return Status::Conflict;
-        case 413:
-            return Status::TooLarge;
-        case 429:
-            return Status::RateLimited;
-        default:
-            return http >= 400 && http < 500 ? Status::BadRequest : Status::Unavailable;
-    }
+    for (const StatusRow& row : STATUS_ROWS)
+        if (row.http == http) return row.status;
+    return http >= 400 && http < 500 ? Status::BadRequest : Status::Unavailable;
 }
 
 const char* StatusName(Status status) {
-    switch (status) {
-        case Status::Ok:
-            return "ok";
-        case Status::BadRequest:
-            return "bad_request";
-        case Status::Unauthorized:
-            return "unauthorized";
-        case Status::Forbidden:
-            return "forbidden";
-        case Status::NotFound:
-            return "not_found";
-        case Status::Conflict:
-            return "conflict";
-        case Status::TooLarge:
-            return "too_large";
-        case Status::RateLimited:
-            return "rate_limited";
-        case Status::Unavailable:
-            return "unavailable";
-    }
-    return "unavailable";
+    return RowOf(status).name;
 }
 
 std::vector<BoardConfig> DefaultBoards() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "LoopbackPort.h"
 #include "DriverFixture.h"
 #include "ServicesFixtures.h"
 #include "app/App.h"
@@ -63,19 +64,6 @@ std::string ReadAll(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// A port nothing listens on.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // A server that takes connections and never answers.
@@ -425,7 +413,7 @@ call ClickLoadData
 waituntil objects.loadFailPanel.active == true timeout 300
 expect objects.loadingPanel.active == false
 )",
-         "http://127.0.0.1:" + std::to_string(ClosedPort()));
+         "http://127.0.0.1:" + std::to_string(purrfall::test::UnusedLoopbackPort()));
 }
 
 TEST_F(RemoteFailures, AServerThatDoesNotAnswerTimesOut) {
@@ -453,7 +441,7 @@ click internetErrorPanelOkButton
 call ClickLoadData
 expect objects.internetErrorPanel.active == true
 )",
-         "http://127.0.0.1:" + std::to_string(ClosedPort()));
+         "http://127.0.0.1:" + std::to_string(purrfall::test::UnusedLoopbackPort()));
 }
 
 // ---- two games, one server

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "LoopbackPort.h"
 #include "ServicesFixtures.h"
 #include "gameservices/EmbeddedServices.h"
 #include "gameservices/ServiceJson.h"
@@ -76,18 +77,6 @@ ClientOptions Options(const std::string& url, const std::string& queueDir = "") 
     options.baseUrl = url;
     options.queueDir = queueDir;
     return options;
-}
-
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class ServerTest : public ::testing::Test {
@@ -280,7 +269,7 @@ TEST(ServerLimits, ATokenOverItsRateIsTold429) {
 
 TEST(ServerClient, RetriesWithBackOffUntilTheServerComesUp) {
     TempDir dir;
-    int port = FreePort();
+    int port = purrfall::test::UnusedLoopbackPort();
     ClientOptions options = Options("http://127.0.0.1:" + std::to_string(port));
     options.maxAttempts = 8;
     options.backoffBaseMs = 200;
@@ -313,7 +302,8 @@ TEST(ServerClient, EventsWaitOnDiskWhileOfflineAndGoOutLater) {
     }
     {
         // Offline: nothing listens there.
-        ClientOptions options = Options("http://127.0.0.1:" + std::to_string(FreePort()), queue);
+        const int port = purrfall::test::UnusedLoopbackPort();
+        ClientOptions options = Options("http://127.0.0.1:" + std::to_string(port), queue);
         options.backoffBaseMs = 50;
         ServicesClient client(options);
         client.SetCredentials(player);

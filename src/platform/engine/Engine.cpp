@@ -68,18 +68,16 @@ GameObject* Engine::Get(ObjectHandle handle) const {
     return slot.generation == handle.generation ? slot.object.get() : nullptr;
 }
 
-GameObject* Engine::FindByName(std::string_view name) const {
+GameObject* Engine::FindByName(std::string_view name, std::size_t* sharing) const {
     const Slot* best = nullptr;
-    for (const Slot& slot : slots)
-        if (slot.object && slot.object->Name() == name && (!best || slot.serial < best->serial)) best = &slot;
-    return best ? best->object.get() : nullptr;
-}
-
-std::size_t Engine::CountByName(std::string_view name) const {
     std::size_t n = 0;
     for (const Slot& slot : slots)
-        if (slot.object && slot.object->Name() == name) ++n;
-    return n;
+        if (slot.object && slot.object->Name() == name) {
+            ++n;
+            if (!best || slot.serial < best->serial) best = &slot;
+        }
+    if (sharing) *sharing = n;
+    return best ? best->object.get() : nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {

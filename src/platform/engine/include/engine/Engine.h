@@ -69,9 +69,8 @@ public:
     GameObject* Get(ObjectHandle handle) const;
     bool IsAlive(ObjectHandle handle) const { return Get(handle) != nullptr; }
     // The first object of that name, active or not, in creation order.
-    GameObject* FindByName(std::string_view name) const;
-    // How many live objects have that name.
-    std::size_t CountByName(std::string_view name) const;
+    // The first made of the objects with that name; sharing, when given, is how many have it.
+    GameObject* FindByName(std::string_view name, std::size_t* sharing = nullptr) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     std::vector<GameObject*> Roots() const;
