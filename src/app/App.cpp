@@ -201,13 +201,15 @@ void App::Present() {
     }
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     if (!shown) return;
-    // Only the part the frame changed is copied and shown again.
-    SDL_Rect changed = RenderSystem::Of(*engine).LastDamage();
-    if (shown->w != surface->w || shown->h != surface->h || changed.w <= 0 || changed.h <= 0)
-        changed = {0, 0, surface->w, surface->h};
-    SDL_Rect to = changed;
-    SDL_BlitSurface(surface, &changed, shown, &to);
-    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+    // Only the parts the frame changed are copied and shown again.
+    std::vector<SDL_Rect> changed = RenderSystem::Of(*engine).LastDamageParts();
+    if (shown->w != surface->w || shown->h != surface->h || changed.empty())
+        changed = {{0, 0, surface->w, surface->h}};
+    for (SDL_Rect part : changed) {
+        SDL_Rect to = part;
+        SDL_BlitSurface(surface, &part, shown, &to);
+    }
+    SDL_UpdateWindowSurfaceRects(window, changed.data(), int(changed.size()));
 }
 
 bool App::OpenSoftwareScreen() {

@@ -15,6 +15,7 @@
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "ui/Camera.h"
+#include "ui/RenderSystem.h"
 #include "ui/SpriteRenderer.h"
 
 namespace purrfall {
@@ -128,11 +129,10 @@ void BallController::KeepMarkUpright() {
     mark->transform.localRotation = -turn;
 }
 
-void BallController::Dress() {
+std::array<std::string, 5> BallController::WornPictures(int level) {
+    std::array<std::string, 5> pictures;
     const MainController* c = MainController::instance;
-    if (!c) return;
-    const int level = tempBallType;
-    std::string pictures[5];
+    if (!c) return pictures;
     if (const ImageController* art = ImageController::instance) {
         // The scene's accessory lists, by the numbers the game start fixed for this cat.
         pictures[0] = ImageController::Entry(art->catAcc1Image, Worn(c->catAcc1NowNumber, level));
@@ -147,12 +147,31 @@ void BallController::Dress() {
         pictures[3] = AccessoryPicture(3, Worn(c->catAcc3NowNumber, level), "right");
         pictures[4] = AccessoryPicture(4, Worn(c->catAcc4NowNumber, level), nullptr);
     }
+    return pictures;
+}
+
+void BallController::Dress() {
+    if (!MainController::instance) return;
+    const std::array<std::string, 5> pictures = WornPictures(tempBallType);
     for (int i = 0; i < 5; ++i)
         if (SpriteRenderer* layer = catAccImage[i].Get()) {
-            layer->picture = pictures[i];
+            layer->picture = pictures[std::size_t(i)];
             // A renderer without a picture paints its plain colour: a slot with nothing worn stays off.
-            layer->SetEnabled(!pictures[i].empty());
+            layer->SetEnabled(!pictures[std::size_t(i)].empty());
         }
+}
+
+void BallController::PrefetchLooks(GameObject& copy) {
+    RenderSystem& render = RenderSystem::Of(copy.GetEngine());
+    const auto* ball = copy.GetComponent<BallController>();
+    const auto* sprite = copy.GetComponent<SpriteRenderer>();
+    if (!ball || !sprite) return;
+    for (const std::string& face : ball->ballImages) render.PrefetchSprite(*sprite, face);
+    const std::array<std::string, 5> worn = WornPictures(LevelOfTag(copy.Tag()));
+    for (int i = 0; i < 5; ++i)
+        if (GameObject* child = copy.FindChild(ACCESSORY_CHILDREN[i]))
+            if (const auto* layer = child->GetComponent<SpriteRenderer>())
+                render.PrefetchSprite(*layer, worn[std::size_t(i)]);
 }
 
 void BallController::ShowFace(int index) {

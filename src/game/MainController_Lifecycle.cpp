@@ -311,6 +311,8 @@ void MainController::ResetGame(int mode) {
     Show(nextCatBallPanel, true);
     RebuildWornAccessories();
     PaintBackground();
+    // Made while the transition runs, so that no frame of play waits for a picture.
+    PrefetchPlayPictures();
 
     StartSequence(GameStartProcess());
 }

@@ -212,6 +212,10 @@ void MainController::ComboEffect(int count) {
     });
 }
 
+std::string MainController::PortraitPicture(int level) {
+    return "art/cats/cat" + TwoDigits(level) + "_portrait.svg";
+}
+
 void MainController::DiscoverNewBall() {
     if (GameObject* panel = ballDiscoverPanel.Get()) {
         panel->SetActive(true);
@@ -226,7 +230,7 @@ void MainController::DiscoverNewBall() {
     const int level = gameMaxBallNumber + 1;
     if (GameObject* picture = newBallImage.Get())
         if (auto* image = picture->GetComponent<Image>())
-            image->picture = "art/cats/cat" + TwoDigits(level) + "_portrait.svg";
+            image->picture = PortraitPicture(level);
     if (Label* name = catNameText_Text.Get()) name->SetTerm("CatBall" + TwoDigits(level) + "_Name");
     if (SoundManager::instance) SoundManager::instance->SurpriseSound();
 }

@@ -13,6 +13,7 @@
 #include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
 #include "tween/Tween.h"
+#include "ui/RenderSystem.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/RectTransform.h"
@@ -35,6 +36,32 @@ void MainController::RegisterBallMethods() {
     RegisterMethod("ResetCombo", &MainController::ResetCombo);
     RegisterMethod("DiscoverNewBall", &MainController::DiscoverNewBall);
     RegisterMethod("DiscoverNewBallComplete", &MainController::DiscoverNewBallComplete);
+}
+
+void MainController::PrefetchPlayPictures() {
+    // The cats met so far and the next, in every face and with what they wear; the play screen's panels
+    // and the pops and effects a game makes. Copies of the templates are made under a hidden holder (so
+    // nothing in them wakes) only to read their pictures and sizes.
+    Engine& engine = GetEngine();
+    RenderSystem& render = RenderSystem::Of(engine);
+    if (GameObject* canvas = engine.FindByName("PlayCanvas")) render.Prefetch(*canvas);
+    GameObject& holder = engine.CreateObject("prefetchHolder");
+    holder.SetActive(false);
+    // The highest cat met, counted from 0: the cats met and the next.
+    const int top = std::max(maxBallNumber, gameMaxBallNumber);
+    const int levels = std::min(int(ballPrefab.size()), top + 2);
+    for (int level = 1; level <= levels; ++level)
+        if (const ObjectTemplate* prefab = ballPrefab[std::size_t(level - 1)])
+            BallController::PrefetchLooks(engine.Instantiate(*prefab, {0, 0, 0}, &holder));
+    for (const char* name :
+         {"effect_pop_Prefab", "coinText_pop_Prefab", "scoreText_pop_Prefab", "fish_Image", "guideLine_Original"})
+        if (const ObjectTemplate* prefab = engine.FindTemplate(name))
+            render.Prefetch(engine.Instantiate(*prefab, {0, 0, 0}, &holder));
+    engine.Destroy(holder.Handle());
+    const int next = top + 2;  // counted from 1
+    if (next <= BallController::MAX_LEVEL)
+        if (GameObject* portrait = newBallImage.Get())
+            if (const auto* image = portrait->GetComponent<Image>()) render.PrefetchImage(*image, PortraitPicture(next));
 }
 
 void MainController::AwakeBalls() {

@@ -190,10 +190,14 @@ TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
         bool extra = false;
         bool triangle = false;
         float fillX = 5;
+        bool early = false;   // a copy that comes first, under everything else
+        float cornerX = 110;  // the last copy, far from the others
+        int dropped = -1;     // one of the small discs along the bottom gone
     };
     auto frame = [&](const Scene& s) {
         DrawList list(W, H);
         list.Fill({0, 0, W, H}, {10, 10, 10, 255});
+        if (s.early) list.Copy(disc.get(), nullptr, {150, 100, 20, 20}, {});
         list.Copy(wall.get(), nullptr, {100, 60, 50, 50}, {});
         list.Copy(disc.get(), nullptr, {s.x, 20, s.w, 30}, {255, 255, 255, s.alpha}, s.angle);
         if (s.extra) list.Fill({s.fillX, 70, 30, 30}, {200, 40, 40, 160});
@@ -203,8 +207,15 @@ TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
                                      {{50, 115}, {20, 200, 20, 200}, {0, 0}}};
             list.Triangles(nullptr, v, 3);
         }
-        list.Copy(disc.get(), nullptr, {110, 5, 40, 30}, {});
+        for (int i = 0; i < 6; ++i)
+            if (i != s.dropped) list.Copy(disc.get(), nullptr, {4.0f + 26.0f * float(i), 104, 12, 12}, {});
+        list.Copy(disc.get(), nullptr, {s.cornerX, 5, 40, 30}, {});
         return list;
+    };
+    auto area = [](const std::vector<SDL_Rect>& parts) {
+        int pixels = 0;
+        for (const SDL_Rect& r : parts) pixels += r.w * r.h;
+        return pixels;
     };
     const Scene before;
     struct Case {
@@ -212,26 +223,45 @@ TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
         Scene after;
     };
     const Case cases[] = {
-        {"moved", {.x = 31}},       {"turned", {.angle = 33}},         {"faded", {.alpha = 90}},
-        {"added", {.extra = true}}, {"triangles", {.triangle = true}},
+        {"moved", {.x = 31}},
+        {"turned", {.angle = 33}},
+        {"faded", {.alpha = 90}},
+        {"added", {.extra = true}},
+        {"triangles", {.triangle = true}},
+        {"added under everything", {.early = true}},
+        {"one of a row gone", {.dropped = 2}},
+        {"changed far apart", {.cornerX = 116, .dropped = 2}},
+        {"gone, added and moved at once", {.x = 26, .early = true, .cornerX = 100, .dropped = 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const DrawList a = frame(before), b = frame(c.after);
-        const SDL_Rect damage = Damage(&a, b);
-        EXPECT_GT(damage.w * damage.h, 0);
-        EXPECT_LT(damage.w * damage.h, W * H / 2) << "only the changed part";
+        const std::vector<SDL_Rect> damage = Damage(&a, b);
+        EXPECT_GT(area(damage), 0);
+        EXPECT_LT(area(damage), W * H / 2) << "only the changed parts";
+        for (std::size_t i = 0; i < damage.size(); ++i)
+            for (std::size_t j = i + 1; j < damage.size(); ++j)
+                EXPECT_FALSE(SDL_HasIntersection(&damage[i], &damage[j])) << "parts overlap";
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
         Rasterizer rasterizer(3);
         rasterizer.Draw(a, s, {0, 0, W, H});
-        rasterizer.Draw(b, s, {0, 0, W, H}, &damage);
+        rasterizer.DrawParts(b, s, {0, 0, W, H}, damage);
         const PixelDifference d = Compare(Read(s), WithRasterizer(b, 1), 1);
         EXPECT_EQ(d.shareOver, 0.0) << "largest " << d.largest;
-        SDL_FreeSurface(s);
         // And back again: what went away is drawn over too.
-        const SDL_Rect back = Damage(&b, a);
-        EXPECT_TRUE(SDL_RectEquals(&damage, &back));
+        rasterizer.DrawParts(a, s, {0, 0, W, H}, Damage(&b, a));
+        const PixelDifference back = Compare(Read(s), WithRasterizer(a, 1), 1);
+        EXPECT_EQ(back.shareOver, 0.0) << "largest " << back.largest;
+        SDL_FreeSurface(s);
     }
+    // Two changes far apart are two parts, not the box around both.
+    const DrawList first = frame(before), far = frame({.cornerX = 116, .dropped = 2});
+    const std::vector<SDL_Rect> apart = Damage(&first, far);
+    EXPECT_EQ(apart.size(), 2u);
+    // A limit on the parts joins the nearest ones first and still covers every change.
+    const std::vector<SDL_Rect> one = Damage(&first, far, 1);
+    ASSERT_EQ(one.size(), 1u);
+    for (const SDL_Rect& r : apart) EXPECT_TRUE(SDL_HasIntersection(&one[0], &r));
     // On fractional pixels a GPU covers every pixel whose centre lies in the box, one past the truncated box
     // the rasteriser draws: the damage holds it, or the GPU's old pixel stays on the screen.
     const struct {
@@ -243,14 +273,15 @@ TEST(DrawList, DrawingOnlyTheDamageShowsTheWholeNextFrame) {
     for (const auto& c : fractions) {
         SCOPED_TRACE(c.what);
         const DrawList a = frame(before), b = frame(c.after);
-        const SDL_Rect damage = Damage(&a, b);
+        const SDL_Rect damage = Bounds(Damage(&a, b));
         EXPECT_GE(damage.x + damage.w, c.right);
     }
     const DrawList a = frame(before), same = frame(before);
-    const SDL_Rect none = Damage(&a, same), all = Damage(nullptr, a);
-    EXPECT_EQ(none.w * none.h, 0);
-    EXPECT_EQ(all.w, W);
-    EXPECT_EQ(all.h, H);
+    const std::vector<SDL_Rect> none = Damage(&a, same), all = Damage(nullptr, a);
+    EXPECT_TRUE(none.empty());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].w, W);
+    EXPECT_EQ(all[0].h, H);
 }
 
 }  // namespace

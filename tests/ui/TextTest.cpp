@@ -8,6 +8,7 @@
 
 #include "UiFixture.h"
 #include "localization/Localization.h"
+#include "ui/FontLibrary.h"
 #include "ui/Label.h"
 #include "ui/UiQuery.h"
 
@@ -120,6 +121,39 @@ TEST(LabelText, RendersAgainOnlyWhenWhatItShowsChanges) {
     screen.Capture();
     screen.Capture();
     EXPECT_EQ(label.RenderCount(), once + 3);
+}
+
+// Texts at sizes that take turns: a size that comes back gets a face of its own, which keeps its glyphs,
+// and draws the very pixels the face shared by every size drew.
+TEST(LabelText, ASizeThatComesBackDrawsTheSameFromAFaceOfItsOwn) {
+    HeadlessScreen screen(540, 960);
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [540, 960]}],
+         "children": [
+          {"name": "small", "rect": {"anchoredPosition": [0, 200], "size": [500, 120]},
+           "components": [{"type": "Label", "fontSize": 40, "color": "#000000", "text": "12"}]},
+          {"name": "large", "rect": {"anchoredPosition": [0, -200], "size": [500, 200]},
+           "components": [{"type": "Label", "fontSize": 84, "color": "#000000", "text": "345"}]}]}]})");
+    Label& small = *screen.Find("small").GetComponent<Label>();
+    Label& large = *screen.Find("large").GetComponent<Label>();
+    const Picture shared = screen.Capture();
+    FontLibrary& fonts = FontLibrary::Of(screen.Get());
+    EXPECT_EQ(fonts.SizedFaces(false), 0);
+    // A score counting up: both labels render again every frame.
+    for (int i = 0; i < 4; ++i) {
+        small.text = std::to_string(20 + i);
+        large.text = std::to_string(400 + i);
+        screen.Capture();
+    }
+    fonts.WaitForFaces();
+    EXPECT_EQ(fonts.SizedFaces(false), 2) << "both sizes came back after the other";
+    small.text = "12";
+    large.text = "345";
+    const Picture own = screen.Capture();
+    ASSERT_EQ(own.rgba.size(), shared.rgba.size());
+    EXPECT_TRUE(own.rgba == shared.rgba);
+    EXPECT_GT(Ink(own), 0);
 }
 
 TEST(LabelText, ABoundLabelFollowsTheLanguage) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace purrfall {
@@ -180,31 +181,147 @@ void Unite(SDL_Rect& into, const SDL_Rect& r) {
 }
 }  // namespace
 
-SDL_Rect Damage(const DrawList* before, const DrawList& after) {
+namespace {
+// A hash of what SameCommand compares: equal commands hash equal (a float's two zeros aside, which only
+// costs a match).
+std::uint64_t Hash(const DrawList& list, const DrawCommand& c) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const unsigned char flags[4] = {static_cast<unsigned char>(c.kind), c.blend, c.flipX, c.flipY};
+    mix(flags, sizeof flags);
+    mix(&c.color, sizeof c.color);
+    mix(&c.box, sizeof c.box);
+    mix(&c.angle, sizeof c.angle);
+    mix(&c.pivot, sizeof c.pivot);
+    mix(&c.source, sizeof c.source);
+    mix(&c.imageId, sizeof c.imageId);
+    mix(&c.vertexCount, sizeof c.vertexCount);
+    mix(&c.clip, sizeof c.clip);
+    if (c.kind == DrawCommand::Kind::Triangles && c.vertexCount > 0)
+        mix(list.Vertices().data() + c.firstVertex, std::size_t(c.vertexCount) * sizeof(SDL_Vertex));
+    return h;
+}
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::int64_t Area(const SDL_Rect& r) {
+    return std::int64_t(r.w) * r.h;
+}
+
+// Gathers changed rectangles into a few parts that do not overlap: a rectangle joins a part when they
+// overlap or when the box around both costs little more than the two, and the cheapest pair is joined while
+// there are more parts than allowed.
+class Parts {
+public:
+    explicit Parts(int most) : most(std::max(1, most)) {}
+    void Add(SDL_Rect r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        parts.push_back(r);
+        Settle(parts.size() - 1);
+        while (int(parts.size()) > most) JoinCheapest();
+    }
+    std::vector<SDL_Rect> Take() { return std::move(parts); }
+
+private:
+    // Joins part i with every part it should join, until none is left.
+    void Settle(std::size_t i) {
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t j = 0; j < parts.size(); ++j) {
+                if (j == i) continue;
+                SDL_Rect both;
+                SDL_UnionRect(&parts[i], &parts[j], &both);
+                if (!Overlap(parts[i], parts[j]) &&
+                    Area(both) > Area(parts[i]) + Area(parts[j]) + SLACK)
+                    continue;
+                parts[i] = both;
+                parts.erase(parts.begin() + std::ptrdiff_t(j));
+                if (j < i) --i;
+                joined = true;
+                break;
+            }
+        }
+    }
+    void JoinCheapest() {
+        std::size_t bestI = 0, bestJ = 1;
+        std::int64_t best = INT64_MAX;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                SDL_Rect both;
+                SDL_UnionRect(&parts[i], &parts[j], &both);
+                const std::int64_t cost = Area(both) - Area(parts[i]) - Area(parts[j]);
+                if (cost < best) best = cost, bestI = i, bestJ = j;
+            }
+        SDL_UnionRect(&parts[bestI], &parts[bestJ], &parts[bestI]);
+        parts.erase(parts.begin() + std::ptrdiff_t(bestJ));
+        Settle(bestI > bestJ ? bestI - 1 : bestI);
+    }
+    // Pixels worth drawing twice over to save a part (each part walks the command list again).
+    static constexpr std::int64_t SLACK = 64 * 64;
+    int most;
+    std::vector<SDL_Rect> parts;
+};
+}  // namespace
+
+std::vector<SDL_Rect> Damage(const DrawList* before, const DrawList& after, int most) {
     const SDL_Rect whole{0, 0, after.Width(), after.Height()};
-    if (!before || before->Width() != after.Width() || before->Height() != after.Height()) return whole;
+    if (!before || before->Width() != after.Width() || before->Height() != after.Height()) return {whole};
     const auto& a = before->Commands();
     const auto& b = after.Commands();
-    SDL_Rect damage{0, 0, 0, 0};
-    if (a.size() == b.size()) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!SameCommand(*before, a[i], after, b[i]))
-                Unite(damage, Reach(a[i])), Unite(damage, Reach(b[i]));
-    } else {
-        // Commands came or went: what lies between the common start and the common end differs.
-        std::size_t head = 0;
-        const std::size_t shorter = std::min(a.size(), b.size());
-        while (head < shorter && SameCommand(*before, a[head], after, b[head])) ++head;
-        std::size_t tail = 0;
-        while (tail < shorter - head &&
-               SameCommand(*before, a[a.size() - 1 - tail], after, b[b.size() - 1 - tail]))
-            ++tail;
-        for (std::size_t i = head; i < a.size() - tail; ++i) Unite(damage, Reach(a[i]));
-        for (std::size_t i = head; i < b.size() - tail; ++i) Unite(damage, Reach(b[i]));
+    // The commands both lists draw in the same order (a common subsequence, found greedily: where the two
+    // part, the nearest command of one found again in the other within a window) touch every pixel outside
+    // the others' reach in the same order in both lists. What is left differs.
+    std::vector<std::uint64_t> ha(a.size()), hb(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) ha[i] = Hash(*before, a[i]);
+    for (std::size_t j = 0; j < b.size(); ++j) hb[j] = Hash(after, b[j]);
+    auto same = [&](std::size_t i, std::size_t j) {
+        return ha[i] == hb[j] && SameCommand(*before, a[i], after, b[j]);
+    };
+    constexpr std::size_t WINDOW = 64;
+    Parts parts(most);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (same(i, j)) {
+            ++i, ++j;
+            continue;
+        }
+        // b[j] found a little further in a: a's commands before it went away; a[i] further in b: b's came.
+        std::size_t skipA = 0, skipB = 0;
+        for (std::size_t d = 1; d <= WINDOW && (!skipA || !skipB); ++d) {
+            if (!skipA && i + d < a.size() && same(i + d, j)) skipA = d;
+            if (!skipB && j + d < b.size() && same(i, j + d)) skipB = d;
+        }
+        if (skipA && (!skipB || skipA <= skipB)) {
+            for (std::size_t k = 0; k < skipA; ++k) parts.Add(Reach(a[i + k]));
+            i += skipA;
+        } else if (skipB) {
+            for (std::size_t k = 0; k < skipB; ++k) parts.Add(Reach(b[j + k]));
+            j += skipB;
+        } else {
+            // Changed in place (moved, turned, faded): both its places.
+            parts.Add(Reach(a[i++]));
+            parts.Add(Reach(b[j++]));
+        }
     }
-    SDL_Rect out{0, 0, 0, 0};
-    if (damage.w > 0 && damage.h > 0) SDL_IntersectRect(&damage, &whole, &out);
+    for (; i < a.size(); ++i) parts.Add(Reach(a[i]));
+    for (; j < b.size(); ++j) parts.Add(Reach(b[j]));
+    std::vector<SDL_Rect> out;
+    for (const SDL_Rect& part : parts.Take()) {
+        const SDL_Rect inside = Intersect(part, whole);
+        if (inside.w > 0 && inside.h > 0) out.push_back(inside);
+    }
     return out;
+}
+
+SDL_Rect Bounds(const std::vector<SDL_Rect>& parts) {
+    SDL_Rect all{0, 0, 0, 0};
+    for (const SDL_Rect& r : parts) Unite(all, r);
+    return all;
 }
 
 bool DrawList::operator==(const DrawList& o) const {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -686,37 +687,48 @@ int Rasterizer::Threads() const {
 }
 
 void Rasterizer::Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area, const SDL_Rect* only) {
-    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    const SDL_Rect all = only ? *only : SDL_Rect{0, 0, list.Width(), list.Height()};
+    DrawParts(list, target, area, {&all, 1});
+}
+
+void Rasterizer::DrawParts(const DrawList& list, SDL_Surface* target, SDL_Rect area,
+                           std::span<const SDL_Rect> parts) {
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || parts.empty()) return;
     SDL_Rect whole{0, 0, target->w, target->h};
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&area, &whole, &inside)) return;
     const int width = std::min(list.Width(), inside.w), height = std::min(list.Height(), inside.h);
+    // Each part is cut into the bands it crosses (bands stay on the same rows whatever part is drawn).
+    struct Piece {
+        int top, bottom, left, right;
+    };
+    std::vector<Piece> pieces;
+    std::int64_t pixels = 0;
+    for (const SDL_Rect& part : parts) {
+        const int left = std::max(0, part.x), right = std::min(width, part.x + part.w);
+        const int top = std::max(0, part.y), bottom = std::min(height, part.y + part.h);
+        if (left >= right || top >= bottom) continue;
+        pixels += std::int64_t(right - left) * (bottom - top);
+        for (int band = top / BAND_ROWS; band * BAND_ROWS < bottom; ++band)
+            pieces.push_back({std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left,
+                              right});
+    }
+    if (pieces.empty()) return;
     // Pixels are made before the threads share them.
     for (const DrawCommand& c : list.Commands())
         if (c.image && c.blend) c.image->PreparePremultiplied();
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     const Target t{static_cast<Uint8*>(target->pixels), target->pitch, inside.x, inside.y};
-    int left = 0, right = width, top = 0, bottom = height;
-    if (only) {
-        left = std::max(left, only->x), right = std::min(right, only->x + only->w);
-        top = std::max(top, only->y), bottom = std::min(bottom, only->y + only->h);
-    }
-    if (left >= right || top >= bottom) {
-        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        return;
-    }
-    // Bands stay on the same rows whatever part is drawn; a small part runs on the caller's thread alone.
-    const int firstBand = top / BAND_ROWS, bands = (bottom + BAND_ROWS - 1) / BAND_ROWS;
-    auto drawBands = [&, top, bottom](std::atomic<int>& next) {
-        for (int band = next++; band < bands; band = next++)
-            DrawBand(list, t, std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left,
-                     right);
+    auto drawPieces = [&](std::atomic<std::size_t>& next) {
+        for (std::size_t k = next++; k < pieces.size(); k = next++)
+            DrawBand(list, t, pieces[k].top, pieces[k].bottom, pieces[k].left, pieces[k].right);
     };
-    std::atomic<int> next{firstBand};
-    if (bands - firstBand <= 1 || std::int64_t(right - left) * (bottom - top) < 64 * 1024)
-        drawBands(next);
+    std::atomic<std::size_t> next{0};
+    // A small change runs on the caller's thread alone.
+    if (pieces.size() <= 1 || pixels < 64 * 1024)
+        drawPieces(next);
     else
-        pool->Run([&] { drawBands(next); });
+        pool->Run([&] { drawPieces(next); });
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 

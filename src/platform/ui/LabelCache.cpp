@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "FontLibrary.h"
+#include "ui/FontLibrary.h"
 #include "ui/Label.h"
 
 namespace purrfall {

@@ -197,21 +197,21 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     Source& source = Load(path);
     if (source.missing) return nullptr;
     if (!source.svg) return source.image.get();
-    // Rasterise at the step above the larger of the two scales the drawing needs; drawing then only ever
-    // shrinks a little or stretches one axis.
-    const float scale = std::max(pixelWidth / source.natural.x, pixelHeight / source.natural.y);
-    const int longSide = std::max(1, int(std::ceil(scale * std::max(source.natural.x, source.natural.y))));
-    const int step = SizeStep(longSide);
+    const auto [step, width, height] = StepFor(source, pixelWidth, pixelHeight);
     if (auto it = source.steps.find(step); it != source.steps.end()) return it->second;
     const std::string key = path + "@" + std::to_string(step);
     if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();  // could not be made
-    const float stepScale = step / std::max(source.natural.x, source.natural.y);
-    const int width = std::max(1, int(std::lround(source.natural.x * stepScale)));
-    const int height = std::max(1, int(std::lround(source.natural.y * stepScale)));
     if (source.steps.empty()) {
         auto sight = firstSights.find(path);
         if (covers) {
             // Recorded: rasterised with the frame's other first sights, all at once.
+            if (sight != firstSights.end() &&
+                sight->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                // Made ahead: drawn in this frame without recording it again.
+                Collect(sight->second);
+                firstSights.erase(sight);
+                return Image(path, pixelWidth, pixelHeight);
+            }
             if (sight == firstSights.end()) {
                 Pending& job = firstSights[path];
                 job.path = path;
@@ -245,6 +245,35 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     auto near = source.steps.lower_bound(step);
     if (near == source.steps.end()) --near;
     return near->second;
+}
+
+void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHeight) {
+    if (path.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
+    Source& source = Load(path);
+    if (source.missing || !source.svg || !source.steps.empty() || firstSights.count(path)) return;
+    const auto [step, width, height] = StepFor(source, pixelWidth, pixelHeight);
+    if (rasters.count(path + "@" + std::to_string(step))) return;  // could not be made
+    Pending& job = firstSights[path];
+    job.path = path;
+    job.step = step;
+    // No frame's count of covers: a frame waits for it only once it asks for it.
+    job.covers = UINT64_MAX;
+    job.image = Rasterise(source.bytes, width, height);
+}
+
+void PictureCache::WaitForPrefetches() {
+    for (auto& [path, job] : firstSights) job.image.wait();
+}
+
+PictureCache::Step PictureCache::StepFor(const Source& source, int pixelWidth, int pixelHeight) {
+    // Rasterised at the step above the larger of the two scales the drawing needs; drawing then only ever
+    // shrinks a little or stretches one axis.
+    const float longest = std::max(source.natural.x, source.natural.y);
+    const float scale = std::max(pixelWidth / source.natural.x, pixelHeight / source.natural.y);
+    const int step = SizeStep(std::max(1, int(std::ceil(scale * longest))));
+    const float stepScale = float(step) / longest;
+    return {step, std::max(1, int(std::lround(source.natural.x * stepScale))),
+            std::max(1, int(std::lround(source.natural.y * stepScale)))};
 }
 
 RenderImage* PictureCache::RoundedCorner(int radius) {

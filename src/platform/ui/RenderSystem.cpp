@@ -1,12 +1,13 @@
 #include "ui/RenderSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "BackBufferCopy.h"
-#include "FontLibrary.h"
+#include "ui/FontLibrary.h"
 #include "LabelCache.h"
 #include "UiTree.h"
 #include "engine/GameObject.h"
@@ -477,6 +478,40 @@ void RenderSystem::Render() {
     Draw();
 }
 
+void RenderSystem::PrefetchSprite(const SpriteRenderer& sprite, const std::string& picture) {
+    Camera* camera = Camera::Main(engine);
+    if (!camera || picture.empty()) return;
+    const Vec3 scale = sprite.Object().LossyScale();
+    const float ppu = camera->PixelsPerUnit();
+    PictureCache::Of(engine).Prefetch(picture, int(std::abs(sprite.size.x * scale.x) * ppu + 0.5f),
+                                      int(std::abs(sprite.size.y * scale.y) * ppu + 0.5f));
+}
+
+void RenderSystem::PrefetchImage(const Image& image, const std::string& picture) {
+    const GameObject& o = image.Object();
+    const RectTransform* rect = o.GetComponent<RectTransform>();
+    if (!rect || picture.empty()) return;
+    const std::vector<Canvas*> canvases = uitree::RootCanvases(engine);
+    const float canvasScale = canvases.empty() ? 1.0f : canvases.front()->ScaleFactor();
+    const Vec3 scale = o.LossyScale();
+    PictureCache::Of(engine).Prefetch(picture, int(std::abs(rect->Size().x * scale.x) * canvasScale + 0.5f),
+                                      int(std::abs(rect->Size().y * scale.y) * canvasScale + 0.5f));
+}
+
+void RenderSystem::Prefetch(const GameObject& root) {
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        for (const auto& c : o.Components()) {
+            if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get()))
+                PrefetchSprite(*sprite, sprite->picture);
+            else if (auto* image = dynamic_cast<const Image*>(c.get()))
+                PrefetchImage(*image, image->picture);
+        }
+        for (ObjectHandle h : o.Children())
+            if (const GameObject* child = engine.Get(h)) visit(*child);
+    };
+    visit(root);
+}
+
 void RenderSystem::Invalidate() {
     shown.reset();
 }
@@ -513,10 +548,10 @@ void RenderSystem::Draw(bool force) {
     // A frame like the one on the screen is neither drawn nor shown again; otherwise only the part where
     // its commands differ from the last frame's is drawn again.
     const SDL_Rect whole{0, 0, area.w, area.h};
-    SDL_Rect damage = force ? whole : Damage(shown.get(), *recording);
-    if (damage.w <= 0 || damage.h <= 0) {
+    std::vector<SDL_Rect> damage = force ? std::vector<SDL_Rect>{whole} : Damage(shown.get(), *recording);
+    if (damage.empty()) {
         if (!force && shown && *shown == *recording) return;
-        damage = whole;  // the same pixels by another way: drawn in full to be sure
+        damage = {whole};  // the same pixels by another way: drawn in full to be sure
     }
     lastFrameDrawn = true;
     ++framesDrawn;
@@ -525,18 +560,25 @@ void RenderSystem::Draw(bool force) {
         outputWidth = surface->w, outputHeight = surface->h;
     else
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const bool full = damage.x == 0 && damage.y == 0 && damage.w == area.w && damage.h == area.h;
+    const SDL_Rect& first = damage.front();
+    const bool full =
+        damage.size() == 1 && first.x == 0 && first.y == 0 && first.w == area.w && first.h == area.h;
     // The letterbox shows only where the game area leaves room (never headless).
     const bool letterboxed = area.x > 0 || area.y > 0 || area.w < outputWidth || area.h < outputHeight;
-    lastDamage = full && letterboxed ? SDL_Rect{0, 0, outputWidth, outputHeight}
-                                     : SDL_Rect{damage.x + area.x, damage.y + area.y, damage.w, damage.h};
+    lastDamageParts.clear();
+    if (full && letterboxed)
+        lastDamageParts.push_back({0, 0, outputWidth, outputHeight});
+    else
+        for (const SDL_Rect& part : damage)
+            lastDamageParts.push_back({part.x + area.x, part.y + area.y, part.w, part.h});
+    lastDamage = Bounds(lastDamageParts);
     if (surface) {
         if (letterboxed && full)
             SDL_FillRect(surface, nullptr,
                          SDL_MapRGB(surface->format, Byte(letterboxColor.r), Byte(letterboxColor.g),
                                     Byte(letterboxColor.b)));
         if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
-        rasterizer->Draw(*recording, surface, area, full ? nullptr : &damage);
+        rasterizer->DrawParts(*recording, surface, area, damage);
     } else {
         SDL_RenderSetViewport(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -568,8 +610,12 @@ void RenderSystem::Draw(bool force) {
         // On the kept back buffer every frame, whole or in part, is drawn by the CPU: a part drawn by one
         // rasteriser beside pixels another drew would differ from the whole frame at every filtered or
         // fractional edge, and leave those differences behind on the screen.
-        if (!(onBackBuffer && DrawDamageOnCpu(renderer, area, damage)))
-            DrawWithRenderer(*recording, renderer, area, drawAll ? nullptr : &damage);
+        if (!(onBackBuffer && DrawDamageOnCpu(renderer, area, drawAll ? std::vector<SDL_Rect>{whole} : damage))) {
+            if (drawAll)
+                DrawWithRenderer(*recording, renderer, area);
+            else
+                for (const SDL_Rect& part : damage) DrawWithRenderer(*recording, renderer, area, &part);
+        }
         SDL_RenderSetViewport(renderer, nullptr);
         if (toKept) {
             SDL_SetRenderTarget(renderer, nullptr);
@@ -582,10 +628,10 @@ void RenderSystem::Draw(bool force) {
     std::swap(shown, recording);
 }
 
-bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage) {
-    // An OpenGL drawn in software blends pictures many times slower than the game's own rasteriser: a
-    // changed part is drawn by the CPU into a picture of the game area's size, and that part of it goes to
-    // the back buffer as one opaque copy.
+bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage) {
+    // An OpenGL drawn in software blends pictures many times slower than the game's own rasteriser: the
+    // changed parts are drawn by the CPU into a picture of the game area's size, and go to the back buffer
+    // as opaque copies.
     if (damageTexture && (damageRenderer != renderer || !damagePixels || damagePixels->w != area.w ||
                           damagePixels->h != area.h)) {
         if (damageRenderer == renderer) SDL_DestroyTexture(damageTexture);
@@ -599,9 +645,13 @@ bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Re
         damagePixels = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!damagePixels) return false;
     if (!rasterizer) rasterizer = std::make_unique<Rasterizer>();
-    rasterizer->Draw(*recording, damagePixels, {0, 0, area.w, area.h}, &damage);
+    rasterizer->DrawParts(*recording, damagePixels, {0, 0, area.w, area.h}, damage);
     if (!backBufferCopy) backBufferCopy = std::make_unique<BackBufferCopy>();
-    if (backBufferCopy->Copy(renderer, area, damage, damagePixels->pixels, damagePixels->pitch)) return true;
+    std::size_t copied = 0;
+    while (copied < damage.size() &&
+           backBufferCopy->Copy(renderer, area, damage[copied], damagePixels->pixels, damagePixels->pitch))
+        ++copied;
+    if (copied == damage.size()) return true;
     if (!damageTexture) {
         damageTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           area.w, area.h);
@@ -612,12 +662,17 @@ bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Re
         }
     }
     if (!damageTexture) return false;
-    const auto* first = static_cast<const std::uint8_t*>(damagePixels->pixels) +
-                        std::size_t(damage.y) * damagePixels->pitch + std::size_t(damage.x) * 4;
-    if (SDL_UpdateTexture(damageTexture, &damage, first, damagePixels->pitch) != 0) return false;
     SDL_RenderSetViewport(renderer, &area);
     SDL_RenderSetClipRect(renderer, nullptr);
-    return SDL_RenderCopy(renderer, damageTexture, &damage, &damage) == 0;
+    for (; copied < damage.size(); ++copied) {
+        const SDL_Rect& part = damage[copied];
+        const auto* first = static_cast<const std::uint8_t*>(damagePixels->pixels) +
+                            std::size_t(part.y) * damagePixels->pitch + std::size_t(part.x) * 4;
+        if (SDL_UpdateTexture(damageTexture, &part, first, damagePixels->pitch) != 0 ||
+            SDL_RenderCopy(renderer, damageTexture, &part, &part) != 0)
+            return false;
+    }
+    return true;
 }
 
 void RenderSystem::DrawWorld() {

@@ -104,6 +104,10 @@ public:
 
     // The level a ball tag names ("Ball1" -> 1 .. "Ball11" -> 11), 0 for any other tag.
     static int LevelOfTag(const std::string& tag);
+    // The accessories a cat of that level wears in this game (empty: none in that slot).
+    static std::array<std::string, 5> WornPictures(int level);
+    // Starts making the pictures a copy of a ball template shows in a game (its faces, what it wears).
+    static void PrefetchLooks(GameObject& copy);
 
 protected:
     void Awake() override;

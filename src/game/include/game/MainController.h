@@ -343,6 +343,11 @@ public:
 
     void StartPanelButton();
     void ResetGame(int mode);
+    // Starts making the pictures a game can show (every face of the cats met so far and of the next, what
+    // they wear, the play screen and its pops, the next new cat's portrait) on worker threads.
+    void PrefetchPlayPictures();
+    // The picture of a cat on the panel that greets it the first time it is made.
+    static std::string PortraitPicture(int level);
     void ShowTutorial();
     void ShowTutorialMiddle(int page);
     void ShowTutorialComplete();

@@ -73,10 +73,13 @@ private:
     std::vector<SDL_Vertex> vertices;
 };
 
-// The pixels that may differ between drawing `before` and drawing `after` (the union of the reach of the
-// commands that differ); the whole area when there is nothing before or the sizes differ, empty when the
-// lists draw the same. A pixel outside it is touched by the same commands, in the same order, in both.
-SDL_Rect Damage(const DrawList* before, const DrawList& after);
+// The pixels that may differ between drawing `before` and drawing `after`, as at most `most` rectangles
+// that do not overlap (around the reach of the commands that differ, or came, or went); the whole area when
+// there is nothing before or the sizes differ, none when the lists draw the same. A pixel outside them is
+// touched by the same commands, in the same order, in both.
+std::vector<SDL_Rect> Damage(const DrawList* before, const DrawList& after, int most = 8);
+// The box around the rectangles (empty for none).
+SDL_Rect Bounds(const std::vector<SDL_Rect>& parts);
 
 // The pixels a command may touch on any backend: its bounds, and for a fill or an unturned copy every
 // pixel its box reaches into (a GPU covers the pixels whose centres fall inside the box, which for a box on

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <span>
 
 #include "render/DrawList.h"
 
@@ -27,6 +28,8 @@ public:
     // Draws the list into the area of the surface (its own pixels outside the area are left alone).
     // only: the part of the area to draw (area coordinates), null: all of it.
     void Draw(const DrawList& list, SDL_Surface* target, SDL_Rect area, const SDL_Rect* only = nullptr);
+    // The same for a few parts of the area that do not overlap (area coordinates, as Damage gives them).
+    void DrawParts(const DrawList& list, SDL_Surface* target, SDL_Rect area, std::span<const SDL_Rect> parts);
     int Threads() const;
 
 private:

@@ -42,6 +42,12 @@ public:
     Vec2 NaturalSize(const std::string& path);
     bool Exists(const std::string& path);
 
+    // Starts rasterising a picture no frame has drawn yet, for drawing at about pixelWidth × pixelHeight, on
+    // a worker thread: a frame that then shows it finds it made (or waits for the rest of the work only).
+    void Prefetch(const std::string& path, int pixelWidth, int pixelHeight);
+    // Waits until the pictures being made ahead are made (for a check).
+    void WaitForPrefetches();
+
     // A white rounded square of side 2 × radius + 2 pixels, for sliced rounded panels.
     RenderImage* RoundedCorner(int radiusPixels);
 
@@ -81,6 +87,10 @@ private:
         std::uint64_t covers = 0;  // first sights: the list's covers when last asked for
         std::future<std::unique_ptr<RenderImage>> image;
     };
+    struct Step {
+        int step, width, height;
+    };
+    static Step StepFor(const Source& source, int pixelWidth, int pixelHeight);
     static std::future<std::unique_ptr<RenderImage>> Rasterise(const std::string& bytes, int width,
                                                                int height);
     Source& Load(const std::string& path);

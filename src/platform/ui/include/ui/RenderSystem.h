@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,9 @@
 namespace purrfall {
 
 class BackBufferCopy;
+class GameObject;
+class Image;
+class SpriteRenderer;
 
 struct Key0 {
     std::uint64_t image;
@@ -130,11 +134,19 @@ public:
     void Draw(bool force = false);
     // The next frame is drawn whatever it shows (the window lost its pixels).
     void Invalidate();
+    // Starts making, on worker threads, the pictures of the tree that no frame has drawn yet (hidden parts
+    // and a template's copy included), at about the size they would now be drawn: what a game is about to
+    // show appears without a frame waiting for it. A sprite's other looks (a cat's faces) go with it.
+    void Prefetch(const GameObject& root);
+    void PrefetchSprite(const SpriteRenderer& sprite, const std::string& picture);
+    void PrefetchImage(const Image& image, const std::string& picture);
     // Whether the last Draw changed the screen's pixels (a frame to present).
     bool LastFrameDrawn() const { return lastFrameDrawn; }
     // Whether the last Draw showed pictures never drawn before (a screen's first frame), rasterising them.
     bool LastFrameFirstSights() const { return lastFrameFirstSights; }
-    // The part of the output the last drawn frame changed (output pixels): what needs to be shown again.
+    // The parts of the output the last drawn frame changed (output pixels, not overlapping): what needs to
+    // be shown again; and the box around them.
+    const std::vector<SDL_Rect>& LastDamageParts() const { return lastDamageParts; }
     SDL_Rect LastDamage() const { return lastDamage; }
     // Frames drawn so far (not counting repeated frames).
     std::uint64_t FramesDrawn() const { return framesDrawn; }
@@ -151,7 +163,7 @@ private:
     void DrawCanvases();
     // Draws the recorded frame's changed part (area coordinates) on the CPU and copies it into the
     // renderer's target; false when it cannot (then the renderer draws it).
-    bool DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage);
+    bool DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage);
 
     Engine& engine;
     std::size_t drawCount = 0;
@@ -161,6 +173,7 @@ private:
     std::unique_ptr<DrawList> recording, shown;
     std::unique_ptr<Rasterizer> rasterizer;
     SDL_Rect lastDamage{0, 0, 0, 0};
+    std::vector<SDL_Rect> lastDamageParts;
     // The GPU path's copy of the frame on the screen (a target texture of the renderer's output size).
     SDL_Texture* kept = nullptr;
     SDL_Renderer* keptRenderer = nullptr;
