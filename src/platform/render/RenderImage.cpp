@@ -5,10 +5,21 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace purrfall {
 
 namespace {
 std::atomic<std::uint64_t> nextId{1};
+
+std::uint32_t Premultiply(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255) return p;
+    auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return a << 24 | mul(p >> 16 & 0xff) << 16 | mul(p >> 8 & 0xff) << 8 | mul(p & 0xff);
+}
 }  // namespace
 
 std::unique_ptr<RenderImage> RenderImage::FromSurface(SDL_Surface* surface) {
@@ -143,16 +154,25 @@ void RenderImage::PreparePremultiplied() {
     std::vector<std::uint32_t>& premultiplied = store->premultiplied;
     if (!premultiplied.empty() || pixels.empty()) return;
     premultiplied.resize(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const std::uint32_t a = p >> 24;
-        if (a == 255) {
-            premultiplied[i] = p;
-            continue;
+    // Most pixels of a picture or a text are clear or opaque, and stay as they are (clear ones all zero):
+    // four at a time where all four are one or the other.
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= pixels.size(); i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels.data() + i));
+        const __m128i a = _mm_and_si128(p, alpha);
+        auto* to = reinterpret_cast<__m128i*>(premultiplied.data() + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+            _mm_storeu_si128(to, p);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xffff) {
+            _mm_storeu_si128(to, _mm_setzero_si128());
+        } else {
+            for (std::size_t k = i; k < i + 4; ++k) premultiplied[k] = Premultiply(pixels[k]);
         }
-        auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        premultiplied[i] = a << 24 | mul(p >> 16 & 0xff) << 16 | mul(p >> 8 & 0xff) << 8 | mul(p & 0xff);
     }
+#endif
+    for (; i < pixels.size(); ++i) premultiplied[i] = Premultiply(pixels[i]);
 }
 
 SDL_Texture* RenderImage::TextureFor(SDL_Renderer* renderer) {
