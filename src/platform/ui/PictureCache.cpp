@@ -58,6 +58,7 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
 
 void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
+    StartAhead(1.0);
     for (auto it = pending.begin(); it != pending.end();) {
         const bool ready = it->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (it->second.dueFrame > frame || !(ready || waitForDue)) {
@@ -120,6 +121,7 @@ RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderIm
 }
 
 void PictureCache::Clear() {
+    ahead.clear();
     for (auto* jobs : {&pending, &firstSights}) {
         for (auto& [key, job] : *jobs) job.image.wait();
         jobs->clear();
@@ -249,19 +251,37 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
 
 void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHeight) {
     if (path.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
-    Source& source = Load(path);
-    if (source.missing || !source.svg || !source.steps.empty() || firstSights.count(path)) return;
-    const auto [step, width, height] = StepFor(source, pixelWidth, pixelHeight);
-    if (rasters.count(path + "@" + std::to_string(step))) return;  // could not be made
-    Pending& job = firstSights[path];
-    job.path = path;
-    job.step = step;
-    // No frame's count of covers: a frame waits for it only once it asks for it.
-    job.covers = UINT64_MAX;
-    job.image = Rasterise(source.bytes, width, height);
+    if (auto it = sources.find(path); it != sources.end() && (!it->second.steps.empty() || it->second.missing))
+        return;
+    if (firstSights.count(path)) return;
+    ahead.push_back({path, pixelWidth, pixelHeight});
+}
+
+void PictureCache::StartAhead(double budgetMs) {
+    const auto begin = std::chrono::steady_clock::now();
+    while (!ahead.empty()) {
+        const Ahead next = std::move(ahead.front());
+        ahead.pop_front();
+        Source& source = Load(next.path);
+        if (!source.missing && source.svg && source.steps.empty() && !firstSights.count(next.path)) {
+            const auto [step, width, height] = StepFor(source, next.width, next.height);
+            if (!rasters.count(next.path + "@" + std::to_string(step))) {  // else: could not be made
+                Pending& job = firstSights[next.path];
+                job.path = next.path;
+                job.step = step;
+                // No frame's count of covers: a frame waits for it only once it asks for it.
+                job.covers = UINT64_MAX;
+                job.image = Rasterise(source.bytes, width, height);
+            }
+        }
+        if (budgetMs > 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() >= budgetMs)
+            break;
+    }
 }
 
 void PictureCache::WaitForPrefetches() {
+    StartAhead(0);
     for (auto& [path, job] : firstSights) job.image.wait();
 }
 

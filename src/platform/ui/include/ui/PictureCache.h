@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <future>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,10 +43,11 @@ public:
     Vec2 NaturalSize(const std::string& path);
     bool Exists(const std::string& path);
 
-    // Starts rasterising a picture no frame has drawn yet, for drawing at about pixelWidth × pixelHeight, on
-    // a worker thread: a frame that then shows it finds it made (or waits for the rest of the work only).
+    // Asks for a picture no frame has drawn yet to be rasterised ahead, for drawing at about pixelWidth ×
+    // pixelHeight, on a worker thread: a frame that then shows it finds it made (or waits for the rest of
+    // the work only). The files are read a few at a time as frames begin, a millisecond's worth each.
     void Prefetch(const std::string& path, int pixelWidth, int pixelHeight);
-    // Waits until the pictures being made ahead are made (for a check).
+    // Starts every picture asked for ahead and waits until they are made (for a check).
     void WaitForPrefetches();
 
     // A white rounded square of side 2 × radius + 2 pixels, for sliced rounded panels.
@@ -91,6 +93,12 @@ private:
         int step, width, height;
     };
     static Step StepFor(const Source& source, int pixelWidth, int pixelHeight);
+    struct Ahead {
+        std::string path;
+        int width, height;
+    };
+    // Reads and starts rasterising pictures asked for ahead, until the budget is spent (0: all of them).
+    void StartAhead(double budgetMs);
     static std::future<std::unique_ptr<RenderImage>> Rasterise(const std::string& bytes, int width,
                                                                int height);
     Source& Load(const std::string& path);
@@ -103,6 +111,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<RenderImage>> rasters;
     std::map<std::string, Pending> pending;
     std::map<std::string, Pending> firstSights;  // by path
+    std::deque<Ahead> ahead;
     const std::uint64_t* covers = nullptr;       // while a frame is recorded
     std::size_t rasterCount = 0;
     std::uint64_t frame = 1;
