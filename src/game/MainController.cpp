@@ -276,6 +276,10 @@ void MainController::FillPools() {
             Label* label = text ? text->GetComponent<Label>() : nullptr;
             if (label) label->text.clear();
             scoreTextPopTexts.emplace_back(label);
+            GameObject* back = o->FindChild("ScoreTextBack");
+            Label* backLabel = back ? back->GetComponent<Label>() : nullptr;
+            if (backLabel) backLabel->text.clear();
+            scoreTextPopBackTexts.emplace_back(backLabel);
         }
 }
 

@@ -137,7 +137,8 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
 
     if (!scoreTextPops.empty()) {
         const int i = TakeNext(scoreTextPopIndex, int(scoreTextPops.size()));
-        if (Label* text = scoreTextPopTexts[std::size_t(i)].Get()) text->text = std::to_string(points);
+        for (const auto* texts : {&scoreTextPopTexts, &scoreTextPopBackTexts})
+            if (Label* text = (*texts)[std::size_t(i)].Get()) text->text = std::to_string(points);
         if (RectTransform* rect = scoreTextPopRects[std::size_t(i)].Get()) {
             rect->SetAnchoredPosition(popAt);
             GameObject& pop = rect->Object();

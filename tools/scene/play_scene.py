@@ -133,7 +133,10 @@ def templates():
                        {"property": "position", "keys": [[0, [0, 0]], [0.9, [0, 50]]]}],
             "events": [{"time": 0.9, "method": "MoveOrigin"}]}}},
     ]
+    # White points over a dark copy a little below: readable over the palest cats and the cream box.
     score = obj("scoreText_pop_Prefab", rect(pos=(0, 4000), size=(240, 110)), children=[
+        obj("ScoreTextBack", rect(pos=(0, -5), size=(240, 110)), [label("", size=60, color=INK, bold=True,
+                                                                         wrap=False, raycastTarget=False)]),
         obj("ScoreText", rect(size=(240, 110)), [label("", size=60, color=WHITE, bold=True, wrap=False,
                                                        raycastTarget=False)]),
     ])

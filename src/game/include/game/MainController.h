@@ -175,6 +175,7 @@ public:
     std::vector<Ref<RectTransform>> scoreTextPopRects;
     std::vector<Ref<RectTransform>> scoreTextPopTextRects;
     std::vector<Ref<Label>> scoreTextPopTexts;
+    std::vector<Ref<Label>> scoreTextPopBackTexts;  // the dark copy under each
     int scoreTextPopIndex = 0;
 
     // ---- frame timing
