@@ -232,6 +232,9 @@ def new_record_panel():
         obj("newRecordText", rect(pos=(0, 260), size=(900, 520)), [image("ui/new_record.svg", raycast=False)], [
             obj("newRecordTitle", rect(pos=(0, -150), size=(640, 90)),
                 [label(term="GameOver_NewRecord_Title_OneLine", size=54, color=WHITE, bold=True, wrap=False)])]),
+        # The rank lines sit on a dark plate: the dimmed box behind them is pale.
+        obj("newRankPlate", rect(pos=(0, -170), size=(700, 220)),
+            [image(color="#3b2f3ad9", cornerRadius=50, raycast=False)]),
         *label_pair("newRankText", (0, -120), (900, 80), 48, front=WHITE, depth=4, text=""),
         *label_pair("newRecordText", (0, -220), (900, 70), 40, front="#fff3c4", depth=4, text=""),
         *wide_button("newRecordSkipButton", "yellow", (0, -520), "Basic_Next", "NewRecordSkipButton",

@@ -13,6 +13,8 @@ for seed in 2 3 4 5 6; do
   cat > "$work/player.txt" <<SCRIPT
 savefile set TutorialCheck bool true
 restart
+waituntil objects.adConsentPanel.active == true timeout 3
+click adConsentPersonalisedButton
 waituntil objects.startButtonPanel.active == true timeout 8
 waituntil services.signedIn == true timeout 600
 click normalPlayButton
