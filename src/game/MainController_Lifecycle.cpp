@@ -753,7 +753,7 @@ Sequence MainController::GameOverPanelProcess() {
     for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(),
                          gameoverDoubleCoinPanel.Get(), gameoverRankPanel.Get(), gameoverADPanel1.Get(),
                          gameoverADPanel2.Get(), skipButton.Get(), shareButton.Get()})
-        if (hidden) hidden->SetActive(false);
+        if (hidden) ShowWithShadow(*hidden, false);
     ShowPauseButton(false);
     SetText(gameoverDoubleCoinText, "x2");
     ScaleNow(gameoverADButton1.Get(), 1.25f);

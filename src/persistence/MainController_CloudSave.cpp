@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "persistence/SaveDataStore.h"
 #include "services/CloudCrypto.h"
@@ -29,10 +30,6 @@ namespace gs = gameservices;
 
 namespace {
 const char* const SLOT_NAME = "user_data";
-
-void ShowPanel(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
 
 CloudSaveSlot SlotOf(const gs::SlotInfo& info) {
     return CloudSaveSlot{info.exists, info.version, info.description};
@@ -127,13 +124,13 @@ void MainController::SaveDataToCloudManual() {
 void MainController::ClickSaveData() {
     if (!CloudOnline()) {
         if (manualCloudSaveCheck) {
-            ShowPanel(internetErrorPanel, true);
+            Show(internetErrorPanel, true);
             // The notice answers this save: a later automatic one must not show the confirmation.
             manualCloudSaveCheck = false;
         }
         return;
     }
-    if (manualCloudSaveCheck) ShowPanel(loadingPanel, true);
+    if (manualCloudSaveCheck) Show(loadingPanel, true);
     GameServices& services = GameServices::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForSave();
@@ -151,8 +148,8 @@ void MainController::OnSignInForSave(bool success) {
     }
     Log::Error("Cloud save: sign-in failed");
     if (manualCloudSaveCheck) {
-        ShowPanel(loadingPanel, false);
-        ShowPanel(saveFailPanel, true);
+        Show(loadingPanel, false);
+        Show(saveFailPanel, true);
         manualCloudSaveCheck = false;
     }
 }
@@ -169,8 +166,8 @@ void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot&
         const bool described = success && slot.exists && !slot.description.empty();
         if (Label* text = lastSaveText1.Get())
             text->text = described ? slot.description : Translate("A_Basic_NoData");
-        ShowPanel(loadingPanel, false);
-        ShowPanel(saveDataPanel, true);
+        Show(loadingPanel, false);
+        Show(saveDataPanel, true);
         return;
     }
     if (success) SaveDataToCloud();
@@ -178,11 +175,11 @@ void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot&
 
 void MainController::SaveDataToCloudCancel() {
     manualCloudSaveCheck = false;
-    ShowPanel(saveDataPanel, false);
+    Show(saveDataPanel, false);
 }
 
 void MainController::SaveDataToCloud() {
-    ShowPanel(saveDataPanel, false);
+    Show(saveDataPanel, false);
     Settings().SetInt("CloudSave", 1);
     Settings().Flush();
     cloudSaveCheck = true;
@@ -195,7 +192,7 @@ void MainController::SaveDataToCloud() {
         return;
     }
     cloudSaveText = Encrypt(text, cloudSavePassphrase);
-    if (manualCloudSaveCheck) ShowPanel(loadingPanel, true);
+    if (manualCloudSaveCheck) Show(loadingPanel, true);
     WriteCloudSave(cloudSaveMetadata, cloudSaveText);
 }
 
@@ -212,8 +209,8 @@ void MainController::WriteCloudSave(const CloudSaveSlot& slot, const std::string
 void MainController::OnSavedGameWritten(bool success) {
     if (!success) Log::Error("Cloud save: the slot could not be written");
     if (!manualCloudSaveCheck) return;
-    ShowPanel(loadingPanel, false);
-    ShowPanel(success ? saveSuccessPanel : saveFailPanel, true);
+    Show(loadingPanel, false);
+    Show(success ? saveSuccessPanel : saveFailPanel, true);
     manualCloudSaveCheck = false;
 }
 
@@ -221,10 +218,10 @@ void MainController::OnSavedGameWritten(bool success) {
 
 void MainController::ClickLoadData() {
     if (!CloudOnline()) {
-        ShowPanel(internetErrorPanel, true);
+        Show(internetErrorPanel, true);
         return;
     }
-    ShowPanel(loadingPanel, true);
+    Show(loadingPanel, true);
     GameServices& services = GameServices::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForLoad();
@@ -241,8 +238,8 @@ void MainController::OnSignInForLoad(bool success) {
         return;
     }
     Log::Error("Cloud load: sign-in failed");
-    ShowPanel(loadingPanel, false);
-    ShowPanel(loadFailPanel, true);
+    Show(loadingPanel, false);
+    Show(loadFailPanel, true);
 }
 
 void MainController::OpenCloudSaveForLoad() {
@@ -256,21 +253,21 @@ void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot&
     const bool described = success && slot.exists && !slot.description.empty();
     if (Label* text = lastSaveText2.Get())
         text->text = described ? slot.description : Translate("A_Basic_NoData");
-    ShowPanel(loadOkButton, described);
+    Show(loadOkButton, described);
     // The button's shadow sits beside it in their holder: without a save to load, neither shows.
     if (GameObject* button = loadOkButton.Get())
         if (GameObject* holder = button->Parent()) holder->SetActive(described);
-    ShowPanel(loadCancelButton, true);
-    ShowPanel(loadingPanel, false);
-    ShowPanel(loadDataPanel, true);
+    Show(loadCancelButton, true);
+    Show(loadingPanel, false);
+    Show(loadDataPanel, true);
 }
 
 void MainController::LoadDataFromCloud() {
-    ShowPanel(loadDataPanel, false);
+    Show(loadDataPanel, false);
     Settings().SetInt("CloudSave", 1);
     Settings().Flush();
     cloudSaveCheck = true;
-    ShowPanel(loadingPanel, true);
+    Show(loadingPanel, true);
     ReadCloudSave(cloudSaveMetadata);
 }
 
@@ -281,17 +278,17 @@ void MainController::ReadCloudSave(const CloudSaveSlot&) {
 }
 
 void MainController::OnSavedGameDataRead(bool success, const std::string& bytes) {
-    ShowPanel(loadingPanel, false);
+    Show(loadingPanel, false);
     if (!success) {
         Log::Error("Cloud load: the slot could not be read");
-        ShowPanel(loadFailPanel, true);
+        Show(loadFailPanel, true);
         return;
     }
     cloudSaveText = bytes;
     const std::optional<std::string> text = Decrypt(cloudSaveText, cloudSavePassphrase);
     if (!text) {
         Log::Error("Cloud load: the saved data could not be decrypted");
-        ShowPanel(loadFailPanel, true);
+        Show(loadFailPanel, true);
         return;
     }
     try {
@@ -299,10 +296,10 @@ void MainController::OnSavedGameDataRead(bool success, const std::string& bytes)
         Save().ReplaceText(*text);
     } catch (const SaveFileError& error) {
         Log::Error(std::string("Cloud load: the save file was not replaced: ") + error.what());
-        ShowPanel(loadFailPanel, true);
+        Show(loadFailPanel, true);
         return;
     }
-    ShowPanel(loadSuccessPanel, true);
+    Show(loadSuccessPanel, true);
     cloudLoadCheck = true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/SceneHelpers.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
 #include "storage/SaveBatch.h"
@@ -24,12 +25,6 @@
 #include "ui/Label.h"
 
 namespace purrfall {
-
-namespace {
-void ShowObject(const Ref<GameObject>& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
-}  // namespace
 
 SaveFile& MainController::Save() {
     return SaveDataStore::Of(GetEngine()).File();
@@ -49,7 +44,7 @@ void MainController::ShowSaveFailedPanel() {
 void MainController::ShowSaveNotice(const std::string& term) {
     if (GameObject* text = GetEngine().FindByName("diskFullPanelText"))
         if (Label* label = text->GetComponent<Label>()) label->SetTerm(term);
-    ShowObject(diskFullPanel, true);
+    Show(diskFullPanel, true);
 }
 
 bool MainController::SaveKeys(const SaveBatch& batch) {
@@ -458,8 +453,8 @@ bool MainController::LoadSteps() {
         load.Bool("GuidelineSetting", guideLineActiveCheck, true);
     else
         guideLineActiveCheck = true;
-    ShowObject(guidelineButtonXImage, !guideLineActiveCheck);
-    ShowObject(PguidelineButtonXImage, !guideLineActiveCheck);
+    Show(guidelineButtonXImage, !guideLineActiveCheck);
+    Show(PguidelineButtonXImage, !guideLineActiveCheck);
     if (GameObject* line = guideLine.Get()) {
         if (!guideLineActiveCheck) line->SetParent(nullptr, true);
         line->SetActive(guideLineActiveCheck);

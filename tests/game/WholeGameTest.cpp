@@ -84,7 +84,13 @@ expect controller.gameoverCause == 1
 waituntil objects.newRecordSkipButton.active == true timeout 60
 expect controller.newRecordCheck == true
 click newRecordSkipButton
+waituntil objects.gameoverRankPanel.active == true timeout 10
+expect objects.skipButton.active == false
+expect objects.skipButtonShadow.active == false
+expect objects.shareButtonShadow.active == false
 waituntil objects.skipButton.active == true timeout 60
+expect objects.skipButtonShadow.active == true
+expect objects.shareButtonShadow.active == true
 expect controller.playNumber_n == 1
 expect savefile.PlayNumber_N == 1
 expect controller.ballPool.length == 0

@@ -12,8 +12,16 @@
 
 namespace purrfall {
 
+// A button's drop shadow is its sibling "<name>Shadow", drawn under it: it shows and hides with it, so that
+// a button hidden on its own leaves no dark shape behind.
+inline void ShowWithShadow(GameObject& object, bool shown) {
+    object.SetActive(shown);
+    if (const GameObject* parent = object.Parent())
+        if (GameObject* shadow = parent->FindChild(object.Name() + "Shadow")) shadow->SetActive(shown);
+}
+
 inline void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
+    if (GameObject* o = object.Get()) ShowWithShadow(*o, shown);
 }
 
 inline bool Shown(const Ref<GameObject>& object) {
