@@ -404,7 +404,9 @@ void MainController::Update() {
     UpdateClocks();
     // Over a game the main header's coin total appears only on the offers (play again, the in-game shop);
     // the plates under it step aside while it shows.
-    if (const GameObject* header = mainHeaderPanel.Get()) Show(ingameTopLeftPanel, !header->ActiveSelf());
+    if (const GameObject* header = mainHeaderPanel.Get())
+        if (ingameTopLeftPanel && ingameTopLeftPanel->ActiveSelf() == header->ActiveSelf())
+            Show(ingameTopLeftPanel, !header->ActiveSelf());
 }
 
 Clock MainController::TakeFrameClock(double seconds) {

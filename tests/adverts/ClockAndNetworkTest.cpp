@@ -3,14 +3,13 @@
 // services and the driver's override.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "LoopbackPort.h"
 #include "economy/TimeController.h"
 #include "services/ConnectivityCheck.h"
 #include "services/DeviceClock.h"
@@ -56,14 +55,7 @@ TEST(TimeController, TheCountdownAndTheNextMidnight) {
 class LoopbackServer {
 public:
     explicit LoopbackServer(bool answer) {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        fd = BoundLoopbackSocket(port);
         listen(fd, 4);
         worker = std::thread([this, answer] {
             const int client = accept(fd, nullptr, nullptr);

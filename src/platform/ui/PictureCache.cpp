@@ -258,6 +258,7 @@ void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHe
 }
 
 void PictureCache::StartAhead(double budgetMs) {
+    if (ahead.empty()) return;
     const auto begin = std::chrono::steady_clock::now();
     while (!ahead.empty()) {
         const Ahead next = std::move(ahead.front());

@@ -488,23 +488,31 @@ void RenderSystem::PrefetchSprite(const SpriteRenderer& sprite, const std::strin
 }
 
 void RenderSystem::PrefetchImage(const Image& image, const std::string& picture) {
+    PrefetchImage(image, picture, CanvasScale());
+}
+
+float RenderSystem::CanvasScale() {
+    const std::vector<Canvas*> canvases = uitree::RootCanvases(engine);
+    return canvases.empty() ? 1.0f : canvases.front()->ScaleFactor();
+}
+
+void RenderSystem::PrefetchImage(const Image& image, const std::string& picture, float canvasScale) {
     const GameObject& o = image.Object();
     const RectTransform* rect = o.GetComponent<RectTransform>();
     if (!rect || picture.empty()) return;
-    const std::vector<Canvas*> canvases = uitree::RootCanvases(engine);
-    const float canvasScale = canvases.empty() ? 1.0f : canvases.front()->ScaleFactor();
     const Vec3 scale = o.LossyScale();
     PictureCache::Of(engine).Prefetch(picture, int(std::abs(rect->Size().x * scale.x) * canvasScale + 0.5f),
                                       int(std::abs(rect->Size().y * scale.y) * canvasScale + 0.5f));
 }
 
 void RenderSystem::Prefetch(const GameObject& root) {
+    const float canvasScale = CanvasScale();
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
         for (const auto& c : o.Components()) {
             if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get()))
                 PrefetchSprite(*sprite, sprite->picture);
             else if (auto* image = dynamic_cast<const Image*>(c.get()))
-                PrefetchImage(*image, image->picture);
+                PrefetchImage(*image, image->picture, canvasScale);
         }
         for (ObjectHandle h : o.Children())
             if (const GameObject* child = engine.Get(h)) visit(*child);

@@ -161,6 +161,9 @@ public:
 private:
     void DrawWorld();
     void DrawCanvases();
+    // Screen pixels per unit of the first canvas: the scale the interface's pictures are drawn at.
+    float CanvasScale();
+    void PrefetchImage(const Image& image, const std::string& picture, float canvasScale);
     // Draws the recorded frame's changed part (area coordinates) on the CPU and copies it into the
     // renderer's target; false when it cannot (then the renderer draws it).
     bool DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage);
