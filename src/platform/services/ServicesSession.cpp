@@ -1,4 +1,4 @@
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 
 #include <filesystem>
 
@@ -18,26 +18,26 @@ const char* const MODE_BOARD_DEFAULTS[] = {"purrfall.normal", "purrfall.speed", 
                                            "purrfall.score"};
 }  // namespace
 
-GameServices::GameServices(Engine& e) : engine(e) {
+ServicesSession::ServicesSession(Engine& e) : engine(e) {
     engine.AddSystem(this);
     engine.Service<StateSections>().Add("services", [this] {
-        return nlohmann::json{{"backend", backend ? backend->Name() : ""},
+        return nlohmann::json{{"backend", backendName},
                               {"signedIn", signedIn},
                               {"playerId", playerId},
                               {"pending", pending}};
     });
 }
 
-GameServices::~GameServices() {
+ServicesSession::~ServicesSession() {
     *alive = false;
     engine.RemoveSystem(this);
 }
 
-GameServices& GameServices::Of(Engine& engine) {
-    return engine.Service<GameServices>();
+ServicesSession& ServicesSession::Of(Engine& engine) {
+    return engine.Service<ServicesSession>();
 }
 
-void GameServices::Configure(std::function<SettingsStore*()> store) {
+void ServicesSession::Configure(std::function<SettingsStore*()> store) {
     if (backend) return;
     settingsOf = std::move(store);
     SettingsStore* settings = Settings();
@@ -46,6 +46,7 @@ void GameServices::Configure(std::function<SettingsStore*()> store) {
     const std::string url = config.GetString("services.url", "");
     if (url.empty()) {
         const std::filesystem::path database = settings->Path().parent_path() / "services.db";
+        backendName = "embedded";
         backend = MakeEmbeddedServices(database.string());
         return;
     }
@@ -55,31 +56,35 @@ void GameServices::Configure(std::function<SettingsStore*()> store) {
     options.requestTimeoutMs = config.GetInt("services.requestTimeoutMs", 8000);
     options.maxAttempts = std::max(1, config.GetInt("services.maxAttempts", 2));
     options.caFile = config.GetString("services.caFile", "");
+    backendName = url;
     backend = MakeRemoteServices(options);
     Log::Info("Game services: " + url);
 }
 
-void GameServices::UseBackend(std::unique_ptr<GameServicesBackend> made, SettingsStore* store) {
+void ServicesSession::UseBackend(std::string name, std::unique_ptr<gs::ServicesApi> made, SettingsStore* store) {
+    backendName = std::move(name);
     backend = std::move(made);
     settingsOf = [store] { return store; };
     signedIn = false;
     playerId.clear();
 }
 
-bool GameServices::Remote() const {
-    return backend && backend->Name() != "embedded";
+bool ServicesSession::Remote() const {
+    return backend && backendName != "embedded";
 }
 
-void GameServices::EnsureBackend() {
-    if (!backend) backend = MakeEmbeddedServices(":memory:");
+void ServicesSession::EnsureBackend() {
+    if (backend) return;
+    backendName = "embedded";
+    backend = MakeEmbeddedServices(":memory:");
 }
 
-std::string GameServices::BoardOf(int mode) const {
+std::string ServicesSession::BoardOf(int mode) const {
     if (mode < 1 || mode > 4) return "";
     return Configuration::Of(engine).GetString(MODE_BOARD_KEYS[mode - 1], MODE_BOARD_DEFAULTS[mode - 1]);
 }
 
-void GameServices::SignIn(std::function<void(bool)> done) {
+void ServicesSession::SignIn(std::function<void(bool)> done) {
     EnsureBackend();
     if (signedIn) {
         if (done) done(true);
@@ -92,7 +97,7 @@ void GameServices::SignIn(std::function<void(bool)> done) {
     const std::string token = settings ? settings->GetString(TOKEN_KEY, "") : "";
     const std::string owner = settings ? settings->GetString(BACKEND_KEY, "") : "";
     const std::size_t dot = token.find('.');
-    if (token.empty() || dot == std::string::npos || owner != backend->Name()) {
+    if (token.empty() || dot == std::string::npos || owner != backendName) {
         CreateNewPlayer();
         return;
     }
@@ -114,7 +119,7 @@ void GameServices::SignIn(std::function<void(bool)> done) {
     });
 }
 
-void GameServices::CreateNewPlayer() {
+void ServicesSession::CreateNewPlayer() {
     ++pending;
     backend->CreatePlayer([this](const gs::Result<gs::PlayerCredentials>& result) {
         --pending;
@@ -126,14 +131,14 @@ void GameServices::CreateNewPlayer() {
         playerId = result.value.playerId;
         if (SettingsStore* settings = Settings()) {
             settings->SetString(TOKEN_KEY, result.value.token);
-            settings->SetString(BACKEND_KEY, backend->Name());
+            settings->SetString(BACKEND_KEY, backendName);
             settings->Flush();
         }
         Finish(true);
     });
 }
 
-void GameServices::Finish(bool ok) {
+void ServicesSession::Finish(bool ok) {
     signingIn = false;
     signedIn = ok;
     std::vector<std::function<void(bool)>> waiters;
@@ -142,55 +147,48 @@ void GameServices::Finish(bool ok) {
         if (waiter) waiter(ok);
 }
 
-template <class T>
-GameServices::Done<T> GameServices::Track(Done<T> done) {
+template <class T, class Send>
+void ServicesSession::Track(Done<T> done, Send send) {
     EnsureBackend();
     ++pending;
-    return [this, done = std::move(done)](const gs::Result<T>& result) {
+    send(Done<T>([this, done = std::move(done)](const gs::Result<T>& result) {
         --pending;
         if (result.status == gs::Status::Unauthorized) signedIn = false;
         if (done) done(result);
-    };
+    }));
 }
 
-void GameServices::ReportScore(const std::string& board, std::int64_t score, Done<gs::ScoreResult> done) {
-    auto tracked = Track(std::move(done));
-    backend->ReportScore(board, score, std::move(tracked));
+void ServicesSession::ReportScore(const std::string& board, std::int64_t score, Done<gs::ScoreResult> done) {
+    Track(std::move(done), [&](auto tracked) { backend->ReportScore(board, score, std::move(tracked)); });
 }
 
-void GameServices::GetRank(const std::string& board, Done<gs::RankInfo> done) {
-    auto tracked = Track(std::move(done));
-    backend->GetRank(board, std::move(tracked));
+void ServicesSession::GetRank(const std::string& board, Done<gs::RankInfo> done) {
+    Track(std::move(done), [&](auto tracked) { backend->GetRank(board, "", std::move(tracked)); });
 }
 
-void GameServices::GetTop(const std::string& board, std::int64_t count,
-                          Done<std::vector<gs::BoardEntry>> done) {
-    auto tracked = Track(std::move(done));
-    backend->GetTop(board, count, std::move(tracked));
-}
-
-void GameServices::GetAround(const std::string& board, std::int64_t count,
+void ServicesSession::GetTop(const std::string& board, std::int64_t count,
                              Done<std::vector<gs::BoardEntry>> done) {
-    auto tracked = Track(std::move(done));
-    backend->GetAround(board, count, std::move(tracked));
+    Track(std::move(done), [&](auto tracked) { backend->GetTop(board, count, std::move(tracked)); });
 }
 
-void GameServices::OpenSlot(const std::string& name, Done<gs::SlotInfo> done) {
-    auto tracked = Track(std::move(done));
-    backend->OpenSlot(name, std::move(tracked));
+void ServicesSession::GetAround(const std::string& board, std::int64_t count,
+                                Done<std::vector<gs::BoardEntry>> done) {
+    Track(std::move(done), [&](auto tracked) { backend->GetAround(board, count, std::move(tracked)); });
 }
 
-void GameServices::ReadSlot(const std::string& name, Done<gs::Slot> done) {
-    auto tracked = Track(std::move(done));
-    backend->ReadSlot(name, std::move(tracked));
+void ServicesSession::OpenSlot(const std::string& name, Done<gs::SlotInfo> done) {
+    Track(std::move(done), [&](auto tracked) { backend->OpenSlot(name, std::move(tracked)); });
 }
 
-void GameServices::WriteSlot(const gs::SlotWrite& write, Done<gs::SlotInfo> done) {
-    auto tracked = Track(std::move(done));
-    backend->WriteSlot(write, std::move(tracked));
+void ServicesSession::ReadSlot(const std::string& name, Done<gs::Slot> done) {
+    Track(std::move(done), [&](auto tracked) { backend->ReadSlot(name, std::move(tracked)); });
 }
 
-void GameServices::AfterLateUpdate() {
+void ServicesSession::WriteSlot(const gs::SlotWrite& write, Done<gs::SlotInfo> done) {
+    Track(std::move(done), [&](auto tracked) { backend->WriteSlot(write, std::move(tracked)); });
+}
+
+void ServicesSession::AfterLateUpdate() {
     if (backend) backend->Poll();
 }
 

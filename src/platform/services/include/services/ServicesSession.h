@@ -11,7 +11,11 @@
 // Sign-in makes an anonymous player once and keeps its token in the settings store (a 0600 file), so the
 // same player comes back after a restart; a token the services no longer know makes a new player.
 //
-// One per engine: GameServices::Of(engine). The backend is chosen on first use from the configuration.
+// The backends answer gameservices::ServicesApi, the one asynchronous interface of the services (embedded,
+// remote, or a stand-in that answers Unavailable when the database would not open); this session adds the
+// player's sign-in and token on top and counts the calls in flight.
+//
+// One per engine: ServicesSession::Of(engine). The backend is chosen on first use from the configuration.
 #pragma once
 
 #include <functional>
@@ -21,52 +25,28 @@
 
 #include "engine/Engine.h"
 #include "gameservices/ServiceTypes.h"
+#include "gameservices/ServicesApi.h"
 
 namespace purrfall {
 
 class SettingsStore;
 
-// What a backend carries out; callbacks only from Poll.
-class GameServicesBackend {
+class ServicesSession : public EngineSystem {
 public:
     template <class T>
-    using Done = std::function<void(const gameservices::Result<T>&)>;
+    using Done = gameservices::ServicesApi::Callback<T>;
 
-    virtual ~GameServicesBackend() = default;
-    // "embedded" or the server's address (the token is kept per backend).
-    virtual std::string Name() const = 0;
-    virtual void SetCredentials(const gameservices::PlayerCredentials& credentials) = 0;
-    virtual void CreatePlayer(Done<gameservices::PlayerCredentials> done) = 0;
-    virtual void GetPlayer(Done<gameservices::Player> done) = 0;
-    virtual void ReportScore(const std::string& board, std::int64_t score,
-                             Done<gameservices::ScoreResult> done) = 0;
-    virtual void GetRank(const std::string& board, Done<gameservices::RankInfo> done) = 0;
-    virtual void GetTop(const std::string& board, std::int64_t count,
-                        Done<std::vector<gameservices::BoardEntry>> done) = 0;
-    virtual void GetAround(const std::string& board, std::int64_t count,
-                           Done<std::vector<gameservices::BoardEntry>> done) = 0;
-    virtual void OpenSlot(const std::string& name, Done<gameservices::SlotInfo> done) = 0;
-    virtual void ReadSlot(const std::string& name, Done<gameservices::Slot> done) = 0;
-    virtual void WriteSlot(const gameservices::SlotWrite& write, Done<gameservices::SlotInfo> done) = 0;
-    // Runs the callbacks of finished calls; returns how many ran.
-    virtual int Poll() = 0;
-};
-
-class GameServices : public EngineSystem {
-public:
-    template <class T>
-    using Done = GameServicesBackend::Done<T>;
-
-    explicit GameServices(Engine& engine);
-    ~GameServices() override;
-    static GameServices& Of(Engine& engine);
+    explicit ServicesSession(Engine& engine);
+    ~ServicesSession() override;
+    static ServicesSession& Of(Engine& engine);
 
     // The backend the configuration names, its token kept in settings. Called by the game at start-up;
     // every other call makes it on first use with the engine's stores if it was not called.
     // The store is looked up at each use (it may be reopened on another file layer while the game runs).
     void Configure(std::function<SettingsStore*()> settings);
-    // A test's own backend (and the settings the token goes to).
-    void UseBackend(std::unique_ptr<GameServicesBackend> backend, SettingsStore* settings);
+    // A backend of one's own, by name ("embedded" or the server's address: the token is kept per backend),
+    // and the settings the token goes to.
+    void UseBackend(std::string name, std::unique_ptr<gameservices::ServicesApi> backend, SettingsStore* settings);
     bool Remote() const;
 
     bool IsSignedIn() const { return signedIn; }
@@ -102,11 +82,13 @@ private:
     void EnsureBackend();
     void Finish(bool ok);
     void CreateNewPlayer();
-    template <class T>
-    Done<T> Track(Done<T> done);
+    // Sends a call of a signed-in player through send(tracked), counting it until it is answered.
+    template <class T, class Send>
+    void Track(Done<T> done, Send send);
 
     Engine& engine;
-    std::unique_ptr<GameServicesBackend> backend;
+    std::string backendName;
+    std::unique_ptr<gameservices::ServicesApi> backend;
     std::function<SettingsStore*()> settingsOf;
     SettingsStore* Settings() const { return settingsOf ? settingsOf() : nullptr; }
     bool signedIn = false;
@@ -117,8 +99,9 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-// The backends (GameServicesBackends.cpp).
-std::unique_ptr<GameServicesBackend> MakeEmbeddedServices(const std::string& databasePath);
+// The backends (ServicesBackends.cpp). A database that cannot be opened gives the stand-in that answers
+// every call Unavailable, as an unreachable server would, and the game plays on.
+std::unique_ptr<gameservices::ServicesApi> MakeEmbeddedServices(const std::string& databasePath);
 struct RemoteServicesOptions {
     std::string url;
     long connectTimeoutMs = 3000;
@@ -126,6 +109,6 @@ struct RemoteServicesOptions {
     int maxAttempts = 2;
     std::string caFile;
 };
-std::unique_ptr<GameServicesBackend> MakeRemoteServices(const RemoteServicesOptions& options);
+std::unique_ptr<gameservices::ServicesApi> MakeRemoteServices(const RemoteServicesOptions& options);
 
 }  // namespace purrfall
