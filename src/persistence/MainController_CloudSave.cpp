@@ -18,7 +18,7 @@
 #include "services/CloudCrypto.h"
 #include "services/Configuration.h"
 #include "services/DeviceClock.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
 #include "storage/SaveFile.h"
@@ -46,7 +46,7 @@ std::int64_t UtcTimeOfDayMs() {
 // One write of the slot. The newest save wins: if another device wrote since the open, this one goes on
 // top of what it wrote, once.
 void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried, int ticket) {
-    GameServices::Of(game.GetEngine())
+    ServicesSession::Of(game.GetEngine())
         .WriteSlot(write, [&game, write, retried, ticket](const gs::Result<gs::SlotInfo>& result) mutable {
             if (MainController::instance != &game || !game.CloudAnswerLive(ticket)) return;
             if (result.status == gs::Status::Conflict && !retried) {
@@ -75,7 +75,7 @@ void MainController::AwakeServices() {
     lastSaveText2 = scene.Get<Label>("lastSaveText2");
     Engine& engine = GetEngine();
     cloudWaitSeconds = std::max(0.1, Configuration::Of(engine).GetInt("services.requestTimeoutMs", 8000) / 1000.0);
-    GameServices::Of(engine).Configure([&engine] {
+    ServicesSession::Of(engine).Configure([&engine] {
         SaveDataStore& store = SaveDataStore::Of(engine);
         return store.IsOpen() ? &store.Settings() : nullptr;
     });
@@ -213,7 +213,7 @@ void MainController::ClickSaveData() {
 }
 
 void MainController::StartCloudSave() {
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForSave();
         return;
@@ -237,7 +237,7 @@ void MainController::OnSignInForSave(bool success) {
 }
 
 void MainController::OpenCloudSaveForSave() {
-    GameServices::Of(GetEngine())
+    ServicesSession::Of(GetEngine())
         .OpenSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
             if (instance == this && CloudAnswerLive(ticket))
                 OnSavedGameOpenedForSave(result.IsOk(), SlotOf(result.value));
@@ -314,7 +314,7 @@ void MainController::ClickLoadData() {
 }
 
 void MainController::StartCloudLoad() {
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForLoad();
         return;
@@ -335,7 +335,7 @@ void MainController::OnSignInForLoad(bool success) {
 }
 
 void MainController::OpenCloudSaveForLoad() {
-    GameServices::Of(GetEngine())
+    ServicesSession::Of(GetEngine())
         .OpenSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
             if (instance == this && CloudAnswerLive(ticket))
                 OnSavedGameOpenedForLoad(result.IsOk(), SlotOf(result.value));
@@ -366,7 +366,7 @@ void MainController::LoadDataFromCloud() {
 }
 
 void MainController::ReadCloudSave(const CloudSaveSlot&) {
-    GameServices::Of(GetEngine())
+    ServicesSession::Of(GetEngine())
         .ReadSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::Slot>& result) {
             if (instance == this && CloudAnswerLive(ticket)) OnSavedGameDataRead(result.IsOk(), result.value.data);
         });
