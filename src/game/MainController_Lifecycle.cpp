@@ -247,6 +247,7 @@ void MainController::ResetGame(int mode) {
     playTime = 0.0f;
     dangerousBallNumber = 0;
     returnToStartCheck = false;
+    gameCoinPaidCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
@@ -430,17 +431,25 @@ void MainController::RetryGame() {
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(QuitGameProcess());
 }
 
-void MainController::CreditGameCoins() {
+bool MainController::CreditGameCoins() {
+    if (gameCoinPaidCheck) return false;
+    gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
     if (ResourceController::instance)
         ResourceController::instance->CoinManager(
             ResourceController::WalletAdd(gameCoinNumber, gameCoinNumber));
     SaveInt("CoinNumber", coinNumber);
+    return true;
+}
+
+void MainController::HidePlayScreen() {
+    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
+        if (hidden) hidden->SetActive(false);
+    ShowPauseButton(false);
 }
 
 void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
@@ -570,7 +579,7 @@ Sequence MainController::GameOverProcess() {
     if (OffersPlayAgain())
         OpenPlayAgainPanel();
     else
-        StartSequence(GameResultProcess());
+        gameResultSequence = StartSequence(GameResultProcess());
 }
 
 bool MainController::OffersPlayAgain() const {
@@ -600,7 +609,7 @@ void MainController::PlayAgainCloseButton() {
     Show(mainHeaderPanel, false);
     Show(playAgainPanel, false);
     Show(playCoverPanel, true);
-    StartSequence(GameResultProcess());
+    gameResultSequence = StartSequence(GameResultProcess());
 }
 
 void MainController::PlayAgainCloseClickCheck() {
@@ -794,8 +803,7 @@ Sequence MainController::GameOverPanelProcess() {
                                                              : bestScoreNumber_m);
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(gameCoinNumber));
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     Show(playCoverPanel, false);
     Show(gameoverPanel, true);
     co_await WaitPool::Seconds(0.15f);
@@ -879,9 +887,16 @@ Sequence MainController::GameOverPanelProcess() {
 
 void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
+    if (returnToStartCheck) return;  // on its way already
     returnToStartCheck = true;
     rankLoadingStopCheck = true;
+    // The player may leave before the results have shown it all (the back key on the new-record panel):
+    // the game's coins are paid here then, and the play screen goes with the results.
+    StopSequence(gameResultSequence);
     StopSequence(gameOverPanelSequence);
+    for (auto& particles : groundParticle)
+        if (particles) particles->Stop();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(ReturnToStartProcess());
 }
 
@@ -892,6 +907,7 @@ Sequence MainController::ReturnToStartProcess() {
     Show(gameoverBackgroundPanel, false);
     Show(gameoverSafeAreaPanel, false);
     Show(newRecordPanel, false);
+    HidePlayScreen();
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
     shareImage = Picture{};

@@ -131,6 +131,8 @@ public:
     ObjectHandle gameoverCollider;
     int scoreNumber = 0;
     int gameCoinNumber = 0;
+    // The game's coins went to the wallet (once a game, whichever way the player leaves its end).
+    bool gameCoinPaidCheck = false;
     int comboNumber = 0;
     float playTime = 0.0f;
     Clock leftTime{0};
@@ -722,10 +724,14 @@ private:
     void StopStartLine();
     void HideGuideLine();
     void ShowPauseButton(bool shown);
-    void CreditGameCoins();
+    // Twice the game's coins to the wallet, once a game; false when they were paid already.
+    bool CreditGameCoins();
+    // The play screen's header, footer, pause button, start line and cover go (the results are left).
+    void HidePlayScreen();
     void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
     std::string Translate(const std::string& term);
     SequenceHandle gameOverPanelSequence;
+    SequenceHandle gameResultSequence;
     void UpdateClocks();
     void PopIn(GameObject* panel);
     void EnterModeButtons();
