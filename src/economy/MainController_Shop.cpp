@@ -265,6 +265,13 @@ void MainController::InGameShopPanelButton() {
     // The special offers of the short view: the coin advert, with today's count.
     DockAdCoinBlock("ingameSpecialItemContent", 0.9f);
     ADCoinDailyRefresh();
+    if (gameStartCheck && !gameoverStartCheck && !ingameShopHoldCheck) {
+        // Opened from running play: the cats and the clocks wait behind the shop, as under an item's offer.
+        ingameShopHoldCheck = true;
+        gameStartCheck = false;
+        FreezeBalls(true);
+        if (pauseButton) pauseButton->interactable = false;
+    }
     Show(ingameShopPanel, true);
     Show(ingameCautionPanel, false);
     for (const Ref<GameObject>& o : foldItemPanels) Show(o, false);
@@ -294,6 +301,15 @@ void MainController::InGameShopCloseButton() {
         } else {
             Show(catfishPlusButton, true);
             Show(mainHeaderPanel, false);
+        }
+    }
+    if (ingameShopHoldCheck) {
+        ingameShopHoldCheck = false;
+        // Play goes on unless something else holds it now (an item's offer resumes it itself).
+        if (!gameoverStartCheck && !Shown(itemShopPanel)) {
+            FreezeBalls(false);
+            if (pauseButton) pauseButton->interactable = true;
+            gameStartCheck = true;
         }
     }
     if (RectTransform* rect = ingameShopPanel_Rect.Get()) {

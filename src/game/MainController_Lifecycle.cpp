@@ -105,6 +105,7 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
+    PURRFALL_BIND_OBJECT(headerCatfishPlusButton);
     PURRFALL_BIND_OBJECT(playAgainADButton);
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
@@ -248,6 +249,7 @@ void MainController::ResetGame(int mode) {
     dangerousBallNumber = 0;
     returnToStartCheck = false;
     gameCoinPaidCheck = false;
+    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
@@ -325,6 +327,8 @@ Sequence MainController::GameStartProcess() {
 
     Show(startPanel, false);
     Show(mainHeaderPanel, false);
+    Show(headerCatfishPlusButton, false);
+    Show(catfishPlusButton, true);
     Show(mainFooterPanel, false);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     if (Sound()) Sound()->BgSfxStart(gameModeNumber);
@@ -507,6 +511,7 @@ void MainController::ShowStartPanelAgain() {
     Show(startPanel, true);
     PlayModeOpen();
     Show(mainHeaderPanel, true);
+    Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     ShortcutAdButtons();

@@ -314,6 +314,8 @@ public:
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
     Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
+    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
+    Ref<GameObject> headerCatfishPlusButton;
     Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
     Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
@@ -445,6 +447,8 @@ public:
     // The caution's text out of a game (the decoration panel shows the same caution).
     Ref<Label> outgameMinusCatFishText;
     Ref<RectTransform> ingameShopPanel_Rect;
+    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
+    bool ingameShopHoldCheck = false;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
 
     void BindItems();
