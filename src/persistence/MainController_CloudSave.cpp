@@ -16,7 +16,7 @@
 #include "persistence/SaveDataStore.h"
 #include "services/CloudCrypto.h"
 #include "services/DeviceClock.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
 #include "storage/SaveFile.h"
@@ -44,7 +44,7 @@ std::int64_t UtcTimeOfDayMs() {
 // One write of the slot. The newest save wins: if another device wrote since the open, this one goes on
 // top of what it wrote, once.
 void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried) {
-    GameServices::Of(game.GetEngine())
+    ServicesSession::Of(game.GetEngine())
         .WriteSlot(write, [&game, write, retried](const gs::Result<gs::SlotInfo>& result) mutable {
             if (MainController::instance != &game) return;
             if (result.status == gs::Status::Conflict && !retried) {
@@ -72,7 +72,7 @@ void MainController::AwakeServices() {
     lastSaveText1 = scene.Get<Label>("lastSaveText1");
     lastSaveText2 = scene.Get<Label>("lastSaveText2");
     Engine& engine = GetEngine();
-    GameServices::Of(engine).Configure([&engine] {
+    ServicesSession::Of(engine).Configure([&engine] {
         SaveDataStore& store = SaveDataStore::Of(engine);
         return store.IsOpen() ? &store.Settings() : nullptr;
     });
@@ -131,7 +131,7 @@ void MainController::ClickSaveData() {
         return;
     }
     if (manualCloudSaveCheck) Show(loadingPanel, true);
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForSave();
         return;
@@ -155,7 +155,7 @@ void MainController::OnSignInForSave(bool success) {
 }
 
 void MainController::OpenCloudSaveForSave() {
-    GameServices::Of(GetEngine()).OpenSlot(SLOT_NAME, [this](const gs::Result<gs::SlotInfo>& result) {
+    ServicesSession::Of(GetEngine()).OpenSlot(SLOT_NAME, [this](const gs::Result<gs::SlotInfo>& result) {
         if (instance == this) OnSavedGameOpenedForSave(result.IsOk(), SlotOf(result.value));
     });
 }
@@ -222,7 +222,7 @@ void MainController::ClickLoadData() {
         return;
     }
     Show(loadingPanel, true);
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForLoad();
         return;
@@ -243,7 +243,7 @@ void MainController::OnSignInForLoad(bool success) {
 }
 
 void MainController::OpenCloudSaveForLoad() {
-    GameServices::Of(GetEngine()).OpenSlot(SLOT_NAME, [this](const gs::Result<gs::SlotInfo>& result) {
+    ServicesSession::Of(GetEngine()).OpenSlot(SLOT_NAME, [this](const gs::Result<gs::SlotInfo>& result) {
         if (instance == this) OnSavedGameOpenedForLoad(result.IsOk(), SlotOf(result.value));
     });
 }
@@ -272,7 +272,7 @@ void MainController::LoadDataFromCloud() {
 }
 
 void MainController::ReadCloudSave(const CloudSaveSlot&) {
-    GameServices::Of(GetEngine()).ReadSlot(SLOT_NAME, [this](const gs::Result<gs::Slot>& result) {
+    ServicesSession::Of(GetEngine()).ReadSlot(SLOT_NAME, [this](const gs::Result<gs::Slot>& result) {
         if (instance == this) OnSavedGameDataRead(result.IsOk(), result.value.data);
     });
 }

@@ -11,7 +11,7 @@
 #include "localization/Localization.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfilePanelController.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "services/StateSections.h"
 #include "ui/Label.h"
 
@@ -36,7 +36,7 @@ float MainController::Percentile(std::int64_t rank, std::int64_t total) {
 }
 
 void MainController::SignInAtStart() {
-    GameServices::Of(GetEngine()).SignIn([this](bool success) {
+    ServicesSession::Of(GetEngine()).SignIn([this](bool success) {
         Log::Info(success ? "Authentication successful" : "Authentication failed");
         if (success && ProfilePanelController::instance) {
             ProfilePanelController::instance->rankAvailableCheck = true;
@@ -46,7 +46,7 @@ void MainController::SignInAtStart() {
 }
 
 void MainController::ReportScore() {
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     const int mode = ModeNumber(play.gameModeNumber);
     leaderboardID = services.BoardOf(mode);
     timedata = 0;
@@ -78,7 +78,7 @@ Sequence MainController::LoadRankProcess(std::string id, int report, int mode) {
     co_await WaitPool::Seconds(1.0f);
     tempRank = 0;
     tempPrecent = 0.0f;
-    GameServices::Of(GetEngine()).GetRank(id, [this, report, mode](const gs::Result<gs::RankInfo>& result) {
+    ServicesSession::Of(GetEngine()).GetRank(id, [this, report, mode](const gs::Result<gs::RankInfo>& result) {
         if (instance != this) return;
         OnRankScoresLoaded(result.IsOk(), result.value.rank, result.value.total, report, mode);
     });
@@ -137,7 +137,7 @@ Sequence MainController::RankLoadingProcess() {
 
 void MainController::ShowLeaderBoardUI(int mode) {
     if (mode == 0) mode = ModeNumber(play.gameModeNumber);
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     const std::string id = services.BoardOf(mode);
     auto show = [id, mode] {
         if (LeaderboardPanelController::instance) LeaderboardPanelController::instance->Open(id, mode);

@@ -7,7 +7,7 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "tween/Tween.h"
 #include "ui/Label.h"
 
@@ -151,7 +151,7 @@ void ProfilePanelController::Refresh() {
           timed ? MinutesSecondsTwoDigits(game->statistics[GameMode::Score].lastTimeNumber) : "-");
 
     // Signed in to the game services, the standings are there to show (100 % until a first fetch).
-    if (GameServices::Of(GetEngine()).IsSignedIn()) rankAvailableCheck = true;
+    if (ServicesSession::Of(GetEngine()).IsSignedIn()) rankAvailableCheck = true;
     for (const Ref<Label>& rank : {rankText_n, rankText_h, rankText_m, rankText_s}) {
         if (Label* l = rank.Get()) {
             l->SetTerm(rankAvailableCheck ? "Profile_RankPercent" : "Profile_NoRank");

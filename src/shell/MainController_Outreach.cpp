@@ -18,6 +18,7 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
+#include "services/OpenAddress.h"
 #include "services/ShareSheet.h"
 #include "services/StateSections.h"
 #include "ui/Label.h"
@@ -69,7 +70,7 @@ void MainController::BindOutreach() {
     PURRFALL_BIND_OBJECT(shareNoticePanel);
     PURRFALL_BIND_LABEL(shareNoticeText);
     GetEngine().Service<StateSections>().Add(
-        "urls", [] { return nlohmann::json(Screen::OpenedUrls()); }, Handle());
+        "urls", [] { return nlohmann::json(OpenAddress::Opened()); }, Handle());
     GetEngine().Service<StateSections>().Add(
         "share",
         [this] {
@@ -110,7 +111,7 @@ void MainController::BugReportButton() {
         Log::Error("No support mail address is configured");
         return;
     }
-    Screen::OpenUrl("mailto:" + mail + "?subject=" + subject + "&body=" + body);
+    OpenAddress::Open("mailto:" + mail + "?subject=" + subject + "&body=" + body);
 }
 
 std::string MainController::EscapeForMail(const std::string& text) {
@@ -203,7 +204,7 @@ void MainController::OpenConfiguredAddress(const std::string& key) {
         Log::Error("No address is configured for " + key);
         return;
     }
-    Screen::OpenUrl(address);
+    OpenAddress::Open(address);
 }
 
 void MainController::OpenStorePage(const std::string& storeId) {
@@ -216,7 +217,7 @@ void MainController::OpenStorePage(const std::string& storeId) {
     // the same identifier opens instead, unless the maker clears it.
     std::string base = config.GetString("app.desktopStorePageBase", "https://flathub.org/apps/");
     if (base.empty()) base = config.GetString("app.storePageBase", "market://details?id=");
-    Screen::OpenUrl(base + storeId);
+    OpenAddress::Open(base + storeId);
 }
 
 void MainController::PrivacyPolicyButton() {

@@ -74,6 +74,23 @@ print analytics.events
     EXPECT_EQ(events, expected);
 }
 
+TEST_F(GameAnalytics, NoThanksOnTheOfferReportsADeclinedPlayAgain) {
+    const ScriptRun run = Play(R"(click normalPlayButton
+waituntil controller.gameStartCheck == true timeout 5
+autoplay 600
+waituntil objects.playAgainPanel.active == true timeout 30
+call ScoreProbe.SetScore 3000
+click playAgainCloseButton
+waituntil objects.newRecordSkipButton.active == true timeout 60
+print analytics.events
+)");
+    const Events events = LastEvents(run.out);
+    ASSERT_EQ(events.size(), 7u) << run.out;
+    // Declined by the player (0), not run out (-1), and reported once.
+    EXPECT_EQ(events[2], (std::pair<std::string, int>{"TotalPlayAgain", 0}));
+    EXPECT_EQ(events[3], (std::pair<std::string, int>{"NormalPlayAgain", 0}));
+}
+
 TEST_F(GameAnalytics, LeavingFromPauseAndAStartLineFailureSendTheirOutcomes) {
     const ScriptRun left = Play(R"(click normalPlayButton
 waituntil controller.gameStartCheck == true timeout 5

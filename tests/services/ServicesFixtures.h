@@ -32,6 +32,9 @@ public:
     ~PostgresCluster();
     // A new, empty database; its libpq URI.
     std::string NewDatabase();
+    // Runs one of PostgreSQL's client programs (psql, pg_dump, pg_restore) with these arguments, which
+    // are passed through a shell; true when it succeeded.
+    bool RunClient(const std::string& program, const std::string& arguments) const;
 
 private:
     std::unique_ptr<TempDir> dir;
@@ -41,6 +44,14 @@ private:
 
 // A database URL of the kind ("sqlite" or "postgresql"), fresh for the caller; sqlite files go in dir.
 std::string FreshDatabase(const std::string& kind, const TempDir& dir);
+
+// What a run of purrfall-services that ends by itself printed on its standard error, and its exit code.
+struct ExitedRun {
+    int exitCode = -1;
+    std::string errors;
+};
+// Runs purrfall-services with these arguments until it exits (killed after 30 s).
+ExitedRun RunToExit(const std::vector<std::string>& args);
 
 // purrfall-services as a child process.
 class ServerProcess {
