@@ -597,8 +597,26 @@ public:
     // is not Base64 or does not decrypt with the passphrase.
     static std::string Encrypt(const std::string& text, const std::string& passphrase);
     static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
-    // The connectivity check's word on being online.
+    // The connectivity check's word on being online (the driver's network override first).
     bool CloudOnline() const;
+    // A cloud request the player waits for covers the screen with loadingPanel for at most the services'
+    // request time-out (real time, from the tap; the connectivity check it starts with is bounded by its own
+    // time-out). Past that the request counts as failed, and its late answer is dropped: each shown wait
+    // has a ticket, and only the current one's answers act (0: an automatic save, never dropped).
+    int cloudTicket = 0;
+    bool cloudWaitCheck = false;
+    bool cloudCheckRunning = false;
+    double cloudWaitSeconds = 8.0;
+    int BeginCloudWait(bool load);
+    void EndCloudWait();
+    bool CloudAnswerLive(int ticket) const;
+    // The ticket a request started now carries: the shown wait's while one is open, else 0.
+    int CloudRequestTicket() const;
+    Sequence CloudWaitProcess(int ticket, bool load);
+    // A manual save or a load asks the network first; offline shows internetErrorPanel.
+    Sequence CloudCheckProcess(int ticket, bool load);
+    void StartCloudSave();
+    void StartCloudLoad();
 
     // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
     // one write of a decoration change (decoration/MainController_Decoration.cpp)
