@@ -65,7 +65,15 @@ public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
 
     std::string Kind() const { return storage->Kind(); }
+    PoolUse Use() const { return storage->Use(); }
     void Ping();
+
+    // Whether rate limits live in this database (PostgreSQL, which several servers share), rather than
+    // in the one server a SQLite file has.
+    bool KeepsRateLimits() const;
+    // Takes a token from the key's bucket (refilled at perSecond up to burst); false when none is left.
+    // Outside a transaction: it commits on its own, without waiting for the disk.
+    bool TakeRateToken(const std::string& key, double perSecond, double burst);
 
     void InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs);
     std::optional<PlayerRecord> FindPlayer(const std::string& id);
