@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace services_test {
@@ -82,6 +83,13 @@ std::string PostgresCluster::NewDatabase() {
     return "postgresql://purrfall@/" + name + "?host=" + socketDir;
 }
 
+pid_t PostgresCluster::ServerPid() const {
+    std::ifstream in(socketDir + "/data/postmaster.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
 std::string FreshDatabase(const std::string& kind, const TempDir& dir) {
     static int files = 0;
     if (kind == "sqlite") return "sqlite:" + dir.Path() + "/services" + std::to_string(++files) + ".db";
@@ -99,7 +107,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
-        std::string binary = PURRFALL_SERVICES_BINARY;
+        const char* other = std::getenv("PURRFALL_SERVICES_BINARY");
+        std::string binary = other && *other ? other : PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
         args.insert(args.end(), {"--listen", "127.0.0.1"});
         if (std::find(args.begin(), args.end(), "--port") == args.end())

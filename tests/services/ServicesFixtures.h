@@ -32,6 +32,8 @@ public:
     ~PostgresCluster();
     // A new, empty database; its libpq URI.
     std::string NewDatabase();
+    // The postmaster's process id (its children are the backends).
+    pid_t ServerPid() const;
 
 private:
     std::unique_ptr<TempDir> dir;
@@ -42,7 +44,7 @@ private:
 // A database URL of the kind ("sqlite" or "postgresql"), fresh for the caller; sqlite files go in dir.
 std::string FreshDatabase(const std::string& kind, const TempDir& dir);
 
-// purrfall-services as a child process.
+// purrfall-services as a child process (the build's, or the one PURRFALL_SERVICES_BINARY names).
 class ServerProcess {
 public:
     ServerProcess(std::vector<std::string> args);
@@ -51,6 +53,7 @@ public:
     std::string Url() const;
     void Kill9();  // kill -9 and reap
     bool Running() const { return pid > 0; }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;
