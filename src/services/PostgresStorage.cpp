@@ -80,6 +80,18 @@ public:
         PGresult* result = PQexecPrepared(conn, name.c_str(), static_cast<int>(params.size()), values.data(),
                                           lengths.data(), formats.data(), 0);
         Check(result);
+        return Rows(result);
+    }
+
+    SqlRows Query(const std::string& sql) override {
+        PGresult* result = PQexec(conn, sql.c_str());
+        Check(result);
+        return Rows(result);
+    }
+
+private:
+    // Reads and frees a result.
+    static SqlRows Rows(PGresult* result) {
         SqlRows rows;
         int count = PQntuples(result), columns = PQnfields(result);
         rows.rows.reserve(count);
@@ -104,7 +116,6 @@ public:
         return rows;
     }
 
-private:
     void Check(PGresult* result) {
         ExecStatusType status = PQresultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;

@@ -7,57 +7,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "SchemaMigrations.h"
+
 namespace gameservices {
 namespace {
-
-// The schema, the same for both engines ({BLOB} is BLOB / BYTEA).
-const char* SCHEMA = R"SQL(
-CREATE TABLE IF NOT EXISTS players (
-  id TEXT PRIMARY KEY,
-  token_hash {BLOB} NOT NULL,
-  display_name TEXT NOT NULL,
-  created_ms BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS scores (
-  board TEXT NOT NULL,
-  player TEXT NOT NULL REFERENCES players(id),
-  score BIGINT NOT NULL,
-  sort_key BIGINT NOT NULL,
-  achieved_ms BIGINT NOT NULL,
-  PRIMARY KEY (board, player));
-CREATE INDEX IF NOT EXISTS scores_order ON scores (board, sort_key, achieved_ms, player);
-CREATE TABLE IF NOT EXISTS score_counts (
-  board TEXT NOT NULL,
-  level INTEGER NOT NULL,
-  bucket BIGINT NOT NULL,
-  shard INTEGER NOT NULL,
-  n BIGINT NOT NULL,
-  PRIMARY KEY (board, level, bucket, shard));
-CREATE TABLE IF NOT EXISTS slots (
-  player TEXT NOT NULL REFERENCES players(id),
-  name TEXT NOT NULL,
-  version BIGINT NOT NULL,
-  saved_ms BIGINT NOT NULL,
-  description TEXT NOT NULL,
-  played_ms BIGINT NOT NULL,
-  data {BLOB} NOT NULL,
-  PRIMARY KEY (player, name));
-CREATE TABLE IF NOT EXISTS events (
-  player TEXT NOT NULL,
-  name TEXT NOT NULL,
-  day TEXT NOT NULL,
-  value BIGINT NOT NULL,
-  event_ms BIGINT NOT NULL,
-  received_ms BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS events_day ON events (day, name);
-CREATE TABLE IF NOT EXISTS crash_reports (
-  player TEXT NOT NULL,
-  day TEXT NOT NULL,
-  received_ms BIGINT NOT NULL,
-  fatal INTEGER NOT NULL,
-  message TEXT NOT NULL,
-  stack TEXT NOT NULL,
-  custom_keys TEXT NOT NULL);
-)SQL";
 
 const int IMPORT_BATCH = 500;
 
@@ -250,16 +203,7 @@ std::int64_t BoardLayout::Key(std::int64_t score) const {
 
 ServiceStore::ServiceStore(std::unique_ptr<Storage> backend) : storage(std::move(backend)) {
     storage->SetQueries(QueryTable(storage->CounterShards() > 1));
-    auto session = storage->Acquire();
-    try {
-        session->Begin(true);
-        storage->LockSchema(*session);
-        session->Execute(storage->Dialect(SCHEMA));
-        session->Commit();
-    } catch (...) {
-        session->Rollback();
-        throw;
-    }
+    SchemaMigrations::MigrateToLatest(*storage);
 }
 
 template <class Body>

@@ -79,6 +79,21 @@ public:
         }
     }
 
+    SqlRows Query(const std::string& sql) override {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK)
+            throw StorageError(std::string("SQLite: cannot prepare: ") + sqlite3_errmsg(db), false);
+        try {
+            SqlRows rows = Step(statement);
+            sqlite3_finalize(statement);
+            return rows;
+        } catch (...) {
+            sqlite3_finalize(statement);
+            throw;
+        }
+    }
+
     SqlRows Run(int id, const std::vector<SqlValue>& params) override {
         sqlite3_stmt* statement = Prepared(id);
         sqlite3_reset(statement);
@@ -101,6 +116,11 @@ public:
                 sqlite3_bind_null(statement, index);
             }
         }
+        return Step(statement);
+    }
+
+private:
+    SqlRows Step(sqlite3_stmt* statement) {
         SqlRows result;
         for (;;) {
             int code = sqlite3_step(statement);
@@ -123,7 +143,6 @@ public:
         return result;
     }
 
-private:
     void ReleaseWriteLock() {
         if (holdsWriteLock) writeLock->unlock();
         holdsWriteLock = false;

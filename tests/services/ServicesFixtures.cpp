@@ -1,5 +1,6 @@
 #include "ServicesFixtures.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <signal.h>
@@ -90,10 +91,45 @@ pid_t PostgresCluster::ServerPid() const {
     return pid;
 }
 
+bool PostgresCluster::RunClient(const std::string& program, const std::string& arguments) const {
+    return std::system(
+               (PG_BIN + program + " " + arguments + " > " + socketDir + "/client.log 2>&1").c_str()) == 0;
+}
+
 std::string FreshDatabase(const std::string& kind, const TempDir& dir) {
     static int files = 0;
     if (kind == "sqlite") return "sqlite:" + dir.Path() + "/services" + std::to_string(++files) + ".db";
     return PostgresCluster::Get().NewDatabase();
+}
+
+ExitedRun RunToExit(const std::vector<std::string>& args) {
+    int errorPipe[2];
+    if (pipe(errorPipe) != 0) throw std::runtime_error("pipe");
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(errorPipe[1], 2);
+        close(errorPipe[0]);
+        close(errorPipe[1]);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        alarm(30);  // a server that started after all does not hang the test
+        std::vector<std::string> list = args;
+        std::string binary = PURRFALL_SERVICES_BINARY;
+        std::vector<char*> argv{binary.data()};
+        for (auto& arg : list) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(errorPipe[1]);
+    ExitedRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(errorPipe[0], buffer, sizeof buffer)) > 0;) run.errors.append(buffer, n);
+    close(errorPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
 ServerProcess::ServerProcess(std::vector<std::string> args) {

@@ -52,8 +52,11 @@ public:
     virtual void Rollback() = 0;  // never throws
     // Runs statement number id of the query table with its parameters (prepared on first use).
     virtual SqlRows Run(int id, const std::vector<SqlValue>& params) = 0;
-    // Runs plain SQL with no parameters (the schema).
+    // Runs plain SQL with no parameters (the schema, its migrations); several statements may follow
+    // each other.
     virtual void Execute(const std::string& sql) = 0;
+    // Runs one plain statement with no parameters and answers its rows (the schema's version).
+    virtual SqlRows Query(const std::string& sql) = 0;
 };
 
 // A pool of sessions on one database. Thread-safe.
