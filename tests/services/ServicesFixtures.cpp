@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace services_test {
@@ -83,6 +84,13 @@ std::string PostgresCluster::NewDatabase() {
     return "postgresql://purrfall@/" + name + "?host=" + socketDir;
 }
 
+pid_t PostgresCluster::ServerPid() const {
+    std::ifstream in(socketDir + "/data/postmaster.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
 bool PostgresCluster::RunClient(const std::string& program, const std::string& arguments) const {
     return std::system(
                (PG_BIN + program + " " + arguments + " > " + socketDir + "/client.log 2>&1").c_str()) == 0;
@@ -139,7 +147,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& e
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
-        std::string binary = PURRFALL_SERVICES_BINARY;
+        const char* other = std::getenv("PURRFALL_SERVICES_BINARY");
+        std::string binary = other && *other ? other : PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
         args.insert(args.end(), {"--listen", "127.0.0.1"});
         if (std::find(args.begin(), args.end(), "--port") == args.end())

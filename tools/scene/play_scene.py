@@ -85,6 +85,13 @@ def play_footer():
     ], active=False)
 
 
+def no_thanks_button():
+    """Declining the offer reports it (0: the player said no) and then closes it."""
+    c = button("PlayAgainCloseClickCheck", "GameController")
+    c["onClick"].append({"method": "PlayAgainCloseButton", "target": "GameController"})
+    return c
+
+
 def play_again_panel():
     return obj("playAgainPanel", fill(), [image(color=DIM)], [
         obj("playAgainCard", rect(pos=(0, 60), size=(960, 900)), [image("ui/panel_medium.svg")], [
@@ -102,7 +109,7 @@ def play_again_panel():
             *ad_panels.play_again_buttons(),
             obj("playAgainCloseButton", rect(pos=(0, -330), size=(420, 80)),
                 [image(color="#ffffff01"), label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT),
-                 button("PlayAgainCloseButton", "GameController")]),
+                 no_thanks_button()]),
         ]),
     ], active=False)
 

@@ -23,9 +23,9 @@
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
+#include "services/OpenAddress.h"
 #include "services/StateSections.h"
 #include "ui/RenderSystem.h"
-#include "ui/Screen.h"
 
 namespace purrfall {
 
@@ -524,7 +524,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
     DeviceClock::UseSystemClock();
     NetworkStatus::SetOverride(std::nullopt);
     Log::ClearRecent();
-    Screen::ClearOpenedUrls();
+    OpenAddress::ClearOpened();
     if (!options.clock.empty()) {
         const auto clock = DeviceClock::Parse(options.clock);
         if (!clock) {

@@ -77,8 +77,8 @@ public:
     virtual void SetQueries(std::vector<std::string> queries) = 0;
     // The schema text with the engine's spellings filled in ("{BLOB}": BLOB / BYTEA).
     virtual std::string Dialect(const std::string& schema) const = 0;
-    // How many rows each leaderboard count is spread over: 1 where writers are serialised anyway
-    // (SQLite), more where concurrent writers lock rows (PostgreSQL).
+    // How many rows a leaderboard count may be spread over at most: 1 where writers are serialised
+    // anyway (SQLite), more where concurrent writers lock rows (PostgreSQL).
     virtual int CounterShards() const = 0;
     // Whether concurrent writes should share one transaction (group commit): true where the engine runs
     // one writer at a time and each commit waits for the disk (SQLite).

@@ -1,7 +1,7 @@
-#include "audio/AudioDevice.h"
+#include "playback/AudioDevice.h"
 
 #include "AudioContext.h"
-#include "audio/AudioClip.h"
+#include "playback/AudioClip.h"
 
 namespace purrfall {
 

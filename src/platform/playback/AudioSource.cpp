@@ -1,7 +1,7 @@
-#include "audio/AudioSource.h"
+#include "playback/AudioSource.h"
 
-#include "audio/AudioClip.h"
-#include "audio/AudioDevice.h"
+#include "playback/AudioClip.h"
+#include "playback/AudioDevice.h"
 
 #include "AudioContext.h"
 

@@ -1,6 +1,6 @@
-#include "audio/AudioClip.h"
+#include "playback/AudioClip.h"
 
-#include "audio/AudioDevice.h"
+#include "playback/AudioDevice.h"
 #include "engine/Log.h"
 
 #include "AudioContext.h"

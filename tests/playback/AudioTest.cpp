@@ -1,6 +1,6 @@
-#include "audio/AudioClip.h"
-#include "audio/AudioDevice.h"
-#include "audio/AudioSource.h"
+#include "playback/AudioClip.h"
+#include "playback/AudioDevice.h"
+#include "playback/AudioSource.h"
 
 #include "engine/Log.h"
 
@@ -159,7 +159,7 @@ void ExpectChildPasses(const std::string& test, const char* drivers) {
         else
             unsetenv("ALSOFT_DRIVERS");
         std::string filter = "--gtest_filter=AudioDeviceChild." + test;
-        execl("/proc/self/exe", "test_audio", filter.c_str(), nullptr);
+        execl("/proc/self/exe", "test_playback", filter.c_str(), nullptr);
         _exit(127);
     }
     int status = 0;

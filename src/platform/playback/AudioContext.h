@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioDevice.h"
+#include "playback/AudioDevice.h"
 
 namespace purrfall {
 
