@@ -21,8 +21,8 @@ public:
         RegisterMethod("SetScore", &AdProbe::SetScore);
         RegisterMethod("SetGameCoins", &AdProbe::SetGameCoins);
     }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
-    void SetGameCoins(int v) { MainController::instance->gameCoinNumber = v; }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
+    void SetGameCoins(int v) { MainController::instance->play.gameCoinNumber = v; }
 };
 
 class AdScenario : public DriverFixture {

@@ -40,10 +40,10 @@ public:
         RegisterMethod("EndGame", &ItemProbe::EndGame);
         RegisterMethod("SetScore", &ItemProbe::SetScore);
     }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
-    void SetCoins(int v) { MainController::instance->coinNumber = v; }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
+    void SetCoins(int v) { MainController::instance->wallet.coinNumber = v; }
     void Fill(bool full) { storage.full = full; }
-    void EndGame() { MainController::instance->GameOver({}, 1); }
+    void EndGame() { MainController::instance->GameOver({}, GameOverCause::Ended); }
 
 private:
     FillableStorage& storage;

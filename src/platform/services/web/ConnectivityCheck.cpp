@@ -19,7 +19,7 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-bool Reach(const std::string& address, double timeoutSeconds) {
+bool Reach(const std::string& address, double timeoutSeconds, const std::string& caFile) {
     if (const auto forced = NetworkStatus::Override()) return *forced;
     if (address == ConnectivityCheck::EMBEDDED) {
         std::function<bool()> health;
@@ -29,7 +29,7 @@ bool Reach(const std::string& address, double timeoutSeconds) {
         }
         return !health || health();
     }
-    return ConnectivityCheck::Get(address, timeoutSeconds);
+    return ConnectivityCheck::Get(address, timeoutSeconds, caFile);
 }
 }  // namespace
 
@@ -42,7 +42,7 @@ void ConnectivityCheck::SetInProcessHealth(std::function<bool()> health) {
     inProcessHealth = std::move(health);
 }
 
-bool ConnectivityCheck::Get(const std::string& url, double timeoutSeconds) {
+bool ConnectivityCheck::Get(const std::string& url, double timeoutSeconds, const std::string& caFile) {
     std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
     if (!curl) return false;
@@ -56,17 +56,19 @@ bool ConnectivityCheck::Get(const std::string& url, double timeoutSeconds) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    // The same authority as the services' own requests: a self-signed server is reachable here too.
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     return code == CURLE_OK;
 }
 
-void ConnectivityCheck::Start(const std::string& address, double timeoutSeconds) {
+void ConnectivityCheck::Start(const std::string& address, double timeoutSeconds, const std::string& caFile) {
     if (running.load()) return;            // the check under way answers for this request too
     if (worker.joinable()) worker.join();  // already finished: returns at once
     running.store(true);
-    worker = std::thread([this, address, timeoutSeconds] {
-        result.store(Reach(address, timeoutSeconds) ? 1 : 0);
+    worker = std::thread([this, address, timeoutSeconds, caFile] {
+        result.store(Reach(address, timeoutSeconds, caFile) ? 1 : 0);
         running.store(false);
     });
 }

@@ -26,8 +26,9 @@ public:
     ConnectivityCheck(const ConnectivityCheck&) = delete;
     ConnectivityCheck& operator=(const ConnectivityCheck&) = delete;
 
-    // Begins a check of address with a time-out in seconds (at least 1); nothing while one runs.
-    void Start(const std::string& address, double timeoutSeconds);
+    // Begins a check of address with a time-out in seconds (at least 1); nothing while one runs. caFile, when
+    // not empty, is a PEM bundle of authorities an https address is checked against (services.caFile).
+    void Start(const std::string& address, double timeoutSeconds, const std::string& caFile = "");
     // True while the check runs.
     bool Running() const;
     // The last finished check: true reached, false not; nothing before the first one ends.
@@ -37,7 +38,7 @@ public:
     static void SetInProcessHealth(std::function<bool()> health);
 
     // One blocking GET (used by the worker); true when it ended without an error.
-    static bool Get(const std::string& url, double timeoutSeconds);
+    static bool Get(const std::string& url, double timeoutSeconds, const std::string& caFile = "");
 
 private:
     std::thread worker;
