@@ -47,12 +47,12 @@ void MainController::SignInAtStart() {
 
 void MainController::ReportScore() {
     ServicesSession& services = ServicesSession::Of(GetEngine());
-    const int mode = gameModeNumber;
+    const int mode = ModeNumber(play.gameModeNumber);
     leaderboardID = services.BoardOf(mode);
     timedata = 0;
     // The timed mode's board counts whole milliseconds, lower is better.
-    if (mode == 4) timedata = std::llround(double(playTime) * 1000.0);
-    const std::int64_t value = mode == 4 ? timedata : std::int64_t(scoreNumber);
+    if (mode == 4) timedata = std::llround(double(play.playTime) * 1000.0);
+    const std::int64_t value = mode == 4 ? timedata : std::int64_t(play.scoreNumber);
     const int report = ++rankReportNumber;
     const std::string id = leaderboardID;
     auto send = [this, &services, id, value, report, mode] {
@@ -89,7 +89,8 @@ void MainController::OnRankScoresLoaded(bool success, std::int64_t rank, std::in
     // A board that answers no entries gives no percentile: it reads as a failed fetch.
     if (success && total > 0 && rank >= 1 && mode >= 1 && mode <= 4) {
         const float percent = Percentile(rank, total);
-        float* fields[] = {&rankNumber_n, &rankNumber_h, &rankNumber_m, &rankNumber_s};
+        float* fields[] = {&statistics[GameMode::Normal].rankNumber, &statistics[GameMode::Speed].rankNumber,
+                           &statistics[GameMode::Min].rankNumber, &statistics[GameMode::Score].rankNumber};
         *fields[mode - 1] = percent;
         SaveFloat(RANK_KEYS[mode - 1], percent);
         if (ProfilePanelController::instance) ProfilePanelController::instance->rankAvailableCheck = true;
@@ -135,7 +136,7 @@ Sequence MainController::RankLoadingProcess() {
 }
 
 void MainController::ShowLeaderBoardUI(int mode) {
-    if (mode == 0) mode = gameModeNumber;
+    if (mode == 0) mode = ModeNumber(play.gameModeNumber);
     ServicesSession& services = ServicesSession::Of(GetEngine());
     const std::string id = services.BoardOf(mode);
     auto show = [id, mode] {

@@ -153,22 +153,22 @@ Sequence MainController::CaptureScreenProcess(std::string name) {
 
 std::string MainController::ShareText() {
     std::string modeLine, recordLine;
-    switch (gameModeNumber) {
-        case 1:
+    switch (play.gameModeNumber) {
+        case GameMode::Normal:
             modeLine = "⌛" + Translate("Basic_NormalMode_Title");
-            recordLine = "🏆" + std::to_string(scoreNumber);
+            recordLine = "🏆" + std::to_string(play.scoreNumber);
             break;
-        case 2:
+        case GameMode::Speed:
             modeLine = "🏁" + Translate("Basic_SpeedMode_Title");
-            recordLine = "🏆" + std::to_string(scoreNumber);
+            recordLine = "🏆" + std::to_string(play.scoreNumber);
             break;
-        case 3:
+        case GameMode::Min:
             modeLine = "⏰" + Translate("Basic_MinMode_Title");
-            recordLine = "🏆" + std::to_string(scoreNumber);
+            recordLine = "🏆" + std::to_string(play.scoreNumber);
             break;
-        case 4:
+        case GameMode::Score:
             modeLine = "💨" + Translate("Basic_ScoreMode_Title");
-            recordLine = "🏆" + MinutesSeconds(int(playTime));
+            recordLine = "🏆" + MinutesSeconds(int(play.playTime));
             break;
         default:
             break;
@@ -261,7 +261,8 @@ void MainController::QBYIconButton() {
 }
 
 void MainController::LineStickerIconButtonActive() {
-    const int plays = playNumber_n + playNumber_h + playNumber_m + playNumber_s;
+    const int plays = statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
+                      statistics[GameMode::Min].playNumber + statistics[GameMode::Score].playNumber;
     if (plays <= 20) {
         Show(promotionLINEStickerIconButton, false);
         return;
@@ -281,7 +282,8 @@ void MainController::LineStickerIconButtonActive() {
 }
 
 void MainController::QBYIconButtonActive() {
-    const int plays = playNumber_n + playNumber_h + playNumber_m + playNumber_s;
+    const int plays = statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
+                      statistics[GameMode::Min].playNumber + statistics[GameMode::Score].playNumber;
     if (plays <= 40) {
         Show(promotionQBYIconButton, false);
         return;

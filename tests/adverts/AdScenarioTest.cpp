@@ -21,8 +21,8 @@ public:
         RegisterMethod("SetScore", &AdProbe::SetScore);
         RegisterMethod("SetGameCoins", &AdProbe::SetGameCoins);
     }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
-    void SetGameCoins(int v) { MainController::instance->gameCoinNumber = v; }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
+    void SetGameCoins(int v) { MainController::instance->play.gameCoinNumber = v; }
 };
 
 class AdScenario : public DriverFixture {
@@ -142,7 +142,7 @@ TEST_F(AdScenario, TheStartShortcutShowsWhatTheShopLeftWhenThePlayerGoesHome) {
 
 TEST_F(AdScenario, TheCoinAdvertBlockGoesWithWhicheverShopIsOpen) {
     // The header's "+" leads to it, and its button pops to show the way.
-    Play(std::string(AT_START) + R"(click catfishPlusButton
+    Play(std::string(AT_START) + R"(click headerCatfishPlusButton
 wait 0.8
 expect objects.adCoinBlock.active == true
 expect objects.ADCoinButton.scale > 1.05

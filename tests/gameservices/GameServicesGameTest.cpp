@@ -46,14 +46,14 @@ public:
     }
     void EndGame(int score) {
         MainController& game = *MainController::instance;
-        game.scoreNumber = score;
-        game.playAgainNumber = 1;  // no play-again offer
-        game.GameOver({}, 1);
+        game.play.scoreNumber = score;
+        game.play.playAgainNumber = 1;  // no play-again offer
+        game.GameOver({}, GameOverCause::Ended);
     }
     void EndTimedGame(float seconds) {
         MainController& game = *MainController::instance;
-        game.playTime = seconds;
-        game.GameOver({}, 1);
+        game.play.playTime = seconds;
+        game.GameOver({}, GameOverCause::Ended);
     }
     void Show(const std::string& name) {
         if (GameObject* o = GetEngine().FindByName(name)) o->SetActive(true);

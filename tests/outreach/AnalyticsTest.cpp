@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class ScoreProbe : public Component {
 public:
     ScoreProbe() { RegisterMethod("SetScore", &ScoreProbe::SetScore); }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
 };
 
 const char* const AT_START =
