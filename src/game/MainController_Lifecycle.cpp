@@ -106,6 +106,7 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
+    PURRFALL_BIND_OBJECT(headerCatfishPlusButton);
     PURRFALL_BIND_OBJECT(playAgainADButton);
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
@@ -248,6 +249,8 @@ void MainController::ResetGame(int mode) {
     play.playTime = 0.0f;
     play.dangerousBallNumber = 0;
     returnToStartCheck = false;
+    play.gameCoinPaidCheck = false;
+    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
@@ -327,6 +330,8 @@ Sequence MainController::GameStartProcess() {
 
     Show(startPanel, false);
     Show(mainHeaderPanel, false);
+    Show(headerCatfishPlusButton, false);
+    Show(catfishPlusButton, true);
     Show(mainFooterPanel, false);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     if (Sound()) Sound()->BgSfxStart(ModeNumber(play.gameModeNumber));
@@ -434,17 +439,25 @@ void MainController::RetryGame() {
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(QuitGameProcess());
 }
 
-void MainController::CreditGameCoins() {
+bool MainController::CreditGameCoins() {
+    if (play.gameCoinPaidCheck) return false;
+    play.gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
     if (ResourceController::instance)
         ResourceController::instance->CoinManager(
             ResourceController::WalletAdd(play.gameCoinNumber, play.gameCoinNumber));
     SaveInt("CoinNumber", wallet.coinNumber);
+    return true;
+}
+
+void MainController::HidePlayScreen() {
+    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
+        if (hidden) hidden->SetActive(false);
+    ShowPauseButton(false);
 }
 
 void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
@@ -502,6 +515,7 @@ void MainController::ShowStartPanelAgain() {
     Show(startPanel, true);
     PlayModeOpen();
     Show(mainHeaderPanel, true);
+    Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     ShortcutAdButtons();
@@ -575,7 +589,7 @@ Sequence MainController::GameOverProcess() {
     if (OffersPlayAgain())
         OpenPlayAgainPanel();
     else
-        StartSequence(GameResultProcess());
+        gameResultSequence = StartSequence(GameResultProcess());
 }
 
 bool MainController::OffersPlayAgain() const {
@@ -607,7 +621,7 @@ void MainController::PlayAgainCloseButton() {
     Show(mainHeaderPanel, false);
     Show(playAgainPanel, false);
     Show(playCoverPanel, true);
-    StartSequence(GameResultProcess());
+    gameResultSequence = StartSequence(GameResultProcess());
 }
 
 void MainController::PlayAgainCloseClickCheck() {
@@ -809,8 +823,7 @@ Sequence MainController::GameOverPanelProcess() {
                                            : statistics[GameMode::Min].bestScoreNumber);
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     Show(playCoverPanel, false);
     Show(gameoverPanel, true);
     co_await WaitPool::Seconds(0.15f);
@@ -894,9 +907,16 @@ Sequence MainController::GameOverPanelProcess() {
 
 void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
+    if (returnToStartCheck) return;  // on its way already
     returnToStartCheck = true;
     rankLoadingStopCheck = true;
+    // The player may leave before the results have shown it all (the back key on the new-record panel):
+    // the game's coins are paid here then, and the play screen goes with the results.
+    StopSequence(gameResultSequence);
     StopSequence(gameOverPanelSequence);
+    for (auto& particles : groundParticle)
+        if (particles) particles->Stop();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(ReturnToStartProcess());
 }
 
@@ -907,6 +927,7 @@ Sequence MainController::ReturnToStartProcess() {
     Show(gameoverBackgroundPanel, false);
     Show(gameoverSafeAreaPanel, false);
     Show(newRecordPanel, false);
+    HidePlayScreen();
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
     if (outreach) outreach->BackAtStartPanel();

@@ -70,6 +70,15 @@ std::vector<Migration> BuildList() {
         // Creates what is missing, so a database of the first release (all of it there, no version
         // table yet) passes through it unchanged.
         Sql(1, "players, scores and their bucket counts, slots, events, crash reports", FIRST_SCHEMA),
+        // Rate-limit buckets every server sees. On PostgreSQL unlogged: a crash forgets them, which
+        // only refills every bucket, and no write of theirs waits for the disk.
+        {2, "rate-limit buckets shared by every server",
+         [](Storage& storage, StorageSession& session) {
+             session.Execute(
+                 std::string(storage.Kind() == "postgresql" ? "CREATE UNLOGGED TABLE" : "CREATE TABLE") +
+                 " rate_buckets (key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL, "
+                 "at_ms BIGINT NOT NULL)");
+         }},
     };
 }
 

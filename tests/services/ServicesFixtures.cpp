@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace services_test {
@@ -83,6 +84,13 @@ std::string PostgresCluster::NewDatabase() {
     return "postgresql://purrfall@/" + name + "?host=" + socketDir;
 }
 
+pid_t PostgresCluster::ServerPid() const {
+    std::ifstream in(socketDir + "/data/postmaster.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
 bool PostgresCluster::RunClient(const std::string& program, const std::string& arguments) const {
     return std::system(
                (PG_BIN + program + " " + arguments + " > " + socketDir + "/client.log 2>&1").c_str()) == 0;
@@ -124,18 +132,23 @@ ExitedRun RunToExit(const std::vector<std::string>& args) {
     return run;
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args) {
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& errorLog) {
     for (const auto& arg : args)
         if (arg == "--cert") tls = true;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     pid = fork();
     if (pid == 0) {
+        if (!errorLog.empty()) {
+            int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(log, 2);
+        }
         dup2(pipeFds[1], 1);
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
-        std::string binary = PURRFALL_SERVICES_BINARY;
+        const char* other = std::getenv("PURRFALL_SERVICES_BINARY");
+        std::string binary = other && *other ? other : PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
         args.insert(args.end(), {"--listen", "127.0.0.1"});
         if (std::find(args.begin(), args.end(), "--port") == args.end())

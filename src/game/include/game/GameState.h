@@ -134,6 +134,8 @@ struct PlayState {
     ObjectHandle gameoverCollider;
     int scoreNumber = 0;
     int gameCoinNumber = 0;
+    // The game's coins went to the wallet (once a game, whichever way the player leaves its end).
+    bool gameCoinPaidCheck = false;
     int comboNumber = 0;
     float playTime = 0.0f;
     Clock leftTime{0};

@@ -269,6 +269,8 @@ public:
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
     Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
+    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
+    Ref<GameObject> headerCatfishPlusButton;
     Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
     Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
@@ -400,6 +402,8 @@ public:
     // The caution's text out of a game (the decoration panel shows the same caution).
     Ref<Label> outgameMinusCatFishText;
     Ref<RectTransform> ingameShopPanel_Rect;
+    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
+    bool ingameShopHoldCheck = false;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
 
     void BindItems();
@@ -670,10 +674,14 @@ private:
     void StopStartLine();
     void HideGuideLine();
     void ShowPauseButton(bool shown);
-    void CreditGameCoins();
+    // Twice the game's coins to the wallet, once a game; false when they were paid already.
+    bool CreditGameCoins();
+    // The play screen's header, footer, pause button, start line and cover go (the results are left).
+    void HidePlayScreen();
     void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
     std::string Translate(const std::string& term);
     SequenceHandle gameOverPanelSequence;
+    SequenceHandle gameResultSequence;
     void UpdateClocks();
     void PopIn(GameObject* panel);
     void EnterModeButtons();
