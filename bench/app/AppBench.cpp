@@ -50,9 +50,9 @@ void BM_CloseWindow(benchmark::State& state) {
         }
         if (state.range(0) == 1) {
             MainController& c = *MainController::instance;
-            c.tutorialCheck = true;
+            c.player.tutorialCheck = true;
             c.ResetGame(1);
-            for (int i = 0; i < 600 && !c.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
+            for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
             if (DriverGameHooks* hooks = DriverGameHooks::Find(app->GetEngine()))
                 for (int i = 0; i < 24; ++i)
                     hooks->PlaceBall(1 + i % 6, Vec2{-400.0f + float(i % 8) * 110.0f, -600.0f + float(i / 8) * 150.0f});
