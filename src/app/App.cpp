@@ -19,6 +19,7 @@
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/CrashReporter.h"
+#include "services/OpenAddress.h"
 #include "services/QuitRequest.h"
 #include "services/ShareSheet.h"
 #include "storage/SettingsStore.h"
@@ -84,7 +85,7 @@ App::App(Options o)
     Log::Info("Content folder: " + AssetPath::Folder().string());
     if (!readOnly) CrashReporter::Install(dataDir, PURRFALL_VERSION);
     // Headless runs open no outside address; they only note it for the driver.
-    Screen::SetOpenUrlRecordOnly(options.headless);
+    OpenAddress::SetRecordOnly(options.headless);
     ShareSheet::SetUseSystemClipboard(!options.headless);
     // A headless run (the driver, the screenshots) keeps its shared pictures with its data, not the player's.
     ShareSheet::SetFallbackFolder(options.headless ? std::filesystem::path(dataDir) / "Pictures"

@@ -54,11 +54,11 @@ void AddCoins(int delta) {
     if (ResourceController::instance)
         ResourceController::instance->CoinManager(delta);
     else if (MainController::instance)
-        MainController::instance->coinNumber += delta;
+        MainController::instance->wallet.coinNumber += delta;
 }
 
 int Coins() {
-    return MainController::instance ? MainController::instance->coinNumber : 0;
+    return MainController::instance ? MainController::instance->wallet.coinNumber : 0;
 }
 
 template <class T>

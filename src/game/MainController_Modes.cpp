@@ -18,12 +18,14 @@ const Color MODE_CLOSED{0.78431374f, 0.78431374f, 0.78431374f, 1.0f};
 }  // namespace
 
 int MainController::ModePlaysTowardMin() const {
-    return playNumber_n + playNumber_h + playNumber_s;
+    return statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
+           statistics[GameMode::Score].playNumber;
 }
 
 int MainController::ModeScoreTowardScoreMode() const {
-    return averageScoreNumber_m * playNumber_m + averageScoreNumber_h * playNumber_h +
-           averageScoreNumber_n * playNumber_n;
+    return statistics[GameMode::Min].averageScoreNumber * statistics[GameMode::Min].playNumber +
+           statistics[GameMode::Speed].averageScoreNumber * statistics[GameMode::Speed].playNumber +
+           statistics[GameMode::Normal].averageScoreNumber * statistics[GameMode::Normal].playNumber;
 }
 
 void MainController::PlayModeOpen() {
@@ -38,12 +40,12 @@ void MainController::PlayModeOpen() {
         Color colour;
     };
     ModeLock modes[] = {
-        {maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, speedModeOpenCheck, playNumber_h,
-         "PlayOpenCheck_H", SPEED_OPEN},
+        {maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, speedModeOpenCheck,
+         statistics[GameMode::Speed].playNumber, "PlayOpenCheck_H", SPEED_OPEN},
         {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, minModeOpenCheck,
-         playNumber_m, "PlayOpenCheck_M", MIN_OPEN},
+         statistics[GameMode::Min].playNumber, "PlayOpenCheck_M", MIN_OPEN},
         {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, scoreModeOpenCheck,
-         playNumber_s, "PlayOpenCheck_S", SCORE_OPEN},
+         statistics[GameMode::Score].playNumber, "PlayOpenCheck_S", SCORE_OPEN},
     };
     for (ModeLock& m : modes) {
         Image* image = m.button ? m.button->GetComponent<Image>() : nullptr;

@@ -108,7 +108,7 @@ void MainController::MakeBall() {
 }
 
 void MainController::SpawnBall() {
-    if (gameoverStartCheck) return;
+    if (play.gameoverStartCheck) return;
     nowBallNumber = nextBallNumber;
     const ObjectTemplate* prefab = nowBallNumber >= 0 && nowBallNumber < int(ballPrefab.size())
                                        ? ballPrefab[std::size_t(nowBallNumber)]
@@ -143,8 +143,8 @@ void MainController::SpawnBall() {
     if (nextCatBall_Image) nextCatBall_Image->picture.clear();
     ShowNextCatBall(nextBallNumber);
 
-    if (gameModeNumber == 2) {
-        leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+    if (play.gameModeNumber == GameMode::Speed) {
+        play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
         if (countImage) countImage->fillAmount = 1.0f;
         Invoke("StartSpeedModeClock", 0.15f);
         return;
@@ -164,7 +164,7 @@ void MainController::ShowItemBar() {
 }
 
 void MainController::StartSpeedModeClock() {
-    speedModeBallDropCheck = true;
+    play.speedModeBallDropCheck = true;
 }
 
 void MainController::ShowNextCatBall(int ballIndex) {
@@ -179,7 +179,7 @@ void MainController::ShowNextCatBall(int ballIndex) {
 }
 
 void MainController::BallDropDown() {
-    leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+    play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
     if (countImage) countImage->fillAmount = 1.0f;
 }
 

@@ -241,16 +241,22 @@ private:
 }  // namespace
 
 void MainController::FirstInstallValues() {
-    coinNumber = 200;
-    item1Number = item2Number = item3Number = item4Number = 5;
+    wallet.coinNumber = 200;
+    wallet.itemNumber[0] = wallet.itemNumber[1] = wallet.itemNumber[2] = wallet.itemNumber[3] = 5;
     speedModeOpenCheck = minModeOpenCheck = scoreModeOpenCheck = false;
-    playNumber_n = playNumber_h = playNumber_m = playNumber_s = 0;
-    averagePlayTime_n = averagePlayTime_h = averagePlayTime_s = 0;
-    bestScoreNumber_n = bestScoreNumber_h = bestScoreNumber_m = 0;
-    bestTimeNumber_s = 3600;
-    averageScoreNumber_n = averageScoreNumber_h = averageScoreNumber_m = 0;
-    lastScoreNumber_n = lastScoreNumber_h = lastScoreNumber_m = lastTimeNumber_s = 0;
-    rankNumber_n = rankNumber_h = rankNumber_m = rankNumber_s = 100.0f;
+    statistics[GameMode::Normal].playNumber = statistics[GameMode::Speed].playNumber =
+        statistics[GameMode::Min].playNumber = statistics[GameMode::Score].playNumber = 0;
+    statistics[GameMode::Normal].averagePlayTime = statistics[GameMode::Speed].averagePlayTime =
+        statistics[GameMode::Score].averagePlayTime = 0;
+    statistics[GameMode::Normal].bestScoreNumber = statistics[GameMode::Speed].bestScoreNumber =
+        statistics[GameMode::Min].bestScoreNumber = 0;
+    statistics[GameMode::Score].bestTimeNumber = 3600;
+    statistics[GameMode::Normal].averageScoreNumber = statistics[GameMode::Speed].averageScoreNumber =
+        statistics[GameMode::Min].averageScoreNumber = 0;
+    statistics[GameMode::Normal].lastScoreNumber = statistics[GameMode::Speed].lastScoreNumber =
+        statistics[GameMode::Min].lastScoreNumber = statistics[GameMode::Score].lastTimeNumber = 0;
+    statistics[GameMode::Normal].rankNumber = statistics[GameMode::Speed].rankNumber =
+        statistics[GameMode::Min].rankNumber = statistics[GameMode::Score].rankNumber = 100.0f;
     catAcc1Data = IntGrid(catAcc1Data.Rows(), catAcc1Data.Columns());
     catAcc2Data = IntGrid(catAcc2Data.Rows(), catAcc2Data.Columns());
     catAcc3Data = IntGrid(catAcc3Data.Rows(), catAcc3Data.Columns());
@@ -271,36 +277,36 @@ bool MainController::WriteFirstInstall() {
     // The whole first save as one unit: a launch killed or refused part way leaves no file, and the next
     // launch is a first install again.
     SaveBatch first;
-    first.WriteInt("CoinNumber", coinNumber)
-        .WriteInt("Item1Number", item1Number)
-        .WriteInt("Item2Number", item2Number)
-        .WriteInt("Item3Number", item3Number)
-        .WriteInt("Item4Number", item4Number)
+    first.WriteInt("CoinNumber", wallet.coinNumber)
+        .WriteInt("Item1Number", wallet.itemNumber[0])
+        .WriteInt("Item2Number", wallet.itemNumber[1])
+        .WriteInt("Item3Number", wallet.itemNumber[2])
+        .WriteInt("Item4Number", wallet.itemNumber[3])
         .WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
         .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
         .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
-        .WriteInt("PlayNumber_N", playNumber_n)
-        .WriteInt("PlayNumber_H", playNumber_h)
-        .WriteInt("PlayNumber_M", playNumber_m)
-        .WriteInt("PlayNumber_S", playNumber_s)
-        .WriteInt("AveragePlayTime_N", averagePlayTime_n)
-        .WriteInt("AveragePlayTime_H", averagePlayTime_h)
-        .WriteInt("AveragePlayTime_S", averagePlayTime_s)
-        .WriteInt("TopScore_N", bestScoreNumber_n)
-        .WriteInt("TopScore_H", bestScoreNumber_h)
-        .WriteInt("TopScore_M", bestScoreNumber_m)
-        .WriteInt("TopScore_S", bestTimeNumber_s)
-        .WriteInt("AverageScore_N", averageScoreNumber_n)
-        .WriteInt("AverageScore_H", averageScoreNumber_h)
-        .WriteInt("AverageScore_M", averageScoreNumber_m)
-        .WriteInt("LastScore_N", lastScoreNumber_n)
-        .WriteInt("LastScore_H", lastScoreNumber_h)
-        .WriteInt("LastScore_M", lastScoreNumber_m)
-        .WriteInt("LastScore_S", lastTimeNumber_s)
-        .WriteFloat("RankNumber_N", rankNumber_n)
-        .WriteFloat("RankNumber_H", rankNumber_h)
-        .WriteFloat("RankNumber_M", rankNumber_m)
-        .WriteFloat("RankNumber_S", rankNumber_s)
+        .WriteInt("PlayNumber_N", statistics[GameMode::Normal].playNumber)
+        .WriteInt("PlayNumber_H", statistics[GameMode::Speed].playNumber)
+        .WriteInt("PlayNumber_M", statistics[GameMode::Min].playNumber)
+        .WriteInt("PlayNumber_S", statistics[GameMode::Score].playNumber)
+        .WriteInt("AveragePlayTime_N", statistics[GameMode::Normal].averagePlayTime)
+        .WriteInt("AveragePlayTime_H", statistics[GameMode::Speed].averagePlayTime)
+        .WriteInt("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime)
+        .WriteInt("TopScore_N", statistics[GameMode::Normal].bestScoreNumber)
+        .WriteInt("TopScore_H", statistics[GameMode::Speed].bestScoreNumber)
+        .WriteInt("TopScore_M", statistics[GameMode::Min].bestScoreNumber)
+        .WriteInt("TopScore_S", statistics[GameMode::Score].bestTimeNumber)
+        .WriteInt("AverageScore_N", statistics[GameMode::Normal].averageScoreNumber)
+        .WriteInt("AverageScore_H", statistics[GameMode::Speed].averageScoreNumber)
+        .WriteInt("AverageScore_M", statistics[GameMode::Min].averageScoreNumber)
+        .WriteInt("LastScore_N", statistics[GameMode::Normal].lastScoreNumber)
+        .WriteInt("LastScore_H", statistics[GameMode::Speed].lastScoreNumber)
+        .WriteInt("LastScore_M", statistics[GameMode::Min].lastScoreNumber)
+        .WriteInt("LastScore_S", statistics[GameMode::Score].lastTimeNumber)
+        .WriteFloat("RankNumber_N", statistics[GameMode::Normal].rankNumber)
+        .WriteFloat("RankNumber_H", statistics[GameMode::Speed].rankNumber)
+        .WriteFloat("RankNumber_M", statistics[GameMode::Min].rankNumber)
+        .WriteFloat("RankNumber_S", statistics[GameMode::Score].rankNumber)
         .WriteIntGrid("CatAcc1Data", catAcc1Data)
         .WriteIntGrid("CatAcc2Data", catAcc2Data)
         .WriteIntGrid("CatAcc3Data", catAcc3Data)
@@ -406,20 +412,20 @@ bool MainController::LoadSteps() {
     }
     // Saves from before the min and score modes.
     if (load.Missing("PlayOpenCheck_H")) {
-        rankNumber_m = rankNumber_s = 100.0f;
+        statistics[GameMode::Min].rankNumber = statistics[GameMode::Score].rankNumber = 100.0f;
         heal.WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
             .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
             .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
-            .WriteInt("PlayNumber_M", playNumber_m)
-            .WriteInt("PlayNumber_S", playNumber_s)
-            .WriteInt("AveragePlayTime_S", averagePlayTime_s)
-            .WriteInt("TopScore_M", bestScoreNumber_m)
-            .WriteInt("TopScore_S", bestTimeNumber_s)
-            .WriteInt("AverageScore_M", averageScoreNumber_m)
-            .WriteInt("LastScore_M", lastScoreNumber_m)
-            .WriteInt("LastScore_S", lastTimeNumber_s)
-            .WriteFloat("RankNumber_M", rankNumber_m)
-            .WriteFloat("RankNumber_S", rankNumber_s);
+            .WriteInt("PlayNumber_M", statistics[GameMode::Min].playNumber)
+            .WriteInt("PlayNumber_S", statistics[GameMode::Score].playNumber)
+            .WriteInt("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime)
+            .WriteInt("TopScore_M", statistics[GameMode::Min].bestScoreNumber)
+            .WriteInt("TopScore_S", statistics[GameMode::Score].bestTimeNumber)
+            .WriteInt("AverageScore_M", statistics[GameMode::Min].averageScoreNumber)
+            .WriteInt("LastScore_M", statistics[GameMode::Min].lastScoreNumber)
+            .WriteInt("LastScore_S", statistics[GameMode::Score].lastTimeNumber)
+            .WriteFloat("RankNumber_M", statistics[GameMode::Min].rankNumber)
+            .WriteFloat("RankNumber_S", statistics[GameMode::Score].rankNumber);
         for (const char* key :
              {"PlayOpenCheck_H", "PlayOpenCheck_M", "PlayOpenCheck_S", "PlayNumber_M", "PlayNumber_S",
               "AveragePlayTime_S", "TopScore_M", "TopScore_S", "AverageScore_M", "LastScore_M", "LastScore_S",
@@ -427,37 +433,37 @@ bool MainController::LoadSteps() {
             load.Decided(key);
     }
 
-    load.Int("CoinNumber", coinNumber, 200);
-    load.Int("Item1Number", item1Number, 5);
-    load.Int("Item2Number", item2Number, 5);
-    load.Int("Item3Number", item3Number, 5);
-    load.Int("Item4Number", item4Number, 5);
+    load.Int("CoinNumber", wallet.coinNumber, 200);
+    load.Int("Item1Number", wallet.itemNumber[0], 5);
+    load.Int("Item2Number", wallet.itemNumber[1], 5);
+    load.Int("Item3Number", wallet.itemNumber[2], 5);
+    load.Int("Item4Number", wallet.itemNumber[3], 5);
     load.Bool("PlayOpenCheck_H", speedModeOpenCheck, false);
     load.Bool("PlayOpenCheck_M", minModeOpenCheck, false);
     load.Bool("PlayOpenCheck_S", scoreModeOpenCheck, false);
-    load.Int("PlayNumber_N", playNumber_n, 0);
-    load.Int("PlayNumber_H", playNumber_h, 0);
-    load.Int("PlayNumber_M", playNumber_m, 0);
-    load.Int("PlayNumber_S", playNumber_s, 0);
-    load.Int("AveragePlayTime_N", averagePlayTime_n, 0);
-    load.Int("AveragePlayTime_H", averagePlayTime_h, 0);
-    load.Int("AveragePlayTime_S", averagePlayTime_s, 0);
-    load.Int("TopScore_N", bestScoreNumber_n, 0);
-    load.Int("TopScore_H", bestScoreNumber_h, 0);
-    load.Int("TopScore_M", bestScoreNumber_m, 0);
+    load.Int("PlayNumber_N", statistics[GameMode::Normal].playNumber, 0);
+    load.Int("PlayNumber_H", statistics[GameMode::Speed].playNumber, 0);
+    load.Int("PlayNumber_M", statistics[GameMode::Min].playNumber, 0);
+    load.Int("PlayNumber_S", statistics[GameMode::Score].playNumber, 0);
+    load.Int("AveragePlayTime_N", statistics[GameMode::Normal].averagePlayTime, 0);
+    load.Int("AveragePlayTime_H", statistics[GameMode::Speed].averagePlayTime, 0);
+    load.Int("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime, 0);
+    load.Int("TopScore_N", statistics[GameMode::Normal].bestScoreNumber, 0);
+    load.Int("TopScore_H", statistics[GameMode::Speed].bestScoreNumber, 0);
+    load.Int("TopScore_M", statistics[GameMode::Min].bestScoreNumber, 0);
     // The best time of score mode: lower is better, and no game lasts past the hour it starts at.
-    load.Int("TopScore_S", bestTimeNumber_s, 3600, 0, 3600, false);
-    load.Int("AverageScore_N", averageScoreNumber_n, 0);
-    load.Int("AverageScore_H", averageScoreNumber_h, 0);
-    load.Int("AverageScore_M", averageScoreNumber_m, 0);
-    load.Int("LastScore_N", lastScoreNumber_n, 0);
-    load.Int("LastScore_H", lastScoreNumber_h, 0);
-    load.Int("LastScore_M", lastScoreNumber_m, 0);
-    load.Int("LastScore_S", lastTimeNumber_s, 0);
-    load.Percent("RankNumber_N", rankNumber_n, 100.0f);
-    load.Percent("RankNumber_H", rankNumber_h, 100.0f);
-    load.Percent("RankNumber_M", rankNumber_m, 100.0f);
-    load.Percent("RankNumber_S", rankNumber_s, 100.0f);
+    load.Int("TopScore_S", statistics[GameMode::Score].bestTimeNumber, 3600, 0, 3600, false);
+    load.Int("AverageScore_N", statistics[GameMode::Normal].averageScoreNumber, 0);
+    load.Int("AverageScore_H", statistics[GameMode::Speed].averageScoreNumber, 0);
+    load.Int("AverageScore_M", statistics[GameMode::Min].averageScoreNumber, 0);
+    load.Int("LastScore_N", statistics[GameMode::Normal].lastScoreNumber, 0);
+    load.Int("LastScore_H", statistics[GameMode::Speed].lastScoreNumber, 0);
+    load.Int("LastScore_M", statistics[GameMode::Min].lastScoreNumber, 0);
+    load.Int("LastScore_S", statistics[GameMode::Score].lastTimeNumber, 0);
+    load.Percent("RankNumber_N", statistics[GameMode::Normal].rankNumber, 100.0f);
+    load.Percent("RankNumber_H", statistics[GameMode::Speed].rankNumber, 100.0f);
+    load.Percent("RankNumber_M", statistics[GameMode::Min].rankNumber, 100.0f);
+    load.Percent("RankNumber_S", statistics[GameMode::Score].rankNumber, 100.0f);
 
     load.Grid("CatAcc1Data", catAcc1Data);
     load.Grid("CatAcc2Data", catAcc2Data);

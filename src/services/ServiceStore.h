@@ -5,11 +5,12 @@
 // per bucket of its sort key (0 = best) at a few levels of coarseness (bucket = key >> shift, shifts
 // 0, 6, 12, ... while a level still has 64 buckets or more). The number of entries better than a key is
 // the sum of the top level's buckets before the key's, plus at each finer level the buckets before the
-// key's within the key's parent bucket: at most a few thousand small rows, whatever the board's size.
+// key's within the key's parent bucket: at most 63 buckets a level, whatever the board's size.
 // A score report changes only the buckets the entry leaves and enters, in the same transaction as the
-// score, always in (level, bucket) order so concurrent reports never deadlock. Each count is split over a
-// few shard rows (the backend says how many; readers sum them), so that concurrent reports on a
-// database with row locks (PostgreSQL) rarely wait for the same row while its commit reaches the disk.
+// score, always in (level, bucket) order so concurrent reports never deadlock. The counts of the wide
+// buckets, which many reports change, are split over a few shard rows (the backend says how many at most;
+// readers sum them), so that concurrent reports on a database with row locks (PostgreSQL) rarely wait for
+// the same row while its commit reaches the disk; a fine bucket keeps one row, so a rank reads few.
 #pragma once
 
 #include <condition_variable>
@@ -30,7 +31,8 @@ namespace gameservices {
 
 struct BoardLayout {
     BoardConfig config;
-    std::vector<int> shifts;  // finest first, always starting with 0
+    std::vector<int> shifts;               // finest first, always starting with 0
+    static constexpr int FANOUT_BITS = 6;  // each level's buckets are 64 of the level below
 
     explicit BoardLayout(BoardConfig config);
     std::int64_t Key(std::int64_t score) const;  // 0 = the best possible score
@@ -65,7 +67,15 @@ public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
 
     std::string Kind() const { return storage->Kind(); }
+    PoolUse Use() const { return storage->Use(); }
     void Ping();
+
+    // Whether rate limits live in this database (PostgreSQL, which several servers share), rather than
+    // in the one server a SQLite file has.
+    bool KeepsRateLimits() const;
+    // Takes a token from the key's bucket (refilled at perSecond up to burst); false when none is left.
+    // Outside a transaction: it commits on its own, without waiting for the disk.
+    bool TakeRateToken(const std::string& key, double perSecond, double burst);
 
     void InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs);
     std::optional<PlayerRecord> FindPlayer(const std::string& id);
@@ -112,7 +122,7 @@ private:
     };
     void RunGrouped(GroupedWrite& job);
     void RunBatch(const std::vector<GroupedWrite*>& batch);
-    std::int64_t Shard();
+    std::int64_t Shard(int shift);  // the shard row a report changes at a level
     SqlRows Read(int query, const std::vector<SqlValue>& params);
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 

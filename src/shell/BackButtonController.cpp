@@ -41,7 +41,7 @@ void BackButtonController::Update() {
         if (!game) return;
         if (Shown("pausePanel")) {
             game->ResumeGame();
-        } else if (game->gameStartCheck && GetEngine().GetTime().timeScale > 0.0f) {
+        } else if (game->play.gameStartCheck && GetEngine().GetTime().timeScale > 0.0f) {
             game->PauseGame();
         }
     }

@@ -35,7 +35,7 @@ void MainController::BindControls() {
     ShowMark(reduceMotionButtonXImage, !reduceMotionCheck);
 
     FocusNavigator::Of(GetEngine()).SetGameHasKeys([this] {
-        return gameStartCheck && !gameoverStartCheck && GetEngine().GetTime().timeScale > 0.0f;
+        return play.gameStartCheck && !play.gameoverStartCheck && GetEngine().GetTime().timeScale > 0.0f;
     });
     GetEngine().Service<StateSections>().Add(
         "focus",

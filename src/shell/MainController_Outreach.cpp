@@ -18,6 +18,7 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
+#include "services/OpenAddress.h"
 #include "services/ShareSheet.h"
 #include "services/StateSections.h"
 #include "ui/Label.h"
@@ -69,7 +70,7 @@ void MainController::BindOutreach() {
     PURRFALL_BIND_OBJECT(shareNoticePanel);
     PURRFALL_BIND_LABEL(shareNoticeText);
     GetEngine().Service<StateSections>().Add(
-        "urls", [] { return nlohmann::json(Screen::OpenedUrls()); }, Handle());
+        "urls", [] { return nlohmann::json(OpenAddress::Opened()); }, Handle());
     GetEngine().Service<StateSections>().Add(
         "share",
         [this] {
@@ -110,7 +111,7 @@ void MainController::BugReportButton() {
         Log::Error("No support mail address is configured");
         return;
     }
-    Screen::OpenUrl("mailto:" + mail + "?subject=" + subject + "&body=" + body);
+    OpenAddress::Open("mailto:" + mail + "?subject=" + subject + "&body=" + body);
 }
 
 std::string MainController::EscapeForMail(const std::string& text) {
@@ -152,22 +153,22 @@ Sequence MainController::CaptureScreenProcess(std::string name) {
 
 std::string MainController::ShareText() {
     std::string modeLine, recordLine;
-    switch (gameModeNumber) {
-        case 1:
+    switch (play.gameModeNumber) {
+        case GameMode::Normal:
             modeLine = "⌛" + Translate("Basic_NormalMode_Title");
-            recordLine = "🏆" + std::to_string(scoreNumber);
+            recordLine = "🏆" + std::to_string(play.scoreNumber);
             break;
-        case 2:
+        case GameMode::Speed:
             modeLine = "🏁" + Translate("Basic_SpeedMode_Title");
-            recordLine = "🏆" + std::to_string(scoreNumber);
+            recordLine = "🏆" + std::to_string(play.scoreNumber);
             break;
-        case 3:
+        case GameMode::Min:
             modeLine = "⏰" + Translate("Basic_MinMode_Title");
-            recordLine = "🏆" + std::to_string(scoreNumber);
+            recordLine = "🏆" + std::to_string(play.scoreNumber);
             break;
-        case 4:
+        case GameMode::Score:
             modeLine = "💨" + Translate("Basic_ScoreMode_Title");
-            recordLine = "🏆" + MinutesSeconds(int(playTime));
+            recordLine = "🏆" + MinutesSeconds(int(play.playTime));
             break;
         default:
             break;
@@ -203,7 +204,7 @@ void MainController::OpenConfiguredAddress(const std::string& key) {
         Log::Error("No address is configured for " + key);
         return;
     }
-    Screen::OpenUrl(address);
+    OpenAddress::Open(address);
 }
 
 void MainController::OpenStorePage(const std::string& storeId) {
@@ -216,7 +217,7 @@ void MainController::OpenStorePage(const std::string& storeId) {
     // the same identifier opens instead, unless the maker clears it.
     std::string base = config.GetString("app.desktopStorePageBase", "https://flathub.org/apps/");
     if (base.empty()) base = config.GetString("app.storePageBase", "market://details?id=");
-    Screen::OpenUrl(base + storeId);
+    OpenAddress::Open(base + storeId);
 }
 
 void MainController::PrivacyPolicyButton() {
@@ -260,7 +261,8 @@ void MainController::QBYIconButton() {
 }
 
 void MainController::LineStickerIconButtonActive() {
-    const int plays = playNumber_n + playNumber_h + playNumber_m + playNumber_s;
+    const int plays = statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
+                      statistics[GameMode::Min].playNumber + statistics[GameMode::Score].playNumber;
     if (plays <= 20) {
         Show(promotionLINEStickerIconButton, false);
         return;
@@ -280,7 +282,8 @@ void MainController::LineStickerIconButtonActive() {
 }
 
 void MainController::QBYIconButtonActive() {
-    const int plays = playNumber_n + playNumber_h + playNumber_m + playNumber_s;
+    const int plays = statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
+                      statistics[GameMode::Min].playNumber + statistics[GameMode::Score].playNumber;
     if (plays <= 40) {
         Show(promotionQBYIconButton, false);
         return;

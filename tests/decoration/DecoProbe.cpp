@@ -62,8 +62,8 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
                                std::to_string(j));
         }
     }
-    if (file.ReadInt("CoinNumber") != c.coinNumber) broken("coins on disk differ");
-    if (c.coinNumber < 0) broken("coins below zero");
+    if (file.ReadInt("CoinNumber") != c.wallet.coinNumber) broken("coins on disk differ");
+    if (c.wallet.coinNumber < 0) broken("coins below zero");
     int chosen = 0, code = 0;
     for (int i = 0; i < int(c.backgroundColorData.size()); ++i)
         if (c.backgroundColorData[std::size_t(i)] == 2) ++chosen, code = 100 + i;

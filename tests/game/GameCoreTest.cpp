@@ -379,9 +379,9 @@ expect controller.gameoverCause == 1
 expect objects.leftTimeText3.text == "0:00"
 )",
          {}, Set([](MainController& c) {
-             c.gameModeNumber = 3;
-             c.leftTime = Clock(1000);
-             c.gameStartCheck = true;
+             c.play.gameModeNumber = GameMode::Min;
+             c.play.leftTime = Clock(1000);
+             c.play.gameStartCheck = true;
          }));
 }
 
@@ -404,23 +404,23 @@ TEST_F(Clocks, FiveMinutesOfRealFramesEndTheMinModeAtFiveMinutes) {
         options.dataDir = TempPath(std::string("data-") + c.name);
         App app(options);
         MainController& game = *MainController::instance;
-        game.gameModeNumber = 3;
-        game.leftTime = Clock(game.minModeTime * 1000);
-        game.gameStartCheck = true;
+        game.play.gameModeNumber = GameMode::Min;
+        game.play.leftTime = Clock(game.minModeTime * 1000);
+        game.play.gameStartCheck = true;
         double real = 0.0, belowZeroAt = -1.0, endedAt = -1.0, lastFrame = 0.0;
         for (std::size_t i = 0; endedAt < 0.0 && real < 310.0; ++i) {
             lastFrame = c.pattern[i % c.pattern.size()];
             app.StepFrame(lastFrame, false);
             real += double(float(lastFrame));  // the engine counts frames in float seconds
-            if (belowZeroAt < 0.0 && game.leftTime < Clock(0)) belowZeroAt = real;
-            if (!game.gameStartCheck) endedAt = real;
+            if (belowZeroAt < 0.0 && game.play.leftTime < Clock(0)) belowZeroAt = real;
+            if (!game.play.gameStartCheck) endedAt = real;
         }
         EXPECT_GT(belowZeroAt, 300.0);
         EXPECT_LE(belowZeroAt, 300.0 + lastFrame + 0.04);
-        EXPECT_EQ(game.gameoverCause, 1);
+        EXPECT_EQ(game.play.gameoverCause, GameOverCause::Ended);
         EXPECT_GT(endedAt, belowZeroAt);
         // Whole milliseconds carried over: the played time is the real time, rounded down to the ms.
-        EXPECT_NEAR(game.playTime, endedAt, 0.002);
+        EXPECT_NEAR(game.play.playTime, endedAt, 0.002);
     }
 }
 
@@ -428,15 +428,15 @@ TEST_F(Clocks, ScoreModeStopsAtTheHour) {
     Play(
         "frames 1\nexpect controller.gameoverCause == 1\nexpect objects.ingameScoreText2.text == \"59:59\"\n",
         {}, Set([](MainController& c) {
-            c.gameModeNumber = 4;
-            c.playTime = 3599.99f;
-            c.gameStartCheck = true;
+            c.play.gameModeNumber = GameMode::Score;
+            c.play.playTime = 3599.99f;
+            c.play.gameStartCheck = true;
         }));
     Play("frames 1\nexpect objects.ingameScoreText1.text == \"1:35\"\nexpect controller.gameoverCause == 0\n",
          {}, Set([](MainController& c) {
-             c.gameModeNumber = 4;
-             c.playTime = 95.6f;
-             c.gameStartCheck = true;
+             c.play.gameModeNumber = GameMode::Score;
+             c.play.playTime = 95.6f;
+             c.play.gameStartCheck = true;
          }));
 }
 
@@ -463,10 +463,10 @@ expect controller.gameStartCheck == false
 expect controller.gameoverCause == 2
 )",
          {}, Set([](MainController& c) {
-             c.gameModeNumber = 2;
-             c.leftTime = Clock(2500);
-             c.speedModeBallDropCheck = true;
-             c.gameStartCheck = true;
+             c.play.gameModeNumber = GameMode::Speed;
+             c.play.leftTime = Clock(2500);
+             c.play.speedModeBallDropCheck = true;
+             c.play.gameStartCheck = true;
          }));
 }
 
@@ -481,8 +481,8 @@ expect controller.playAgainCheck == false
 expect controller.playAgainCloseCheck == true
 )",
          {}, Set([](MainController& c) {
-             c.playAgainCheck = true;
-             c.playAgainLeftTime = Clock(6000);
+             c.play.playAgainCheck = true;
+             c.play.playAgainLeftTime = Clock(6000);
          }));
 }
 

@@ -103,15 +103,15 @@ public:
         ResourceController::instance->CoinManager(-150);
         ResourceController::instance->Item1Manager(items);
         SaveBatch purchase;
-        purchase.WriteInt("CoinNumber", c.coinNumber).WriteInt("Item1Number", c.item1Number);
+        purchase.WriteInt("CoinNumber", c.wallet.coinNumber).WriteInt("Item1Number", c.wallet.itemNumber[0]);
         c.SaveKeys(purchase);
     }
     void EndGame(int score) {
         MainController& c = *MainController::instance;
-        c.gameModeNumber = 1;
-        c.gameoverCause = 1;
-        c.scoreNumber = score;
-        c.playTime = 60.0f;
+        c.play.gameModeNumber = GameMode::Normal;
+        c.play.gameoverCause = GameOverCause::Ended;
+        c.play.scoreNumber = score;
+        c.play.playTime = 60.0f;
         c.UpdateStatistics();
     }
 };

@@ -19,6 +19,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/GameState.h"
 #include "game/SceneRefs.h"
 #include "ui/Picture.h"
 #include "storage/IntGrid.h"
@@ -49,9 +50,6 @@ struct CloudSaveSlot {
     std::string description;  // the time text of the last save
 };
 
-// The mode and play-again clocks count whole milliseconds.
-using Clock = std::chrono::milliseconds;
-
 class MainController : public Component, public SingleInstance<MainController> {
 public:
     // ---- counts that size the arrays
@@ -69,11 +67,7 @@ public:
     MainController();
 
     // ---- wallet and progress (loaded from the save file)
-    int coinNumber = 0;
-    int item1Number = 0;
-    int item2Number = 0;
-    int item3Number = 0;
-    int item4Number = 0;
+    Wallet wallet;
     int maxBallNumber = 4;
     IntGrid catAcc1Data;
     IntGrid catAcc2Data;
@@ -87,16 +81,7 @@ public:
     std::vector<int> backgroundColorData;
     std::vector<int> backgroundData;
 
-    int playNumber_n = 0, averagePlayTime_n = 0, bestScoreNumber_n = 0, lastScoreNumber_n = 0,
-        averageScoreNumber_n = 0;
-    float rankNumber_n = 0.0f;
-    int playNumber_h = 0, averagePlayTime_h = 0, bestScoreNumber_h = 0, lastScoreNumber_h = 0,
-        averageScoreNumber_h = 0;
-    float rankNumber_h = 0.0f;
-    int playNumber_m = 0, bestScoreNumber_m = 0, lastScoreNumber_m = 0, averageScoreNumber_m = 0;
-    float rankNumber_m = 0.0f;
-    int playNumber_s = 0, averagePlayTime_s = 0, bestTimeNumber_s = 3600, lastTimeNumber_s = 0;
-    float rankNumber_s = 0.0f;
+    PerMode<ModeStatistics> statistics;
 
     bool speedModeOpenCheck = false;
     bool minModeOpenCheck = false;
@@ -123,31 +108,13 @@ public:
     std::string cloudSavePassphrase;
 
     // ---- the current game
-    int gameModeNumber = 0;
-    bool gameStartCheck = false;
-    bool gameoverStartCheck = false;
-    bool gameStartingCheck = false;
-    int gameoverCause = 0;
-    ObjectHandle gameoverCollider;
-    int scoreNumber = 0;
-    int gameCoinNumber = 0;
-    int comboNumber = 0;
-    float playTime = 0.0f;
-    Clock leftTime{0};
-    bool speedModeBallDropCheck = false;
+    PlayState play;
     float gameTimeScale = 1.25f;
     float speedModeDropTime = 2.5f;
     int minModeTime = 300;
     int scoreModeGoalScore = 1000;
     int minModeOpenPlayNumber = 50;
     int scoreModeOpenScore = 10000;
-    bool playAgainCheck = false;
-    Clock playAgainLeftTime{0};
-    int playAgainNumber = 0;
-    bool playAgainCloseCheck = false;
-    bool newRecordCheck = false;
-    int dangerousBallNumber = 0;
-    bool itemAllCantCheck = false;
 
     // ---- balls
     std::vector<ObjectHandle> ballPool;
@@ -200,9 +167,8 @@ public:
 
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
-    Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text,
-        speedTopScoreText2_Text;
-    Ref<Label> minTopScoreText1_Text, minTopScoreText2_Text, scoreTopScoreText1_Text, scoreTopScoreText2_Text;
+    // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..", "score..".
+    PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
     Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
@@ -247,7 +213,7 @@ public:
     void PlayModeOpen();
     void PlayModeButton(int mode);
     // Lifecycle (game/MainController_Lifecycle.cpp)
-    void GameOver(ObjectHandle collider, int cause);
+    void GameOver(ObjectHandle collider, GameOverCause cause);
     void PlayAgainCloseButton();
     void StartCatEffect1();
     void StartCatEffect2();
@@ -312,6 +278,8 @@ public:
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
     Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
+    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
+    Ref<GameObject> headerCatfishPlusButton;
     Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
     Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
@@ -443,6 +411,8 @@ public:
     // The caution's text out of a game (the decoration panel shows the same caution).
     Ref<Label> outgameMinusCatFishText;
     Ref<RectTransform> ingameShopPanel_Rect;
+    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
+    bool ingameShopHoldCheck = false;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
 
     void BindItems();
@@ -631,8 +601,26 @@ public:
     // is not Base64 or does not decrypt with the passphrase.
     static std::string Encrypt(const std::string& text, const std::string& passphrase);
     static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
-    // The connectivity check's word on being online.
+    // The connectivity check's word on being online (the driver's network override first).
     bool CloudOnline() const;
+    // A cloud request the player waits for covers the screen with loadingPanel for at most the services'
+    // request time-out (real time, from the tap; the connectivity check it starts with is bounded by its own
+    // time-out). Past that the request counts as failed, and its late answer is dropped: each shown wait
+    // has a ticket, and only the current one's answers act (0: an automatic save, never dropped).
+    int cloudTicket = 0;
+    bool cloudWaitCheck = false;
+    bool cloudCheckRunning = false;
+    double cloudWaitSeconds = 8.0;
+    int BeginCloudWait(bool load);
+    void EndCloudWait();
+    bool CloudAnswerLive(int ticket) const;
+    // The ticket a request started now carries: the shown wait's while one is open, else 0.
+    int CloudRequestTicket() const;
+    Sequence CloudWaitProcess(int ticket, bool load);
+    // A manual save or a load asks the network first; offline shows internetErrorPanel.
+    Sequence CloudCheckProcess(int ticket, bool load);
+    void StartCloudSave();
+    void StartCloudLoad();
 
     // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
     // one write of a decoration change (decoration/MainController_Decoration.cpp)
@@ -722,10 +710,14 @@ private:
     void StopStartLine();
     void HideGuideLine();
     void ShowPauseButton(bool shown);
-    void CreditGameCoins();
+    // Twice the game's coins to the wallet, once a game; false when they were paid already.
+    bool CreditGameCoins();
+    // The play screen's header, footer, pause button, start line and cover go (the results are left).
+    void HidePlayScreen();
     void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
     std::string Translate(const std::string& term);
     SequenceHandle gameOverPanelSequence;
+    SequenceHandle gameResultSequence;
     void UpdateClocks();
     void PopIn(GameObject* panel);
     void EnterModeButtons();
