@@ -2,6 +2,7 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -259,8 +260,8 @@ void MainController::ResetGame(int mode) {
     if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
-    const float scoreY = languageCode == "ko" ? -65.0f
-                         : (languageCode == "ja" || languageCode == "zh-tw" || languageCode == "zh-sc")
+    const float scoreY = preferences.languageCode == "ko" ? -65.0f
+                         : (preferences.languageCode == "ja" || preferences.languageCode == "zh-tw" || preferences.languageCode == "zh-sc")
                              ? -60.0f
                              : -55.0f;
     if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
@@ -340,7 +341,7 @@ Sequence MainController::GameStartProcess() {
     ShowPauseButton(true);
     SlideTo(playHeaderInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutBack);
     Show(startLine, true);
-    if (tutorialCheck)
+    if (player.tutorialCheck)
         StartSequence(FirstBallProcess());
     else
         ShowTutorial();
@@ -372,7 +373,7 @@ void MainController::ShowTutorialMiddle(int page) {
 }
 
 void MainController::ShowTutorialComplete() {
-    tutorialCheck = true;
+    player.tutorialCheck = true;
     SaveBool("TutorialCheck", true);
     Show(tutorialPanel, false);
     StartSequence(FirstBallProcess());
@@ -577,7 +578,7 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
-    CaptureScreen("LastScene");
+    if (outreach) outreach->CaptureScreen("LastScene");
     if (Sound()) Sound()->BgSfxStop();
     Haptics::Of(engine).Play(HapticType::Failure);
     if (Sound()) Sound()->UhohSound();
@@ -792,7 +793,7 @@ Sequence MainController::GameOverPanelProcess() {
     for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()})
         ScaleNow(cat, 0.0f);
     catPicture(0);
-    const float scoreY = languageCode == "ko" ? 269.0f : languageCode == "ja" ? 285.0f : 300.0f;
+    const float scoreY = preferences.languageCode == "ko" ? 269.0f : preferences.languageCode == "ja" ? 285.0f : 300.0f;
     SetAnchored(gameoverScoreText1.Get(), {0, scoreY - 8});
     SetAnchored(gameoverScoreText2.Get(), {0, scoreY});
     Show(gameoverNormalText, play.gameModeNumber == GameMode::Normal);
@@ -929,8 +930,7 @@ Sequence MainController::ReturnToStartProcess() {
     HidePlayScreen();
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
-    shareImage = Picture{};
-    if (ratingRequestCheck) RatingPanelButton();
+    if (outreach) outreach->BackAtStartPanel();
 }
 
 // ---- the start line

@@ -408,6 +408,14 @@ void Driver::Call(const ScriptCommand& c) {
     const std::string className = c.className.empty() ? "MainController" : c.className;
     Component* target = FindComponentOfClass(app->GetEngine(), className);
     if (!target) Fail(c, "there is no " + className + " in the scene");
+    // The game's controller object answers a call from whichever of its components (one per concern)
+    // defines the method, as it does for the scene's buttons.
+    if (!target->HasMethod(c.name) && className == "MainController")
+        for (const auto& other : target->Object().Components())
+            if (other->HasMethod(c.name)) {
+                target = other.get();
+                break;
+            }
     if (!target->HasMethod(c.name)) Fail(c, className + " has no method " + c.name);
     if (!target->CallMethod(c.name, c.arg))
         Fail(c, className + "." + c.name + " does not take the argument " + DescribeMethodArg(c.arg));
