@@ -140,6 +140,10 @@ bool BackBufferOutlivesPresent(const SDL_RendererInfo& info) {
 }  // namespace
 
 bool App::OpenWindow(std::string& problem) {
+    // The window's class is the one the desktop entry names (StartupWMClass), whatever the binary is
+    // called: docks and task bars match the window to its launcher by it.
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Without a GPU renderer the CPU's frame goes to the window as it is (on X11 through shared memory),
     // not through an OpenGL texture that SDL would otherwise put in between: only the changed part is sent.
@@ -306,6 +310,14 @@ void App::NoteWindowGeometry() {
         return;
     SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
     SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);
+    // SDL tells where the inside of the window is, but a window manager puts the outside of its frame
+    // (title bar and border) where a new window asks to be: the stored place is the frame's, or the window
+    // would come back a title bar lower at every launch.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        placement.rect.x -= left;
+        placement.rect.y -= top;
+    }
 }
 
 void App::StorePlacement() {
