@@ -188,8 +188,8 @@ BoardLayout::BoardLayout(BoardConfig board) : config(std::move(board)) {
 
 std::int64_t ServiceStore::Shard(int shift) {
     // Fine buckets hold few entries and concurrent reports rarely meet on one; wide ones hold many, so
-    // a bucket may have the more rows the wider it is: 1 for single keys, 2 for 64 keys, 4 for 4096,
-    // then the backend's most.
+    // a bucket may have the more rows the wider it is: 1 for single keys, 2 for 16 keys, 4 for 256, 8 for
+    // 4096, then the backend's most.
     const int shards =
         std::min(storage->CounterShards(), 1 << std::min(20, shift / BoardLayout::FANOUT_BITS));
     if (shards <= 1) return 0;

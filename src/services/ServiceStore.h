@@ -3,9 +3,10 @@
 //
 // Ranks without counting the board: besides the scores themselves each board keeps counts of entries
 // per bucket of its sort key (0 = best) at a few levels of coarseness (bucket = key >> shift, shifts
-// 0, 6, 12, ... while a level still has 64 buckets or more). The number of entries better than a key is
+// 0, 4, 8, ... while a level still has 16 buckets or more). The number of entries better than a key is
 // the sum of the top level's buckets before the key's, plus at each finer level the buckets before the
-// key's within the key's parent bucket: at most 63 buckets a level, whatever the board's size.
+// key's within the key's parent bucket: at most 15 buckets a level, whatever the board's size (schema
+// version 2; the first release counted in sixty-fours, up to 63 buckets a level).
 // A score report changes only the buckets the entry leaves and enters, in the same transaction as the
 // score, always in (level, bucket) order so concurrent reports never deadlock. The counts of the wide
 // buckets, which many reports change, are split over a few shard rows (the backend says how many at most;
@@ -32,7 +33,7 @@ namespace gameservices {
 struct BoardLayout {
     BoardConfig config;
     std::vector<int> shifts;               // finest first, always starting with 0
-    static constexpr int FANOUT_BITS = 6;  // each level's buckets are 64 of the level below
+    static constexpr int FANOUT_BITS = 4;  // each level's buckets are 16 of the level below
 
     explicit BoardLayout(BoardConfig config);
     std::int64_t Key(std::int64_t score) const;  // 0 = the best possible score
