@@ -51,6 +51,16 @@ struct ScoreRecord {
     std::string displayName;
 };
 
+// A rank asked by a player: the asker's token hash (nothing when no such player) and the entry asked
+// about with its rank (nothing when it has no score on the board).
+struct CallerAndRank;
+
+// A player (nothing when unknown) and its entry on a board (nothing when it has none).
+struct PlayerAndScore {
+    std::optional<PlayerRecord> player;
+    std::optional<ScoreRecord> score;
+};
+
 struct ReportOutcome {
     bool improved = false;  // the score became the player's best (or first)
     std::int64_t bestScore = 0;
@@ -61,6 +71,11 @@ struct ScoreRank {
     ScoreRecord record;
     std::int64_t rank = 0;
     std::int64_t total = 0;
+};
+
+struct CallerAndRank {
+    std::optional<std::string> callerTokenHash;
+    std::optional<ScoreRank> rank;
 };
 
 class ServiceStore {
@@ -75,14 +90,19 @@ public:
     bool SetDisplayName(const std::string& id, const std::string& name);
 
     std::optional<ScoreRecord> FindScore(const BoardLayout& board, const std::string& player);
+    // The player and its entry in one round trip (a report's first look).
+    PlayerAndScore FindPlayerAndScore(const BoardLayout& board, const std::string& player);
+    // firstLook: the player's entry as just read, saving the first read of it.
     ReportOutcome ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
-                              std::int64_t nowMs);
+                              std::int64_t nowMs, const std::optional<ScoreRecord>* firstLook = nullptr);
     // 1 + the entries with a better key, and (withTotal) the entries of the board, in one statement.
     std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key,
                                                        bool withTotal = true);
     std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
-    // The player's entry, its rank and the board's total, in one round trip where the board has few levels.
-    std::optional<ScoreRank> FindScoreAndRank(const BoardLayout& board, const std::string& player);
+    // The asking player's token hash, and the player's entry, its rank and the board's total, in one round
+    // trip where the board has few levels.
+    CallerAndRank FindScoreAndRank(const BoardLayout& board, const std::string& player,
+                                   const std::string& caller);
     std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
     std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player,
                                    const ScoreRecord& own, std::int64_t count);
