@@ -38,9 +38,9 @@ public:
         // A player who answered the advert question on the first run: no panel covers the box.
         if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
         MainController& c = *MainController::instance;
-        c.tutorialCheck = true;  // straight into play
+        c.player.tutorialCheck = true;  // straight into play
         // A player who has met every cat: a merge never stops the game to show a new one.
-        c.maxBallNumber = BallController::MAX_LEVEL;
+        c.player.maxBallNumber = BallController::MAX_LEVEL;
         c.ResetGame(1);
         while (!c.play.gameStartCheck) Frames(1);
         // The box below is fuller than the start line allows: keep the game going regardless.

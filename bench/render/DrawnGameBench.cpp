@@ -118,7 +118,7 @@ void BM_IdleWindow(benchmark::State& state) {
     if (!app) return;  // the opening, at full speed
     if (state.range(0) == 1) {
         MainController& c = *MainController::instance;
-        c.tutorialCheck = true;
+        c.player.tutorialCheck = true;
         c.ResetGame(1);
         for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         for (int i = 0; i < 60; ++i) app->StepFrame(App::FRAME_SECONDS, false);
@@ -163,7 +163,7 @@ void BM_WindowFrame(benchmark::State& state) {
     std::unique_ptr<App> app = OpenWindowedApp(folder, state);
     if (!app) return;
     MainController& c = *MainController::instance;
-    c.tutorialCheck = true;
+    c.player.tutorialCheck = true;
     c.ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);

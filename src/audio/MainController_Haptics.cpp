@@ -20,7 +20,7 @@ void MainController::CheckHaptics() {
 }
 
 void MainController::ApplyVibrationStatus() {
-    const bool on = vibrationStatus == 1;
+    const bool on = preferences.vibrationStatus == 1;
     for (GameObject* mark : {vibrationButtonXImage.Get(), PvibraionButtonXImage.Get()})
         if (mark) mark->SetActive(!on);
     // Haptics stay off on a device that has none, whatever the switch says.
@@ -30,11 +30,11 @@ void MainController::ApplyVibrationStatus() {
 
 void MainController::VibarationButton() {
     Haptics& haptics = Haptics::Of(GetEngine());
-    vibrationStatus = vibrationStatus == 1 ? 0 : 1;
+    preferences.vibrationStatus = preferences.vibrationStatus == 1 ? 0 : 1;
     ApplyVibrationStatus();
     // Switching on says so with one success signal; switching off is silent.
-    if (vibrationStatus == 1) haptics.Play(HapticType::Success);
-    SaveInt("VibrationSetting", vibrationStatus);
+    if (preferences.vibrationStatus == 1) haptics.Play(HapticType::Success);
+    SaveInt("VibrationSetting", preferences.vibrationStatus);
 }
 
 }  // namespace purrfall

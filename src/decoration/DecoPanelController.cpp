@@ -276,7 +276,7 @@ void DecoPanelController::ResetDecoPanel() {
         content->SetOffsetMin({0, 0});
         content->SetOffsetMax({0, 0});
     }
-    const int maxBall = MainController::instance ? MainController::instance->maxBallNumber : 0;
+    const int maxBall = MainController::instance ? MainController::instance->player.maxBallNumber : 0;
     TweenManager& tweens = TweenManager::Of(GetEngine());
     for (int i = 0; i < CATS; ++i) {
         if (GameObject* ball = catBallButton[std::size_t(i)].Get()) {
@@ -295,7 +295,7 @@ void DecoPanelController::ResetDecoPanel() {
 }
 
 void DecoPanelController::CatBallButton(int n) {
-    const int maxBall = MainController::instance ? MainController::instance->maxBallNumber : 0;
+    const int maxBall = MainController::instance ? MainController::instance->player.maxBallNumber : 0;
     if (n < 0 || n >= CATS || maxBall < n) {
         ShowLockNotice();
         if (Sound()) Sound()->WarningSound();

@@ -82,33 +82,33 @@ void MainController::BindAdRewards() {
 bool MainController::SaveAdCoinReward() {
     // The coins and the count change together: one write, so the file never holds one without the other.
     SaveBatch batch;
-    batch.WriteInt("CoinNumber", wallet.coinNumber).WriteInt("ADCoinNumber", adCoinNumber);
+    batch.WriteInt("CoinNumber", wallet.coinNumber).WriteInt("ADCoinNumber", player.adCoinNumber);
     return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
 void MainController::ADCoinButton() {
-    if (adCoinNumber <= 0) {
+    if (player.adCoinNumber <= 0) {
         // Cannot happen through the block (its used-up mark covers the button); never pay a sixth.
         Log::Error("A coin advert reward came with none left today; nothing paid");
         return;
     }
     if (ResourceController::instance) ResourceController::instance->CoinManager(AD_COIN_REWARD);
-    adCoinNumber -= 1;
+    player.adCoinNumber -= 1;
     SaveAdCoinReward();
     if (AnalyticsController::instance)
-        AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - adCoinNumber);
+        AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - player.adCoinNumber);
     RefreshADCoinBlock();
     if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
 }
 
 void MainController::RefreshADCoinBlock() {
-    const bool left = adCoinNumber > 0;
+    const bool left = player.adCoinNumber > 0;
     Show(adCoinNumberText, left);
     Show(adCoinTimeCountText, !left);
     Show(adCoinFinished, !left);
     if (left)
         SetText(adCoinNumberText_Text, Translate("Shop_Special1_TryNumber") + " " +
-                                           std::to_string(adCoinNumber) + "/" +
+                                           std::to_string(player.adCoinNumber) + "/" +
                                            std::to_string(AD_COIN_PER_DAY));
     else if (TimeController::instance)
         TimeController::instance->UpdateAdCoinCountText();
@@ -127,11 +127,11 @@ void MainController::ResetADCoinButton() {
         SaveString("ResetTime", stored);
     }
     if (TimeController::DailyDateCheckModule(stored)) {
-        adCoinNumber = AD_COIN_PER_DAY;
+        player.adCoinNumber = AD_COIN_PER_DAY;
         // The new day and its count are one change.
         SaveBatch batch;
         batch.WriteString("ResetTime", TimeController::CurrentTimeString())
-            .WriteInt("ADCoinNumber", adCoinNumber);
+            .WriteInt("ADCoinNumber", player.adCoinNumber);
         SaveDataStore::Of(GetEngine()).WriteBatch(batch);
     }
 }
@@ -156,16 +156,16 @@ void MainController::PopADCoinButton() {
 void MainController::ShortcutAdButtons() {
     GameObject* shortcut = shortcutAdCoinButton.Get();
     if (shortcut) {
-        if (adCoinNumber <= 0) {
+        if (player.adCoinNumber <= 0) {
             shortcut->SetActive(false);
         } else {
             shortcut->SetActive(true);
             shortcut->transform.localScale = {0, 0, 1};
             if (Image* fill = shortcutAdCoinButton_Image.Get())
                 fill->fillAmount =
-                    adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - adCoinNumber) * 0.2f;
+                    player.adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - player.adCoinNumber) * 0.2f;
             SetText(shortcutAdCoinButton_Text,
-                    std::to_string(adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
+                    std::to_string(player.adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
             TweenManager::Of(GetEngine())
                 .Scale(*shortcut, {1, 1, 1}, 0.3f)
                 .SetEase(Ease::OutBack)

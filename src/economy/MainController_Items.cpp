@@ -640,7 +640,7 @@ Sequence MainController::Item4Process(int size) {
 
     const ObjectHandle waiting = currentBall;
     std::erase(ballPool, waiting);
-    if (guideLineActiveCheck && guideLine) DetachGuideLine();
+    if (preferences.guideLineActiveCheck && guideLine) DetachGuideLine();
     engine.Destroy(waiting);
     co_await WaitPool::Seconds(0.15f);
 
@@ -655,7 +655,7 @@ Sequence MainController::Item4Process(int size) {
         ball.transform.localScale = full * 0.5f;
         TweenManager::Of(engine).Scale(ball, full, 0.1f);
         MakeGuideLine();
-        if (guideLineActiveCheck) AttachGuideLine(ball);
+        if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
     }
     FreezeBalls(false);
     co_await WaitPool::Seconds(0.15f);

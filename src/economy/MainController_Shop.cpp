@@ -252,6 +252,13 @@ void MainController::InGameShopPanelButton() {
     // The special offers of the short view: the coin advert, with today's count.
     DockAdCoinBlock("ingameSpecialItemContent", 0.9f);
     ADCoinDailyRefresh();
+    if (play.gameStartCheck && !play.gameoverStartCheck && !ingameShopHoldCheck) {
+        // Opened from running play: the cats and the clocks wait behind the shop, as under an item's offer.
+        ingameShopHoldCheck = true;
+        play.gameStartCheck = false;
+        FreezeBalls(true);
+        if (pauseButton) pauseButton->interactable = false;
+    }
     Show(ingameShopPanel, true);
     Show(ingameCautionPanel, false);
     for (const Ref<GameObject>& o : foldItemPanels) Show(o, false);
@@ -281,6 +288,15 @@ void MainController::InGameShopCloseButton() {
         } else {
             Show(catfishPlusButton, true);
             Show(mainHeaderPanel, false);
+        }
+    }
+    if (ingameShopHoldCheck) {
+        ingameShopHoldCheck = false;
+        // Play goes on unless something else holds it now (an item's offer resumes it itself).
+        if (!play.gameoverStartCheck && !Shown(itemShopPanel)) {
+            FreezeBalls(false);
+            if (pauseButton) pauseButton->interactable = true;
+            play.gameStartCheck = true;
         }
     }
     if (RectTransform* rect = ingameShopPanel_Rect.Get()) {

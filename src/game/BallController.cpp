@@ -84,7 +84,7 @@ void BallController::Start() {
     tempBallNumber = ballID;
     tempBallNumber2 = 0;
     Dress();
-    if (MainController::instance && MainController::instance->showLevelsCheck) ShowLevelMark(true);
+    if (MainController::instance && MainController::instance->preferences.showLevelsCheck) ShowLevelMark(true);
 }
 
 namespace {
@@ -270,7 +270,7 @@ void BallController::LateUpdate() {
     c->play.itemAllCantCheck = true;
     c->ItemStatusCheck();
     if (SoundManager::instance) SoundManager::instance->CatSound();
-    if (c->guideLineActiveCheck) c->DetachGuideLine();
+    if (c->preferences.guideLineActiveCheck) c->DetachGuideLine();
 }
 
 void BallController::DropBall() {

@@ -25,6 +25,7 @@
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
+#include "shell/OutreachController.h"
 #include "shell/PanelSwitchController.h"
 #include "shell/RatingController.h"
 #include "shell/ScreenSafeAreaController.h"
@@ -77,7 +78,13 @@ void RegisterGameComponents(Engine& engine) {
     ComponentRegistry& registry = ComponentRegistry::Of(engine);
     registry.Register("MainController", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const float timeScale = r.Float("gameTimeScale", 1.25f);
-        return [timeScale](GameObject& o) { o.AddComponent<MainController>().gameTimeScale = timeScale; };
+        // The controller object carries one component per concern; the controller core owns the data they
+        // share and lends it to them.
+        return [timeScale](GameObject& o) {
+            MainController& core = o.AddComponent<MainController>();
+            core.gameTimeScale = timeScale;
+            o.AddComponent<OutreachController>(core.play, core.statistics, core.player, core.preferences);
+        };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {
         SoundManager::ClipPaths p;

@@ -1,5 +1,6 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
+#include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -59,12 +60,11 @@ MainController::MainController() {
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
     RegisterItemMethods();
-    RegisterOutreachMethods();
     RegisterShellMethods();
     RegisterServicesMethods();
 }
 
-std::string MainController::MinutesSeconds(int totalSeconds) {
+std::string MinutesSeconds(int totalSeconds) {
     return fmt::format("{:d}:{:02d}", totalSeconds / 60, totalSeconds % 60);
 }
 
@@ -72,12 +72,12 @@ std::string MainController::MinutesSeconds(int totalSeconds) {
 
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
+    outreach = Object().GetComponent<OutreachController>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
     BindAdRewards();
     BindItems();
-    BindOutreach();
     BindControls();
     AwakeServices();
     PublishState();
@@ -211,7 +211,7 @@ void MainController::ChooseLanguage() {
         settings.SetString("language", std::string(LanguageCode(device)));
         settings.Flush();
     }
-    languageCode = settings.GetString("language", "en");
+    preferences.languageCode = settings.GetString("language", "en");
 }
 
 void MainController::NoteInstallAndVersion() {
@@ -491,14 +491,14 @@ void MainController::UpdateClocks() {
 void MainController::OnApplicationPause(bool paused) {
     if (paused) {
         GetEngine().Service<SaveDataStore>().Backup();
-        appPausedCheck = true;
+        play.appPausedCheck = true;
         return;
     }
     // Back from the background: a running game waits on the pause panel.
-    if (appPausedCheck && play.gameStartCheck) PauseGame();
+    if (play.appPausedCheck && play.gameStartCheck) PauseGame();
     // An item's effect plays to its end first; the pause follows its hand-back.
-    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
-    appPausedCheck = false;
+    if (play.appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
+    play.appPausedCheck = false;
 }
 
 void MainController::OnApplicationQuit() {

@@ -2,6 +2,7 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -105,6 +106,7 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
+    PURRFALL_BIND_OBJECT(headerCatfishPlusButton);
     PURRFALL_BIND_OBJECT(playAgainADButton);
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
@@ -247,6 +249,8 @@ void MainController::ResetGame(int mode) {
     play.playTime = 0.0f;
     play.dangerousBallNumber = 0;
     returnToStartCheck = false;
+    play.gameCoinPaidCheck = false;
+    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
@@ -256,8 +260,8 @@ void MainController::ResetGame(int mode) {
     if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
-    const float scoreY = languageCode == "ko" ? -65.0f
-                         : (languageCode == "ja" || languageCode == "zh-tw" || languageCode == "zh-sc")
+    const float scoreY = preferences.languageCode == "ko" ? -65.0f
+                         : (preferences.languageCode == "ja" || preferences.languageCode == "zh-tw" || preferences.languageCode == "zh-sc")
                              ? -60.0f
                              : -55.0f;
     if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
@@ -326,6 +330,8 @@ Sequence MainController::GameStartProcess() {
 
     Show(startPanel, false);
     Show(mainHeaderPanel, false);
+    Show(headerCatfishPlusButton, false);
+    Show(catfishPlusButton, true);
     Show(mainFooterPanel, false);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     if (Sound()) Sound()->BgSfxStart(ModeNumber(play.gameModeNumber));
@@ -335,7 +341,7 @@ Sequence MainController::GameStartProcess() {
     ShowPauseButton(true);
     SlideTo(playHeaderInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutBack);
     Show(startLine, true);
-    if (tutorialCheck)
+    if (player.tutorialCheck)
         StartSequence(FirstBallProcess());
     else
         ShowTutorial();
@@ -367,7 +373,7 @@ void MainController::ShowTutorialMiddle(int page) {
 }
 
 void MainController::ShowTutorialComplete() {
-    tutorialCheck = true;
+    player.tutorialCheck = true;
     SaveBool("TutorialCheck", true);
     Show(tutorialPanel, false);
     StartSequence(FirstBallProcess());
@@ -433,17 +439,25 @@ void MainController::RetryGame() {
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(QuitGameProcess());
 }
 
-void MainController::CreditGameCoins() {
+bool MainController::CreditGameCoins() {
+    if (play.gameCoinPaidCheck) return false;
+    play.gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
     if (ResourceController::instance)
         ResourceController::instance->CoinManager(
             ResourceController::WalletAdd(play.gameCoinNumber, play.gameCoinNumber));
     SaveInt("CoinNumber", wallet.coinNumber);
+    return true;
+}
+
+void MainController::HidePlayScreen() {
+    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
+        if (hidden) hidden->SetActive(false);
+    ShowPauseButton(false);
 }
 
 void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
@@ -501,6 +515,7 @@ void MainController::ShowStartPanelAgain() {
     Show(startPanel, true);
     PlayModeOpen();
     Show(mainHeaderPanel, true);
+    Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     ShortcutAdButtons();
@@ -563,7 +578,7 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
-    CaptureScreen("LastScene");
+    if (outreach) outreach->CaptureScreen("LastScene");
     if (Sound()) Sound()->BgSfxStop();
     Haptics::Of(engine).Play(HapticType::Failure);
     if (Sound()) Sound()->UhohSound();
@@ -574,7 +589,7 @@ Sequence MainController::GameOverProcess() {
     if (OffersPlayAgain())
         OpenPlayAgainPanel();
     else
-        StartSequence(GameResultProcess());
+        gameResultSequence = StartSequence(GameResultProcess());
 }
 
 bool MainController::OffersPlayAgain() const {
@@ -606,7 +621,7 @@ void MainController::PlayAgainCloseButton() {
     Show(mainHeaderPanel, false);
     Show(playAgainPanel, false);
     Show(playCoverPanel, true);
-    StartSequence(GameResultProcess());
+    gameResultSequence = StartSequence(GameResultProcess());
 }
 
 void MainController::PlayAgainCloseClickCheck() {
@@ -778,7 +793,7 @@ Sequence MainController::GameOverPanelProcess() {
     for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()})
         ScaleNow(cat, 0.0f);
     catPicture(0);
-    const float scoreY = languageCode == "ko" ? 269.0f : languageCode == "ja" ? 285.0f : 300.0f;
+    const float scoreY = preferences.languageCode == "ko" ? 269.0f : preferences.languageCode == "ja" ? 285.0f : 300.0f;
     SetAnchored(gameoverScoreText1.Get(), {0, scoreY - 8});
     SetAnchored(gameoverScoreText2.Get(), {0, scoreY});
     Show(gameoverNormalText, play.gameModeNumber == GameMode::Normal);
@@ -808,8 +823,7 @@ Sequence MainController::GameOverPanelProcess() {
                                            : statistics[GameMode::Min].bestScoreNumber);
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     Show(playCoverPanel, false);
     Show(gameoverPanel, true);
     co_await WaitPool::Seconds(0.15f);
@@ -893,9 +907,16 @@ Sequence MainController::GameOverPanelProcess() {
 
 void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
+    if (returnToStartCheck) return;  // on its way already
     returnToStartCheck = true;
     rankLoadingStopCheck = true;
+    // The player may leave before the results have shown it all (the back key on the new-record panel):
+    // the game's coins are paid here then, and the play screen goes with the results.
+    StopSequence(gameResultSequence);
     StopSequence(gameOverPanelSequence);
+    for (auto& particles : groundParticle)
+        if (particles) particles->Stop();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(ReturnToStartProcess());
 }
 
@@ -906,10 +927,10 @@ Sequence MainController::ReturnToStartProcess() {
     Show(gameoverBackgroundPanel, false);
     Show(gameoverSafeAreaPanel, false);
     Show(newRecordPanel, false);
+    HidePlayScreen();
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
-    shareImage = Picture{};
-    if (ratingRequestCheck) RatingPanelButton();
+    if (outreach) outreach->BackAtStartPanel();
 }
 
 // ---- the start line

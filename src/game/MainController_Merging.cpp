@@ -98,9 +98,9 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
         ++gameMaxBallNumber;
         gameMaxBall = made.Handle();
     }
-    if (gameMaxBallNumber > maxBallNumber) {
-        maxBallNumber = gameMaxBallNumber;
-        SaveInt("MaxBallNumber", maxBallNumber);
+    if (gameMaxBallNumber > player.maxBallNumber) {
+        player.maxBallNumber = gameMaxBallNumber;
+        SaveInt("MaxBallNumber", player.maxBallNumber);
         Invoke("DiscoverNewBall", 0.5f);
     }
 
@@ -200,7 +200,7 @@ void MainController::ComboEffect(int count) {
     if (!banner) return;
     banner->SetAnchoredPosition(PARKED);
     if (Label* text = comboText_Text.Get()) {
-        const bool japanese = languageCode == "ja";
+        const bool japanese = preferences.languageCode == "ja";
         const int base = japanese ? 120 : 100;
         text->fontSize = float(count <= 19 ? base + 4 * count : base + 84);
         text->text = std::to_string(count) + " Combo";

@@ -1,5 +1,6 @@
 // The start panel's mode buttons: which modes are open, their badges and their tabs with the lock panels.
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "game/SceneHelpers.h"
 
 #include "audio/SoundManager.h"
@@ -40,11 +41,11 @@ void MainController::PlayModeOpen() {
         Color colour;
     };
     ModeLock modes[] = {
-        {maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, speedModeOpenCheck,
+        {player.maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, player.speedModeOpenCheck,
          statistics[GameMode::Speed].playNumber, "PlayOpenCheck_H", SPEED_OPEN},
-        {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, minModeOpenCheck,
+        {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, player.minModeOpenCheck,
          statistics[GameMode::Min].playNumber, "PlayOpenCheck_M", MIN_OPEN},
-        {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, scoreModeOpenCheck,
+        {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, player.scoreModeOpenCheck,
          statistics[GameMode::Score].playNumber, "PlayOpenCheck_S", SCORE_OPEN},
     };
     for (ModeLock& m : modes) {
@@ -66,8 +67,10 @@ void MainController::PlayModeOpen() {
         SaveBool(m.key, true);
     }
     // The promotion icons follow the plays, refreshed with the modes.
-    LineStickerIconButtonActive();
-    QBYIconButtonActive();
+    if (outreach) {
+        outreach->LineStickerIconButtonActive();
+        outreach->QBYIconButtonActive();
+    }
 }
 
 void MainController::PopIn(GameObject* panel) {
@@ -99,11 +102,11 @@ void MainController::PlayModeButton(int mode) {
             Show(tabs[i].inner, false);
             if (tabs[i].lock) Show(*tabs[i].lock, false);
         }
-    const bool open[] = {true, maxBallNumber + 1 == catBallNumber,
+    const bool open[] = {true, player.maxBallNumber + 1 == catBallNumber,
                          ModePlaysTowardMin() >= minModeOpenPlayNumber,
                          ModeScoreTowardScoreMode() >= scoreModeOpenScore};
     const std::string progress[] = {
-        "", std::to_string(maxBallNumber + 1) + "/" + std::to_string(catBallNumber),
+        "", std::to_string(player.maxBallNumber + 1) + "/" + std::to_string(catBallNumber),
         std::to_string(ModePlaysTowardMin()) + "/" + std::to_string(minModeOpenPlayNumber),
         std::to_string(ModeScoreTowardScoreMode()) + "/" + std::to_string(scoreModeOpenScore)};
     Tab& tab = tabs[mode - 1];

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "services/StateSections.h"
 
 namespace purrfall {
@@ -64,7 +65,7 @@ void MainController::PublishState() {
             j["coinNumber"] = wallet.coinNumber;
             for (int item = 1; item <= Wallet::ITEM_COUNT; ++item)
                 j["item" + std::to_string(item) + "Number"] = wallet.Item(item);
-            PURRFALL_FIELD(maxBallNumber);
+            j["maxBallNumber"] = player.maxBallNumber;
             j["catAcc1Data"] = Grid(catAcc1Data);
             j["catAcc2Data"] = Grid(catAcc2Data);
             j["catAcc3Data"] = Grid(catAcc3Data);
@@ -77,25 +78,25 @@ void MainController::PublishState() {
             PURRFALL_FIELD(backgroundColorData);
             PURRFALL_FIELD(backgroundData);
             PublishStatistics(j, statistics);
-            PURRFALL_FIELD(speedModeOpenCheck);
-            PURRFALL_FIELD(minModeOpenCheck);
-            PURRFALL_FIELD(scoreModeOpenCheck);
-            PURRFALL_FIELD(tutorialCheck);
-            PURRFALL_FIELD(guideLineActiveCheck);
-            PURRFALL_FIELD(showLevelsCheck);
-            PURRFALL_FIELD(reduceMotionCheck);
-            PURRFALL_FIELD(adCoinNumber);
-            PURRFALL_FIELD(languageCode);
+            j["speedModeOpenCheck"] = player.speedModeOpenCheck;
+            j["minModeOpenCheck"] = player.minModeOpenCheck;
+            j["scoreModeOpenCheck"] = player.scoreModeOpenCheck;
+            j["tutorialCheck"] = player.tutorialCheck;
+            j["guideLineActiveCheck"] = preferences.guideLineActiveCheck;
+            j["showLevelsCheck"] = preferences.showLevelsCheck;
+            j["reduceMotionCheck"] = preferences.reduceMotionCheck;
+            j["adCoinNumber"] = player.adCoinNumber;
+            j["languageCode"] = preferences.languageCode;
             PURRFALL_FIELD(screenWidth);
             PURRFALL_FIELD(screenHeight);
             PURRFALL_FIELD(firstInstallCheck);
-            PURRFALL_FIELD(appPausedCheck);
-            PURRFALL_FIELD(vibrationStatus);
-            PURRFALL_FIELD(ratingNumber);
+            j["appPausedCheck"] = play.appPausedCheck;
+            j["vibrationStatus"] = preferences.vibrationStatus;
+            j["ratingNumber"] = player.ratingNumber;
             PURRFALL_FIELD(cloudSaveCheck);
             PURRFALL_FIELD(manualCloudSaveCheck);
             PURRFALL_FIELD(cloudLoadCheck);
-            PURRFALL_FIELD(ratingRequestCheck);
+            j["ratingRequestCheck"] = outreach && outreach->ratingRequestCheck;
             j["gameModeNumber"] = ModeNumber(play.gameModeNumber);
             j["gameStartCheck"] = play.gameStartCheck;
             j["gameoverStartCheck"] = play.gameoverStartCheck;

@@ -237,7 +237,7 @@ private:
 void MainController::FirstInstallValues() {
     wallet.coinNumber = 200;
     wallet.itemNumber[0] = wallet.itemNumber[1] = wallet.itemNumber[2] = wallet.itemNumber[3] = 5;
-    speedModeOpenCheck = minModeOpenCheck = scoreModeOpenCheck = false;
+    player.speedModeOpenCheck = player.minModeOpenCheck = player.scoreModeOpenCheck = false;
     statistics[GameMode::Normal].playNumber = statistics[GameMode::Speed].playNumber =
         statistics[GameMode::Min].playNumber = statistics[GameMode::Score].playNumber = 0;
     statistics[GameMode::Normal].averagePlayTime = statistics[GameMode::Speed].averagePlayTime =
@@ -258,12 +258,12 @@ void MainController::FirstInstallValues() {
     backgroundPickNumber = 0;
     std::fill(backgroundColorData.begin(), backgroundColorData.end(), 0);
     std::fill(backgroundData.begin(), backgroundData.end(), 0);
-    maxBallNumber = 4;
-    adCoinNumber = 5;
-    vibrationStatus = 1;
-    guideLineActiveCheck = true;
-    ratingNumber = 0;
-    tutorialCheck = false;
+    player.maxBallNumber = 4;
+    player.adCoinNumber = 5;
+    preferences.vibrationStatus = 1;
+    preferences.guideLineActiveCheck = true;
+    player.ratingNumber = 0;
+    player.tutorialCheck = false;
 }
 
 bool MainController::WriteFirstInstall() {
@@ -276,9 +276,9 @@ bool MainController::WriteFirstInstall() {
         .WriteInt("Item2Number", wallet.itemNumber[1])
         .WriteInt("Item3Number", wallet.itemNumber[2])
         .WriteInt("Item4Number", wallet.itemNumber[3])
-        .WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
-        .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
-        .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
+        .WriteBool("PlayOpenCheck_H", player.speedModeOpenCheck)
+        .WriteBool("PlayOpenCheck_M", player.minModeOpenCheck)
+        .WriteBool("PlayOpenCheck_S", player.scoreModeOpenCheck)
         .WriteInt("PlayNumber_N", statistics[GameMode::Normal].playNumber)
         .WriteInt("PlayNumber_H", statistics[GameMode::Speed].playNumber)
         .WriteInt("PlayNumber_M", statistics[GameMode::Min].playNumber)
@@ -308,13 +308,13 @@ bool MainController::WriteFirstInstall() {
         .WriteInt("BackgroundPickNumber", backgroundPickNumber)
         .WriteIntArray("BackgroundColorData", backgroundColorData)
         .WriteIntArray("BackgroundData", backgroundData)
-        .WriteInt("MaxBallNumber", maxBallNumber)
-        .WriteInt("ADCoinNumber", adCoinNumber)
+        .WriteInt("MaxBallNumber", player.maxBallNumber)
+        .WriteInt("ADCoinNumber", player.adCoinNumber)
         .WriteString("ResetTime", DeviceClock::NowText())
-        .WriteInt("VibrationSetting", vibrationStatus)
-        .WriteBool("GuidelineSetting", guideLineActiveCheck)
-        .WriteInt("RatingCheck", ratingNumber)
-        .WriteBool("TutorialCheck", tutorialCheck);
+        .WriteInt("VibrationSetting", preferences.vibrationStatus)
+        .WriteBool("GuidelineSetting", preferences.guideLineActiveCheck)
+        .WriteInt("RatingCheck", player.ratingNumber)
+        .WriteBool("TutorialCheck", player.tutorialCheck);
     return SaveKeys(first);
 }
 
@@ -384,9 +384,9 @@ bool MainController::LoadSteps() {
     // Saves from before the min and score modes.
     if (load.Missing("PlayOpenCheck_H")) {
         statistics[GameMode::Min].rankNumber = statistics[GameMode::Score].rankNumber = 100.0f;
-        heal.WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
-            .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
-            .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
+        heal.WriteBool("PlayOpenCheck_H", player.speedModeOpenCheck)
+            .WriteBool("PlayOpenCheck_M", player.minModeOpenCheck)
+            .WriteBool("PlayOpenCheck_S", player.scoreModeOpenCheck)
             .WriteInt("PlayNumber_M", statistics[GameMode::Min].playNumber)
             .WriteInt("PlayNumber_S", statistics[GameMode::Score].playNumber)
             .WriteInt("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime)
@@ -409,9 +409,9 @@ bool MainController::LoadSteps() {
     load.Int("Item2Number", wallet.itemNumber[1], 5);
     load.Int("Item3Number", wallet.itemNumber[2], 5);
     load.Int("Item4Number", wallet.itemNumber[3], 5);
-    load.Bool("PlayOpenCheck_H", speedModeOpenCheck, false);
-    load.Bool("PlayOpenCheck_M", minModeOpenCheck, false);
-    load.Bool("PlayOpenCheck_S", scoreModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_H", player.speedModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_M", player.minModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_S", player.scoreModeOpenCheck, false);
     load.Int("PlayNumber_N", statistics[GameMode::Normal].playNumber, 0);
     load.Int("PlayNumber_H", statistics[GameMode::Speed].playNumber, 0);
     load.Int("PlayNumber_M", statistics[GameMode::Min].playNumber, 0);
@@ -445,29 +445,29 @@ bool MainController::LoadSteps() {
     // The background code: 0 none, 100 + i colour i, 200 + i picture i; a code of no background leaves the
     // play screen as it is when painted, so any int is taken.
     load.Int("BackgroundPickNumber", backgroundPickNumber, 0, INT_MIN, INT_MAX);
-    load.Int("MaxBallNumber", maxBallNumber, 4, 0, catBallNumber - 1);
-    load.Int("ADCoinNumber", adCoinNumber, 5, 0, 5);
+    load.Int("MaxBallNumber", player.maxBallNumber, 4, 0, catBallNumber - 1);
+    load.Int("ADCoinNumber", player.adCoinNumber, 5, 0, 5);
     load.KeepString("ResetTime", DeviceClock::NowText());
 
     // The two settings read with a fallback: missing is no damage, a value that is no setting is.
     if (!load.Missing("VibrationSetting"))
-        load.Int("VibrationSetting", vibrationStatus, 1, 0, 1, false);
+        load.Int("VibrationSetting", preferences.vibrationStatus, 1, 0, 1, false);
     else
-        vibrationStatus = 1;
+        preferences.vibrationStatus = 1;
     ApplyVibrationStatus();
     if (!load.Missing("GuidelineSetting"))
-        load.Bool("GuidelineSetting", guideLineActiveCheck, true);
+        load.Bool("GuidelineSetting", preferences.guideLineActiveCheck, true);
     else
-        guideLineActiveCheck = true;
-    Show(guidelineButtonXImage, !guideLineActiveCheck);
-    Show(PguidelineButtonXImage, !guideLineActiveCheck);
+        preferences.guideLineActiveCheck = true;
+    Show(guidelineButtonXImage, !preferences.guideLineActiveCheck);
+    Show(PguidelineButtonXImage, !preferences.guideLineActiveCheck);
     if (GameObject* line = guideLine.Get()) {
-        if (!guideLineActiveCheck) line->SetParent(nullptr, true);
-        line->SetActive(guideLineActiveCheck);
+        if (!preferences.guideLineActiveCheck) line->SetParent(nullptr, true);
+        line->SetActive(preferences.guideLineActiveCheck);
     }
 
-    load.Int("RatingCheck", ratingNumber, 0);
-    load.Bool("TutorialCheck", tutorialCheck, false);
+    load.Int("RatingCheck", player.ratingNumber, 0);
+    load.Bool("TutorialCheck", player.tutorialCheck, false);
 
     const bool clean = load.damaged == 0 && file.RejectedEntries().empty();
     if (!heal.Empty()) {

@@ -7,6 +7,8 @@
 
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
+#include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"
@@ -132,7 +134,7 @@ void MainController::UpdateStatistics() {
         for (const Ref<Label>& label : labels)
             if (Label* l = label.Get()) l->text = best;
         // A new best in normal mode is the moment to ask for a rating.
-        if (mode == GameMode::Normal) ratingRequestCheck = true;
+        if (mode == GameMode::Normal && outreach) outreach->RequestRating();
     }
     if (!group.Empty()) SaveKeys(group);
 }

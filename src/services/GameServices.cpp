@@ -46,9 +46,9 @@ bool IsHex(const std::string& text) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Counts the code points of valid UTF-8; -1 when the text is not valid UTF-8 or holds a control
-// character (C0, DEL, C1) or a line/paragraph separator.
-long CountPrintable(const std::string& text) {
+// Counts the code points of valid UTF-8; -1 when the text is not valid UTF-8, holds NUL, or (printable)
+// holds a control character (C0, DEL, C1) or a line/paragraph separator.
+long CountCodePoints(const std::string& text, bool printable) {
     long count = 0;
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -73,11 +73,16 @@ long CountPrintable(const std::string& text) {
         }
         static const std::uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
         if (cp < MIN_FOR_LENGTH[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return -1;
-        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029) return -1;
+        if (cp == 0) return -1;
+        if (printable && (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029)) return -1;
         i += length;
         ++count;
     }
     return count;
+}
+
+long CountPrintable(const std::string& text) {
+    return CountCodePoints(text, true);
 }
 
 std::string DayOf(std::int64_t ms) {
@@ -89,12 +94,27 @@ std::string DayOf(std::int64_t ms) {
     return text;
 }
 
+// A day of the calendar as yyyy-MM-dd: 2020-02-29 is one, 2020-02-30 and 2021-02-29 are not.
 bool ValidDay(const std::string& day) {
     if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (day[i] < '0' || day[i] > '9') return false;
-    int month = std::stoi(day.substr(5, 2)), date = std::stoi(day.substr(8, 2));
-    return month >= 1 && month <= 12 && date >= 1 && date <= 31;
+    int year = std::stoi(day.substr(0, 4)), month = std::stoi(day.substr(5, 2)),
+        date = std::stoi(day.substr(8, 2));
+    if (month < 1 || month > 12) return false;
+    static const int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return date >= 1 && date <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// Text any database stores as it stands: valid UTF-8 without NUL (line breaks and tabs allowed).
+bool StorableText(const std::string& text) {
+    return CountCodePoints(text, false) >= 0;
+}
+
+// A player id as the services make them: 32 lower-case hex digits.
+bool ValidPlayerId(const std::string& id) {
+    return id.size() == PLAYER_ID_BYTES * 2 && IsHex(id);
 }
 
 std::int64_t DayNumber(const std::string& day) {
@@ -127,12 +147,15 @@ Result<T> Ok(T value) {
     return result;
 }
 
+thread_local std::string lastStorageFailure;
+
 // Runs a call and turns a storage failure into Unavailable: nothing was committed.
 template <class T, class Body>
 Result<T> Guarded(Body body) {
     try {
         return body();
-    } catch (const StorageError&) {
+    } catch (const StorageError& error) {
+        lastStorageFailure = error.what();
         return Fail<T>(Status::Unavailable, "", "storage unavailable");
     } catch (const std::bad_alloc&) {
         return Fail<T>(Status::Unavailable, "", "out of memory");
@@ -190,7 +213,16 @@ std::vector<BoardConfig> DefaultBoards() {
 }
 
 std::vector<BoardConfig> ParseBoards(const std::string& text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // nlohmann says where: "parse error at line 3, column 1: ... unexpected end of input".
+        std::string what = error.what();
+        std::size_t at = what.find("parse error");
+        throw std::invalid_argument("boards: not valid JSON (cut short?): " +
+                                    (at == std::string::npos ? what : what.substr(at)));
+    }
     if (!json.is_array()) throw std::invalid_argument("boards: expected a JSON array");
     std::vector<BoardConfig> boards;
     for (const auto& item : json) {
@@ -245,26 +277,31 @@ const std::vector<BoardConfig>& GameServices::Boards() const {
     return config.boards;
 }
 
-bool GameServices::TakeRateToken(const std::string& playerId) {
-    if (config.rateLimitPerSecond <= 0) return true;
-    const double burst = std::max(config.rateLimitBurst, config.rateLimitPerSecond);
+bool GameServices::TakeRateToken(const std::string& key, double perSecond, double burst) {
+    if (perSecond <= 0) return true;
+    burst = std::max(burst, 1.0);
+    if (store->KeepsRateLimits()) return store->TakeRateToken(key, perSecond, burst);
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(rateMutex);
     // Forget buckets that have long been full again, so the table stays small.
     if (rateBuckets.size() > 100000) {
         for (auto it = rateBuckets.begin(); it != rateBuckets.end();)
-            it = now - it->second.at > std::chrono::seconds(60) ? rateBuckets.erase(it) : std::next(it);
+            it = now - it->second.at > std::chrono::seconds(600) ? rateBuckets.erase(it) : std::next(it);
     }
-    auto [it, inserted] = rateBuckets.try_emplace(playerId, Bucket{burst, now});
+    auto [it, inserted] = rateBuckets.try_emplace(key, Bucket{burst, now});
     Bucket& bucket = it->second;
     if (!inserted) {
         double seconds = std::chrono::duration<double>(now - bucket.at).count();
-        bucket.tokens = std::min(burst, bucket.tokens + seconds * config.rateLimitPerSecond);
+        bucket.tokens = std::min(burst, bucket.tokens + seconds * perSecond);
         bucket.at = now;
     }
     if (bucket.tokens < 1) return false;
     bucket.tokens -= 1;
     return true;
+}
+
+Result<bool> GameServices::TakeRequest(const std::string& key, double perSecond, double burst) {
+    return Guarded<bool>([&] { return Ok(TakeRateToken(key, perSecond, burst)); });
 }
 
 Result<PlayerCredentials> GameServices::CreatePlayer() {
@@ -295,7 +332,8 @@ Result<std::string> GameServices::Admit(const TokenParts& token,
     bool match = stored.size() == presented.size() &&
                  CRYPTO_memcmp(stored.data(), presented.data(), presented.size()) == 0 && storedHash;
     if (!match) return Fail<std::string>(Status::Unauthorized, "token", "unknown token");
-    if (!TakeRateToken(token.playerId))
+    if (!TakeRateToken("token:" + token.playerId, config.rateLimitPerSecond,
+                       std::max(config.rateLimitBurst, config.rateLimitPerSecond)))
         return Fail<std::string>(Status::RateLimited, "token", "too many requests; slow down");
     return Ok(token.playerId);
 }
@@ -378,8 +416,10 @@ Result<RankInfo> GameServices::GetRank(const std::string& token, const std::stri
     // The token's player and the rank come in one round trip; a bad token or board takes the long way.
     const std::optional<TokenParts> parts = SplitToken(token);
     const BoardConfig* config = FindBoard(boardId);
-    if (!parts || !config) {
+    if (!parts || !ValidPlayerId(playerId) || !config) {
         PURRFALL_SIGNED_IN_OR_FAIL(RankInfo)
+        if (!ValidPlayerId(playerId))
+            return Fail<RankInfo>(Status::BadRequest, "player_id", "not a player id");
         return Fail<RankInfo>(Status::NotFound, "board", "no such board");
     }
     return Guarded<RankInfo>([&]() -> Result<RankInfo> {
@@ -407,6 +447,7 @@ Result<std::vector<BoardEntry>> GameServices::GetAround(const std::string& token
                                                         const std::string& boardId, std::int64_t count) {
     using Entries = std::vector<BoardEntry>;
     PURRFALL_SIGNED_IN_OR_FAIL(Entries)
+    if (!ValidPlayerId(playerId)) return Fail<Entries>(Status::BadRequest, "player_id", "not a player id");
     const BoardConfig* config = FindBoard(boardId);
     if (!config) return Fail<Entries>(Status::NotFound, "board", "no such board");
     if (count < 1 || count > static_cast<std::int64_t>(MAX_LIST_COUNT))
@@ -509,8 +550,8 @@ Result<std::int64_t> GameServices::PostCrashReports(const std::string& token,
         std::string at = "reports[" + std::to_string(i) + "].";
         if (report.message.size() > MAX_CRASH_TEXT_BYTES || CountPrintable(report.message) < 0)
             return Fail<std::int64_t>(Status::BadRequest, at + "message", "up to 16 KiB of printable text");
-        if (report.stack.size() > MAX_CRASH_TEXT_BYTES)
-            return Fail<std::int64_t>(Status::BadRequest, at + "stack", "up to 16 KiB");
+        if (report.stack.size() > MAX_CRASH_TEXT_BYTES || !StorableText(report.stack))
+            return Fail<std::int64_t>(Status::BadRequest, at + "stack", "up to 16 KiB of UTF-8 text");
         if (report.keys.size() > MAX_CRASH_KEYS)
             return Fail<std::int64_t>(Status::BadRequest, at + "keys", "over 32 keys");
         nlohmann::json object = nlohmann::json::object();
@@ -552,10 +593,19 @@ Result<HealthInfo> GameServices::Health() {
     try {
         store->Ping();
         info.storageOk = true;
-    } catch (const StorageError&) {
+    } catch (const StorageError& error) {
+        lastStorageFailure = error.what();
         return Fail<HealthInfo>(Status::Unavailable, "", "storage unavailable");
     }
     return Ok(info);
+}
+
+std::string GameServices::LastStorageFailure() {
+    return lastStorageFailure;
+}
+
+PoolUse GameServices::DatabasePoolUse() const {
+    return store->Use();
 }
 
 Result<std::int64_t> GameServices::ImportScores(const std::string& boardId,

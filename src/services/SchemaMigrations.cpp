@@ -65,7 +65,7 @@ Migration Sql(int version, std::string description, std::string sql) {
             [sql](Storage& storage, StorageSession& session) { session.Execute(storage.Dialect(sql)); }};
 }
 
-// Version 2: the bucket counts in sixteens (bucket = key >> 0, 4, 8, ...) rather than sixty-fours, so a
+// Version 3: the bucket counts in sixteens (bucket = key >> 0, 4, 8, ...) rather than sixty-fours, so a
 // rank sums at most 15 buckets a level instead of 63; counted again from the scores. Every level a board
 // of any bounds may use is counted: the levels above a board's top are a row each and never read.
 void CountInSixteens(Storage&, StorageSession& session) {
@@ -83,7 +83,16 @@ std::vector<Migration> BuildList() {
         // Creates what is missing, so a database of the first release (all of it there, no version
         // table yet) passes through it unchanged.
         Sql(1, "players, scores and their bucket counts, slots, events, crash reports", FIRST_SCHEMA),
-        {2, "bucket counts in sixteens", CountInSixteens},
+        // Rate-limit buckets every server sees. On PostgreSQL unlogged: a crash forgets them, which
+        // only refills every bucket, and no write of theirs waits for the disk.
+        {2, "rate-limit buckets shared by every server",
+         [](Storage& storage, StorageSession& session) {
+             session.Execute(
+                 std::string(storage.Kind() == "postgresql" ? "CREATE UNLOGGED TABLE" : "CREATE TABLE") +
+                 " rate_buckets (key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL, "
+                 "at_ms BIGINT NOT NULL)");
+         }},
+        {3, "bucket counts in sixteens", CountInSixteens},
     };
 }
 

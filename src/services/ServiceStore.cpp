@@ -41,6 +41,8 @@ enum Query {
     Q_IMPORT_COUNTS,
     Q_RANK_TOTAL,
     Q_SCORE_RANK,
+    Q_RATE_TAKE,
+    Q_RATE_FORGET,
     Q_PLAYER_SCORE,
     Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
@@ -178,6 +180,15 @@ std::vector<std::string> QueryTable(bool lockingShards) {
                  " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
         RankTotalQuery(),
         CallerScoreRankQuery(),
+        // A token bucket on the database's clock, so servers whose clocks differ still agree: refilled
+        // at $2 a second up to $3, then one taken; no row when fewer than one is left (refused).
+        "INSERT INTO rate_buckets AS b (key, tokens, at_ms) VALUES ($1, CAST($3 AS DOUBLE PRECISION) - 1, "
+        "(EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT) ON CONFLICT (key) DO UPDATE SET "
+        "tokens = LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
+        "CAST($2 AS DOUBLE PRECISION) / 1000) - 1, at_ms = excluded.at_ms "
+        "WHERE LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
+        "CAST($2 AS DOUBLE PRECISION) / 1000) >= 1 RETURNING tokens",
+        "DELETE FROM rate_buckets WHERE at_ms < (EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT - $1",
         "SELECT p.token_hash, p.display_name, s.score, s.sort_key, s.achieved_ms FROM players p "
         "LEFT JOIN scores s ON s.board = $1 AND s.player = p.id WHERE p.id = $2",
     };
@@ -321,6 +332,23 @@ SqlRows ServiceStore::Read(int query, const std::vector<SqlValue>& params) {
 
 void ServiceStore::Ping() {
     Read(Q_PING, {});
+}
+
+bool ServiceStore::KeepsRateLimits() const {
+    return storage->Kind() == "postgresql";
+}
+
+bool ServiceStore::TakeRateToken(const std::string& key, double perSecond, double burst) {
+    // Buckets idle for ten minutes are full again: now and then one call clears them away.
+    thread_local std::mt19937 random{std::random_device{}()};
+    auto session = storage->Acquire();
+    try {
+        if (random() % 4096 == 0) session->Run(Q_RATE_FORGET, {std::int64_t{600000}});
+        return !session->Run(Q_RATE_TAKE, {key, std::to_string(perSecond), std::to_string(burst)}).Empty();
+    } catch (const StorageError&) {
+        session.Discard();
+        throw;
+    }
 }
 
 void ServiceStore::InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs) {

@@ -6,7 +6,7 @@
 // 0, 4, 8, ... while a level still has 16 buckets or more). The number of entries better than a key is
 // the sum of the top level's buckets before the key's, plus at each finer level the buckets before the
 // key's within the key's parent bucket: at most 15 buckets a level, whatever the board's size (schema
-// version 2; the first release counted in sixty-fours, up to 63 buckets a level).
+// version 3; the first release counted in sixty-fours, up to 63 buckets a level).
 // A score report changes only the buckets the entry leaves and enters, in the same transaction as the
 // score, always in (level, bucket) order so concurrent reports never deadlock. The counts of the wide
 // buckets, which many reports change, are split over a few shard rows (the backend says how many at most;
@@ -83,7 +83,15 @@ public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
 
     std::string Kind() const { return storage->Kind(); }
+    PoolUse Use() const { return storage->Use(); }
     void Ping();
+
+    // Whether rate limits live in this database (PostgreSQL, which several servers share), rather than
+    // in the one server a SQLite file has.
+    bool KeepsRateLimits() const;
+    // Takes a token from the key's bucket (refilled at perSecond up to burst); false when none is left.
+    // Outside a transaction: it commits on its own, without waiting for the disk.
+    bool TakeRateToken(const std::string& key, double perSecond, double burst);
 
     void InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs);
     std::optional<PlayerRecord> FindPlayer(const std::string& id);

@@ -27,12 +27,21 @@ public:
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close(db);
-            throw StorageError("cannot open the SQLite database: " + message, false);
+            throw StorageError("cannot open the SQLite database " + path + ": " + message +
+                                   " (does its folder exist, and may this user write there?)",
+                               false);
         }
         sqlite3_busy_timeout(db, 10000);
-        Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=FULL");
-        Execute("PRAGMA foreign_keys=ON");
+        try {
+            Execute("PRAGMA journal_mode=WAL");
+            Execute("PRAGMA synchronous=FULL");
+            Execute("PRAGMA foreign_keys=ON");
+        } catch (const StorageError& error) {
+            sqlite3_close(db);
+            throw StorageError("cannot use the SQLite database " + path + ": " + error.what() +
+                                   " (may this user write its folder?)",
+                               false);
+        }
         statements.resize(queries->size(), nullptr);
     }
     ~SqliteSession() override {

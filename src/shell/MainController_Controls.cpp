@@ -28,11 +28,11 @@ void MainController::BindControls() {
     RegisterMethod("ShowLevelsButton", &MainController::ShowLevelsButton);
     RegisterMethod("ReduceMotionButton", &MainController::ReduceMotionButton);
     const SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
-    showLevelsCheck = settings.GetInt("ShowLevels", 0) == 1;
-    reduceMotionCheck = settings.GetInt("ReduceMotion", 0) == 1;
-    MotionPreference::SetReduced(reduceMotionCheck);
-    ShowMark(showLevelsButtonXImage, !showLevelsCheck);
-    ShowMark(reduceMotionButtonXImage, !reduceMotionCheck);
+    preferences.showLevelsCheck = settings.GetInt("ShowLevels", 0) == 1;
+    preferences.reduceMotionCheck = settings.GetInt("ReduceMotion", 0) == 1;
+    MotionPreference::SetReduced(preferences.reduceMotionCheck);
+    ShowMark(showLevelsButtonXImage, !preferences.showLevelsCheck);
+    ShowMark(reduceMotionButtonXImage, !preferences.reduceMotionCheck);
 
     FocusNavigator::Of(GetEngine()).SetGameHasKeys([this] {
         return play.gameStartCheck && !play.gameoverStartCheck && GetEngine().GetTime().timeScale > 0.0f;
@@ -50,21 +50,21 @@ void MainController::BindControls() {
 }
 
 void MainController::ShowLevelsButton() {
-    showLevelsCheck = !showLevelsCheck;
-    ShowMark(showLevelsButtonXImage, !showLevelsCheck);
+    preferences.showLevelsCheck = !preferences.showLevelsCheck;
+    ShowMark(showLevelsButtonXImage, !preferences.showLevelsCheck);
     for (ObjectHandle h : ballPool)
-        if (BallController* ball = BallOf(h)) ball->ShowLevelMark(showLevelsCheck);
+        if (BallController* ball = BallOf(h)) ball->ShowLevelMark(preferences.showLevelsCheck);
     SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
-    settings.SetInt("ShowLevels", showLevelsCheck ? 1 : 0);
+    settings.SetInt("ShowLevels", preferences.showLevelsCheck ? 1 : 0);
     settings.Flush();
 }
 
 void MainController::ReduceMotionButton() {
-    reduceMotionCheck = !reduceMotionCheck;
-    MotionPreference::SetReduced(reduceMotionCheck);
-    ShowMark(reduceMotionButtonXImage, !reduceMotionCheck);
+    preferences.reduceMotionCheck = !preferences.reduceMotionCheck;
+    MotionPreference::SetReduced(preferences.reduceMotionCheck);
+    ShowMark(reduceMotionButtonXImage, !preferences.reduceMotionCheck);
     SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
-    settings.SetInt("ReduceMotion", reduceMotionCheck ? 1 : 0);
+    settings.SetInt("ReduceMotion", preferences.reduceMotionCheck ? 1 : 0);
     settings.Flush();
 }
 

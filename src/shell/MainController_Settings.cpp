@@ -39,7 +39,7 @@ void MainController::LanguageChangeButton(const std::string& code) {
         settings.Flush();
         GetEngine().Service<Localization>().SetLanguage(*language);
     }
-    languageCode = settings.GetString("language", "en");
+    preferences.languageCode = settings.GetString("language", "en");
     ShowLanguageMarks();
 }
 

@@ -142,7 +142,7 @@ TEST_F(AdScenario, TheStartShortcutShowsWhatTheShopLeftWhenThePlayerGoesHome) {
 
 TEST_F(AdScenario, TheCoinAdvertBlockGoesWithWhicheverShopIsOpen) {
     // The header's "+" leads to it, and its button pops to show the way.
-    Play(std::string(AT_START) + R"(click catfishPlusButton
+    Play(std::string(AT_START) + R"(click headerCatfishPlusButton
 wait 0.8
 expect objects.adCoinBlock.active == true
 expect objects.ADCoinButton.scale > 1.05

@@ -45,7 +45,7 @@ protected:
         options.seed = 3;
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
-        MainController::instance->tutorialCheck = true;
+        MainController::instance->player.tutorialCheck = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->StepFrame(App::FRAME_SECONDS, false);

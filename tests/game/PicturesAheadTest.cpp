@@ -31,7 +31,7 @@ protected:
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
         if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
-        MainController::instance->tutorialCheck = true;
+        MainController::instance->player.tutorialCheck = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->StepFrame(App::FRAME_SECONDS, true);
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
     MainController& c = *MainController::instance;
-    c.maxBallNumber = 5;  // a player who has met six cats (counted from 0)
+    c.player.maxBallNumber = 5;  // a player who has met six cats (counted from 0)
     c.ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
     ASSERT_TRUE(c.play.gameStartCheck);

@@ -120,7 +120,7 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
     };
     frames(400);
     MainController& game = *MainController::instance;
-    game.tutorialCheck = true;
+    game.player.tutorialCheck = true;
     const GameObject* play = app.GetEngine().FindByName("normalPlayButton");
     ASSERT_NE(play, nullptr);
     QuickTap(app, ui::ScreenRectOf(*play)->Center());

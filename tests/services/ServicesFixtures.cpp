@@ -132,13 +132,17 @@ ExitedRun RunToExit(const std::vector<std::string>& args) {
     return run;
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args) {
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& errorLog) {
     for (const auto& arg : args)
         if (arg == "--cert") tls = true;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     pid = fork();
     if (pid == 0) {
+        if (!errorLog.empty()) {
+            int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(log, 2);
+        }
         dup2(pipeFds[1], 1);
         close(pipeFds[0]);
         close(pipeFds[1]);

@@ -58,7 +58,8 @@ ExitedRun RunToExit(const std::vector<std::string>& args);
 // purrfall-services as a child process (the build's, or the one PURRFALL_SERVICES_BINARY names).
 class ServerProcess {
 public:
-    ServerProcess(std::vector<std::string> args);
+    // errorLog: a file its standard error (the JSON log) goes to; by default the test's own.
+    explicit ServerProcess(std::vector<std::string> args, const std::string& errorLog = "");
     ~ServerProcess();  // SIGTERM, then wait
     int Port() const { return port; }
     std::string Url() const;

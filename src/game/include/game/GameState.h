@@ -9,6 +9,7 @@
 #include <array>
 #include <cassert>
 #include <chrono>
+#include <string>
 
 #include "engine/Handle.h"
 
@@ -133,6 +134,8 @@ struct PlayState {
     ObjectHandle gameoverCollider;
     int scoreNumber = 0;
     int gameCoinNumber = 0;
+    // The game's coins went to the wallet (once a game, whichever way the player leaves its end).
+    bool gameCoinPaidCheck = false;
     int comboNumber = 0;
     float playTime = 0.0f;
     Clock leftTime{0};
@@ -144,6 +147,29 @@ struct PlayState {
     bool newRecordCheck = false;
     int dangerousBallNumber = 0;
     bool itemAllCantCheck = false;
+    bool appPausedCheck = false;  // the app is in the background
+};
+
+// The player's progress beyond the wallet and the statistics: the biggest cat met, the modes opened, the
+// tutorial seen, the coin adverts left today and the rating prompt's count. Loaded from the save file.
+struct PlayerProgress {
+    int maxBallNumber = 4;
+    bool speedModeOpenCheck = false;
+    bool minModeOpenCheck = false;
+    bool scoreModeOpenCheck = false;
+    bool tutorialCheck = false;
+    int adCoinNumber = 5;
+    int ratingNumber = 0;
+};
+
+// The player's choices on the settings panel: the language ("language" in the settings store), the
+// vibration and the guide line (the save file), the level marks and reduced motion (the settings store).
+struct PlayerPreferences {
+    std::string languageCode;
+    int vibrationStatus = 1;
+    bool guideLineActiveCheck = true;
+    bool showLevelsCheck = false;
+    bool reduceMotionCheck = false;
 };
 
 }  // namespace purrfall

@@ -40,6 +40,7 @@ class SaveFile;
 class SettingsStore;
 class BallController;
 class DriverGameHooks;
+class OutreachController;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -68,7 +69,8 @@ public:
 
     // ---- wallet and progress (loaded from the save file)
     Wallet wallet;
-    int maxBallNumber = 4;
+    PlayerProgress player;
+    PlayerPreferences preferences;
     IntGrid catAcc1Data;
     IntGrid catAcc2Data;
     IntGrid catAcc3Data;
@@ -83,27 +85,16 @@ public:
 
     PerMode<ModeStatistics> statistics;
 
-    bool speedModeOpenCheck = false;
-    bool minModeOpenCheck = false;
-    bool scoreModeOpenCheck = false;
-    bool tutorialCheck = false;
-    bool guideLineActiveCheck = true;
-    int adCoinNumber = 5;
 
     // ---- settings and app state
-    std::string languageCode;
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
     bool firstInstallCheck = false;
-    bool appPausedCheck = false;
-    int vibrationStatus = 1;
-    int ratingNumber = 0;
     bool cloudSaveCheck = false;
     bool manualCloudSaveCheck = false;
     bool cloudLoadCheck = false;
     CloudSaveSlot cloudSaveMetadata;
     std::string cloudSaveText;
-    bool ratingRequestCheck = false;
     // The cloud-save passphrase comes from the configuration, never from code.
     std::string cloudSavePassphrase;
 
@@ -278,6 +269,8 @@ public:
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
     Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
+    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
+    Ref<GameObject> headerCatfishPlusButton;
     Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
     Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
@@ -409,6 +402,8 @@ public:
     // The caution's text out of a game (the decoration panel shows the same caution).
     Ref<Label> outgameMinusCatFishText;
     Ref<RectTransform> ingameShopPanel_Rect;
+    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
+    bool ingameShopHoldCheck = false;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
 
     void BindItems();
@@ -634,8 +629,6 @@ public:
 
     // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
     // settings store under "ShowLevels" and "ReduceMotion"
-    bool showLevelsCheck = false;
-    bool reduceMotionCheck = false;
     Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
     void ShowLevelsButton();
     void ReduceMotionButton();
@@ -644,33 +637,8 @@ public:
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
 
-    // ---- rating, sharing and outside links (shell/MainController_Outreach.cpp)
-    // The last screen, captured at game over for sharing; empty between games.
-    Picture shareImage;
-    Ref<GameObject> ratingPanel, promotionLINEStickerIconButton, promotionQBYIconButton;
-    Ref<GameObject> shareNoticePanel;
-    Ref<Label> shareNoticeText_Text;
-    void RatingPanelButton();
-    void RatingOkButton();
-    void BugReportButton();
-    void RecordShareButton();
-    void CaptureScreen(const std::string& name);
-    static std::string EscapeForMail(const std::string& text);
-    void PrivacyPolicyButton();
-    void FacebookPageButton();
-    void InstagramPageButton();
-    void TwitterPageButton();
-    void LineStickerButton();
-    void LineStickerIconButton();
-    void LineStickerIconButtonActive();
-    void OrloSpringButton();
-    void OrloSummerButton();
-    void QuillberryButton();
-    void QBYIconButton();
-    void QBYIconButtonActive();
-    void ShareNoticeCloseButton();
-    // The share text of the last game ("#Purrfall" and the mode and record lines).
-    std::string ShareText();
+    // ---- the concerns that are components of their own on this object (found at Awake)
+    OutreachController* outreach = nullptr;
 
 protected:
     void Awake() override;
@@ -706,24 +674,21 @@ private:
     void StopStartLine();
     void HideGuideLine();
     void ShowPauseButton(bool shown);
-    void CreditGameCoins();
+    // Twice the game's coins to the wallet, once a game; false when they were paid already.
+    bool CreditGameCoins();
+    // The play screen's header, footer, pause button, start line and cover go (the results are left).
+    void HidePlayScreen();
     void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
     std::string Translate(const std::string& term);
     SequenceHandle gameOverPanelSequence;
+    SequenceHandle gameResultSequence;
     void UpdateClocks();
     void PopIn(GameObject* panel);
     void EnterModeButtons();
     int ModePlaysTowardMin() const;
     int ModeScoreTowardScoreMode() const;
-    static std::string MinutesSeconds(int totalSeconds);
-    void BindOutreach();
     // Keyboard and controller menus, and the driver's view of the focus (shell/MainController_Controls.cpp).
     void BindControls();
-    void RegisterOutreachMethods();
-    void OpenConfiguredAddress(const std::string& key);
-    void OpenStorePage(const std::string& storeId);
-    Sequence CaptureScreenProcess(std::string name);
-    Sequence ShareProcess();
 };
 
 }  // namespace purrfall

@@ -59,6 +59,14 @@ public:
     virtual SqlRows Query(const std::string& sql) = 0;
 };
 
+// How a pool's sessions are used at one moment.
+struct PoolUse {
+    std::size_t size = 0;     // most sessions it opens
+    std::size_t open = 0;     // open now
+    std::size_t leased = 0;   // in use now
+    std::uint64_t waits = 0;  // leases that waited for a session, since start
+};
+
 // A pool of sessions on one database. Thread-safe.
 class Storage {
 public:
@@ -94,6 +102,7 @@ public:
         bool broken = false;
     };
     Lease Acquire();
+    PoolUse Use() const;
 
 protected:
     virtual std::unique_ptr<StorageSession> Connect() = 0;

@@ -2,6 +2,8 @@
 // mail, sharing a result with the last screen, the outside links of the settings panel and the two
 // promotion icons of the start panel. Every address is the maker's configuration; the game never waits for
 // what opens it.
+#include "shell/OutreachController.h"
+
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
@@ -41,28 +42,38 @@ std::string OperatingSystem() {
 }
 }  // namespace
 
-void MainController::RegisterOutreachMethods() {
-    RegisterMethod("RatingPanelButton", &MainController::RatingPanelButton);
-    RegisterMethod("RatingOkButton", &MainController::RatingOkButton);
-    RegisterMethod("BugReportButton", &MainController::BugReportButton);
-    RegisterMethod("RecordShareButton", &MainController::RecordShareButton);
-    RegisterMethod("CaptureScreen", &MainController::CaptureScreen);
-    RegisterMethod("PrivacyPolicyButton", &MainController::PrivacyPolicyButton);
-    RegisterMethod("FacebookPageButton", &MainController::FacebookPageButton);
-    RegisterMethod("InstagramPageButton", &MainController::InstagramPageButton);
-    RegisterMethod("TwitterPageButton", &MainController::TwitterPageButton);
-    RegisterMethod("LineStickerButton", &MainController::LineStickerButton);
-    RegisterMethod("LineStickerIconButton", &MainController::LineStickerIconButton);
-    RegisterMethod("LineStickerIconButtonActive", &MainController::LineStickerIconButtonActive);
-    RegisterMethod("OrloSpringButton", &MainController::OrloSpringButton);
-    RegisterMethod("OrloSummerButton", &MainController::OrloSummerButton);
-    RegisterMethod("QuillberryButton", &MainController::QuillberryButton);
-    RegisterMethod("QBYIconButton", &MainController::QBYIconButton);
-    RegisterMethod("QBYIconButtonActive", &MainController::QBYIconButtonActive);
-    RegisterMethod("ShareNoticeCloseButton", &MainController::ShareNoticeCloseButton);
+std::string OutreachController::Translate(const std::string& term) const {
+    return GetEngine().Service<Localization>().Translate(term);
 }
 
-void MainController::BindOutreach() {
+OutreachController::OutreachController(const PlayState& play, const PerMode<ModeStatistics>& statistics,
+                                       PlayerProgress& player, const PlayerPreferences& preferences)
+    : play(play), statistics(statistics), player(player), preferences(preferences) {
+    RegisterMethods();
+}
+
+void OutreachController::RegisterMethods() {
+    RegisterMethod("RatingPanelButton", &OutreachController::RatingPanelButton);
+    RegisterMethod("RatingOkButton", &OutreachController::RatingOkButton);
+    RegisterMethod("BugReportButton", &OutreachController::BugReportButton);
+    RegisterMethod("RecordShareButton", &OutreachController::RecordShareButton);
+    RegisterMethod("CaptureScreen", &OutreachController::CaptureScreen);
+    RegisterMethod("PrivacyPolicyButton", &OutreachController::PrivacyPolicyButton);
+    RegisterMethod("FacebookPageButton", &OutreachController::FacebookPageButton);
+    RegisterMethod("InstagramPageButton", &OutreachController::InstagramPageButton);
+    RegisterMethod("TwitterPageButton", &OutreachController::TwitterPageButton);
+    RegisterMethod("LineStickerButton", &OutreachController::LineStickerButton);
+    RegisterMethod("LineStickerIconButton", &OutreachController::LineStickerIconButton);
+    RegisterMethod("LineStickerIconButtonActive", &OutreachController::LineStickerIconButtonActive);
+    RegisterMethod("OrloSpringButton", &OutreachController::OrloSpringButton);
+    RegisterMethod("OrloSummerButton", &OutreachController::OrloSummerButton);
+    RegisterMethod("QuillberryButton", &OutreachController::QuillberryButton);
+    RegisterMethod("QBYIconButton", &OutreachController::QBYIconButton);
+    RegisterMethod("QBYIconButtonActive", &OutreachController::QBYIconButtonActive);
+    RegisterMethod("ShareNoticeCloseButton", &OutreachController::ShareNoticeCloseButton);
+}
+
+void OutreachController::Awake() {
     SceneRefs scene(GetEngine());
     PURRFALL_BIND_OBJECT(ratingPanel);
     PURRFALL_BIND_OBJECT(promotionLINEStickerIconButton);
@@ -83,24 +94,39 @@ void MainController::BindOutreach() {
         Handle());
 }
 
+int OutreachController::AllPlays() const {
+    int plays = 0;
+    for (GameMode mode : ALL_MODES) plays += statistics[mode].playNumber;
+    return plays;
+}
+
 // ---- the rating prompt
 
-void MainController::RatingPanelButton() {
-    ratingNumber += 1;
+void OutreachController::RequestRating() {
+    ratingRequestCheck = true;
+}
+
+void OutreachController::BackAtStartPanel() {
+    shareImage = Picture{};
+    if (ratingRequestCheck) RatingPanelButton();
+}
+
+void OutreachController::RatingPanelButton() {
+    player.ratingNumber += 1;
     // A full storage shows its notice; the count stays raised in memory and the prompt still opens.
-    SaveInt("RatingCheck", ratingNumber);
-    if (ratingNumber != 3) return;
+    SaveDataStore::Of(GetEngine()).WriteInt("RatingCheck", player.ratingNumber);
+    if (player.ratingNumber != 3) return;
     if (GameObject* panel = ratingPanel.Get()) {
         panel->CallMethod("PanelSetup");
         panel->SetActive(true);
     }
 }
 
-void MainController::RatingOkButton() {
+void OutreachController::RatingOkButton() {
     OpenStorePage(Configuration::Of(GetEngine()).GetString("app.id", ""));
 }
 
-void MainController::BugReportButton() {
+void OutreachController::BugReportButton() {
     const std::string subject = EscapeForMail(Translate("A_BugReportPanel_Title"));
     const std::string body = EscapeForMail(
         Translate("A_BugReportPanel_Description") + "\n\n" + Translate("A_BugReportPanel_Description2") +
@@ -114,7 +140,7 @@ void MainController::BugReportButton() {
     OpenAddress::Open("mailto:" + mail + "?subject=" + subject + "&body=" + body);
 }
 
-std::string MainController::EscapeForMail(const std::string& text) {
+std::string OutreachController::EscapeForMail(const std::string& text) {
     // Query escaping (a space becomes "+"), then every "+" becomes "%20": a "+" of the text itself was
     // escaped to "%2B" by the first step and stays so.
     std::string query;
@@ -140,18 +166,18 @@ std::string MainController::EscapeForMail(const std::string& text) {
 
 // ---- sharing a result
 
-void MainController::CaptureScreen(const std::string& name) {
+void OutreachController::CaptureScreen(const std::string& name) {
     StartSequence(CaptureScreenProcess(name));
 }
 
-Sequence MainController::CaptureScreenProcess(std::string name) {
+Sequence OutreachController::CaptureScreenProcess(std::string name) {
     // Everything of this frame is drawn before the picture is taken.
     co_await WaitPool::EndOfFrame();
     if (name != "LastScene") co_return;
     shareImage = Screen::Of(GetEngine()).CaptureFrame();
 }
 
-std::string MainController::ShareText() {
+std::string OutreachController::ShareText() const {
     std::string modeLine, recordLine;
     switch (play.gameModeNumber) {
         case GameMode::Normal:
@@ -176,11 +202,11 @@ std::string MainController::ShareText() {
     return "#" + Translate("App_Name_NoSpace") + "\n\n" + modeLine + "\n" + recordLine + "\n\n" + "😺+😸=😻";
 }
 
-void MainController::RecordShareButton() {
+void OutreachController::RecordShareButton() {
     StartSequence(ShareProcess());
 }
 
-Sequence MainController::ShareProcess() {
+Sequence OutreachController::ShareProcess() {
     const ShareSheet::Result result =
         ShareSheet::Share(shareImage, "Image.png", Translate("App_Name"), ShareText());
     Log::Info("Share result: " + result.name + ", selected app: " + result.target);
@@ -189,16 +215,16 @@ Sequence MainController::ShareProcess() {
     SetText(shareNoticeText_Text, notice + "\n" + result.target);
     Show(shareNoticePanel, true);
     co_await WaitPool::Seconds(0.2f);
-    co_await Wait::Until([this] { return !appPausedCheck; });
+    co_await Wait::Until([this] { return !play.appPausedCheck; });
 }
 
-void MainController::ShareNoticeCloseButton() {
+void OutreachController::ShareNoticeCloseButton() {
     Show(shareNoticePanel, false);
 }
 
 // ---- outside links and promotions
 
-void MainController::OpenConfiguredAddress(const std::string& key) {
+void OutreachController::OpenConfiguredAddress(const std::string& key) {
     const std::string address = Configuration::Of(GetEngine()).GetString(key, "");
     if (address.empty()) {
         Log::Error("No address is configured for " + key);
@@ -207,7 +233,7 @@ void MainController::OpenConfiguredAddress(const std::string& key) {
     OpenAddress::Open(address);
 }
 
-void MainController::OpenStorePage(const std::string& storeId) {
+void OutreachController::OpenStorePage(const std::string& storeId) {
     if (storeId.empty()) {
         Log::Error("No store identifier is configured");
         return;
@@ -220,58 +246,58 @@ void MainController::OpenStorePage(const std::string& storeId) {
     OpenAddress::Open(base + storeId);
 }
 
-void MainController::PrivacyPolicyButton() {
+void OutreachController::PrivacyPolicyButton() {
     OpenConfiguredAddress("links.privacyPolicy");
 }
-void MainController::FacebookPageButton() {
+void OutreachController::FacebookPageButton() {
     OpenConfiguredAddress("links.facebook");
 }
-void MainController::InstagramPageButton() {
+void OutreachController::InstagramPageButton() {
     OpenConfiguredAddress("links.instagram");
 }
-void MainController::TwitterPageButton() {
+void OutreachController::TwitterPageButton() {
     OpenConfiguredAddress("links.twitter");
 }
 
-void MainController::LineStickerButton() {
-    const bool own = languageCode == "ko" || languageCode == "ja" || languageCode == "zh-tw";
-    OpenConfiguredAddress("links.stickerShop." + (own ? languageCode : std::string("other")));
+void OutreachController::LineStickerButton() {
+    const bool own = preferences.languageCode == "ko" || preferences.languageCode == "ja" ||
+                     preferences.languageCode == "zh-tw";
+    OpenConfiguredAddress("links.stickerShop." + (own ? preferences.languageCode : std::string("other")));
 }
 
-void MainController::LineStickerIconButton() {
+void OutreachController::LineStickerIconButton() {
     LineStickerButton();
     Show(promotionLINEStickerIconButton, false);
-    SaveInt("LINESticker", 1);
+    SaveDataStore::Of(GetEngine()).WriteInt("LINESticker", 1);
 }
 
-void MainController::OrloSpringButton() {
+void OutreachController::OrloSpringButton() {
     OpenStorePage(Configuration::Of(GetEngine()).GetString("otherGames.orloSpring", ""));
 }
-void MainController::OrloSummerButton() {
+void OutreachController::OrloSummerButton() {
     OpenStorePage(Configuration::Of(GetEngine()).GetString("otherGames.orloSummer", ""));
 }
-void MainController::QuillberryButton() {
+void OutreachController::QuillberryButton() {
     OpenStorePage(Configuration::Of(GetEngine()).GetString("otherGames.quillberry", ""));
 }
 
-void MainController::QBYIconButton() {
+void OutreachController::QBYIconButton() {
     QuillberryButton();
     Show(promotionQBYIconButton, false);
-    SaveInt("QBY", 1);
+    SaveDataStore::Of(GetEngine()).WriteInt("QBY", 1);
 }
 
-void MainController::LineStickerIconButtonActive() {
-    const int plays = statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
-                      statistics[GameMode::Min].playNumber + statistics[GameMode::Score].playNumber;
+void OutreachController::LineStickerIconButtonActive() {
+    const int plays = AllPlays();
     if (plays <= 20) {
         Show(promotionLINEStickerIconButton, false);
         return;
     }
     SaveDataStore& store = SaveDataStore::Of(GetEngine());
     if (!store.HasKey("LINESticker")) {
-        const bool offered = languageCode == "ja" || languageCode == "zh-tw";
+        const bool offered = preferences.languageCode == "ja" || preferences.languageCode == "zh-tw";
         Show(promotionLINEStickerIconButton, offered);
-        SaveInt("LINESticker", offered ? 0 : 1);
+        SaveDataStore::Of(GetEngine()).WriteInt("LINESticker", offered ? 0 : 1);
         return;
     }
     const int stored = store.ReadInt("LINESticker", -1);
@@ -281,9 +307,8 @@ void MainController::LineStickerIconButtonActive() {
         Show(promotionLINEStickerIconButton, false);
 }
 
-void MainController::QBYIconButtonActive() {
-    const int plays = statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
-                      statistics[GameMode::Min].playNumber + statistics[GameMode::Score].playNumber;
+void OutreachController::QBYIconButtonActive() {
+    const int plays = AllPlays();
     if (plays <= 40) {
         Show(promotionQBYIconButton, false);
         return;
@@ -291,7 +316,7 @@ void MainController::QBYIconButtonActive() {
     SaveDataStore& store = SaveDataStore::Of(GetEngine());
     if (!store.HasKey("QBY")) {
         Show(promotionQBYIconButton, true);
-        SaveInt("QBY", 0);
+        SaveDataStore::Of(GetEngine()).WriteInt("QBY", 0);
         return;
     }
     const int stored = store.ReadInt("QBY", -1);
