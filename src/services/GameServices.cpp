@@ -216,25 +216,35 @@ Result<PlayerCredentials> GameServices::CreatePlayer() {
     });
 }
 
+std::optional<GameServices::TokenParts> GameServices::SplitToken(const std::string& token) {
+    const std::size_t dot = token.find('.');
+    if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 ||
+        !IsHex(token.substr(0, dot)) || !IsHex(token.substr(dot + 1)))
+        return std::nullopt;
+    return TokenParts{token.substr(0, dot), token.substr(dot + 1)};
+}
+
+Result<std::string> GameServices::Admit(const TokenParts& token,
+                                        const std::optional<std::string>& storedHash) {
+    std::string presented = Sha256(token.secret);
+    // Compare hashes of equal length in constant time; an unknown player compares against zeros so
+    // the answer takes the same time either way.
+    std::string stored = storedHash ? *storedHash : std::string(presented.size(), '\0');
+    bool match = stored.size() == presented.size() &&
+                 CRYPTO_memcmp(stored.data(), presented.data(), presented.size()) == 0 && storedHash;
+    if (!match) return Fail<std::string>(Status::Unauthorized, "token", "unknown token");
+    if (!TakeRateToken("token:" + token.playerId, config.rateLimitPerSecond,
+                       std::max(config.rateLimitBurst, config.rateLimitPerSecond)))
+        return Fail<std::string>(Status::RateLimited, "token", "too many requests; slow down");
+    return Ok(token.playerId);
+}
+
 Result<std::string> GameServices::Authenticate(const std::string& token) {
     return Guarded<std::string>([&]() -> Result<std::string> {
-        const std::size_t dot = token.find('.');
-        if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 ||
-            !IsHex(token.substr(0, dot)) || !IsHex(token.substr(dot + 1)))
-            return Fail<std::string>(Status::Unauthorized, "token", "missing or malformed token");
-        std::string playerId = token.substr(0, dot);
-        std::optional<PlayerRecord> player = store->FindPlayer(playerId);
-        std::string presented = Sha256(token.substr(dot + 1));
-        // Compare hashes of equal length in constant time; an unknown player compares against zeros so
-        // the answer takes the same time either way.
-        std::string stored = player ? player->tokenHash : std::string(presented.size(), '\0');
-        bool match = stored.size() == presented.size() &&
-                     CRYPTO_memcmp(stored.data(), presented.data(), presented.size()) == 0 && player;
-        if (!match) return Fail<std::string>(Status::Unauthorized, "token", "unknown token");
-        if (!TakeRateToken("token:" + playerId, config.rateLimitPerSecond,
-                           std::max(config.rateLimitBurst, config.rateLimitPerSecond)))
-            return Fail<std::string>(Status::RateLimited, "token", "too many requests; slow down");
-        return Ok(playerId);
+        std::optional<TokenParts> parts = SplitToken(token);
+        if (!parts) return Fail<std::string>(Status::Unauthorized, "token", "missing or malformed token");
+        std::optional<PlayerRecord> player = store->FindPlayer(parts->playerId);
+        return Admit(*parts, player ? std::optional<std::string>(player->tokenHash) : std::nullopt);
     });
 }
 
@@ -277,15 +287,24 @@ Result<Player> GameServices::SetDisplayName(const std::string& token, const std:
 
 Result<ScoreResult> GameServices::ReportScore(const std::string& token, const std::string& playerId,
                                               const std::string& boardId, std::int64_t score) {
-    PURRFALL_OWNER_OR_FAIL(ScoreResult)
+    // A sound report reads the player and its entry in one go; anything else takes the long way, which
+    // answers each fault in its order (token, owner, board, bounds).
+    const std::optional<TokenParts> parts = SplitToken(token);
     const BoardConfig* config = FindBoard(boardId);
-    if (!config) return Fail<ScoreResult>(Status::NotFound, "board", "no such board");
-    if (score < config->minScore || score > config->maxScore)
+    if (!parts || parts->playerId != playerId || !config || score < config->minScore ||
+        score > config->maxScore) {
+        PURRFALL_OWNER_OR_FAIL(ScoreResult)
+        if (!config) return Fail<ScoreResult>(Status::NotFound, "board", "no such board");
         return Fail<ScoreResult>(Status::BadRequest, "score", "outside the board's bounds");
+    }
     return Guarded<ScoreResult>([&]() -> Result<ScoreResult> {
         BoardLayout board(*config);
+        PlayerAndScore found = store->FindPlayerAndScore(board, playerId);
+        Result<std::string> caller =
+            Admit(*parts, found.player ? std::optional<std::string>(found.player->tokenHash) : std::nullopt);
+        if (!caller.IsOk()) return Fail<ScoreResult>(caller.status, caller.field, caller.message);
         ScoreResult result;
-        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now());
+        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now(), &found.score);
         result.improved = outcome.improved;
         auto [rank, total] = store->RankAndTotal(board, outcome.bestKey);
         result.rank = {rank, total, outcome.bestScore};
@@ -295,15 +314,22 @@ Result<ScoreResult> GameServices::ReportScore(const std::string& token, const st
 
 Result<RankInfo> GameServices::GetRank(const std::string& token, const std::string& playerId,
                                        const std::string& boardId) {
-    PURRFALL_SIGNED_IN_OR_FAIL(RankInfo)
-    if (!ValidPlayerId(playerId)) return Fail<RankInfo>(Status::BadRequest, "player_id", "not a player id");
+    // The token's player and the rank come in one round trip; a bad token or board takes the long way.
+    const std::optional<TokenParts> parts = SplitToken(token);
     const BoardConfig* config = FindBoard(boardId);
-    if (!config) return Fail<RankInfo>(Status::NotFound, "board", "no such board");
+    if (!parts || !ValidPlayerId(playerId) || !config) {
+        PURRFALL_SIGNED_IN_OR_FAIL(RankInfo)
+        if (!ValidPlayerId(playerId))
+            return Fail<RankInfo>(Status::BadRequest, "player_id", "not a player id");
+        return Fail<RankInfo>(Status::NotFound, "board", "no such board");
+    }
     return Guarded<RankInfo>([&]() -> Result<RankInfo> {
         BoardLayout board(*config);
-        std::optional<ScoreRank> best = store->FindScoreAndRank(board, playerId);
-        if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
-        return Ok(RankInfo{best->rank, best->total, best->record.score});
+        CallerAndRank found = store->FindScoreAndRank(board, playerId, parts->playerId);
+        Result<std::string> caller = Admit(*parts, found.callerTokenHash);
+        if (!caller.IsOk()) return Fail<RankInfo>(caller.status, caller.field, caller.message);
+        if (!found.rank) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
+        return Ok(RankInfo{found.rank->rank, found.rank->total, found.rank->record.score});
     });
 }
 
