@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/SceneHelpers.h"
+#include "shell/SettingsController.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
 #include "storage/SaveBatch.h"
@@ -485,7 +486,7 @@ bool MainController::LoadSteps() {
         load.Int("VibrationSetting", preferences.vibrationStatus, 1, 0, 1, false);
     else
         preferences.vibrationStatus = 1;
-    ApplyVibrationStatus();
+    if (settings) settings->ApplyVibrationStatus();
     if (!load.Missing("GuidelineSetting"))
         load.Bool("GuidelineSetting", preferences.guideLineActiveCheck, true);
     else
