@@ -82,7 +82,12 @@ App::App(Options o)
       folderLock(std::make_unique<DataFolderLock>(dataDir)),
       engine(std::make_unique<Engine>()) {
     // Holding the folder, nothing else writes in it: temporary files there were left by a killed writer.
-    SaveFile(dataDir).RemoveAbandonedTemporaries();
+    // A folder the game may not write is left exactly as it is.
+    const bool readOnly = folderLock->ReadOnly();
+    if (readOnly)
+        Log::Error("The data folder " + dataDir + " may not be written: this run saves nothing");
+    else
+        SaveFile(dataDir).RemoveAbandonedTemporaries();
     if (options.seed) Random::Seed(*options.seed);
     if (!options.headless) {
         std::string problem;
@@ -91,7 +96,7 @@ App::App(Options o)
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
     Log::Info("Content folder: " + AssetPath::Folder().string());
-    CrashReporter::Install(dataDir, PURRFALL_VERSION);
+    if (!readOnly) CrashReporter::Install(dataDir, PURRFALL_VERSION);
     // Headless runs open no outside address; they only note it for the driver.
     OpenAddress::SetRecordOnly(options.headless);
     ShareSheet::SetUseSystemClipboard(!options.headless);
@@ -165,7 +170,8 @@ bool App::OpenWindow(std::string& problem) {
     if (std::string none = NoDisplayProblem(); !none.empty()) return fail(none);
     {
         // Read before the game opens its own stores on the folder; written back by the game's store at quit.
-        const SettingsStore stored(dataDir);
+        SettingsStore stored(dataDir);
+        stored.KeepInMemory();
         placement = WindowPlacement::ForLaunch(stored, WindowPlacement::UsableAreas());
     }
     window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w,
@@ -280,7 +286,7 @@ void App::StartPlatform() {
     // --lang stands for the device's language before anything in the scene asks for it.
     if (!options.lang.empty()) engine->Service<Localization>().SetDeviceLanguageOverride(options.lang);
     // A broken scene file is reported and the app runs on with what could be made.
-    GameStart::Prepare(*engine, options, dataDir);
+    GameStart::Prepare(*engine, options, dataDir, folderLock->ReadOnly());
     GameStart::LoadScene(*engine);
 }
 
