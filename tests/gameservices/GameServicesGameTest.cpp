@@ -21,6 +21,8 @@
 #include <thread>
 
 #include "LoopbackPort.h"
+#include "persistence/LeaderboardController.h"
+#include "persistence/RankText.h"
 #include "DriverFixture.h"
 #include "ServicesFixtures.h"
 #include "app/App.h"
@@ -643,8 +645,8 @@ TEST(Percentile, TheWorkedCases) {
          {Case{3, 800, 0.3f}, Case{400, 800, 50.0f}, Case{1, 20000, 0.1f}, Case{379, 1000, 37.0f},
           Case{57, 10000, 0.5f}, Case{1, 1, 100.0f}, Case{1, 1000, 0.1f}}) {
         SCOPED_TRACE(std::to_string(c.rank) + " of " + std::to_string(c.total));
-        EXPECT_EQ(MainController::ShortestDecimal(MainController::Percentile(c.rank, c.total)),
-                  MainController::ShortestDecimal(c.percent));
+        EXPECT_EQ(ShortestDecimal(LeaderboardController::Percentile(c.rank, c.total)),
+                  ShortestDecimal(c.percent));
     }
 }
 
