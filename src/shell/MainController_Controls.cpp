@@ -10,6 +10,7 @@
 #include "input/Input.h"
 #include "persistence/SaveDataStore.h"
 #include "services/StateSections.h"
+#include "ui/Camera.h"
 #include "ui/FocusNavigator.h"
 #include "ui/MotionPreference.h"
 
@@ -34,9 +35,7 @@ void MainController::BindControls() {
     ShowMark(showLevelsButtonXImage, !preferences.showLevelsCheck);
     ShowMark(reduceMotionButtonXImage, !preferences.reduceMotionCheck);
 
-    FocusNavigator::Of(GetEngine()).SetGameHasKeys([this] {
-        return play.gameStartCheck && !play.gameoverStartCheck && GetEngine().GetTime().timeScale > 0.0f;
-    });
+    FocusNavigator::Of(GetEngine()).SetGameHasKeys([this] { return GameHasKeys(); });
     GetEngine().Service<StateSections>().Add(
         "focus",
         [this] {
@@ -44,9 +43,18 @@ void MainController::BindControls() {
             const GameObject* focused = navigator.Focused();
             return nlohmann::json{{"object", focused ? nlohmann::json(focused->Name()) : nlohmann::json()},
                                   {"active", navigator.Active()},
+                                  {"gameHasKeys", GameHasKeys()},
                                   {"controller", Input::Of(GetEngine()).HasController()}};
         },
         Handle());
+}
+
+bool MainController::GameHasKeys() const {
+    if (!play.gameStartCheck || play.gameoverStartCheck || GetEngine().GetTime().timeScale <= 0.0f) return false;
+    // Every panel that opens over play covers the middle of the box (the new-cat panel leaves the game
+    // running underneath, so the flags alone do not tell).
+    const Camera* camera = mainCamera.Get();
+    return !camera || !Input::Of(GetEngine()).IsOverUI(camera->WorldToScreen({0.0f, 0.0f, 0.0f}));
 }
 
 void MainController::ShowLevelsButton() {

@@ -503,6 +503,8 @@ public:
     Ref<GameObject> nextCatBallPanel, nextCatBall;
     Ref<Image> nextCatBall_Image;
     Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
+    // The new-cat panel was put aside by the pause panel, to come back when play resumes.
+    bool discoverHeldCheck = false;
     Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
         coinFish_Rect;
     Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
@@ -632,6 +634,11 @@ public:
     Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
     void ShowLevelsButton();
     void ReduceMotionButton();
+
+    // ---- the keys (shell/MainController_Controls.cpp)
+    // True while the keys and a controller's buttons aim and drop: a game is running and nothing is open
+    // over its box (a panel over play, the new cat, a shop, an advert has them instead, for its buttons).
+    bool GameHasKeys() const;
 
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
