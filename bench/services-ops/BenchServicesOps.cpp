@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -97,5 +100,56 @@ void BM_HalfOpenConnectionsFromOneAddress(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HalfOpenConnectionsFromOneAddress)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A player's read with the token's rate limit kept in PostgreSQL (one more statement per request: an
+// upsert on an unlogged table, whose commit waits for no disk) against the same read with no limit.
+// Arg 0: limit off, 1: on (a limit never reached, so every request pays for the check and none is
+// refused). Threads: concurrent clients, each with its own player and kept-alive connection.
+struct RateServer {
+    std::unique_ptr<ServerProcess> server;
+    std::vector<std::pair<std::string, std::string>> players;  // path, token
+};
+
+RateServer& RateServerFor(bool limited) {
+    static std::map<bool, RateServer> servers;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    RateServer& entry = servers[limited];
+    if (!entry.server) {
+        std::string db = services_test::PostgresCluster::Get().NewDatabase();
+        entry.server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--db", db, "--rate-limit", limited ? "1000000" : "0", "--rate-burst",
+                                     "1000000", "--db-connections", "32", "--new-players-per-minute", "0"});
+        httplib::Client http("127.0.0.1", entry.server->Port());
+        for (int i = 0; i < 64; ++i) {
+            auto created = http.Post("/v1/players", "{}", "application/json");
+            auto body = nlohmann::json::parse(created->body);
+            entry.players.push_back({"/v1/players/" + body["player_id"].get<std::string>(), body["token"]});
+        }
+    }
+    return entry;
+}
+
+void BM_PlayerReadWithSharedRateLimit(benchmark::State& state) {
+    RateServer& rate = RateServerFor(state.range(0) == 1);
+    const auto& [path, token] =
+        rate.players[static_cast<std::size_t>(state.thread_index()) % rate.players.size()];
+    httplib::Client http("127.0.0.1", rate.server->Port());
+    http.set_keep_alive(true);
+    httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+    for (auto _ : state) {
+        auto answer = http.Get(path.c_str(), headers);
+        if (!answer || answer->status != 200) state.SkipWithError("the read failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayerReadWithSharedRateLimit)
+    ->ArgName("limited")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(16)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

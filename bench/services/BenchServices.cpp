@@ -65,9 +65,9 @@ std::int64_t RandomScore(std::mt19937_64& random) {
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(score(random)), 0, 100000000);
 }
 
-// CPU seconds (user + system) of a process and of its children (PostgreSQL's backends are the
-// postmaster's children).
-double ProcessCpuSeconds(pid_t pid) {
+// CPU seconds (user + system) of a process; withReaped adds its children that have ended (PostgreSQL's
+// postmaster reaps the backends and workers that exit during a run).
+double ProcessCpuSeconds(pid_t pid, bool withReaped = false) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t end = text.rfind(')');
@@ -75,12 +75,13 @@ double ProcessCpuSeconds(pid_t pid) {
     std::istringstream fields(text.substr(end + 2));
     std::string field;
     double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
+    for (int i = 3; i <= 17 && fields >> field; ++i)
+        if (i == 14 || i == 15 || (withReaped && (i == 16 || i == 17))) ticks += std::stod(field);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+// A process with its live and ended children.
 double TreeCpuSeconds(pid_t root) {
-    double total = ProcessCpuSeconds(root);
+    double total = ProcessCpuSeconds(root, true);
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;

@@ -15,6 +15,7 @@
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "ui/Camera.h"
+#include "ui/FocusNavigator.h"
 #include "ui/RenderSystem.h"
 #include "ui/SpriteRenderer.h"
 
@@ -207,8 +208,7 @@ void BallController::Aim() {
     const float x = Object().Position().x;
 
     // Keys reach the cat only when nothing is open over the box: Space on a panel presses its button.
-    const MainController* game = MainController::instance;
-    const bool keys = game && game->GameHasKeys();
+    const bool keys = FocusNavigator::Of(GetEngine()).GameHasKeys();
     if (keys && (input.KeyDown(Key::Left) || input.KeyDown(Key::Right))) mouseAimCheck = false;
     if (keys && input.KeyDown(Key::Space)) {
         targetX = std::clamp(x, leftLimit, rightLimit);

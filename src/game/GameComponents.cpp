@@ -14,6 +14,7 @@
 #include "economy/TimeController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
+#include "game/GameData.h"
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
@@ -28,6 +29,7 @@
 #include "shell/OutreachController.h"
 #include "shell/PanelSwitchController.h"
 #include "shell/RatingController.h"
+#include "shell/SettingsController.h"
 #include "shell/ScreenSafeAreaController.h"
 
 namespace purrfall {
@@ -78,12 +80,13 @@ void RegisterGameComponents(Engine& engine) {
     ComponentRegistry& registry = ComponentRegistry::Of(engine);
     registry.Register("MainController", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const float timeScale = r.Float("gameTimeScale", 1.25f);
-        // The controller object carries one component per concern; the controller core owns the data they
-        // share and lends it to them.
+        // The controller object carries one component per concern, after the data they share (GameData,
+        // which lends each the parts it uses). They wake in this order.
         return [timeScale](GameObject& o) {
-            MainController& core = o.AddComponent<MainController>();
-            core.gameTimeScale = timeScale;
-            o.AddComponent<OutreachController>(core.play, core.statistics, core.player, core.preferences);
+            GameData& data = o.AddComponent<GameData>();
+            o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
+            o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
+            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

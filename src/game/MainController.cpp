@@ -1,6 +1,8 @@
 #include "game/MainController.h"
+#include "game/GameData.h"
 #include "game/SceneHelpers.h"
 #include "shell/OutreachController.h"
+#include "shell/SettingsController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -40,7 +42,13 @@ void SetAnchored(GameObject* object, Vec2 position) {
 
 }  // namespace
 
-MainController::MainController() {
+MainController::MainController(GameData& data)
+    : wallet(data.wallet),
+      player(data.player),
+      preferences(data.preferences),
+      statistics(data.statistics),
+      play(data.play),
+      ballPool(data.ballPool) {
     catAcc1Data = IntGrid(catBallNumber, catAcc1Number);
     catAcc2Data = IntGrid(catBallNumber, catAcc2Number);
     catAcc3Data = IntGrid(catBallNumber, catAcc3Number);
@@ -60,7 +68,6 @@ MainController::MainController() {
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
     RegisterItemMethods();
-    RegisterShellMethods();
     RegisterServicesMethods();
 }
 
@@ -73,21 +80,20 @@ std::string MinutesSeconds(int totalSeconds) {
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
     outreach = Object().GetComponent<OutreachController>();
+    settings = Object().GetComponent<SettingsController>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
     BindAdRewards();
     BindItems();
-    BindControls();
     AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());
     screenHeight = float(screen.Height());
-    ChooseLanguage();
     NoteInstallAndVersion();
-    CheckHaptics();
+    if (settings) settings->CheckHaptics();
     // A save notice raised by the load stays up until the player closes it.
     if (diskFullPanel) diskFullPanel->SetActive(false);
     LoadSaveData();
@@ -170,20 +176,15 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(diskFullPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
-    PURRFALL_BIND_OBJECT(settingInnerPanel);
     PURRFALL_BIND_OBJECT(coinEffectPanel);
     PURRFALL_BIND_OBJECT(scoreEffectPanel);
 
     // The marks of switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
     auto optional = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
-    vibrationButtonXImage = optional("vibrationButtonXImage");
-    PvibraionButtonXImage = optional("PvibraionButtonXImage");
     guidelineButtonXImage = optional("guidelineButtonXImage");
     PguidelineButtonXImage = optional("PguidelineButtonXImage");
     guideLine = optional("guideLine");
-    vibrationButton = optional("vibrationButton");
-    PvibrationButton = optional("PvibrationButton");
     languagePanel = optional("languagePanel");
     exitPanel = optional("exitPanel");
     loadingPanel = optional("loadingPanel");
@@ -198,21 +199,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
     action();
 }
 
-void MainController::ChooseLanguage() {
-    SettingsStore& settings = Settings();
-    auto& localization = GetEngine().Service<Localization>();
-    if (settings.HasKey("language")) {
-        const std::string stored = settings.GetString("language", "en");
-        // A stored code we do not know selects English but stays what it is.
-        localization.SetLanguage(LanguageFromCode(stored).value_or(Language::English));
-    } else {
-        const Language device = localization.DeviceLanguage();
-        localization.SetLanguage(device);
-        settings.SetString("language", std::string(LanguageCode(device)));
-        settings.Flush();
-    }
-    preferences.languageCode = settings.GetString("language", "en");
-}
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();

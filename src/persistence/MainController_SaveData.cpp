@@ -9,6 +9,7 @@
 #include "game/MainController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/SceneHelpers.h"
+#include "shell/SettingsController.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
 #include "storage/SaveBatch.h"
@@ -176,7 +178,8 @@ public:
             heal.WriteIntArray(key, field);
             return;
         }
-        if (stored->size() > fresh.size()) {
+        // No save ever had an empty one: it is damage, not a smaller catalogue.
+        if (stored->size() > fresh.size() || stored->empty()) {
             Healed(key, "an array of " + std::to_string(stored->size()), "nothing owned");
             field = fresh;
             heal.WriteIntArray(key, field);
@@ -196,9 +199,13 @@ public:
         }
     }
 
-    // A key the load does not read into a field but the game needs (the reset time): healed when missing.
-    void KeepString(const std::string& key, const std::string& firstInstall) {
-        if (!Take<std::string>(key)) heal.WriteString(key, firstInstall);
+    // A time text the load does not read into a field but the game needs (the reset time): missing, of
+    // another kind or no date, it takes healed.
+    void KeepTime(const std::string& key, const std::string& healed) {
+        std::optional<std::string> stored = Take<std::string>(key);
+        if (stored && DeviceClock::Parse(*stored)) return;
+        if (stored) Healed(key, "\"" + *stored + "\", no date", healed);
+        heal.WriteString(key, healed);
     }
 
 private:
@@ -314,7 +321,11 @@ bool MainController::WriteFirstInstall() {
         .WriteInt("VibrationSetting", preferences.vibrationStatus)
         .WriteBool("GuidelineSetting", preferences.guideLineActiveCheck)
         .WriteInt("RatingCheck", player.ratingNumber)
-        .WriteBool("TutorialCheck", player.tutorialCheck);
+        .WriteBool("TutorialCheck", player.tutorialCheck)
+        // The sound manager's three switches, on, in the same write: a first save never lacks them.
+        .WriteInt("SoundSetting", 1)
+        .WriteInt("EffectSetting", 1)
+        .WriteBool("CatSoundSetting", true);
     return SaveKeys(first);
 }
 
@@ -325,6 +336,25 @@ void MainController::LoadSaveData() {
     store.SetLoadedClean(false);
 
     SaveFile& file = Save();
+    if (file.AccessDenied()) {
+        // A save this player may not open is no damage: it stays as it is, untouched, and this run plays
+        // from memory (from the backup when that can be read), saying once that nothing will be saved.
+        Log::Error("The save cannot be opened (" + file.Damage() +
+                   "); it is left as it is and this run "
+                   "saves nothing");
+        file.KeepInMemory();
+        ShowSaveNotice("Notice_SaveLocked");
+        if (file.RestoreBackup()) {
+            Log::Info("This run plays from the save's backup");
+            LoadSteps();
+        } else {
+            WriteFirstInstall();
+        }
+        return;
+    }
+    // A folder the game may not write: the game plays from what it reads there, and says so once.
+    if (store.ReadOnly()) ShowSaveNotice("Notice_ReadOnly");
+
     if (firstInstallCheck) {
         // A save that vanished while its backup stayed comes back from the backup.
         bool restored = false;
@@ -447,14 +477,16 @@ bool MainController::LoadSteps() {
     load.Int("BackgroundPickNumber", backgroundPickNumber, 0, INT_MIN, INT_MAX);
     load.Int("MaxBallNumber", player.maxBallNumber, 4, 0, catBallNumber - 1);
     load.Int("ADCoinNumber", player.adCoinNumber, 5, 0, 5);
-    load.KeepString("ResetTime", DeviceClock::NowText());
+    // A reset time that is lost counts as a day gone by, so the day's coin adverts come back (the daily
+    // reset then stores today).
+    load.KeepTime("ResetTime", DeviceClock::Format(DeviceClock::Now() - std::chrono::days{1}));
 
     // The two settings read with a fallback: missing is no damage, a value that is no setting is.
     if (!load.Missing("VibrationSetting"))
         load.Int("VibrationSetting", preferences.vibrationStatus, 1, 0, 1, false);
     else
         preferences.vibrationStatus = 1;
-    ApplyVibrationStatus();
+    if (settings) settings->ApplyVibrationStatus();
     if (!load.Missing("GuidelineSetting"))
         load.Bool("GuidelineSetting", preferences.guideLineActiveCheck, true);
     else

@@ -46,8 +46,9 @@ std::string AddressKey(const sockaddr_storage& address) {
     return PeerText(address);
 }
 
-// One connection's byte stream, non-blocking underneath, every wait bounded by the phase's deadline: the
-// request's (set when its first byte is in) while reading, the answer's once writing starts.
+// One connection's byte stream, non-blocking underneath, every wait bounded by a deadline: reads by the
+// request's (set when its first byte is in), writes by the answer's (set at its first write; a
+// "100 Continue" does not give the body more time).
 class DeadlineStream : public httplib::Stream {
 public:
     DeadlineStream(int fd, SSL* ssl, const ConnectionLimits& limits) : fd(fd), ssl(ssl), limits(limits) {
@@ -60,41 +61,59 @@ public:
     // Waits for the next request's first byte, at most the keep-alive time; then its clock starts.
     bool NextRequest() {
         writing = false;
-        if (!(ssl && SSL_pending(ssl) > 0)) {
+        if (!Buffered()) {
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(limits.keepAlive.count())) <= 0) return false;
         }
-        deadline = Clock::now() + limits.requestTime;
+        readDeadline = Clock::now() + limits.requestTime;
         return true;
     }
-    void StartHandshake() { deadline = Clock::now() + limits.requestTime; }
+    void StartHandshake() { readDeadline = writeDeadline = Clock::now() + limits.requestTime; }
     bool TimedOut() const { return timedOut; }
 
     bool Handshake() {
         for (;;) {
             int done = SSL_accept(ssl);
             if (done == 1) return true;
-            if (!WaitFor(SSL_get_error(ssl, done))) return false;
+            if (!WaitFor(SSL_get_error(ssl, done), readDeadline)) return false;
         }
     }
 
-    bool is_readable() const override { return (ssl && SSL_pending(ssl) > 0) || Poll(POLLIN); }
-    bool is_writable() const override { return Poll(POLLOUT); }
+    bool is_readable() const override { return Buffered() || Poll(POLLIN, readDeadline); }
+    bool is_writable() const override { return Poll(POLLOUT, writing ? writeDeadline : readDeadline); }
 
+    // The library reads a request's line and headers a byte at a time: those reads are served from a
+    // buffer, filled by one socket read of what has arrived.
     ssize_t read(char* ptr, size_t size) override {
+        if (bufferStart == bufferEnd && size < sizeof buffer) {
+            ssize_t n = ReadSocket(buffer, sizeof buffer);
+            if (n <= 0) return n;
+            bufferStart = 0;
+            bufferEnd = static_cast<std::size_t>(n);
+        }
+        if (bufferStart < bufferEnd) {
+            const std::size_t n = std::min(size, bufferEnd - bufferStart);
+            std::memcpy(ptr, buffer + bufferStart, n);
+            bufferStart += n;
+            return static_cast<ssize_t>(n);
+        }
+        return ReadSocket(ptr, size);
+    }
+
+    ssize_t ReadSocket(char* ptr, size_t size) {
         for (;;) {
             if (ssl) {
                 int n = SSL_read(ssl, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
                 if (n > 0) return n;
                 int error = SSL_get_error(ssl, n);
                 if (error == SSL_ERROR_ZERO_RETURN) return 0;
-                if (!WaitFor(error)) return -1;
+                if (!WaitFor(error, readDeadline)) return -1;
             } else {
                 ssize_t n = recv(fd, ptr, size, 0);
                 if (n >= 0) return n;
                 if (errno == EINTR) continue;
                 if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-                if (!Wait(POLLIN)) return -1;
+                if (!Wait(POLLIN, readDeadline)) return -1;
             }
         }
     }
@@ -102,19 +121,19 @@ public:
     ssize_t write(const char* ptr, size_t size) override {
         if (!writing) {
             writing = true;
-            deadline = Clock::now() + limits.responseTime;
+            writeDeadline = Clock::now() + limits.responseTime;
         }
         for (;;) {
             if (ssl) {
                 int n = SSL_write(ssl, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
                 if (n > 0) return n;
-                if (!WaitFor(SSL_get_error(ssl, n))) return -1;
+                if (!WaitFor(SSL_get_error(ssl, n), writeDeadline)) return -1;
             } else {
                 ssize_t n = send(fd, ptr, size, MSG_NOSIGNAL);
                 if (n >= 0) return n;
                 if (errno == EINTR) continue;
                 if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-                if (!Wait(POLLOUT)) return -1;
+                if (!Wait(POLLOUT, writeDeadline)) return -1;
             }
         }
     }
@@ -130,17 +149,19 @@ public:
     socket_t socket() const override { return fd; }
 
 private:
-    int RemainingMs() const {
+    bool Buffered() const { return bufferStart < bufferEnd || (ssl && SSL_pending(ssl) > 0); }
+    static int RemainingMs(Clock::time_point deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 3600000));
     }
-    bool Poll(short events) const {
+    bool Poll(short events, Clock::time_point deadline) const {
         pollfd p{fd, events, 0};
-        return poll(&p, 1, RemainingMs()) > 0;
+        return poll(&p, 1, RemainingMs(deadline)) > 0;
     }
-    bool Wait(short events) {
+    // Waits for the socket until the deadline (a read's or a write's: TLS may need either for either).
+    bool Wait(short events, Clock::time_point deadline) {
         for (;;) {
-            int left = RemainingMs();
+            int left = RemainingMs(deadline);
             if (left == 0) return timedOut = true, false;
             pollfd p{fd, events, 0};
             int ready = poll(&p, 1, left);
@@ -148,9 +169,9 @@ private:
             if (ready < 0 && errno != EINTR) return false;
         }
     }
-    bool WaitFor(int sslError) {
-        if (sslError == SSL_ERROR_WANT_READ) return Wait(POLLIN);
-        if (sslError == SSL_ERROR_WANT_WRITE) return Wait(POLLOUT);
+    bool WaitFor(int sslError, Clock::time_point deadline) {
+        if (sslError == SSL_ERROR_WANT_READ) return Wait(POLLIN, deadline);
+        if (sslError == SSL_ERROR_WANT_WRITE) return Wait(POLLOUT, deadline);
         return false;
     }
 
@@ -158,9 +179,11 @@ private:
     SSL* ssl;
     const ConnectionLimits& limits;
     sockaddr_storage peer{}, local{};
-    Clock::time_point deadline = Clock::now();
+    Clock::time_point readDeadline = Clock::now(), writeDeadline = Clock::now();
     bool writing = false;
     bool timedOut = false;
+    char buffer[4096];
+    std::size_t bufferStart = 0, bufferEnd = 0;
 };
 
 // The answer to a connection over its address's share, sent without waiting (the client may not read).

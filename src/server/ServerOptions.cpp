@@ -44,6 +44,8 @@ Options (each may also be a line "name = value" of the --config file; flags win 
                           they add to X-Forwarded-For
   --db-connections N    database connections (default: 16)
   --log-requests        log every request (one JSON line: time, method, route, path, status, duration)
+  --backup FILE         copy the SQLite database of --db to FILE (a new file) while servers go on using
+                          it, and exit; back up PostgreSQL with pg_dump
   --version             print the version
   --help                this text
 
@@ -91,6 +93,7 @@ std::vector<Option> Table() {
         {"keep-alive", Kind::Number, 0.1, 3600, number(&ServerOptions::keepAlive)},
         {"trusted-proxies", Kind::Text, 0, 0, text(&ServerOptions::trustedProxies)},
         {"db-connections", Kind::Int, 1, 1000, integer(&ServerOptions::dbConnections)},
+        {"backup", Kind::Text, 0, 0, text(&ServerOptions::backupFile)},
         {"log-requests", Kind::Flag, 0, 0, flag(&ServerOptions::logRequests)},
         {"version", Kind::Flag, 0, 0, flag(&ServerOptions::version)},
         {"help", Kind::Flag, 0, 0, flag(&ServerOptions::help)},
@@ -104,7 +107,7 @@ std::string Trim(const std::string& text) {
 
 std::string Range(const Option& option) {
     char text[64];
-    std::snprintf(text, sizeof text, "%g..%g", option.min, option.max);
+    std::snprintf(text, sizeof text, "%.10g..%.10g", option.min, option.max);
     return text;
 }
 

@@ -24,6 +24,7 @@ struct ServerOptions {
     std::string trustedProxies = "127.0.0.1,::1";
     bool logRequests = false;
     std::string configFile;
+    std::string backupFile;  // --backup: copy the SQLite database there and exit
     bool help = false, version = false;
 };
 

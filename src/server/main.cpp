@@ -200,7 +200,16 @@ int main(int argc, char** argv) {
     if (options.help) return std::fputs(purrfall_server::ServerHelp(), stdout), 0;
     if (options.version) return std::printf("purrfall-services %s\n", PURRFALL_VERSION), 0;
     try {
+        if (!options.backupFile.empty()) {
+            gameservices::BackupSqliteDatabase(options.db, options.backupFile);
+            return std::printf("purrfall-services: backed up %s to %s\n", options.db.c_str(),
+                               options.backupFile.c_str()),
+                   0;
+        }
         return Serve(options);
+    } catch (const gameservices::StorageError& error) {
+        std::fprintf(stderr, "purrfall-services: %s\n", error.what());
+        return 1;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "purrfall-services: %s\n", failure.message.c_str());
         return failure.code;

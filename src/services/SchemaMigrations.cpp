@@ -65,6 +65,19 @@ Migration Sql(int version, std::string description, std::string sql) {
             [sql](Storage& storage, StorageSession& session) { session.Execute(storage.Dialect(sql)); }};
 }
 
+// Version 3: the bucket counts in sixteens (bucket = key >> 0, 4, 8, ...) rather than sixty-fours, so a
+// rank sums at most 15 buckets a level instead of 63; counted again from the scores. Every level a board
+// of any bounds may use is counted: the levels above a board's top are a row each and never read.
+void CountInSixteens(Storage&, StorageSession& session) {
+    session.Execute("DELETE FROM score_counts");
+    for (int shift = 0; shift < 63; shift += 4) {
+        const std::string level = std::to_string(shift);
+        session.Execute("INSERT INTO score_counts (board, level, bucket, shard, n) SELECT board, " + level +
+                        ", sort_key >> " + level + ", 0, COUNT(*) FROM scores GROUP BY board, sort_key >> " +
+                        level);
+    }
+}
+
 std::vector<Migration> BuildList() {
     return {
         // Creates what is missing, so a database of the first release (all of it there, no version
@@ -79,6 +92,7 @@ std::vector<Migration> BuildList() {
                  " rate_buckets (key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL, "
                  "at_ms BIGINT NOT NULL)");
          }},
+        {3, "bucket counts in sixteens", CountInSixteens},
     };
 }
 

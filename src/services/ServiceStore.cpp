@@ -43,6 +43,7 @@ enum Query {
     Q_SCORE_RANK,
     Q_RATE_TAKE,
     Q_RATE_FORGET,
+    Q_PLAYER_SCORE,
     Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
 
@@ -92,9 +93,16 @@ std::string ScoreRankQuery() {
                level + " AND c.bucket >= ((s.sort_key >> " + parent + ") << " + diff +
                ") AND c.bucket < (s.sort_key >> " + level + "))";
     }
-    return sql + ", (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = $" +
-           std::to_string(3 + 3 * RANK_SLOTS) +
-           ") FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
+    return sql + " AS better, (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND " +
+           "c.level = $" + std::to_string(3 + 3 * RANK_SLOTS) +
+           ") AS total FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
+}
+
+// The same, beside the token hash of the player asking ($(4+3*RANK_SLOTS)): a row whenever that player
+// exists, its entry columns empty when the player asked about has no score on the board.
+std::string CallerScoreRankQuery() {
+    return "SELECT c.token_hash, r.* FROM players c LEFT JOIN (" + ScoreRankQuery() +
+           ") r ON 1 = 1 WHERE c.id = $" + std::to_string(4 + 3 * RANK_SLOTS);
 }
 
 // Adds k counts in one statement: $1 the board, then level, bucket, shard, delta per row. Where writers lock
@@ -171,7 +179,7 @@ std::vector<std::string> QueryTable(bool lockingShards) {
         MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
                  " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
         RankTotalQuery(),
-        ScoreRankQuery(),
+        CallerScoreRankQuery(),
         // A token bucket on the database's clock, so servers whose clocks differ still agree: refilled
         // at $2 a second up to $3, then one taken; no row when fewer than one is left (refused).
         "INSERT INTO rate_buckets AS b (key, tokens, at_ms) VALUES ($1, CAST($3 AS DOUBLE PRECISION) - 1, "
@@ -181,6 +189,8 @@ std::vector<std::string> QueryTable(bool lockingShards) {
         "WHERE LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
         "CAST($2 AS DOUBLE PRECISION) / 1000) >= 1 RETURNING tokens",
         "DELETE FROM rate_buckets WHERE at_ms < (EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT - $1",
+        "SELECT p.token_hash, p.display_name, s.score, s.sort_key, s.achieved_ms FROM players p "
+        "LEFT JOIN scores s ON s.board = $1 AND s.player = p.id WHERE p.id = $2",
     };
     if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
     for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(AddCountsQuery(rows, lockingShards));
@@ -199,8 +209,8 @@ BoardLayout::BoardLayout(BoardConfig board) : config(std::move(board)) {
 
 std::int64_t ServiceStore::Shard(int shift) {
     // Fine buckets hold few entries and concurrent reports rarely meet on one; wide ones hold many, so
-    // a bucket may have the more rows the wider it is: 1 for single keys, 2 for 64 keys, 4 for 4096,
-    // then the backend's most.
+    // a bucket may have the more rows the wider it is: 1 for single keys, 2 for 16 keys, 4 for 256, 8 for
+    // 4096, then the backend's most.
     const int shards =
         std::min(storage->CounterShards(), 1 << std::min(20, shift / BoardLayout::FANOUT_BITS));
     if (shards <= 1) return 0;
@@ -365,10 +375,11 @@ std::optional<ScoreRecord> ServiceStore::FindScore(const BoardLayout& board, con
 }
 
 ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::string& player,
-                                        std::int64_t score, std::int64_t nowMs) {
+                                        std::int64_t score, std::int64_t nowMs,
+                                        const std::optional<ScoreRecord>* firstLook) {
     const std::int64_t key = board.Key(score);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::optional<ScoreRecord> old = FindScore(board, player);
+        std::optional<ScoreRecord> old = attempt == 0 && firstLook ? *firstLook : FindScore(board, player);
         if (old && old->key <= key) return {false, old->score, old->key};
         bool written = InTransaction(true, [&](StorageSession& s) {
             SqlRows changed =
@@ -428,14 +439,19 @@ std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayo
     return {better + 1, total};
 }
 
-std::optional<ScoreRank> ServiceStore::FindScoreAndRank(const BoardLayout& board, const std::string& player) {
+CallerAndRank ServiceStore::FindScoreAndRank(const BoardLayout& board, const std::string& player,
+                                             const std::string& caller) {
+    CallerAndRank found;
     if (board.shifts.size() > static_cast<std::size_t>(RANK_SLOTS)) {
-        std::optional<ScoreRecord> record = FindScore(board, player);
-        if (!record) return std::nullopt;
-        auto [rank, total] = RankAndTotal(board, record->key);
-        return ScoreRank{*record, rank, total};
+        if (std::optional<PlayerRecord> record = FindPlayer(caller))
+            found.callerTokenHash = record->tokenHash;
+        if (std::optional<ScoreRecord> record = FindScore(board, player)) {
+            auto [rank, total] = RankAndTotal(board, record->key);
+            found.rank = ScoreRank{*record, rank, total};
+        }
+        return found;
     }
-    std::vector<SqlValue> params(3 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
+    std::vector<SqlValue> params(4 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
     params[0] = board.config.id;
     params[1] = player;
     for (int slot = 0; slot < RANK_SLOTS; ++slot) {
@@ -448,11 +464,25 @@ std::optional<ScoreRank> ServiceStore::FindScoreAndRank(const BoardLayout& board
         params[4 + 3 * slot] = used ? parent - level : std::int64_t{0};
     }
     params[2 + 3 * RANK_SLOTS] = std::int64_t{board.shifts.back()};
+    params[3 + 3 * RANK_SLOTS] = caller;
     SqlRows rows = Read(Q_SCORE_RANK, params);
-    if (rows.Empty()) return std::nullopt;
-    return ScoreRank{{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]},
-                     rows.Int(0, 4) + 1,
-                     rows.Int(0, 5)};
+    if (rows.Empty()) return found;
+    found.callerTokenHash = rows.rows[0][0];
+    if (rows.rows[0][1].empty()) return found;  // no entry of the player asked about
+    found.rank = ScoreRank{{rows.Int(0, 1), rows.Int(0, 2), rows.Int(0, 3), rows.rows[0][4]},
+                           rows.Int(0, 5) + 1,
+                           rows.Int(0, 6)};
+    return found;
+}
+
+PlayerAndScore ServiceStore::FindPlayerAndScore(const BoardLayout& board, const std::string& player) {
+    PlayerAndScore found;
+    SqlRows rows = Read(Q_PLAYER_SCORE, {board.config.id, player});
+    if (rows.Empty()) return found;
+    found.player = PlayerRecord{rows.rows[0][0], rows.rows[0][1]};
+    if (!rows.rows[0][2].empty())
+        found.score = ScoreRecord{rows.Int(0, 2), rows.Int(0, 3), rows.Int(0, 4), rows.rows[0][1]};
+    return found;
 }
 
 std::int64_t ServiceStore::RankOfKey(const BoardLayout& board, std::int64_t key) {

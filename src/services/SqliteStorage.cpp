@@ -212,6 +212,43 @@ private:
 
 }  // namespace
 
+void BackupSqliteDatabase(const std::string& url, const std::string& toPath) {
+    if (url.rfind("sqlite:", 0) != 0)
+        throw StorageError("--backup copies SQLite databases; back up PostgreSQL with pg_dump", false);
+    const std::string fromPath = url.substr(7);
+    sqlite3 *from = nullptr, *to = nullptr;
+    auto close = [&] {
+        sqlite3_close(from);
+        sqlite3_close(to);
+    };
+    if (sqlite3_open_v2(fromPath.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(from);
+        close();
+        throw StorageError("cannot open the SQLite database " + fromPath + ": " + message, false);
+    }
+    if (sqlite3_open_v2(toPath.c_str(), &to,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                        nullptr) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(to);
+        close();
+        throw StorageError("cannot create the backup " + toPath + ": " + message, false);
+    }
+    sqlite3_busy_timeout(from, 10000);
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    int code = SQLITE_OK;
+    if (backup) {
+        // All pages in one step, inside one read transaction: the copy is the database as of one commit,
+        // and in WAL mode the server's writers go on meanwhile (only checkpoints wait for the copy).
+        while ((code = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || code == SQLITE_LOCKED)
+            sqlite3_sleep(10);
+        sqlite3_backup_finish(backup);
+    }
+    std::string message = sqlite3_errmsg(to);
+    close();
+    if (!backup || code != SQLITE_DONE)
+        throw StorageError("the backup to " + toPath + " failed: " + message, false);
+}
+
 std::unique_ptr<Storage> OpenSqliteStorage(const std::string& path, std::size_t poolSize) {
     if (path.empty()) throw StorageError("sqlite: needs a file path", false);
     return std::make_unique<SqliteStorage>(path, poolSize);

@@ -162,8 +162,15 @@ TEST_F(GameCore, AnIncompleteOrOutOfRangeSaveHealsKeyByKey) {
               {"RankNumber_H", {{"type", "float"}, {"value", "NaN"}}},
               {"CatAcc1Data", {{"type", "intGrid"}, {"value", shortGrid}}},
               {"GuidelineSetting", {{"type", "bool"}, {"value", false}}},
+              {"BackgroundData", {{"type", "intArray"}, {"value", nlohmann::json::array()}}},
+              {"ResetTime", {{"type", "string"}, {"value", "2026-13-45 99:00:00"}}},
+              {"SoundSetting", {{"type", "int"}, {"value", 7}}},
               {"TutorialCheck", {{"type", "bool"}, {"value", true}}}});
     const ScriptRun run = Play(R"(frames 2
+expect savefile.BackgroundData.length == 10
+expect savefile.SoundSetting == 0
+expect sound.soundStatus == 0
+expect savefile.ResetTime != "2026-13-45 99:00:00"
 expect controller.coinNumber == 0
 expect controller.item2Number == 0
 expect controller.item3Number == 5
@@ -184,6 +191,9 @@ expect objects.startButtonPanel.active == true
 )");
     EXPECT_NE(run.err.find("\"RatingCheck\" was missing"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"MaxBallNumber\" was 99 is out of range"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"ResetTime\" was \"2026-13-45 99:00:00\", no date"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\"BackgroundData\" was an array of 0"), std::string::npos) << run.err;
 }
 
 // The healed save was not a clean load, so it never becomes the backup; the next, clean launch backs up.
@@ -206,7 +216,8 @@ TEST_F(GameCore, AnUnreadableSaveGivesWayToItsBackup) {
     std::ofstream(SavePath()) << "this is not a save file";
     Play("frames 2\nexpect controller.bestScoreNumber_n == 492\nexpect savefile.TopScore_N == 492\n");
     EXPECT_TRUE(std::filesystem::exists(BackupPath()));
-    EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
+    ASSERT_EQ(SaveFile(DataDir()).DamagedCopies().size(), 1u);
+    EXPECT_EQ(Slurp(SaveFile(DataDir()).DamagedCopies().front()), "this is not a save file");
     // A save gone altogether comes back from the backup too, instead of a first install.
     std::filesystem::remove(SavePath());
     Play(
@@ -223,7 +234,8 @@ TEST_F(GameCore, AnUnreadableSaveWithoutABackupStartsAsAFirstInstall) {
         "expect savefile.CoinNumber == 200\nexpect savefile.RankNumber_N == 100\n"
         "expect controller.bestTimeNumber_s == 3600\nwait 6\nexpect objects.startButtonPanel.active == "
         "true\n");
-    EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
+    ASSERT_EQ(SaveFile(DataDir()).DamagedCopies().size(), 1u);
+    EXPECT_EQ(Slurp(SaveFile(DataDir()).DamagedCopies().front()), "this is not a save file");
 }
 
 // Storage that refuses every write as full, as a device out of space does.
@@ -310,10 +322,12 @@ expect sound.soundStatus == 0
 expect sound.catsoundStatus == false
 expect sound.channel1.mute == true
 )");
-    // A stored value other than 1 counts as off.
+    // A stored int other than 1 counts as off and is stored as off; a switch of another kind is on.
     Play(
-        "savefile set SoundSetting int 1\nsavefile set EffectSetting int 5\nrestart\nframes 2\n"
-        "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\n");
+        "savefile set SoundSetting int 1\nsavefile set EffectSetting int 7\n"
+        "savefile set CatSoundSetting string \"yes\"\nrestart\nframes 2\n"
+        "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\nexpect sound.catsoundStatus == true\n"
+        "expect savefile.EffectSetting == 0\nexpect savefile.CatSoundSetting == true\n");
 }
 
 TEST_F(GameCore, TheOpeningPlaysItsCuesAndRestsOnTheStartPanel) {

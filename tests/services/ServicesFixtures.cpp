@@ -103,15 +103,13 @@ std::string FreshDatabase(const std::string& kind, const TempDir& dir) {
 }
 
 ExitedRun RunToExit(const std::vector<std::string>& args) {
-    int errorPipe[2];
-    if (pipe(errorPipe) != 0) throw std::runtime_error("pipe");
+    int errorPipe[2], outputPipe[2];
+    if (pipe(errorPipe) != 0 || pipe(outputPipe) != 0) throw std::runtime_error("pipe");
     pid_t child = fork();
     if (child == 0) {
         dup2(errorPipe[1], 2);
-        close(errorPipe[0]);
-        close(errorPipe[1]);
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
+        dup2(outputPipe[1], 1);
+        for (int fd : {errorPipe[0], errorPipe[1], outputPipe[0], outputPipe[1]}) close(fd);
         alarm(30);  // a server that started after all does not hang the test
         std::vector<std::string> list = args;
         std::string binary = PURRFALL_SERVICES_BINARY;
@@ -122,10 +120,14 @@ ExitedRun RunToExit(const std::vector<std::string>& args) {
         _exit(127);
     }
     close(errorPipe[1]);
+    close(outputPipe[1]);
     ExitedRun run;
     char buffer[4096];
+    // Both are short: standard error first, then whatever standard output holds.
     for (ssize_t n; (n = read(errorPipe[0], buffer, sizeof buffer)) > 0;) run.errors.append(buffer, n);
+    for (ssize_t n; (n = read(outputPipe[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
     close(errorPipe[0]);
+    close(outputPipe[0]);
     int status = 0;
     waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

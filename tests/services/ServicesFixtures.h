@@ -51,6 +51,7 @@ std::string FreshDatabase(const std::string& kind, const TempDir& dir);
 struct ExitedRun {
     int exitCode = -1;
     std::string errors;
+    std::string output;  // standard output
 };
 // Runs purrfall-services with these arguments until it exits (killed after 30 s).
 ExitedRun RunToExit(const std::vector<std::string>& args);

@@ -40,7 +40,9 @@ class SaveFile;
 class SettingsStore;
 class BallController;
 class DriverGameHooks;
+class GameData;
 class OutreachController;
+class SettingsController;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -65,12 +67,13 @@ public:
     static constexpr int coinTextPopNumber = 5;
     static constexpr int scoreTextPopNumber = 10;
 
-    MainController();
+    explicit MainController(GameData& data);
 
     // ---- wallet and progress (loaded from the save file)
-    Wallet wallet;
-    PlayerProgress player;
-    PlayerPreferences preferences;
+    // The shared data, owned by the object's GameData component.
+    Wallet& wallet;
+    PlayerProgress& player;
+    PlayerPreferences& preferences;
     IntGrid catAcc1Data;
     IntGrid catAcc2Data;
     IntGrid catAcc3Data;
@@ -83,7 +86,7 @@ public:
     std::vector<int> backgroundColorData;
     std::vector<int> backgroundData;
 
-    PerMode<ModeStatistics> statistics;
+    PerMode<ModeStatistics>& statistics;
 
 
     // ---- settings and app state
@@ -99,7 +102,7 @@ public:
     std::string cloudSavePassphrase;
 
     // ---- the current game
-    PlayState play;
+    PlayState& play;
     float gameTimeScale = 1.25f;
     float speedModeDropTime = 2.5f;
     int minModeTime = 300;
@@ -108,7 +111,7 @@ public:
     int scoreModeOpenScore = 10000;
 
     // ---- balls
-    std::vector<ObjectHandle> ballPool;
+    std::vector<ObjectHandle>& ballPool;
     int ballGravityScale = 400;
     ObjectHandle currentBall;
     ObjectHandle lastFallingBall;
@@ -189,9 +192,8 @@ public:
     Ref<Label> playAgainCountText_Text;
     Ref<Image> playAgainCountImage;
 
-    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel, settingInnerPanel;
-    Ref<GameObject> vibrationButtonXImage, PvibraionButtonXImage, guidelineButtonXImage,
-        PguidelineButtonXImage;
+    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel;
+    Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
     Ref<GameObject> coinEffectPanel, scoreEffectPanel;
 
@@ -239,31 +241,14 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // ---- the frame around the game: the settings panel, the language choice, quitting, the vibration
-    // switch and the profile's text hooks (shell/MainController_Settings.cpp,
-    // audio/MainController_Haptics.cpp, persistence/MainController_Profile.cpp)
-    Ref<GameObject> languagePanel, exitPanel, loadingPanel, vibrationButton, PvibrationButton;
-    // Opens the settings panel with its pop (the footer's settings button).
-    void SettingPanelButton();
-    // One of "en", "ko", "ja", "zh-tw", "zh-sc", "es", "pt" becomes the language (stored under "language");
-    // any other code changes nothing.
-    void LanguageChangeButton(const std::string& code);
-    // Ends the app; the quit notification then backs the save up.
-    void QuitButton();
-    // The vibration buttons of the settings and pause panels: haptics on (with one success signal) or off.
-    void VibarationButton();
-    // At start-up, before the save is read: without haptics the vibration buttons go and haptics are off.
-    void CheckHaptics();
-    // Haptics follow vibrationStatus; the "off" marks of both buttons show when it is 0.
-    void ApplyVibrationStatus();
-    // The mark beside the language on show in the language panel.
-    void ShowLanguageMarks();
+    // Panels of the frame that the opening puts away.
+    Ref<GameObject> languagePanel, exitPanel, loadingPanel;
+    // ---- the profile's text hooks (persistence/MainController_Profile.cpp)
     // "{[rank]}" in text becomes the whole number rank; "{[record]}" the record in shortest decimal form.
     static std::string RankTextModule(const std::string& text, int rank);
     static std::string RecordTextModule(const std::string& text, float record);
     // A number in its shortest decimal form: 100, 12, 0.5.
     static std::string ShortestDecimal(float value);
-    void RegisterShellMethods();
 
     // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
@@ -629,23 +614,13 @@ public:
     Color plainBackgroundColor;
     bool plainBackgroundKnown = false;
 
-    // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
-    // settings store under "ShowLevels" and "ReduceMotion"
-    Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
-    void ShowLevelsButton();
-    void ReduceMotionButton();
-
-    // ---- the keys (shell/MainController_Controls.cpp)
-    // True while the keys and a controller's buttons aim and drop: a game is running and nothing is open
-    // over its box (a panel over play, the new cat, a shop, an advert has them instead, for its buttons).
-    bool GameHasKeys() const;
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
 
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachController* outreach = nullptr;
+    SettingsController* settings = nullptr;
 
 protected:
     void Awake() override;
@@ -659,7 +634,6 @@ private:
     // The read of a readable save, healing what is damaged; true when nothing was.
     bool LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
-    void ChooseLanguage();
     void NoteInstallAndVersion();
     void FillPools();
     void WriteBestLabels();
@@ -694,8 +668,6 @@ private:
     void EnterModeButtons();
     int ModePlaysTowardMin() const;
     int ModeScoreTowardScoreMode() const;
-    // Keyboard and controller menus, and the driver's view of the focus (shell/MainController_Controls.cpp).
-    void BindControls();
 };
 
 }  // namespace purrfall

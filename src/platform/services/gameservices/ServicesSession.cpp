@@ -45,9 +45,10 @@ void ServicesSession::Configure(std::function<SettingsStore*()> store) {
     const Configuration& config = Configuration::Of(engine);
     const std::string url = config.GetString("services.url", "");
     if (url.empty()) {
+        // A data folder the game may not write keeps this run's players and boards in memory.
         const std::filesystem::path database = settings->Path().parent_path() / "services.db";
         backendName = "embedded";
-        backend = MakeEmbeddedServices(database.string());
+        backend = MakeEmbeddedServices(settings->InMemory() ? ":memory:" : database.string());
         return;
     }
     RemoteServicesOptions options;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -127,6 +128,15 @@ public:
     Result<std::int64_t> ImportScores(const std::string& board, const std::vector<ImportRow>& rows);
 
 private:
+    // A token's two halves: the player id and the secret, both of the right length and hex.
+    struct TokenParts {
+        std::string playerId;
+        std::string secret;
+    };
+    static std::optional<TokenParts> SplitToken(const std::string& token);
+    // The token's player when the secret matches the stored hash (nothing: no such player) and the token
+    // is within its rate; Unauthorized or RateLimited otherwise.
+    Result<std::string> Admit(const TokenParts& token, const std::optional<std::string>& storedHash);
     const BoardConfig* FindBoard(const std::string& id) const;
     bool TakeRateToken(const std::string& key, double perSecond, double burst);
     std::int64_t Now() const;

@@ -118,4 +118,9 @@ private:
 // connections kept open.
 std::unique_ptr<Storage> OpenStorage(const std::string& url, std::size_t poolSize = 8);
 
+// Copies the SQLite database of url ("sqlite:PATH") into the new file toPath while servers go on
+// reading and writing it (SQLite's online backup: a consistent copy as of one commit). Throws
+// StorageError naming the file at fault; a PostgreSQL database is backed up with pg_dump instead.
+void BackupSqliteDatabase(const std::string& url, const std::string& toPath);
+
 }  // namespace gameservices

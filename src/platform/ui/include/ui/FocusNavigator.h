@@ -37,6 +37,7 @@ public:
 
     // True while the keys belong to the game (aiming and dropping) rather than to the menus.
     void SetGameHasKeys(std::function<bool()> predicate) { gameHasKeys = std::move(predicate); }
+    bool GameHasKeys() const { return gameHasKeys && gameHasKeys(); }
 
     // The buttons that can take the focus now, in reading order.
     std::vector<Button*> Focusable() const;
