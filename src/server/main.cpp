@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "HttpApi.h"
+#include "WebSite.h"
 #include "gameservices/GameServices.h"
 
 namespace {
@@ -41,6 +43,9 @@ Options:
   --threads N           request threads (default: 128; a kept-alive connection holds one)
   --db-connections N    database connections (default: 16)
   --log-requests        log method, path and status of each request (never tokens or payloads)
+  --web FOLDER          also serve the browser build's page from FOLDER (scripts/build-web makes it),
+                          with the cross-origin isolation headers it needs: the game and its services
+                          on one origin
   --help                this text
 
 Start-up prints "purrfall-services listening on http(s)://ADDRESS:PORT" once it accepts requests.
@@ -64,7 +69,8 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string db = "sqlite:purrfall-services.db", listen = "127.0.0.1", cert, key, boardsFile, adminFile;
+    std::string db = "sqlite:purrfall-services.db", listen = "127.0.0.1", cert, key, boardsFile, adminFile,
+                webFolder;
     int port = 8787, threads = 128, connections = 16;
     double rateLimit = 20, rateBurst = 40;
     bool logRequests = false;
@@ -107,6 +113,8 @@ int main(int argc, char** argv) {
             } else if (arg == "--db-connections") {
                 if (!value(text)) return Usage("--db-connections needs a number");
                 connections = std::stoi(text);
+            } else if (arg == "--web") {
+                if (!value(webFolder)) return Usage("--web needs a folder");
             } else if (arg == "--log-requests") {
                 logRequests = true;
             } else {
@@ -185,6 +193,13 @@ int main(int argc, char** argv) {
     apiOptions.logRequests = logRequests;
     purrfall_server::HttpApi api(*services, apiOptions);
     api.Mount(*server);
+    std::unique_ptr<purrfall_server::WebSite> site;
+    if (!webFolder.empty()) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(webFolder) / "index.html"))
+            return Usage("no index.html in " + webFolder);
+        site = std::make_unique<purrfall_server::WebSite>(webFolder);
+        site->Mount(*server);
+    }
 
     // The library listens with a backlog of 5, which drops connections when many clients connect at
     // once (they come back only after a second's SYN retry): keep the socket and listen again, longer.
