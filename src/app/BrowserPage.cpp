@@ -48,7 +48,11 @@ void WatchHold() {
         if (object && object->ActiveInHierarchy()) page->activeSince = now;
         return;
     }
-    if (now - page->activeSince >= page->holdSeconds - 1e-6) page->held = true;
+    if (now - page->activeSince >= page->holdSeconds - 1e-6) {
+        page->held = true;
+        // The held frame as a screenshot of it would be: no picture still standing in at another size.
+        page->app->PresentSettledFrame();
+    }
 }
 
 void Frame(void*) {
@@ -76,12 +80,17 @@ void Frame(void*) {
 }
 }  // namespace
 
+void App::PresentSettledFrame() {
+    RenderSystem::Of(*engine).Draw(true);
+    if (renderer) Present();
+}
+
 void App::RunInPage(std::unique_ptr<App> app) {
     page = new Page;  // lives as long as the page
     page->app = std::move(app);
     page->last = page->measuredSince = std::chrono::steady_clock::now();
     page->fixedClock =
-        EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') == = 'fixed' ? 1 : 0; });
+        EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') == 'fixed' ? 1 : 0; });
     // 0: one frame per browser frame callback (requestAnimationFrame), at the display's rate.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
 }
