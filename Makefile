@@ -4,21 +4,34 @@ JOBS ?= $(shell nproc)
 BUILD := build
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench fuzz install clean format
+PLAY := $(BUILD)/play
 
+.PHONY: deps test-deps configure build play run test bench fuzz install clean format
+
+# What building and playing needs; test-deps adds the tests', the benchmarks' and the server's.
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja: | deps
+test-deps:
+	@scripts/install-deps --test
+
+$(BUILD)/build.ninja: | test-deps
 	cmake --preset release
 
-configure: deps $(BUILD)/build.ninja
+configure: test-deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/purrfall $(ARGS)
+# The game alone (no tests, benchmarks or server) in build/play: all that `make run` and scripts/run need.
+$(PLAY)/build.ninja: | deps
+	cmake --preset play
+
+play: deps $(PLAY)/build.ninja
+	cmake --build $(PLAY) -j $(JOBS) --target purrfall
+
+run: play
+	./$(PLAY)/purrfall $(ARGS)
 
 test: build
 	ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300

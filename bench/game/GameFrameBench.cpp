@@ -38,11 +38,11 @@ public:
         // A player who answered the advert question on the first run: no panel covers the box.
         if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
         MainController& c = *MainController::instance;
-        c.tutorialCheck = true;  // straight into play
+        c.player.tutorialCheck = true;  // straight into play
         // A player who has met every cat: a merge never stops the game to show a new one.
-        c.maxBallNumber = BallController::MAX_LEVEL;
+        c.player.maxBallNumber = BallController::MAX_LEVEL;
         c.ResetGame(1);
-        while (!c.gameStartCheck) Frames(1);
+        while (!c.play.gameStartCheck) Frames(1);
         // The box below is fuller than the start line allows: keep the game going regardless.
         for (const char* zone : {"startLine", "dangerousArea"})
             if (GameObject* o = app->GetEngine().FindByName(zone)) o->SetActive(false);
@@ -94,7 +94,7 @@ protected:
         state.counters["updateMs"] = updateMs / n;
         state.counters["renderMs"] = renderMs / n;
         state.counters["balls"] = double(MainController::instance->ballPool.size());
-        state.counters["score"] = double(MainController::instance->scoreNumber);
+        state.counters["score"] = double(MainController::instance->play.scoreNumber);
         // The frame's median, 99th percentile and worst (wall time).
         std::vector<double> sorted = frameMs;
         if (sorted.empty()) return;

@@ -118,9 +118,9 @@ void BM_IdleWindow(benchmark::State& state) {
     if (!app) return;  // the opening, at full speed
     if (state.range(0) == 1) {
         MainController& c = *MainController::instance;
-        c.tutorialCheck = true;
+        c.player.tutorialCheck = true;
         c.ResetGame(1);
-        for (int i = 0; i < 600 && !c.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
+        for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         for (int i = 0; i < 60; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         c.PauseGame();
         for (int i = 0; i < 90; ++i) app->StepFrame(App::FRAME_SECONDS, false);  // the pause panel settles
@@ -163,9 +163,9 @@ void BM_WindowFrame(benchmark::State& state) {
     std::unique_ptr<App> app = OpenWindowedApp(folder, state);
     if (!app) return;
     MainController& c = *MainController::instance;
-    c.tutorialCheck = true;
+    c.player.tutorialCheck = true;
     c.ResetGame(1);
-    for (int i = 0; i < 600 && !c.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
+    for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);
     std::vector<double> ms;
     for (auto _ : state) {

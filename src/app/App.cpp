@@ -19,6 +19,7 @@
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/CrashReporter.h"
+#include "services/OpenAddress.h"
 #include "services/QuitRequest.h"
 #include "services/ShareSheet.h"
 #include "storage/SettingsStore.h"
@@ -68,7 +69,12 @@ App::App(Options o)
       folderLock(std::make_unique<DataFolderLock>(dataDir)),
       engine(std::make_unique<Engine>()) {
     // Holding the folder, nothing else writes in it: temporary files there were left by a killed writer.
-    SaveFile(dataDir).RemoveAbandonedTemporaries();
+    // A folder the game may not write is left exactly as it is.
+    const bool readOnly = folderLock->ReadOnly();
+    if (readOnly)
+        Log::Error("The data folder " + dataDir + " may not be written: this run saves nothing");
+    else
+        SaveFile(dataDir).RemoveAbandonedTemporaries();
     if (options.seed) Random::Seed(*options.seed);
     if (!options.headless) {
         std::string problem;
@@ -77,9 +83,9 @@ App::App(Options o)
     if (options.headless && !OpenSoftwareScreen())
         throw std::runtime_error(std::string("cannot make the headless screen: ") + SDL_GetError());
     Log::Info("Content folder: " + AssetPath::Folder().string());
-    CrashReporter::Install(dataDir, PURRFALL_VERSION);
+    if (!readOnly) CrashReporter::Install(dataDir, PURRFALL_VERSION);
     // Headless runs open no outside address; they only note it for the driver.
-    Screen::SetOpenUrlRecordOnly(options.headless);
+    OpenAddress::SetRecordOnly(options.headless);
     ShareSheet::SetUseSystemClipboard(!options.headless);
     // A headless run (the driver, the screenshots) keeps its shared pictures with its data, not the player's.
     ShareSheet::SetFallbackFolder(options.headless ? std::filesystem::path(dataDir) / "Pictures"
@@ -134,6 +140,10 @@ bool BackBufferOutlivesPresent(const SDL_RendererInfo& info) {
 }  // namespace
 
 bool App::OpenWindow(std::string& problem) {
+    // The window's class is the one the desktop entry names (StartupWMClass), whatever the binary is
+    // called: docks and task bars match the window to its launcher by it.
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Without a GPU renderer the CPU's frame goes to the window as it is (on X11 through shared memory),
     // not through an OpenGL texture that SDL would otherwise put in between: only the changed part is sent.
@@ -147,7 +157,8 @@ bool App::OpenWindow(std::string& problem) {
     if (std::string none = NoDisplayProblem(); !none.empty()) return fail(none);
     {
         // Read before the game opens its own stores on the folder; written back by the game's store at quit.
-        const SettingsStore stored(dataDir);
+        SettingsStore stored(dataDir);
+        stored.KeepInMemory();
         placement = WindowPlacement::ForLaunch(stored, WindowPlacement::UsableAreas());
     }
     window = SDL_CreateWindow("Purrfall", placement.rect.x, placement.rect.y, placement.rect.w,
@@ -262,7 +273,7 @@ void App::StartPlatform() {
     // --lang stands for the device's language before anything in the scene asks for it.
     if (!options.lang.empty()) engine->Service<Localization>().SetDeviceLanguageOverride(options.lang);
     // A broken scene file is reported and the app runs on with what could be made.
-    GameStart::Prepare(*engine, options, dataDir);
+    GameStart::Prepare(*engine, options, dataDir, folderLock->ReadOnly());
     GameStart::LoadScene(*engine);
 }
 
@@ -299,6 +310,14 @@ void App::NoteWindowGeometry() {
         return;
     SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
     SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);
+    // SDL tells where the inside of the window is, but a window manager puts the outside of its frame
+    // (title bar and border) where a new window asks to be: the stored place is the frame's, or the window
+    // would come back a title bar lower at every launch.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        placement.rect.x -= left;
+        placement.rect.y -= top;
+    }
 }
 
 void App::StorePlacement() {

@@ -11,8 +11,8 @@
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/Analytics.h"
-#include "services/CrashReporter.h"
 #include "services/Configuration.h"
+#include "services/CrashReporter.h"
 
 namespace purrfall {
 
@@ -24,8 +24,8 @@ void GameStart::UseFileLayer(FileLayer* layer) {
     fileLayer = layer;
 }
 
-void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir) {
-    SaveDataStore::Of(engine).Open(dataDir, fileLayer ? *fileLayer : FileLayer::System());
+void GameStart::Prepare(Engine& engine, const Options& options, const std::string& dataDir, bool readOnly) {
+    SaveDataStore::Of(engine).Open(dataDir, fileLayer ? *fileLayer : FileLayer::System(), readOnly);
     Configuration::Of(engine).Load(AssetPath::Of(Configuration::SHIPPED_FILE),
                                    std::filesystem::path(dataDir) / Configuration::USER_FILE);
     if (!options.servicesUrl.empty()) Configuration::Of(engine).Set("services.url", options.servicesUrl);
@@ -35,11 +35,14 @@ void GameStart::Prepare(Engine& engine, const Options& options, const std::strin
     limits.logFiles = std::clamp(config.GetInt("analytics.logFiles", 3), 0, 20);
     limits.batchSize = std::size_t(std::clamp(config.GetInt("analytics.batchSize", 100), 1, 1000));
     limits.queue = !config.GetString("services.url", "").empty();
-    Analytics::Of(engine).Open(dataDir, limits);
-    // Crash reports of earlier runs: logged now, and sent with the events when a server is configured.
-    for (const CrashReporter::Report& report : CrashReporter::CollectPending(dataDir)) {
-        Log::Info("Crash report of an earlier run (" + report.file.filename().string() + "): " + report.cause);
-        Analytics::Of(engine).QueueCrashReport(report.text);
+    if (!readOnly) {
+        Analytics::Of(engine).Open(dataDir, limits);
+        // Crash reports of earlier runs: logged now, and sent with the events when a server is configured.
+        for (const CrashReporter::Report& report : CrashReporter::CollectPending(dataDir)) {
+            Log::Info("Crash report of an earlier run (" + report.file.filename().string() +
+                      "): " + report.cause);
+            Analytics::Of(engine).QueueCrashReport(report.text);
+        }
     }
     std::string error;
     if (!engine.Service<Localization>().LoadTable(Localization::DefaultTablePath(), &error))

@@ -1,13 +1,14 @@
 #include "audio/SoundManager.h"
 
-#include "engine/AssetPath.h"
 #include "audio/SoundDevice.h"
+#include "engine/AssetPath.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/SaveDataStore.h"
-#include "storage/SaveBatch.h"
 #include "services/StateSections.h"
+#include "storage/SaveBatch.h"
+#include "storage/SaveFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,27 +111,44 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::Start() {
     SaveDataStore& save = SaveDataStore::Of(GetEngine());
-    // The switches a first start has not stored yet are stored on together, in one write.
-    SaveBatch missing;
-    if (!save.HasKey("SoundSetting")) {
-        missing.WriteInt("SoundSetting", 1);
-        soundStatus = 1;
-    } else {
-        soundStatus = save.ReadInt("SoundSetting", 1) == 1 ? 1 : 0;
-    }
-    if (!save.HasKey("EffectSetting")) {
-        missing.WriteInt("EffectSetting", 1);
-        effectStatus = 1;
-    } else {
-        effectStatus = save.ReadInt("EffectSetting", 1) == 1 ? 1 : 0;
-    }
-    if (!save.HasKey("CatSoundSetting")) {
-        missing.WriteBool("CatSoundSetting", true);
+    // A switch that is missing (a save from before them) or of another kind is on; an int other than 1 is
+    // off. What was not a switch is stored as the switch it counts as, all of them in one write.
+    SaveBatch heal;
+    auto onOff = [&](const char* key) {
+        try {
+            const SaveFile& file = save.File();
+            if (!file.KeyExists(key)) {
+                heal.WriteInt(key, 1);
+                return 1;
+            }
+            const int stored = file.ReadInt(key);
+            if (stored == 0 || stored == 1) return stored;
+            Log::Error(std::string("The save's \"") + key + "\" was " + std::to_string(stored) +
+                       "; it is off");
+            heal.WriteInt(key, 0);
+            return 0;
+        } catch (const SaveFileError& e) {
+            Log::Error(std::string("The save's \"") + key + "\" is no switch (" + e.what() + "); it is on");
+            heal.WriteInt(key, 1);
+            return 1;
+        }
+    };
+    soundStatus = onOff("SoundSetting");
+    effectStatus = onOff("EffectSetting");
+    try {
+        const SaveFile& file = save.File();
+        if (!file.KeyExists("CatSoundSetting")) {
+            heal.WriteBool("CatSoundSetting", true);
+            catsoundStatus = true;
+        } else {
+            catsoundStatus = file.ReadBool("CatSoundSetting");
+        }
+    } catch (const SaveFileError& e) {
+        Log::Error(std::string("The save's \"CatSoundSetting\" is no switch (") + e.what() + "); it is on");
+        heal.WriteBool("CatSoundSetting", true);
         catsoundStatus = true;
-    } else {
-        catsoundStatus = save.ReadBool("CatSoundSetting", true);
     }
-    if (!missing.Empty()) save.WriteBatch(missing);
+    if (!heal.Empty()) save.WriteBatch(heal);
     ApplyMusic();
     ApplyEffects();
     ApplyCatSound();

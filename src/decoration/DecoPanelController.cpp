@@ -54,11 +54,11 @@ void AddCoins(int delta) {
     if (ResourceController::instance)
         ResourceController::instance->CoinManager(delta);
     else if (MainController::instance)
-        MainController::instance->coinNumber += delta;
+        MainController::instance->wallet.coinNumber += delta;
 }
 
 int Coins() {
-    return MainController::instance ? MainController::instance->coinNumber : 0;
+    return MainController::instance ? MainController::instance->wallet.coinNumber : 0;
 }
 
 template <class T>
@@ -276,7 +276,7 @@ void DecoPanelController::ResetDecoPanel() {
         content->SetOffsetMin({0, 0});
         content->SetOffsetMax({0, 0});
     }
-    const int maxBall = MainController::instance ? MainController::instance->maxBallNumber : 0;
+    const int maxBall = MainController::instance ? MainController::instance->player.maxBallNumber : 0;
     TweenManager& tweens = TweenManager::Of(GetEngine());
     for (int i = 0; i < CATS; ++i) {
         if (GameObject* ball = catBallButton[std::size_t(i)].Get()) {
@@ -295,7 +295,7 @@ void DecoPanelController::ResetDecoPanel() {
 }
 
 void DecoPanelController::CatBallButton(int n) {
-    const int maxBall = MainController::instance ? MainController::instance->maxBallNumber : 0;
+    const int maxBall = MainController::instance ? MainController::instance->player.maxBallNumber : 0;
     if (n < 0 || n >= CATS || maxBall < n) {
         ShowLockNotice();
         if (Sound()) Sound()->WarningSound();

@@ -163,12 +163,12 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
                 PopCancel(i < int(cancels.size()) ? cancels[std::size_t(i)].Get() : nullptr);
                 return;
             }
-            if (controller->coinNumber < price) {
+            if (controller->wallet.coinNumber < price) {
                 ShowCaution(price);
                 return;
             }
             purchase = true;
-            change.coinNumber = controller->coinNumber - price;
+            change.coinNumber = controller->wallet.coinNumber - price;
             unchooseOld();
             entries[std::size_t(i)] = 2;
             pick = code;
@@ -191,7 +191,7 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
         if (ResourceController::instance)
             ResourceController::instance->CoinManager(-price);
         else
-            controller->coinNumber -= price;
+            controller->wallet.coinNumber -= price;
     }
     controller->backgroundColorData = colours;
     controller->backgroundData = pictures;

@@ -82,33 +82,33 @@ void MainController::BindAdRewards() {
 bool MainController::SaveAdCoinReward() {
     // The coins and the count change together: one write, so the file never holds one without the other.
     SaveBatch batch;
-    batch.WriteInt("CoinNumber", coinNumber).WriteInt("ADCoinNumber", adCoinNumber);
+    batch.WriteInt("CoinNumber", wallet.coinNumber).WriteInt("ADCoinNumber", player.adCoinNumber);
     return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
 void MainController::ADCoinButton() {
-    if (adCoinNumber <= 0) {
+    if (player.adCoinNumber <= 0) {
         // Cannot happen through the block (its used-up mark covers the button); never pay a sixth.
         Log::Error("A coin advert reward came with none left today; nothing paid");
         return;
     }
     if (ResourceController::instance) ResourceController::instance->CoinManager(AD_COIN_REWARD);
-    adCoinNumber -= 1;
+    player.adCoinNumber -= 1;
     SaveAdCoinReward();
     if (AnalyticsController::instance)
-        AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - adCoinNumber);
+        AnalyticsController::instance->AdItemCount(AD_COIN_PER_DAY - player.adCoinNumber);
     RefreshADCoinBlock();
     if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
 }
 
 void MainController::RefreshADCoinBlock() {
-    const bool left = adCoinNumber > 0;
+    const bool left = player.adCoinNumber > 0;
     Show(adCoinNumberText, left);
     Show(adCoinTimeCountText, !left);
     Show(adCoinFinished, !left);
     if (left)
         SetText(adCoinNumberText_Text, Translate("Shop_Special1_TryNumber") + " " +
-                                           std::to_string(adCoinNumber) + "/" +
+                                           std::to_string(player.adCoinNumber) + "/" +
                                            std::to_string(AD_COIN_PER_DAY));
     else if (TimeController::instance)
         TimeController::instance->UpdateAdCoinCountText();
@@ -127,11 +127,11 @@ void MainController::ResetADCoinButton() {
         SaveString("ResetTime", stored);
     }
     if (TimeController::DailyDateCheckModule(stored)) {
-        adCoinNumber = AD_COIN_PER_DAY;
+        player.adCoinNumber = AD_COIN_PER_DAY;
         // The new day and its count are one change.
         SaveBatch batch;
         batch.WriteString("ResetTime", TimeController::CurrentTimeString())
-            .WriteInt("ADCoinNumber", adCoinNumber);
+            .WriteInt("ADCoinNumber", player.adCoinNumber);
         SaveDataStore::Of(GetEngine()).WriteBatch(batch);
     }
 }
@@ -156,16 +156,16 @@ void MainController::PopADCoinButton() {
 void MainController::ShortcutAdButtons() {
     GameObject* shortcut = shortcutAdCoinButton.Get();
     if (shortcut) {
-        if (adCoinNumber <= 0) {
+        if (player.adCoinNumber <= 0) {
             shortcut->SetActive(false);
         } else {
             shortcut->SetActive(true);
             shortcut->transform.localScale = {0, 0, 1};
             if (Image* fill = shortcutAdCoinButton_Image.Get())
                 fill->fillAmount =
-                    adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - adCoinNumber) * 0.2f;
+                    player.adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - player.adCoinNumber) * 0.2f;
             SetText(shortcutAdCoinButton_Text,
-                    std::to_string(adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
+                    std::to_string(player.adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
             TweenManager::Of(GetEngine())
                 .Scale(*shortcut, {1, 1, 1}, 0.3f)
                 .SetEase(Ease::OutBack)
@@ -183,7 +183,7 @@ void MainController::GameOverADButton() {
 
 Sequence MainController::GameOverAdProcess() {
     // The end of the game credited twice the game's coins ("x2"); the advert adds the same again.
-    if (ResourceController::instance) ResourceController::instance->CoinManager(2 * gameCoinNumber);
+    if (ResourceController::instance) ResourceController::instance->CoinManager(2 * play.gameCoinNumber);
     SetText(gameoverDoubleCoinText, "x4");
     co_await WaitPool::Seconds(0.5f);
     if (GameObject* badge = gameoverDoubleCoinPanel.Get()) {
@@ -191,10 +191,15 @@ Sequence MainController::GameOverAdProcess() {
         badge->SetActive(true);
         TweenManager::Of(GetEngine()).Scale(*badge, {1, 1, 1}, 0.15f).SetEase(Ease::OutBack);
     }
-    SaveInt("CoinNumber", coinNumber);
+    SaveInt("CoinNumber", wallet.coinNumber);
     if (AnalyticsController::instance) {
-        const bool failed = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 3;
-        AnalyticsController::instance->PlayEnd(gameModeNumber, failed ? 7 : playAgainNumber == 1 ? 5 : 3);
+        const bool failed =
+            (play.gameModeNumber == GameMode::Min || play.gameModeNumber == GameMode::Score) &&
+            play.gameoverCause == GameOverCause::Overflow;
+        AnalyticsController::instance->PlayEnd(ModeNumber(play.gameModeNumber), failed ? 7
+                                                                                : play.playAgainNumber == 1
+                                                                                    ? 5
+                                                                                    : 3);
     }
     Show(gameoverADPanel1, false);
 }
@@ -202,13 +207,13 @@ Sequence MainController::GameOverAdProcess() {
 // ---- purpose 300 and the play-again with coins
 
 void MainController::PlayAgainCoinButton() {
-    if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck || !playAgainPanel ||
+    if (play.playAgainCloseCheck || play.gameStartCheck || !play.gameoverStartCheck || !playAgainPanel ||
         !playAgainPanel->ActiveSelf())
         return;
     // The countdown stops at the press; without the coins the offer waits until it is closed.
-    playAgainCheck = false;
-    if (coinNumber < PLAY_AGAIN_PRICE) {
-        lackCoinNumber = PLAY_AGAIN_PRICE - coinNumber;
+    play.playAgainCheck = false;
+    if (wallet.coinNumber < PLAY_AGAIN_PRICE) {
+        lackCoinNumber = PLAY_AGAIN_PRICE - wallet.coinNumber;
         GameObject* caution = GetEngine().FindByName("ingameCautionPanel");
         if (!caution) caution = GetEngine().FindByName("inGameCautionPanel");
         if (caution) caution->SetActive(true);
@@ -216,9 +221,10 @@ void MainController::PlayAgainCoinButton() {
         return;
     }
     if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
-    SaveInt("CoinNumber", coinNumber);
-    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 2);
-    ++playAgainNumber;
+    SaveInt("CoinNumber", wallet.coinNumber);
+    if (AnalyticsController::instance)
+        AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), 2);
+    ++play.playAgainNumber;
     StartPlayAgain();
 }
 
@@ -228,13 +234,14 @@ void MainController::PlayAgainADStartButton() {
 
 void MainController::PlayAgainADFinishButton() {
     // The offer may have timed out while the advert showed; a play-again is paid for only while it stands.
-    if (playAgainCloseCheck || gameStartCheck || !gameoverStartCheck) {
+    if (play.playAgainCloseCheck || play.gameStartCheck || !play.gameoverStartCheck) {
         Log::Error("The play-again advert ended after the offer closed; no play-again");
         return;
     }
-    playAgainCheck = false;
-    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 1);
-    ++playAgainNumber;
+    play.playAgainCheck = false;
+    if (AnalyticsController::instance)
+        AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), 1);
+    ++play.playAgainNumber;
     StartPlayAgain();
 }
 

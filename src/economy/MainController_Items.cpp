@@ -169,13 +169,13 @@ void MainController::PublishItemState() {
 int& MainController::ItemCount(int item) {
     switch (item) {
         case 1:
-            return item1Number;
+            return wallet.itemNumber[0];
         case 2:
-            return item2Number;
+            return wallet.itemNumber[1];
         case 3:
-            return item3Number;
+            return wallet.itemNumber[2];
         default:
-            return item4Number;
+            return wallet.itemNumber[3];
     }
 }
 
@@ -197,7 +197,7 @@ bool& MainController::ItemUsed(int item) {
 void MainController::ItemStatusCheck() {
     ResourceController* wallet = ResourceController::instance;
     if (!wallet) return;
-    if (itemAllCantCheck) {
+    if (play.itemAllCantCheck) {
         wallet->Item1ButtonOFF();
         wallet->Item2ButtonOFF();
         wallet->Item3ButtonOFF();
@@ -244,7 +244,7 @@ bool MainController::ItemHoldsPlay() const {
 }
 
 void MainController::ItemButton(int item, bool fromShop) {
-    if (gameoverStartCheck || itemRunningNumber != 0 || !Shown(playHeaderPanel)) return;
+    if (play.gameoverStartCheck || itemRunningNumber != 0 || !Shown(playHeaderPanel)) return;
     const std::size_t i = std::size_t(item - 1);
     const bool armed = Shown(itemCoverPanels[i]);
     // Another armed item gives way to this one.
@@ -256,8 +256,8 @@ void MainController::ItemButton(int item, bool fromShop) {
         }
     // The bar answers only while play runs (or hands it over from an armed item, or from the shop that
     // just sold this item): a tap during the countdown or a pause does nothing.
-    if (!gameStartCheck && !armed && !otherArmed && !fromShop) return;
-    gameStartCheck = false;
+    if (!play.gameStartCheck && !armed && !otherArmed && !fromShop) return;
+    play.gameStartCheck = false;
     if (armed) {
         ItemButtonCancel(item);
         if (Sound()) Sound()->ButtonSound();
@@ -266,11 +266,11 @@ void MainController::ItemButton(int item, bool fromShop) {
     if (ItemUsed(item)) {
         LockButtonEffect(0);
         if (Sound()) Sound()->WarningSound();
-        gameStartCheck = true;
+        play.gameStartCheck = true;
         return;
     }
-    if (itemAllCantCheck) {
-        gameStartCheck = true;
+    if (play.itemAllCantCheck) {
+        play.gameStartCheck = true;
         return;
     }
     if (ItemCount(item) <= 0) {
@@ -283,11 +283,11 @@ void MainController::ItemButton(int item, bool fromShop) {
     if (oneBall) {
         LockButtonEffect(-1);
         if (Sound()) Sound()->WarningSound();
-        gameStartCheck = true;
+        play.gameStartCheck = true;
         return;
     }
     if (!GetEngine().IsAlive(currentBall)) {
-        gameStartCheck = true;
+        play.gameStartCheck = true;
         return;
     }
     ArmItem(item);
@@ -355,8 +355,8 @@ void MainController::ItemButtonCancel(int item) {
     FreezeBalls(false);
     Show(playAreaPanel[i], false);
     Show(itemCoverPanels[i], false);
-    if (pauseButton && !gameoverStartCheck) pauseButton->interactable = true;
-    gameStartCheck = true;
+    if (pauseButton && !play.gameoverStartCheck) pauseButton->interactable = true;
+    play.gameStartCheck = true;
 }
 
 void MainController::Item1CoverButton() {
@@ -374,7 +374,7 @@ void MainController::Item4CoverButton(int size) {
 
 void MainController::ItemCoverButton(int item, int size) {
     const std::size_t i = std::size_t(item - 1);
-    if (itemRunningNumber != 0 || gameoverStartCheck || !Shown(itemCoverPanels[i])) return;
+    if (itemRunningNumber != 0 || play.gameoverStartCheck || !Shown(itemCoverPanels[i])) return;
     if (item == 4) {
         // Only a level the buttons offer: 1..5 and not the waiting ball's own.
         if (size < 0 || size >= int(item4CoverButton.size()) || size >= int(ballPrefab.size())) return;
@@ -483,7 +483,7 @@ void MainController::ItemCommonStart(int item) {
         }
     }
     SaveInt("Item" + std::to_string(item) + "Number", ItemCount(item));
-    if (gameModeNumber == 1) ItemUsed(item) = true;
+    if (play.gameModeNumber == GameMode::Normal) ItemUsed(item) = true;
     if (cloudSaveCheck) ClickSaveData();
     if (AnalyticsController::instance) AnalyticsController::instance->ItemUseCount(item);
     Anchor(itemDescriptionPanels[std::size_t(item - 1)], DESCRIPTION_PARKED);
@@ -496,7 +496,7 @@ void MainController::ItemHandBack(int item, bool statusCheck) {
     Show(playCoverPanel, false);
     itemRunningNumber = 0;
     if (pauseButton) pauseButton->interactable = true;
-    gameStartCheck = true;
+    play.gameStartCheck = true;
     if (statusCheck) ItemStatusCheck();
     if (itemPauseCheck) {
         itemPauseCheck = false;
@@ -640,7 +640,7 @@ Sequence MainController::Item4Process(int size) {
 
     const ObjectHandle waiting = currentBall;
     std::erase(ballPool, waiting);
-    if (guideLineActiveCheck && guideLine) DetachGuideLine();
+    if (preferences.guideLineActiveCheck && guideLine) DetachGuideLine();
     engine.Destroy(waiting);
     co_await WaitPool::Seconds(0.15f);
 
@@ -655,7 +655,7 @@ Sequence MainController::Item4Process(int size) {
         ball.transform.localScale = full * 0.5f;
         TweenManager::Of(engine).Scale(ball, full, 0.1f);
         MakeGuideLine();
-        if (guideLineActiveCheck) AttachGuideLine(ball);
+        if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
     }
     FreezeBalls(false);
     co_await WaitPool::Seconds(0.15f);

@@ -133,33 +133,20 @@ void MainController::ItemBuy(int item, int quantity, bool inGame) {
         inGame ? itemShopPurchasePanels[i] : outGameItemShopPurchasePanels[i];
     // One purchase per opening of the offer: a second tap lands on the confirmation.
     if (!Shown(offer) || Shown(confirmation)) return;
-    if (coinNumber < price) {
-        lackCoinNumber = price - coinNumber;
+    if (wallet.coinNumber < price) {
+        lackCoinNumber = price - wallet.coinNumber;
         ShowCaution(inGame);
         return;
     }
     int& count = ItemCount(item);
     if (count > INT_MAX - quantity) return;
-    if (!WritePurchase("Item" + std::to_string(item) + "Number", coinNumber - price, count + quantity))
+    if (!WritePurchase("Item" + std::to_string(item) + "Number", wallet.coinNumber - price, count + quantity))
         return;
-    if (ResourceController* wallet = ResourceController::instance) {
-        wallet->CoinManager(-price);
-        switch (item) {
-            case 1:
-                wallet->Item1Manager(quantity);
-                break;
-            case 2:
-                wallet->Item2Manager(quantity);
-                break;
-            case 3:
-                wallet->Item3Manager(quantity);
-                break;
-            default:
-                wallet->Item4Manager(quantity);
-                break;
-        }
+    if (ResourceController* resources = ResourceController::instance) {
+        resources->CoinManager(-price);
+        resources->ItemManager(item, quantity);
     } else {
-        coinNumber -= price;
+        wallet.coinNumber -= price;
         count += quantity;
     }
     Log::Info("Item bought: " + std::to_string(item) + " x" + std::to_string(quantity));
@@ -207,7 +194,7 @@ void MainController::ItemBuyFinish(int item, bool purchased) {
     if (purchased)
         ItemButton(item, true);
     else
-        gameStartCheck = true;
+        play.gameStartCheck = true;
 }
 
 void MainController::CloseItemShopPanel(int item) {
@@ -216,7 +203,7 @@ void MainController::CloseItemShopPanel(int item) {
     ParkShopPanel(itemShopPanels[std::size_t(item - 1)]);
     Show(itemShopPanel, false);
     FreezeBalls(false);
-    if (pauseButton && !gameoverStartCheck) pauseButton->interactable = true;
+    if (pauseButton && !play.gameoverStartCheck) pauseButton->interactable = true;
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
@@ -224,8 +211,8 @@ void MainController::ItemShopCloseButton() {
     for (const Ref<GameObject>& panel : itemShopPanels) ParkShopPanel(panel);
     Show(itemShopPanel, false);
     FreezeBalls(false);
-    if (pauseButton && !gameoverStartCheck) pauseButton->interactable = true;
-    gameStartCheck = true;
+    if (pauseButton && !play.gameoverStartCheck) pauseButton->interactable = true;
+    play.gameStartCheck = true;
 }
 
 // ---- closing the offers out of a game
@@ -265,6 +252,13 @@ void MainController::InGameShopPanelButton() {
     // The special offers of the short view: the coin advert, with today's count.
     DockAdCoinBlock("ingameSpecialItemContent", 0.9f);
     ADCoinDailyRefresh();
+    if (play.gameStartCheck && !play.gameoverStartCheck && !ingameShopHoldCheck) {
+        // Opened from running play: the cats and the clocks wait behind the shop, as under an item's offer.
+        ingameShopHoldCheck = true;
+        play.gameStartCheck = false;
+        FreezeBalls(true);
+        if (pauseButton) pauseButton->interactable = false;
+    }
     Show(ingameShopPanel, true);
     Show(ingameCautionPanel, false);
     for (const Ref<GameObject>& o : foldItemPanels) Show(o, false);
@@ -294,6 +288,15 @@ void MainController::InGameShopCloseButton() {
         } else {
             Show(catfishPlusButton, true);
             Show(mainHeaderPanel, false);
+        }
+    }
+    if (ingameShopHoldCheck) {
+        ingameShopHoldCheck = false;
+        // Play goes on unless something else holds it now (an item's offer resumes it itself).
+        if (!play.gameoverStartCheck && !Shown(itemShopPanel)) {
+            FreezeBalls(false);
+            if (pauseButton) pauseButton->interactable = true;
+            play.gameStartCheck = true;
         }
     }
     if (RectTransform* rect = ingameShopPanel_Rect.Get()) {

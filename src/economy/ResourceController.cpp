@@ -80,14 +80,14 @@ void ResourceController::CoinManager(int delta) {
     if (!controller) return;
     // A count already running stops where it is; the new one counts from the stored value.
     coinCount.Kill();
-    const int after = WalletAdd(controller->coinNumber, delta);
-    const float from = float(controller->coinNumber);
+    const int after = WalletAdd(controller->wallet.coinNumber, delta);
+    const float from = float(controller->wallet.coinNumber);
     const float to = float(after);
     coinCount = TweenManager::Of(GetEngine())
                     .Value(
                         from, to, 0.5f, [this](float v) { UpdateCoinText(v); }, coinText.Handle())
                     .SetEase(Ease::OutQuad);
-    controller->coinNumber = after;
+    controller->wallet.coinNumber = after;
 }
 
 int ResourceController::WalletAdd(int count, int delta) {
@@ -103,24 +103,32 @@ std::string ResourceController::ItemLabelText(int count) {
     return count >= 100 ? "99+" : std::to_string(count);
 }
 
-void ResourceController::ItemManager(int& count, std::vector<Ref<Label>>& labels, int delta) {
+void ResourceController::ApplyItemDelta(int& count, std::vector<Ref<Label>>& labels, int delta) {
     count = WalletAdd(count, delta);
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (Label* label = labels[i].Get())
             label->text = i == 0 ? ItemBadgeText(count) : ItemLabelText(count);
 }
 
+void ResourceController::ItemManager(int item, int delta) {
+    static const std::array<std::vector<Ref<Label>> ResourceController::*, 4> labels{
+        &ResourceController::item1Button_Text, &ResourceController::item2Button_Text,
+        &ResourceController::item3Button_Text, &ResourceController::item4Button_Text};
+    if (item < 1 || item > Wallet::ITEM_COUNT) return;
+    if (auto* c = MainController::instance)
+        ApplyItemDelta(c->wallet.Item(item), this->*labels[std::size_t(item - 1)], delta);
+}
 void ResourceController::Item1Manager(int delta) {
-    if (auto* c = MainController::instance) ItemManager(c->item1Number, item1Button_Text, delta);
+    ItemManager(1, delta);
 }
 void ResourceController::Item2Manager(int delta) {
-    if (auto* c = MainController::instance) ItemManager(c->item2Number, item2Button_Text, delta);
+    ItemManager(2, delta);
 }
 void ResourceController::Item3Manager(int delta) {
-    if (auto* c = MainController::instance) ItemManager(c->item3Number, item3Button_Text, delta);
+    ItemManager(3, delta);
 }
 void ResourceController::Item4Manager(int delta) {
-    if (auto* c = MainController::instance) ItemManager(c->item4Number, item4Button_Text, delta);
+    ItemManager(4, delta);
 }
 
 void ResourceController::Item1ButtonON() {

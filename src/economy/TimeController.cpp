@@ -71,7 +71,8 @@ void TimeController::Awake() {
     if (!ClaimInstance(*this)) return;
     const Configuration& config = Configuration::Of(GetEngine());
     address = ResolveAddress(config);
-    timeoutSeconds = config.GetDouble("connectivity.timeoutSeconds", 5.0);
+    timeoutSeconds = config.GetDouble("connectivity.timeoutSeconds", 4.0);
+    caFile = config.GetString("services.caFile", "");
     if (GameObject* label = GetEngine().FindByName("adCoinTimeCountText"))
         adCoinCountText = Ref<Label>(label->GetComponent<Label>());
     GetEngine().Service<StateSections>().Add(
@@ -105,10 +106,11 @@ void TimeController::ConnectionManuallyCheck() {
 
 Sequence TimeController::ConnectionCheckProcess() {
     checkRunning = true;
-    check.Start(address, timeoutSeconds);
+    check.Start(address, timeoutSeconds, caFile);
     co_await Wait::Until([this] { return !check.Running(); });
     networkTimeCheck = check.Result().value_or(false);
     checkRunning = false;
+    ++connectionCheckNumber;
     if (!networkTimeCheck) Log::Info("The connectivity check failed");
 }
 

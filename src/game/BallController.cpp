@@ -84,7 +84,7 @@ void BallController::Start() {
     tempBallNumber = ballID;
     tempBallNumber2 = 0;
     Dress();
-    if (MainController::instance && MainController::instance->showLevelsCheck) ShowLevelMark(true);
+    if (MainController::instance && MainController::instance->preferences.showLevelsCheck) ShowLevelMark(true);
 }
 
 namespace {
@@ -264,13 +264,13 @@ void BallController::LateUpdate() {
     FollowStep(targetX);
     MainController* c = MainController::instance;
     // Until play runs (a pause), the request stays pending and the drop follows on resume.
-    if (std::fabs(Object().Position().x - targetX) >= 0.05f || !c || !c->gameStartCheck) return;
+    if (std::fabs(Object().Position().x - targetX) >= 0.05f || !c || !c->play.gameStartCheck) return;
     DropBall();
     dropCheck = false;
-    c->itemAllCantCheck = true;
+    c->play.itemAllCantCheck = true;
     c->ItemStatusCheck();
     if (SoundManager::instance) SoundManager::instance->CatSound();
-    if (c->guideLineActiveCheck) c->DetachGuideLine();
+    if (c->preferences.guideLineActiveCheck) c->DetachGuideLine();
 }
 
 void BallController::DropBall() {
@@ -285,7 +285,7 @@ void BallController::DropBall() {
     Invoke("SetSettledLayer", 1.5f);
     if (MainController* c = MainController::instance) {
         c->MakeBall();
-        c->speedModeBallDropCheck = false;
+        c->play.speedModeBallDropCheck = false;
     }
 }
 
@@ -332,7 +332,7 @@ void BallController::OnCollisionEnter(const Collision& collision) {
         landedCheck = true;
         if (c) {
             c->lastFallingBall = Handle();
-            c->itemAllCantCheck = false;
+            c->play.itemAllCantCheck = false;
             c->ItemStatusCheck();
         }
     }
@@ -345,7 +345,7 @@ void BallController::FixedUpdate() {
     if (waitCheck) return;
     const MainController* c = MainController::instance;
     Rigidbody2D* b = body.Get();
-    if (b && c && c->gameStartCheck && startCollisionCheck && landedCheck && !mergeGrowCheck &&
+    if (b && c && c->play.gameStartCheck && startCollisionCheck && landedCheck && !mergeGrowCheck &&
         !heavyContactCheck) {
         if (contactCount > 3) {
             // A pile-up: a lighter fall and swept collisions until it calms down.

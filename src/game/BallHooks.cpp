@@ -30,7 +30,7 @@ public:
 
     bool BallWaiting() const override {
         const BallController* ball = controller.BallOf(controller.currentBall);
-        return controller.gameStartCheck && ball && ball->waitCheck && !ball->dropCheck;
+        return controller.play.gameStartCheck && ball && ball->waitCheck && !ball->dropCheck;
     }
 
     // Halfway down the box, well below the waiting ball and clear of the header.
@@ -66,7 +66,7 @@ public:
         return std::nullopt;
     }
 
-    bool GameEnded() const override { return controller.gameoverStartCheck; }
+    bool GameEnded() const override { return controller.play.gameoverStartCheck; }
 
     ObjectHandle WaitingBall() const override {
         return BallWaiting() ? controller.currentBall : ObjectHandle{};
@@ -77,7 +77,7 @@ public:
     }
 
     bool PlaceBall(int level, Vec2 world) override {
-        if (level < 1 || level > int(controller.ballPrefab.size()) || controller.gameoverStartCheck ||
+        if (level < 1 || level > int(controller.ballPrefab.size()) || controller.play.gameoverStartCheck ||
             !controller.GetEngine().IsAlive(controller.currentBall))
             return false;
         const ObjectTemplate* prefab = controller.ballPrefab[std::size_t(level - 1)];

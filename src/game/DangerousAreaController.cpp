@@ -20,14 +20,14 @@ void DangerousAreaController::OnEnable() {
 
 void DangerousAreaController::OnTriggerEnter(Collider2D& other) {
     MainController* controller = MainController::instance;
-    if (!controller || !controller->gameStartCheck) return;
+    if (!controller || !controller->play.gameStartCheck) return;
     deadBallPool.push_back(other.Object().Handle());
     controller->DetectDangerousArea(1);
 }
 
 void DangerousAreaController::OnTriggerExit(Collider2D& other) {
     MainController* controller = MainController::instance;
-    if (!controller || !controller->gameStartCheck) return;
+    if (!controller || !controller->play.gameStartCheck) return;
     auto it = std::find(deadBallPool.begin(), deadBallPool.end(), other.Object().Handle());
     if (it != deadBallPool.end()) deadBallPool.erase(it);
     controller->ExitDangerousArea(1);

@@ -14,6 +14,7 @@
 #include "economy/TimeController.h"
 #include "game/BallComponents.h"
 #include "game/DangerousAreaController.h"
+#include "game/GameData.h"
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
@@ -25,8 +26,10 @@
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
+#include "shell/OutreachController.h"
 #include "shell/PanelSwitchController.h"
 #include "shell/RatingController.h"
+#include "shell/SettingsController.h"
 #include "shell/ScreenSafeAreaController.h"
 
 namespace purrfall {
@@ -77,7 +80,14 @@ void RegisterGameComponents(Engine& engine) {
     ComponentRegistry& registry = ComponentRegistry::Of(engine);
     registry.Register("MainController", [](ComponentReader& r) -> ComponentRegistry::Builder {
         const float timeScale = r.Float("gameTimeScale", 1.25f);
-        return [timeScale](GameObject& o) { o.AddComponent<MainController>().gameTimeScale = timeScale; };
+        // The controller object carries one component per concern, after the data they share (GameData,
+        // which lends each the parts it uses). They wake in this order.
+        return [timeScale](GameObject& o) {
+            GameData& data = o.AddComponent<GameData>();
+            o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
+            o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
+            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+        };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {
         SoundManager::ClipPaths p;

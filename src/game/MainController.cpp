@@ -1,5 +1,8 @@
 #include "game/MainController.h"
+#include "game/GameData.h"
 #include "game/SceneHelpers.h"
+#include "shell/OutreachController.h"
+#include "shell/SettingsController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -39,7 +42,13 @@ void SetAnchored(GameObject* object, Vec2 position) {
 
 }  // namespace
 
-MainController::MainController() {
+MainController::MainController(GameData& data)
+    : wallet(data.wallet),
+      player(data.player),
+      preferences(data.preferences),
+      statistics(data.statistics),
+      play(data.play),
+      ballPool(data.ballPool) {
     catAcc1Data = IntGrid(catBallNumber, catAcc1Number);
     catAcc2Data = IntGrid(catBallNumber, catAcc2Number);
     catAcc3Data = IntGrid(catBallNumber, catAcc3Number);
@@ -59,12 +68,10 @@ MainController::MainController() {
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
     RegisterItemMethods();
-    RegisterOutreachMethods();
-    RegisterShellMethods();
     RegisterServicesMethods();
 }
 
-std::string MainController::MinutesSeconds(int totalSeconds) {
+std::string MinutesSeconds(int totalSeconds) {
     return fmt::format("{:d}:{:02d}", totalSeconds / 60, totalSeconds % 60);
 }
 
@@ -72,22 +79,21 @@ std::string MainController::MinutesSeconds(int totalSeconds) {
 
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
+    outreach = Object().GetComponent<OutreachController>();
+    settings = Object().GetComponent<SettingsController>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
     BindAdRewards();
     BindItems();
-    BindOutreach();
-    BindControls();
     AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());
     screenHeight = float(screen.Height());
-    ChooseLanguage();
     NoteInstallAndVersion();
-    CheckHaptics();
+    if (settings) settings->CheckHaptics();
     // A save notice raised by the load stays up until the player closes it.
     if (diskFullPanel) diskFullPanel->SetActive(false);
     LoadSaveData();
@@ -102,14 +108,10 @@ void MainController::BindScene() {
     SceneRefs scene(GetEngine());
     PURRFALL_BIND_LABEL(ingameScoreText1);
     PURRFALL_BIND_LABEL(ingameScoreText2);
-    PURRFALL_BIND_LABEL(normalTopScoreText1);
-    PURRFALL_BIND_LABEL(normalTopScoreText2);
-    PURRFALL_BIND_LABEL(speedTopScoreText1);
-    PURRFALL_BIND_LABEL(speedTopScoreText2);
-    PURRFALL_BIND_LABEL(minTopScoreText1);
-    PURRFALL_BIND_LABEL(minTopScoreText2);
-    PURRFALL_BIND_LABEL(scoreTopScoreText1);
-    PURRFALL_BIND_LABEL(scoreTopScoreText2);
+    for (GameMode mode : ALL_MODES)
+        for (int k = 0; k < 2; ++k)
+            topScoreTexts[mode][std::size_t(k)] =
+                scene.Get<Label>(std::string(ModeName(mode)) + "TopScoreText" + std::to_string(k + 1));
     PURRFALL_BIND_LABEL(ingameCoinText1);
     PURRFALL_BIND_LABEL(ingameCoinText2);
     PURRFALL_BIND_LABEL(headerCoinText);
@@ -174,20 +176,15 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(diskFullPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
-    PURRFALL_BIND_OBJECT(settingInnerPanel);
     PURRFALL_BIND_OBJECT(coinEffectPanel);
     PURRFALL_BIND_OBJECT(scoreEffectPanel);
 
     // The marks of switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
     auto optional = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
-    vibrationButtonXImage = optional("vibrationButtonXImage");
-    PvibraionButtonXImage = optional("PvibraionButtonXImage");
     guidelineButtonXImage = optional("guidelineButtonXImage");
     PguidelineButtonXImage = optional("PguidelineButtonXImage");
     guideLine = optional("guideLine");
-    vibrationButton = optional("vibrationButton");
-    PvibrationButton = optional("PvibrationButton");
     languagePanel = optional("languagePanel");
     exitPanel = optional("exitPanel");
     loadingPanel = optional("loadingPanel");
@@ -202,21 +199,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
     action();
 }
 
-void MainController::ChooseLanguage() {
-    SettingsStore& settings = Settings();
-    auto& localization = GetEngine().Service<Localization>();
-    if (settings.HasKey("language")) {
-        const std::string stored = settings.GetString("language", "en");
-        // A stored code we do not know selects English but stays what it is.
-        localization.SetLanguage(LanguageFromCode(stored).value_or(Language::English));
-    } else {
-        const Language device = localization.DeviceLanguage();
-        localization.SetLanguage(device);
-        settings.SetString("language", std::string(LanguageCode(device)));
-        settings.Flush();
-    }
-    languageCode = settings.GetString("language", "en");
-}
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();
@@ -318,15 +300,15 @@ void MainController::Start() {
 }
 
 void MainController::WriteBestLabels() {
-    auto both = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
-        SetText(a, text);
-        SetText(b, text);
-    };
-    both(normalTopScoreText1_Text, normalTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_n));
-    both(speedTopScoreText1_Text, speedTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_h));
-    both(minTopScoreText1_Text, minTopScoreText2_Text, "TOP " + std::to_string(bestScoreNumber_m));
-    both(scoreTopScoreText1_Text, scoreTopScoreText2_Text,
-         playNumber_s > 0 ? "TOP " + MinutesSeconds(bestTimeNumber_s) : std::string("TOP -"));
+    for (GameMode mode : ALL_MODES) {
+        const ModeStatistics& stats = statistics[mode];
+        std::string text = "TOP " + std::to_string(stats.bestScoreNumber);
+        // Score mode's best is a time, and none before its first game.
+        if (mode == GameMode::Score)
+            text =
+                stats.playNumber > 0 ? "TOP " + MinutesSeconds(stats.bestTimeNumber) : std::string("TOP -");
+        for (const Ref<Label>& label : topScoreTexts[mode]) SetText(label, text);
+    }
 }
 
 Sequence MainController::OpeningAnimation() {
@@ -393,7 +375,7 @@ void MainController::OpeningFinished() {
 }
 
 void MainController::DisplayCoin(int value) {
-    gameCoinNumber = value;
+    play.gameCoinNumber = value;
     SetText(ingameCoinText1_Text, std::to_string(value));
     SetText(ingameCoinText2_Text, std::to_string(value));
 }
@@ -420,46 +402,46 @@ void MainController::UpdateClocks() {
     const Time& time = GetEngine().GetTime();
     // One share for every clock of this frame: they all tick the same whole milliseconds.
     const Clock frame = TakeFrameClock(time.unscaledDeltaTime);
-    if (gameStartCheck) {
-        if (float(playTimeSum) != playTime) playTimeSum = playTime;
+    if (play.gameStartCheck) {
+        if (float(playTimeSum) != play.playTime) playTimeSum = play.playTime;
         playTimeSum += double(frame.count()) / 1000.0;
-        playTime = float(playTimeSum);
+        play.playTime = float(playTimeSum);
         smoothDeltaTime += (time.deltaTime - smoothDeltaTime) * 0.1f;
 
-        if (gameModeNumber == 4) {
-            if (playTime < 3600.0f) {
-                const std::string shown = MinutesSeconds(int(playTime));
+        if (play.gameModeNumber == GameMode::Score) {
+            if (play.playTime < 3600.0f) {
+                const std::string shown = MinutesSeconds(int(play.playTime));
                 SetText(ingameScoreText1_Text, shown);
                 SetText(ingameScoreText2_Text, shown);
             } else {
                 SetText(ingameScoreText1_Text, "59:59");
                 SetText(ingameScoreText2_Text, "59:59");
-                gameStartCheck = false;
-                GameOver({}, 1);
+                play.gameStartCheck = false;
+                GameOver({}, GameOverCause::Ended);
             }
         }
-        if (gameModeNumber == 3 && gameStartCheck) {
-            if (leftTime >= Clock(0)) {
-                leftTime -= frame;
+        if (play.gameModeNumber == GameMode::Min && play.gameStartCheck) {
+            if (play.leftTime >= Clock(0)) {
+                play.leftTime -= frame;
                 // A clock just below zero still reads 0:00 until the next frame ends the game.
-                SetText(leftTimeText3_Text, MinutesSeconds(std::max(0, int(leftTime.count() / 1000))));
-                SetFill(countImage, Seconds(leftTime) / float(minModeTime));
+                SetText(leftTimeText3_Text, MinutesSeconds(std::max(0, int(play.leftTime.count() / 1000))));
+                SetFill(countImage, Seconds(play.leftTime) / float(minModeTime));
             } else {
                 SetText(leftTimeText3_Text, "0:00");
                 SetFill(countImage, 0.0f);
-                gameStartCheck = false;
-                GameOver({}, 1);
+                play.gameStartCheck = false;
+                GameOver({}, GameOverCause::Ended);
             }
         }
-        if (gameModeNumber == 2 && gameStartCheck && speedModeBallDropCheck) {
-            leftTime -= frame;
-            SetFill(countImage, Seconds(leftTime) / speedModeDropTime);
-            const float left = Seconds(leftTime);
+        if (play.gameModeNumber == GameMode::Speed && play.gameStartCheck && play.speedModeBallDropCheck) {
+            play.leftTime -= frame;
+            SetFill(countImage, Seconds(play.leftTime) / speedModeDropTime);
+            const float left = Seconds(play.leftTime);
             if (left <= 0.0f) {
                 SetText(leftTimeText2_Text, "0");
                 SetFill(countImage, 0.0f);
-                gameStartCheck = false;
-                GameOver(currentBall, 2);
+                play.gameStartCheck = false;
+                GameOver(currentBall, GameOverCause::DropClock);
             } else if (left >= 2.0f) {
                 SetText(leftTimeText2_Text, "3");
             } else if (left >= 1.5f) {
@@ -473,17 +455,18 @@ void MainController::UpdateClocks() {
     }
 
     // The offer's six seconds wait while its advert shows.
-    if (playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
-        if (playAgainLeftTime >= Clock(0)) {
-            playAgainLeftTime -= frame;
+    if (play.playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
+        if (play.playAgainLeftTime >= Clock(0)) {
+            play.playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,
-                    std::to_string(std::max<long long>(0, playAgainLeftTime.count() / 1000)));
-            SetFill(playAgainCountImage, Seconds(playAgainLeftTime) / 6.0f);
+                    std::to_string(std::max<long long>(0, play.playAgainLeftTime.count() / 1000)));
+            SetFill(playAgainCountImage, Seconds(play.playAgainLeftTime) / 6.0f);
         } else {
             SetText(playAgainCountText_Text, "0");
             SetFill(playAgainCountImage, 0.0f);
-            if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, -1);
-            playAgainCheck = false;
+            if (AnalyticsController::instance)
+                AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), -1);
+            play.playAgainCheck = false;
             PlayAgainCloseButton();
         }
     }
@@ -494,14 +477,14 @@ void MainController::UpdateClocks() {
 void MainController::OnApplicationPause(bool paused) {
     if (paused) {
         GetEngine().Service<SaveDataStore>().Backup();
-        appPausedCheck = true;
+        play.appPausedCheck = true;
         return;
     }
     // Back from the background: a running game waits on the pause panel.
-    if (appPausedCheck && gameStartCheck) PauseGame();
+    if (play.appPausedCheck && play.gameStartCheck) PauseGame();
     // An item's effect plays to its end first; the pause follows its hand-back.
-    if (appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
-    appPausedCheck = false;
+    if (play.appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
+    play.appPausedCheck = false;
 }
 
 void MainController::OnApplicationQuit() {

@@ -2,6 +2,7 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -105,6 +106,7 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
+    PURRFALL_BIND_OBJECT(headerCatfishPlusButton);
     PURRFALL_BIND_OBJECT(playAgainADButton);
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
@@ -228,36 +230,38 @@ void MainController::StartPanelButton() {
 // ---- a new game
 
 void MainController::ResetGame(int mode) {
-    if (gameStartingCheck || mode < 1 || mode > 4) return;
-    gameModeNumber = mode;
+    if (play.gameStartingCheck || mode < 1 || mode > 4) return;
+    play.gameModeNumber = ModeFromNumber(mode);
     if (AnalyticsController* analytics = AnalyticsController::instance) {
         analytics->PlayCount(mode);
         analytics->PlayEnd(mode, 0);
     }
-    gameoverCause = 0;
-    playAgainNumber = 0;
-    playAgainCloseCheck = false;
-    gameStartCheck = false;
-    gameoverStartCheck = false;
-    newRecordCheck = false;
+    play.gameoverCause = GameOverCause::None;
+    play.playAgainNumber = 0;
+    play.playAgainCloseCheck = false;
+    play.gameStartCheck = false;
+    play.gameoverStartCheck = false;
+    play.newRecordCheck = false;
     ballSerialNumber = 0;
     gameMaxBallNumber = 0;
-    gameStartingCheck = true;
-    scoreNumber = 0;
-    playTime = 0.0f;
-    dangerousBallNumber = 0;
+    play.gameStartingCheck = true;
+    play.scoreNumber = 0;
+    play.playTime = 0.0f;
+    play.dangerousBallNumber = 0;
     returnToStartCheck = false;
+    play.gameCoinPaidCheck = false;
+    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
-    itemAllCantCheck = false;
+    play.itemAllCantCheck = false;
     ResetItems();
     if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
-    const float scoreY = languageCode == "ko" ? -65.0f
-                         : (languageCode == "ja" || languageCode == "zh-tw" || languageCode == "zh-sc")
+    const float scoreY = preferences.languageCode == "ko" ? -65.0f
+                         : (preferences.languageCode == "ja" || preferences.languageCode == "zh-tw" || preferences.languageCode == "zh-sc")
                              ? -60.0f
                              : -55.0f;
     if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
@@ -271,16 +275,18 @@ void MainController::ResetGame(int mode) {
     std::string top;
     switch (mode) {
         case 1:
-            top = "TOP " + std::to_string(bestScoreNumber_n);
+            top = "TOP " + std::to_string(statistics[GameMode::Normal].bestScoreNumber);
             break;
         case 2:
-            top = "TOP " + std::to_string(bestScoreNumber_h);
+            top = "TOP " + std::to_string(statistics[GameMode::Speed].bestScoreNumber);
             break;
         case 3:
-            top = "TOP " + std::to_string(bestScoreNumber_m);
+            top = "TOP " + std::to_string(statistics[GameMode::Min].bestScoreNumber);
             break;
         default:
-            top = playNumber_s > 0 ? "TOP " + MinutesSeconds(bestTimeNumber_s) : std::string("TOP -");
+            top = statistics[GameMode::Score].playNumber > 0
+                      ? "TOP " + MinutesSeconds(statistics[GameMode::Score].bestTimeNumber)
+                      : std::string("TOP -");
             break;
     }
     SetBothLabels(ingameTopScoreText1_Text, ingameTopScoreText2_Text, top);
@@ -293,16 +299,16 @@ void MainController::ResetGame(int mode) {
         clock->fillAmount = 1.0f;
     }
     if (mode == 2) {
-        speedModeBallDropCheck = false;
-        leftTime = Clock(std::lround(speedModeDropTime * 1000.0f));
+        play.speedModeBallDropCheck = false;
+        play.leftTime = Clock(std::lround(speedModeDropTime * 1000.0f));
         SetText(leftTimeText2_Text, "3");
         SetText(leftTimeText3_Text, "");
     } else if (mode == 3) {
         SetText(leftTimeText2_Text, "");
-        leftTime = Clock(minModeTime * 1000);
+        play.leftTime = Clock(minModeTime * 1000);
         SetText(leftTimeText3_Text, MinutesSeconds(minModeTime));
     } else if (mode == 4) {
-        leftTime = Clock(0);
+        play.leftTime = Clock(0);
         SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, MinutesSeconds(0));
         SetBothLabels(ingameScoreScoreText1_Text, ingameScoreScoreText2_Text,
                       "0/" + std::to_string(scoreModeGoalScore));
@@ -324,16 +330,18 @@ Sequence MainController::GameStartProcess() {
 
     Show(startPanel, false);
     Show(mainHeaderPanel, false);
+    Show(headerCatfishPlusButton, false);
+    Show(catfishPlusButton, true);
     Show(mainFooterPanel, false);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
-    if (Sound()) Sound()->BgSfxStart(gameModeNumber);
+    if (Sound()) Sound()->BgSfxStart(ModeNumber(play.gameModeNumber));
     co_await WaitPool::Seconds(0.15f);
 
     Show(playHeaderPanel, true);
     ShowPauseButton(true);
     SlideTo(playHeaderInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutBack);
     Show(startLine, true);
-    if (tutorialCheck)
+    if (player.tutorialCheck)
         StartSequence(FirstBallProcess());
     else
         ShowTutorial();
@@ -365,7 +373,7 @@ void MainController::ShowTutorialMiddle(int page) {
 }
 
 void MainController::ShowTutorialComplete() {
-    tutorialCheck = true;
+    player.tutorialCheck = true;
     SaveBool("TutorialCheck", true);
     Show(tutorialPanel, false);
     StartSequence(FirstBallProcess());
@@ -389,22 +397,22 @@ Sequence MainController::FirstBallProcess() {
         TweenManager::Of(GetEngine()).Scale(ball, {100, 100, 1}, 0.1f).SetDelay(0.75f);
     }
     GetEngine().SetTimeScale(gameTimeScale);
-    gameStartingCheck = false;
+    play.gameStartingCheck = false;
     co_await WaitPool::Seconds(0.75f);
 
     if (GameObject* ball = GetEngine().Get(currentBall)) AttachGuideLine(*ball);
     ShowNextCatBall(nextBallNumber);
-    gameStartCheck = true;
+    play.gameStartCheck = true;
 }
 
 // ---- pause, resume and leaving
 
 void MainController::PauseGame() {
-    if (!gameStartCheck) return;
-    gameStartCheck = false;
+    if (!play.gameStartCheck) return;
+    play.gameStartCheck = false;
     GetEngine().SetTimeScale(0.0f);
     Show(pausePanel, true);
-    const int index = std::clamp(gameModeNumber, 1, 4) - 1;
+    const int index = std::clamp(ModeNumber(play.gameModeNumber), 1, 4) - 1;
     SetText(pauseGameModeTitleText, Translate(MODE_TITLE[index]));
     SetText(pauseGameModeDescriptionText, Translate(MODE_PAUSE[index]));
 }
@@ -412,35 +420,44 @@ void MainController::PauseGame() {
 void MainController::ResumeGame() {
     Show(pausePanel, false);
     GetEngine().SetTimeScale(gameTimeScale);
-    gameStartCheck = true;
+    play.gameStartCheck = true;
 }
 
 void MainController::RetryGame() {
-    if (gameoverStartCheck) return;
-    if (AnalyticsController::instance) AnalyticsController::instance->PlayEnd(gameModeNumber, 1);
+    if (play.gameoverStartCheck) return;
+    if (AnalyticsController::instance)
+        AnalyticsController::instance->PlayEnd(ModeNumber(play.gameModeNumber), 1);
     GetEngine().SetTimeScale(gameTimeScale);
     Show(pausePanel, false);
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
-    gameStartCheck = false;
-    gameoverStartCheck = true;
+    play.gameStartCheck = false;
+    play.gameoverStartCheck = true;
     CancelInvoke("SpawnBall");
     if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
     if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(QuitGameProcess());
 }
 
-void MainController::CreditGameCoins() {
+bool MainController::CreditGameCoins() {
+    if (play.gameCoinPaidCheck) return false;
+    play.gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
     if (ResourceController::instance)
         ResourceController::instance->CoinManager(
-            ResourceController::WalletAdd(gameCoinNumber, gameCoinNumber));
-    SaveInt("CoinNumber", coinNumber);
+            ResourceController::WalletAdd(play.gameCoinNumber, play.gameCoinNumber));
+    SaveInt("CoinNumber", wallet.coinNumber);
+    return true;
+}
+
+void MainController::HidePlayScreen() {
+    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
+        if (hidden) hidden->SetActive(false);
+    ShowPauseButton(false);
 }
 
 void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
@@ -498,6 +515,7 @@ void MainController::ShowStartPanelAgain() {
     Show(startPanel, true);
     PlayModeOpen();
     Show(mainHeaderPanel, true);
+    Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
     ShortcutAdButtons();
@@ -506,15 +524,15 @@ void MainController::ShowStartPanelAgain() {
 
 // ---- the end of a game
 
-void MainController::GameOver(ObjectHandle collider, int cause) {
-    if (gameoverStartCheck) return;
+void MainController::GameOver(ObjectHandle collider, GameOverCause cause) {
+    if (play.gameoverStartCheck) return;
     InterruptItems();
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
-    gameStartCheck = false;
-    speedModeBallDropCheck = false;
-    gameoverCause = cause;
-    gameoverStartCheck = true;
+    play.gameStartCheck = false;
+    play.speedModeBallDropCheck = false;
+    play.gameoverCause = cause;
+    play.gameoverStartCheck = true;
     CancelInvoke("SpawnBall");
 
     Show(newRankText1, false);
@@ -529,7 +547,7 @@ void MainController::GameOver(ObjectHandle collider, int cause) {
     SetText(newRecordText2_Text, ".");
     SetText(gameoverRankText2, ".");
 
-    gameoverCollider = GetEngine().IsAlive(collider) ? collider : ObjectHandle{};
+    play.gameoverCollider = GetEngine().IsAlive(collider) ? collider : ObjectHandle{};
     if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
     if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
     FadeStartLine(1.0f, 0.1f, 0.15f);
@@ -541,7 +559,7 @@ Sequence MainController::GameOverProcess() {
     Engine& engine = GetEngine();
     if (!ballPool.empty()) {
         SimulateBalls(engine, ballPool, false);
-        if (gameoverCause == 2) {
+        if (play.gameoverCause == GameOverCause::DropClock) {
             for (ObjectHandle h : ballPool)
                 if (BallController* ball = BallOf(h)) ball->GameOverOhFace();
         } else {
@@ -560,23 +578,26 @@ Sequence MainController::GameOverProcess() {
             co_await WaitPool::Seconds(1.0f);
         }
     }
-    CaptureScreen("LastScene");
+    if (outreach) outreach->CaptureScreen("LastScene");
     if (Sound()) Sound()->BgSfxStop();
     Haptics::Of(engine).Play(HapticType::Failure);
     if (Sound()) Sound()->UhohSound();
-    if (engine.IsAlive(gameoverCollider) || gameModeNumber == 3 || gameModeNumber == 4)
+    if (engine.IsAlive(play.gameoverCollider) || play.gameModeNumber == GameMode::Min ||
+        play.gameModeNumber == GameMode::Score)
         co_await WaitPool::Seconds(1.0f);
 
     if (OffersPlayAgain())
         OpenPlayAgainPanel();
     else
-        StartSequence(GameResultProcess());
+        gameResultSequence = StartSequence(GameResultProcess());
 }
 
 bool MainController::OffersPlayAgain() const {
     // Once a game, for a game worth saving, and not when min mode ran out of time or score mode won.
-    const bool targetOrClockEnd = (gameModeNumber == 3 || gameModeNumber == 4) && gameoverCause == 1;
-    return playAgainNumber == 0 && scoreNumber > 200 && !targetOrClockEnd;
+    const bool targetOrClockEnd =
+        (play.gameModeNumber == GameMode::Min || play.gameModeNumber == GameMode::Score) &&
+        play.gameoverCause == GameOverCause::Ended;
+    return play.playAgainNumber == 0 && play.scoreNumber > 200 && !targetOrClockEnd;
 }
 
 // ---- the play-again offer
@@ -585,26 +606,27 @@ void MainController::OpenPlayAgainPanel() {
     Show(playAgainPanel, true);
     Show(catfishPlusButton, false);
     Show(mainHeaderPanel, true);
-    playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
+    play.playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
     SetText(playAgainCountText_Text, "6");
     if (Image* fill = playAgainCountImage.Get()) fill->fillAmount = 1.0f;
     Show(playAgainADButton, AdController::instance && AdController::instance->CanShowAd());
-    playAgainCheck = true;
+    play.playAgainCheck = true;
 }
 
 void MainController::PlayAgainCloseButton() {
-    if (playAgainCloseCheck) return;
-    playAgainCloseCheck = true;
-    playAgainCheck = false;
+    if (play.playAgainCloseCheck) return;
+    play.playAgainCloseCheck = true;
+    play.playAgainCheck = false;
     Show(catfishPlusButton, true);
     Show(mainHeaderPanel, false);
     Show(playAgainPanel, false);
     Show(playCoverPanel, true);
-    StartSequence(GameResultProcess());
+    gameResultSequence = StartSequence(GameResultProcess());
 }
 
 void MainController::PlayAgainCloseClickCheck() {
-    if (AnalyticsController::instance) AnalyticsController::instance->PlayAgain(gameModeNumber, 0);
+    if (AnalyticsController::instance)
+        AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), 0);
 }
 
 void MainController::StartPlayAgain() {
@@ -633,17 +655,17 @@ Sequence MainController::PlayAgainProcess3() {
     for (ObjectHandle h : listed) engine.Destroy(h);
     if ((area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr))
         area->deadBallPool.clear();
-    dangerousBallNumber = 0;
+    play.dangerousBallNumber = 0;
     if (GameObject* line = startLine.Get())
         if (auto* watcher = line->GetComponent<StartLineController>()) watcher->gameoverCheck = false;
     co_await WaitPool::Seconds(0.5f);
 
-    if (gameModeNumber == 2) {
-        leftTime = Clock(3000);
+    if (play.gameModeNumber == GameMode::Speed) {
+        play.leftTime = Clock(3000);
         if (Image* clock = countImage.Get()) clock->fillAmount = 1.0f;
         SetText(leftTimeText2_Text, "3");
     }
-    gameoverStartCheck = false;
+    play.gameoverStartCheck = false;
     if (GameObject* line = startLine.Get())
         if (auto* sprite = line->GetComponent<SpriteRenderer>())
             ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] {
@@ -660,13 +682,14 @@ Sequence MainController::PlayAgainProcess3() {
 
     float x = 0.0f;
     BallController* waiting = BallOf(currentBall);
-    if (gameModeNumber == 2 && gameoverCause == 2 && waiting) {
+    if (play.gameModeNumber == GameMode::Speed && play.gameoverCause == GameOverCause::DropClock && waiting) {
         waiting->Restart();
         x = waiting->Object().Position().x;
     } else {
         SpawnBall();
     }
-    if (gameModeNumber != 2) SlideTo(playFooterInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutQuart);
+    if (play.gameModeNumber != GameMode::Speed)
+        SlideTo(playFooterInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutQuart);
     SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, Translate("Basic_Start"));
     co_await WaitPool::Seconds(0.75f);
 
@@ -677,8 +700,8 @@ Sequence MainController::PlayAgainProcess3() {
     SimulateBalls(engine, ballPool, true);
     for (ObjectHandle h : ballPool)
         if (BallController* ball = BallOf(h)) ball->ChangeDefaultFaceDirectly();
-    if (Sound()) Sound()->BgSfxStart(gameModeNumber);
-    gameStartCheck = true;
+    if (Sound()) Sound()->BgSfxStart(ModeNumber(play.gameModeNumber));
+    play.gameStartCheck = true;
     Show(playStartPanel, false);
 }
 
@@ -689,7 +712,9 @@ Sequence MainController::GameResultProcess() {
     co_await WaitPool::Seconds(0.5f);
     Show(dangerousArea, false);
 
-    const bool noBonus = (gameModeNumber == 4 && gameoverCause == 1) || gameoverCause == 3;
+    const bool noBonus =
+        (play.gameModeNumber == GameMode::Score && play.gameoverCause == GameOverCause::Ended) ||
+        play.gameoverCause == GameOverCause::Overflow;
     const std::vector<ObjectHandle> balls = ballPool;
     for (auto it = balls.rbegin(); it != balls.rend(); ++it) {
         GameObject* ball = engine.Get(*it);
@@ -699,7 +724,7 @@ Sequence MainController::GameResultProcess() {
         const int level = BallController::LevelOfTag(ball->Tag());
         PlayEffectAt(ball->Position(), float(level) * 0.25f);
         ball->transform.localScale = {0, 0, 1};
-        if (!noBonus) DisplayScore(scoreNumber + level);
+        if (!noBonus) DisplayScore(play.scoreNumber + level);
         if (Sound()) Sound()->BoomSound();
     }
 
@@ -714,7 +739,7 @@ Sequence MainController::GameResultProcess() {
     Show(gameoverSafeAreaPanel, false);
     Show(newRecordPanel, false);
     Show(newRecordSkipButton, false);
-    if (!newRecordCheck) {
+    if (!play.newRecordCheck) {
         gameOverPanelSequence = StartSequence(GameOverPanelProcess());
         co_return;
     }
@@ -768,34 +793,37 @@ Sequence MainController::GameOverPanelProcess() {
     for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()})
         ScaleNow(cat, 0.0f);
     catPicture(0);
-    const float scoreY = languageCode == "ko" ? 269.0f : languageCode == "ja" ? 285.0f : 300.0f;
+    const float scoreY = preferences.languageCode == "ko" ? 269.0f : preferences.languageCode == "ja" ? 285.0f : 300.0f;
     SetAnchored(gameoverScoreText1.Get(), {0, scoreY - 8});
     SetAnchored(gameoverScoreText2.Get(), {0, scoreY});
-    Show(gameoverNormalText, gameModeNumber == 1);
-    Show(gameoverSpeedText, gameModeNumber == 2);
-    Show(gameoverMinText, gameModeNumber == 3);
-    Show(gameoverScoreText, gameModeNumber == 4);
+    Show(gameoverNormalText, play.gameModeNumber == GameMode::Normal);
+    Show(gameoverSpeedText, play.gameModeNumber == GameMode::Speed);
+    Show(gameoverMinText, play.gameModeNumber == GameMode::Min);
+    Show(gameoverScoreText, play.gameModeNumber == GameMode::Score);
 
-    const bool failed = gameoverCause == 3 && (gameModeNumber == 3 || gameModeNumber == 4);
+    const bool failed = play.gameoverCause == GameOverCause::Overflow &&
+                        (play.gameModeNumber == GameMode::Min || play.gameModeNumber == GameMode::Score);
     if (failed) {
         SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text, Translate("GameOver_Fail"));
         catPicture(3);
     } else {
-        SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text, gameModeNumber == 4 ? "0:00" : "0");
+        SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text,
+                      play.gameModeNumber == GameMode::Score ? "0:00" : "0");
     }
     std::string best;
-    if (newRecordCheck)
+    if (play.newRecordCheck)
         best = Translate("GameOver_NewRecord_Title_OneLine");
-    else if (gameModeNumber == 4)
-        best = "TOP " + MinutesSeconds(bestTimeNumber_s);
+    else if (play.gameModeNumber == GameMode::Score)
+        best = "TOP " + MinutesSeconds(statistics[GameMode::Score].bestTimeNumber);
     else
-        best = "TOP " + std::to_string(gameModeNumber == 1   ? bestScoreNumber_n
-                                       : gameModeNumber == 2 ? bestScoreNumber_h
-                                                             : bestScoreNumber_m);
+        best = "TOP " + std::to_string(play.gameModeNumber == GameMode::Normal
+                                           ? statistics[GameMode::Normal].bestScoreNumber
+                                       : play.gameModeNumber == GameMode::Speed
+                                           ? statistics[GameMode::Speed].bestScoreNumber
+                                           : statistics[GameMode::Min].bestScoreNumber);
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
-    SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(gameCoinNumber));
-    CreditGameCoins();
-    if (cloudSaveCheck) ClickSaveData();
+    SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     Show(playCoverPanel, false);
     Show(gameoverPanel, true);
     co_await WaitPool::Seconds(0.15f);
@@ -809,8 +837,8 @@ Sequence MainController::GameOverPanelProcess() {
     co_await WaitPool::Seconds(0.5f);
 
     if (!failed) {
-        const bool time = gameModeNumber == 4;
-        const float target = time ? float(int(playTime)) : float(scoreNumber);
+        const bool time = play.gameModeNumber == GameMode::Score;
+        const float target = time ? float(int(play.playTime)) : float(play.scoreNumber);
         TweenManager::Of(engine)
             .Value(
                 0.0f, target, 0.5f,
@@ -822,21 +850,21 @@ Sequence MainController::GameOverPanelProcess() {
             .SetEase(Ease::OutQuad);
     }
     bool near = false;
-    switch (gameModeNumber) {
-        case 1:
-            near = bestScoreNumber_n - scoreNumber <= 99;
+    switch (play.gameModeNumber) {
+        case GameMode::Normal:
+            near = statistics[GameMode::Normal].bestScoreNumber - play.scoreNumber <= 99;
             break;
-        case 2:
-            near = bestScoreNumber_h - scoreNumber <= 99;
+        case GameMode::Speed:
+            near = statistics[GameMode::Speed].bestScoreNumber - play.scoreNumber <= 99;
             break;
-        case 3:
-            near = !failed && bestScoreNumber_m - scoreNumber <= 99;
+        case GameMode::Min:
+            near = !failed && statistics[GameMode::Min].bestScoreNumber - play.scoreNumber <= 99;
             break;
         default:
-            near = !failed && int(playTime) - bestTimeNumber_s <= 29;
+            near = !failed && int(play.playTime) - statistics[GameMode::Score].bestTimeNumber <= 29;
             break;
     }
-    if (newRecordCheck)
+    if (play.newRecordCheck)
         catPicture(2);
     else if (near)
         catPicture(1);
@@ -851,19 +879,19 @@ Sequence MainController::GameOverPanelProcess() {
     PopTo(engine, gameoverCatImage3.Get(), 1.0f, 0.2f);
     if (Sound()) Sound()->PopSound(0.0f);
     co_await WaitPool::Seconds(0.5f);
-    if (gameCoinNumber > 0 && gameoverDoubleCoinPanel) {
+    if (play.gameCoinNumber > 0 && gameoverDoubleCoinPanel) {
         ScaleNow(gameoverDoubleCoinPanel.Get(), 0.0f);
         gameoverDoubleCoinPanel->SetActive(true);
         PopTo(engine, gameoverDoubleCoinPanel.Get(), 1.0f, 0.15f);
         if (Sound()) Sound()->PopSound(0.0f);
         co_await WaitPool::Seconds(0.5f);
     }
-    if (newRecordCheck) {
+    if (play.newRecordCheck) {
         Show(gameoverRankPanel, true);
         if (Sound()) Sound()->PopSound(0.0f);
         co_await WaitPool::Seconds(0.25f);
     }
-    if (gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
+    if (play.gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
         Show(gameoverADPanel1, true);
         if (Sound()) Sound()->PopSound(0.0f);
         if (GameObject* offer = gameoverADButton1.Get())
@@ -879,9 +907,16 @@ Sequence MainController::GameOverPanelProcess() {
 
 void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
+    if (returnToStartCheck) return;  // on its way already
     returnToStartCheck = true;
     rankLoadingStopCheck = true;
+    // The player may leave before the results have shown it all (the back key on the new-record panel):
+    // the game's coins are paid here then, and the play screen goes with the results.
+    StopSequence(gameResultSequence);
     StopSequence(gameOverPanelSequence);
+    for (auto& particles : groundParticle)
+        if (particles) particles->Stop();
+    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
     StartSequence(ReturnToStartProcess());
 }
 
@@ -892,10 +927,10 @@ Sequence MainController::ReturnToStartProcess() {
     Show(gameoverBackgroundPanel, false);
     Show(gameoverSafeAreaPanel, false);
     Show(newRecordPanel, false);
+    HidePlayScreen();
     ShowStartPanelAgain();
     co_await WaitPool::Seconds(0.15f);
-    shareImage = Picture{};
-    if (ratingRequestCheck) RatingPanelButton();
+    if (outreach) outreach->BackAtStartPanel();
 }
 
 // ---- the start line
@@ -926,7 +961,7 @@ void MainController::StartLineBlinkLong() {
 
 void MainController::DetectDangerousArea(int) {
     // The start line shows while cats are in danger: pulsing, or held still with reduced motion.
-    if (dangerousBallNumber == 0)
+    if (play.dangerousBallNumber == 0)
         if (GameObject* line = startLine.Get())
             if (auto* sprite = line->GetComponent<SpriteRenderer>()) {
                 if (MotionPreference::Reduced())
@@ -934,15 +969,15 @@ void MainController::DetectDangerousArea(int) {
                 else
                     ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
             }
-    ++dangerousBallNumber;
+    ++play.dangerousBallNumber;
 }
 
 void MainController::ExitDangerousArea(int) {
-    if (dangerousBallNumber == 1 && startLine) {
+    if (play.dangerousBallNumber == 1 && startLine) {
         StopStartLine();
         if (auto* sprite = startLine->GetComponent<SpriteRenderer>()) ui::Fade(*sprite, 0.0f, 0.1f);
     }
-    --dangerousBallNumber;
+    --play.dangerousBallNumber;
 }
 
 void MainController::HideGuideLine() {

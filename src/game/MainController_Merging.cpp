@@ -98,9 +98,9 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
         ++gameMaxBallNumber;
         gameMaxBall = made.Handle();
     }
-    if (gameMaxBallNumber > maxBallNumber) {
-        maxBallNumber = gameMaxBallNumber;
-        SaveInt("MaxBallNumber", maxBallNumber);
+    if (gameMaxBallNumber > player.maxBallNumber) {
+        player.maxBallNumber = gameMaxBallNumber;
+        SaveInt("MaxBallNumber", player.maxBallNumber);
         Invoke("DiscoverNewBall", 0.5f);
     }
 
@@ -111,7 +111,7 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     const Vec2 popAt = CanvasPositionOf(position);
     if (step >= 1) {
         const int bonus = step == 1 ? 1 : 2 * step - 2;
-        DisplayCoin(gameCoinNumber + bonus);
+        DisplayCoin(play.gameCoinNumber + bonus);
         if (!coinTextPops.empty()) {
             const int i = TakeNext(coinTextPopIndex, int(coinTextPops.size()));
             if (RectTransform* rect = coinTextPopRects[std::size_t(i)].Get())
@@ -133,7 +133,7 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     tweens.Scale(made, full, 0.15f).SetEase(Ease::OutBack).SetDelay(0.05f);
 
     const int points = (step + 1) * (level + 1);
-    DisplayScore(scoreNumber + points);
+    DisplayScore(play.scoreNumber + points);
 
     if (!scoreTextPops.empty()) {
         const int i = TakeNext(scoreTextPopIndex, int(scoreTextPops.size()));
@@ -163,15 +163,15 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     }
 
     CancelInvoke("ResetCombo");
-    if (comboNumber >= 1) ComboEffect(comboNumber);
-    ++comboNumber;
+    if (play.comboNumber >= 1) ComboEffect(play.comboNumber);
+    ++play.comboNumber;
     Invoke("ResetCombo", 1.0f);
 
-    if (gameMaxBallNumber == 4 && gameModeNumber != 2) ShowItemBar();
+    if (gameMaxBallNumber == 4 && play.gameModeNumber != GameMode::Speed) ShowItemBar();
     ItemStatusCheck();
 
-    if (gameModeNumber == 4 && scoreNumber >= scoreModeGoalScore) {
-        GameOver({}, 1);
+    if (play.gameModeNumber == GameMode::Score && play.scoreNumber >= scoreModeGoalScore) {
+        GameOver({}, GameOverCause::Ended);
         if (RectTransform* goal = ingameScoreScoreText1_Rect.Get())
             tweens.Scale(goal->Object(), {1.35f, 1.35f, 1.0f}, 0.5f)
                 .SetEase(Ease::InOutQuad)
@@ -181,18 +181,18 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
 }
 
 void MainController::DisplayScore(int value) {
-    if (gameModeNumber == 4) {
+    if (play.gameModeNumber == GameMode::Score) {
         value = std::min(value, scoreModeGoalScore);
         WriteBoth(ingameScoreScoreText1_Text, ingameScoreScoreText2_Text,
                   std::to_string(value) + "/" + std::to_string(scoreModeGoalScore));
     } else {
         WriteBoth(ingameScoreText1_Text, ingameScoreText2_Text, std::to_string(value));
     }
-    scoreNumber = value;
+    play.scoreNumber = value;
 }
 
 void MainController::ResetCombo() {
-    comboNumber = 0;
+    play.comboNumber = 0;
 }
 
 void MainController::ComboEffect(int count) {
@@ -200,7 +200,7 @@ void MainController::ComboEffect(int count) {
     if (!banner) return;
     banner->SetAnchoredPosition(PARKED);
     if (Label* text = comboText_Text.Get()) {
-        const bool japanese = languageCode == "ja";
+        const bool japanese = preferences.languageCode == "ja";
         const int base = japanese ? 120 : 100;
         text->fontSize = float(count <= 19 ? base + 4 * count : base + 84);
         text->text = std::to_string(count) + " Combo";

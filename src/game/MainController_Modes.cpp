@@ -1,5 +1,6 @@
 // The start panel's mode buttons: which modes are open, their badges and their tabs with the lock panels.
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "game/SceneHelpers.h"
 
 #include "audio/SoundManager.h"
@@ -18,12 +19,14 @@ const Color MODE_CLOSED{0.78431374f, 0.78431374f, 0.78431374f, 1.0f};
 }  // namespace
 
 int MainController::ModePlaysTowardMin() const {
-    return playNumber_n + playNumber_h + playNumber_s;
+    return statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
+           statistics[GameMode::Score].playNumber;
 }
 
 int MainController::ModeScoreTowardScoreMode() const {
-    return averageScoreNumber_m * playNumber_m + averageScoreNumber_h * playNumber_h +
-           averageScoreNumber_n * playNumber_n;
+    return statistics[GameMode::Min].averageScoreNumber * statistics[GameMode::Min].playNumber +
+           statistics[GameMode::Speed].averageScoreNumber * statistics[GameMode::Speed].playNumber +
+           statistics[GameMode::Normal].averageScoreNumber * statistics[GameMode::Normal].playNumber;
 }
 
 void MainController::PlayModeOpen() {
@@ -38,12 +41,12 @@ void MainController::PlayModeOpen() {
         Color colour;
     };
     ModeLock modes[] = {
-        {maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, speedModeOpenCheck, playNumber_h,
-         "PlayOpenCheck_H", SPEED_OPEN},
-        {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, minModeOpenCheck,
-         playNumber_m, "PlayOpenCheck_M", MIN_OPEN},
-        {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, scoreModeOpenCheck,
-         playNumber_s, "PlayOpenCheck_S", SCORE_OPEN},
+        {player.maxBallNumber + 1 == catBallNumber, speedButton, speedNewImage, player.speedModeOpenCheck,
+         statistics[GameMode::Speed].playNumber, "PlayOpenCheck_H", SPEED_OPEN},
+        {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, player.minModeOpenCheck,
+         statistics[GameMode::Min].playNumber, "PlayOpenCheck_M", MIN_OPEN},
+        {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, player.scoreModeOpenCheck,
+         statistics[GameMode::Score].playNumber, "PlayOpenCheck_S", SCORE_OPEN},
     };
     for (ModeLock& m : modes) {
         Image* image = m.button ? m.button->GetComponent<Image>() : nullptr;
@@ -64,8 +67,10 @@ void MainController::PlayModeOpen() {
         SaveBool(m.key, true);
     }
     // The promotion icons follow the plays, refreshed with the modes.
-    LineStickerIconButtonActive();
-    QBYIconButtonActive();
+    if (outreach) {
+        outreach->LineStickerIconButtonActive();
+        outreach->QBYIconButtonActive();
+    }
 }
 
 void MainController::PopIn(GameObject* panel) {
@@ -97,11 +102,11 @@ void MainController::PlayModeButton(int mode) {
             Show(tabs[i].inner, false);
             if (tabs[i].lock) Show(*tabs[i].lock, false);
         }
-    const bool open[] = {true, maxBallNumber + 1 == catBallNumber,
+    const bool open[] = {true, player.maxBallNumber + 1 == catBallNumber,
                          ModePlaysTowardMin() >= minModeOpenPlayNumber,
                          ModeScoreTowardScoreMode() >= scoreModeOpenScore};
     const std::string progress[] = {
-        "", std::to_string(maxBallNumber + 1) + "/" + std::to_string(catBallNumber),
+        "", std::to_string(player.maxBallNumber + 1) + "/" + std::to_string(catBallNumber),
         std::to_string(ModePlaysTowardMin()) + "/" + std::to_string(minModeOpenPlayNumber),
         std::to_string(ModeScoreTowardScoreMode()) + "/" + std::to_string(scoreModeOpenScore)};
     Tab& tab = tabs[mode - 1];

@@ -48,7 +48,7 @@ void MainController::PrefetchPlayPictures() {
     GameObject& holder = engine.CreateObject("prefetchHolder");
     holder.SetActive(false);
     // The highest cat met, counted from 0: the cats met and the next.
-    const int top = std::max(maxBallNumber, gameMaxBallNumber);
+    const int top = std::max(player.maxBallNumber, gameMaxBallNumber);
     const int levels = std::min(int(ballPrefab.size()), top + 2);
     for (int level = 1; level <= levels; ++level)
         if (const ObjectTemplate* prefab = ballPrefab[std::size_t(level - 1)])
@@ -108,7 +108,7 @@ void MainController::MakeBall() {
 }
 
 void MainController::SpawnBall() {
-    if (gameoverStartCheck) return;
+    if (play.gameoverStartCheck) return;
     nowBallNumber = nextBallNumber;
     const ObjectTemplate* prefab = nowBallNumber >= 0 && nowBallNumber < int(ballPrefab.size())
                                        ? ballPrefab[std::size_t(nowBallNumber)]
@@ -139,12 +139,12 @@ void MainController::SpawnBall() {
     nextBallNumber = next;
 
     MakeGuideLine();
-    if (guideLineActiveCheck) AttachGuideLine(ball);
+    if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
     if (nextCatBall_Image) nextCatBall_Image->picture.clear();
     ShowNextCatBall(nextBallNumber);
 
-    if (gameModeNumber == 2) {
-        leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+    if (play.gameModeNumber == GameMode::Speed) {
+        play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
         if (countImage) countImage->fillAmount = 1.0f;
         Invoke("StartSpeedModeClock", 0.15f);
         return;
@@ -164,7 +164,7 @@ void MainController::ShowItemBar() {
 }
 
 void MainController::StartSpeedModeClock() {
-    speedModeBallDropCheck = true;
+    play.speedModeBallDropCheck = true;
 }
 
 void MainController::ShowNextCatBall(int ballIndex) {
@@ -179,7 +179,7 @@ void MainController::ShowNextCatBall(int ballIndex) {
 }
 
 void MainController::BallDropDown() {
-    leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+    play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
     if (countImage) countImage->fillAmount = 1.0f;
 }
 
@@ -211,17 +211,17 @@ void MainController::DetachGuideLine() {
 }
 
 void MainController::GuidelineButton() {
-    guideLineActiveCheck = !guideLineActiveCheck;
+    preferences.guideLineActiveCheck = !preferences.guideLineActiveCheck;
     const bool settingsOpen = settingPanel && settingPanel->ActiveSelf();
     for (GameObject* mark : {guidelineButtonXImage.Get(), PguidelineButtonXImage.Get()})
-        if (mark) mark->SetActive(!guideLineActiveCheck);
-    if (!guideLineActiveCheck) {
+        if (mark) mark->SetActive(!preferences.guideLineActiveCheck);
+    if (!preferences.guideLineActiveCheck) {
         if (!settingsOpen) DetachGuideLine();
     } else {
         MakeGuideLine();
         if (GameObject* ball = GetEngine().Get(currentBall); ball && !settingsOpen) AttachGuideLine(*ball);
     }
-    SaveBool("GuidelineSetting", guideLineActiveCheck);
+    SaveBool("GuidelineSetting", preferences.guideLineActiveCheck);
 }
 
 // ---- physics tuning by frame rate

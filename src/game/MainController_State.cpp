@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "services/StateSections.h"
 
 namespace purrfall {
@@ -18,6 +19,36 @@ nlohmann::json Grid(const IntGrid& grid) {
     }
     return rows;
 }
+
+// Each mode's statistics under the names of the save's fields (playNumber_n ...).
+void PublishStatistics(nlohmann::json& j, const PerMode<ModeStatistics>& statistics) {
+    const ModeStatistics& n = statistics[GameMode::Normal];
+    j["playNumber_n"] = n.playNumber;
+    j["averagePlayTime_n"] = n.averagePlayTime;
+    j["bestScoreNumber_n"] = n.bestScoreNumber;
+    j["lastScoreNumber_n"] = n.lastScoreNumber;
+    j["averageScoreNumber_n"] = n.averageScoreNumber;
+    j["rankNumber_n"] = n.rankNumber;
+    const ModeStatistics& h = statistics[GameMode::Speed];
+    j["playNumber_h"] = h.playNumber;
+    j["averagePlayTime_h"] = h.averagePlayTime;
+    j["bestScoreNumber_h"] = h.bestScoreNumber;
+    j["lastScoreNumber_h"] = h.lastScoreNumber;
+    j["averageScoreNumber_h"] = h.averageScoreNumber;
+    j["rankNumber_h"] = h.rankNumber;
+    const ModeStatistics& m = statistics[GameMode::Min];
+    j["playNumber_m"] = m.playNumber;
+    j["bestScoreNumber_m"] = m.bestScoreNumber;
+    j["lastScoreNumber_m"] = m.lastScoreNumber;
+    j["averageScoreNumber_m"] = m.averageScoreNumber;
+    j["rankNumber_m"] = m.rankNumber;
+    const ModeStatistics& s = statistics[GameMode::Score];
+    j["playNumber_s"] = s.playNumber;
+    j["averagePlayTime_s"] = s.averagePlayTime;
+    j["bestTimeNumber_s"] = s.bestTimeNumber;
+    j["lastTimeNumber_s"] = s.lastTimeNumber;
+    j["rankNumber_s"] = s.rankNumber;
+}
 }  // namespace
 
 void MainController::PublishState() {
@@ -31,12 +62,10 @@ void MainController::PublishState() {
         [this, name] {
             nlohmann::json j;
 #define PURRFALL_FIELD(f) j[#f] = f
-            PURRFALL_FIELD(coinNumber);
-            PURRFALL_FIELD(item1Number);
-            PURRFALL_FIELD(item2Number);
-            PURRFALL_FIELD(item3Number);
-            PURRFALL_FIELD(item4Number);
-            PURRFALL_FIELD(maxBallNumber);
+            j["coinNumber"] = wallet.coinNumber;
+            for (int item = 1; item <= Wallet::ITEM_COUNT; ++item)
+                j["item" + std::to_string(item) + "Number"] = wallet.Item(item);
+            j["maxBallNumber"] = player.maxBallNumber;
             j["catAcc1Data"] = Grid(catAcc1Data);
             j["catAcc2Data"] = Grid(catAcc2Data);
             j["catAcc3Data"] = Grid(catAcc3Data);
@@ -48,73 +77,52 @@ void MainController::PublishState() {
             PURRFALL_FIELD(backgroundPickNumber);
             PURRFALL_FIELD(backgroundColorData);
             PURRFALL_FIELD(backgroundData);
-            PURRFALL_FIELD(playNumber_n);
-            PURRFALL_FIELD(averagePlayTime_n);
-            PURRFALL_FIELD(bestScoreNumber_n);
-            PURRFALL_FIELD(lastScoreNumber_n);
-            PURRFALL_FIELD(averageScoreNumber_n);
-            PURRFALL_FIELD(rankNumber_n);
-            PURRFALL_FIELD(playNumber_h);
-            PURRFALL_FIELD(averagePlayTime_h);
-            PURRFALL_FIELD(bestScoreNumber_h);
-            PURRFALL_FIELD(lastScoreNumber_h);
-            PURRFALL_FIELD(averageScoreNumber_h);
-            PURRFALL_FIELD(rankNumber_h);
-            PURRFALL_FIELD(playNumber_m);
-            PURRFALL_FIELD(bestScoreNumber_m);
-            PURRFALL_FIELD(lastScoreNumber_m);
-            PURRFALL_FIELD(averageScoreNumber_m);
-            PURRFALL_FIELD(rankNumber_m);
-            PURRFALL_FIELD(playNumber_s);
-            PURRFALL_FIELD(averagePlayTime_s);
-            PURRFALL_FIELD(bestTimeNumber_s);
-            PURRFALL_FIELD(lastTimeNumber_s);
-            PURRFALL_FIELD(rankNumber_s);
-            PURRFALL_FIELD(speedModeOpenCheck);
-            PURRFALL_FIELD(minModeOpenCheck);
-            PURRFALL_FIELD(scoreModeOpenCheck);
-            PURRFALL_FIELD(tutorialCheck);
-            PURRFALL_FIELD(guideLineActiveCheck);
-            PURRFALL_FIELD(showLevelsCheck);
-            PURRFALL_FIELD(reduceMotionCheck);
-            PURRFALL_FIELD(adCoinNumber);
-            PURRFALL_FIELD(languageCode);
+            PublishStatistics(j, statistics);
+            j["speedModeOpenCheck"] = player.speedModeOpenCheck;
+            j["minModeOpenCheck"] = player.minModeOpenCheck;
+            j["scoreModeOpenCheck"] = player.scoreModeOpenCheck;
+            j["tutorialCheck"] = player.tutorialCheck;
+            j["guideLineActiveCheck"] = preferences.guideLineActiveCheck;
+            j["showLevelsCheck"] = preferences.showLevelsCheck;
+            j["reduceMotionCheck"] = preferences.reduceMotionCheck;
+            j["adCoinNumber"] = player.adCoinNumber;
+            j["languageCode"] = preferences.languageCode;
             PURRFALL_FIELD(screenWidth);
             PURRFALL_FIELD(screenHeight);
             PURRFALL_FIELD(firstInstallCheck);
-            PURRFALL_FIELD(appPausedCheck);
-            PURRFALL_FIELD(vibrationStatus);
-            PURRFALL_FIELD(ratingNumber);
+            j["appPausedCheck"] = play.appPausedCheck;
+            j["vibrationStatus"] = preferences.vibrationStatus;
+            j["ratingNumber"] = player.ratingNumber;
             PURRFALL_FIELD(cloudSaveCheck);
             PURRFALL_FIELD(manualCloudSaveCheck);
             PURRFALL_FIELD(cloudLoadCheck);
-            PURRFALL_FIELD(ratingRequestCheck);
-            PURRFALL_FIELD(gameModeNumber);
-            PURRFALL_FIELD(gameStartCheck);
-            PURRFALL_FIELD(gameoverStartCheck);
-            PURRFALL_FIELD(gameStartingCheck);
-            PURRFALL_FIELD(gameoverCause);
-            j["gameoverCollider"] = name(gameoverCollider);
-            PURRFALL_FIELD(scoreNumber);
-            PURRFALL_FIELD(gameCoinNumber);
-            PURRFALL_FIELD(comboNumber);
-            PURRFALL_FIELD(playTime);
-            j["leftTime"] = double(leftTime.count()) / 1000.0;
-            PURRFALL_FIELD(speedModeBallDropCheck);
+            j["ratingRequestCheck"] = outreach && outreach->ratingRequestCheck;
+            j["gameModeNumber"] = ModeNumber(play.gameModeNumber);
+            j["gameStartCheck"] = play.gameStartCheck;
+            j["gameoverStartCheck"] = play.gameoverStartCheck;
+            j["gameStartingCheck"] = play.gameStartingCheck;
+            j["gameoverCause"] = int(play.gameoverCause);
+            j["gameoverCollider"] = name(play.gameoverCollider);
+            j["scoreNumber"] = play.scoreNumber;
+            j["gameCoinNumber"] = play.gameCoinNumber;
+            j["comboNumber"] = play.comboNumber;
+            j["playTime"] = play.playTime;
+            j["leftTime"] = double(play.leftTime.count()) / 1000.0;
+            j["speedModeBallDropCheck"] = play.speedModeBallDropCheck;
             PURRFALL_FIELD(gameTimeScale);
             PURRFALL_FIELD(speedModeDropTime);
             PURRFALL_FIELD(minModeTime);
             PURRFALL_FIELD(scoreModeGoalScore);
             PURRFALL_FIELD(minModeOpenPlayNumber);
             PURRFALL_FIELD(scoreModeOpenScore);
-            PURRFALL_FIELD(playAgainCheck);
-            j["playAgainLeftTime"] = double(playAgainLeftTime.count()) / 1000.0;
-            PURRFALL_FIELD(playAgainNumber);
+            j["playAgainCheck"] = play.playAgainCheck;
+            j["playAgainLeftTime"] = double(play.playAgainLeftTime.count()) / 1000.0;
+            j["playAgainNumber"] = play.playAgainNumber;
             PURRFALL_FIELD(lackCoinNumber);
-            PURRFALL_FIELD(playAgainCloseCheck);
-            PURRFALL_FIELD(newRecordCheck);
-            PURRFALL_FIELD(dangerousBallNumber);
-            PURRFALL_FIELD(itemAllCantCheck);
+            j["playAgainCloseCheck"] = play.playAgainCloseCheck;
+            j["newRecordCheck"] = play.newRecordCheck;
+            j["dangerousBallNumber"] = play.dangerousBallNumber;
+            j["itemAllCantCheck"] = play.itemAllCantCheck;
             nlohmann::json pool = nlohmann::json::array();
             for (ObjectHandle b : ballPool) pool.push_back(name(b));
             j["ballPool"] = pool;

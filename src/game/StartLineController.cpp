@@ -61,8 +61,8 @@ void StartLineController::RaiseGameOver() {
     gameoverCheck = true;
     MainController* controller = MainController::instance;
     if (!controller) return;
-    const int mode = controller->gameModeNumber;
-    controller->GameOver(stayCollider, mode == 3 || mode == 4 ? 3 : 1);
+    controller->GameOver(stayCollider, IsTimedMode(controller->play.gameModeNumber) ? GameOverCause::Overflow
+                                                                                       : GameOverCause::Ended);
     for (ObjectHandle h : lineBalls)
         if (GameObject* ball = GetEngine().Get(h)) BlinkObject(*ball, 0.1f, 0.25f, 5);
 }

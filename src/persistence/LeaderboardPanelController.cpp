@@ -8,7 +8,7 @@
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "services/Configuration.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 
@@ -106,7 +106,7 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
     const Configuration& config = Configuration::Of(GetEngine());
     const int firstRows = std::clamp(config.GetInt("services.leaderboardRows", 10), 1, ROW_NUMBER - 8);
     const int aroundRows = std::clamp(config.GetInt("services.leaderboardAround", 3), 1, 3);
-    GameServices& services = GameServices::Of(GetEngine());
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     Component* self = this;
     services.GetTop(board, firstRows,
                     [this, self, request, mode](const gs::Result<std::vector<gs::BoardEntry>>& r) {
@@ -146,7 +146,7 @@ void LeaderboardPanelController::Loaded(int request, int mode) {
 }
 
 void LeaderboardPanelController::ShowRows(const std::vector<gs::BoardEntry>& entries, int mode) {
-    const std::string& me = GameServices::Of(GetEngine()).PlayerId();
+    const std::string& me = ServicesSession::Of(GetEngine()).PlayerId();
     Localization& texts = GetEngine().Service<Localization>();
     for (int i = 0; i < ROW_NUMBER; ++i) {
         GameObject* row = rows[std::size_t(i)].Get();

@@ -8,6 +8,7 @@
 // replacement leaves the old file in place (nothing is rolled back to an older backup).
 #include <chrono>
 
+#include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
@@ -15,8 +16,9 @@
 #include "game/SceneRefs.h"
 #include "persistence/SaveDataStore.h"
 #include "services/CloudCrypto.h"
+#include "services/Configuration.h"
 #include "services/DeviceClock.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "services/NetworkStatus.h"
 #include "services/StateSections.h"
 #include "storage/SaveFile.h"
@@ -43,13 +45,13 @@ std::int64_t UtcTimeOfDayMs() {
 }
 // One write of the slot. The newest save wins: if another device wrote since the open, this one goes on
 // top of what it wrote, once.
-void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried) {
-    GameServices::Of(game.GetEngine())
-        .WriteSlot(write, [&game, write, retried](const gs::Result<gs::SlotInfo>& result) mutable {
-            if (MainController::instance != &game) return;
+void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried, int ticket) {
+    ServicesSession::Of(game.GetEngine())
+        .WriteSlot(write, [&game, write, retried, ticket](const gs::Result<gs::SlotInfo>& result) mutable {
+            if (MainController::instance != &game || !game.CloudAnswerLive(ticket)) return;
             if (result.status == gs::Status::Conflict && !retried) {
                 write.baseVersion = result.value.version;
-                WriteSlotOnce(game, write, true);
+                WriteSlotOnce(game, write, true, ticket);
                 return;
             }
             if (result.IsOk()) game.cloudSaveMetadata = SlotOf(result.value);
@@ -72,7 +74,8 @@ void MainController::AwakeServices() {
     lastSaveText1 = scene.Get<Label>("lastSaveText1");
     lastSaveText2 = scene.Get<Label>("lastSaveText2");
     Engine& engine = GetEngine();
-    GameServices::Of(engine).Configure([&engine] {
+    cloudWaitSeconds = std::max(0.1, Configuration::Of(engine).GetInt("services.requestTimeoutMs", 8000) / 1000.0);
+    ServicesSession::Of(engine).Configure([&engine] {
         SaveDataStore& store = SaveDataStore::Of(engine);
         return store.IsOpen() ? &store.Settings() : nullptr;
     });
@@ -112,7 +115,77 @@ std::optional<std::string> MainController::Decrypt(const std::string& text, cons
 }
 
 bool MainController::CloudOnline() const {
-    return NetworkStatus::Override().value_or(true);
+    if (const auto forced = NetworkStatus::Override()) return *forced;
+    return !TimeController::instance || TimeController::instance->networkTimeCheck;
+}
+
+// ---- the wait the player sees
+
+int MainController::BeginCloudWait(bool load) {
+    const int ticket = ++cloudTicket;
+    cloudWaitCheck = true;
+    Show(loadingPanel, true);
+    StartSequence(CloudWaitProcess(ticket, load));
+    return ticket;
+}
+
+void MainController::EndCloudWait() {
+    cloudWaitCheck = false;
+    Show(loadingPanel, false);
+}
+
+bool MainController::CloudAnswerLive(int ticket) const {
+    return ticket == 0 || (ticket == cloudTicket && cloudWaitCheck);
+}
+
+int MainController::CloudRequestTicket() const {
+    return cloudWaitCheck ? cloudTicket : 0;
+}
+
+Sequence MainController::CloudWaitProcess(int ticket, bool load) {
+    // Wall-clock seconds, as the requests' own time-outs are: the headless driver's frames run faster.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(cloudWaitSeconds);
+    co_await Wait::Until([this, ticket, deadline] {
+        return !CloudAnswerLive(ticket) ||
+               (!cloudCheckRunning && std::chrono::steady_clock::now() >= deadline);
+    });
+    if (!CloudAnswerLive(ticket)) co_return;  // answered (or replaced by a newer wait) in time
+    ++cloudTicket;                              // whatever still comes back for this wait is dropped
+    EndCloudWait();
+    if (load) {
+        Log::Error("Cloud load: the services did not answer in time");
+        Show(loadFailPanel, true);
+    } else {
+        Log::Error("Cloud save: the services did not answer in time");
+        Show(saveFailPanel, true);
+        manualCloudSaveCheck = false;
+    }
+}
+
+Sequence MainController::CloudCheckProcess(int ticket, bool load) {
+    TimeController* clock = TimeController::instance;
+    if (clock) {
+        // A fresh check: the one of the launch or of the settings panel may be long out of date.
+        cloudCheckRunning = true;
+        const int before = clock->connectionCheckNumber;
+        clock->ConnectionManuallyCheck();
+        co_await Wait::Until([before] {
+            return !TimeController::instance || TimeController::instance->connectionCheckNumber > before;
+        });
+        cloudCheckRunning = false;
+    }
+    if (!CloudAnswerLive(ticket)) co_return;
+    if (!CloudOnline()) {
+        EndCloudWait();
+        Show(internetErrorPanel, true);
+        // The notice answers this save: a later automatic one must not show the confirmation.
+        if (!load) manualCloudSaveCheck = false;
+        co_return;
+    }
+    if (load)
+        StartCloudLoad();
+    else
+        StartCloudSave();
 }
 
 // ---- saving
@@ -122,22 +195,31 @@ void MainController::SaveDataToCloudManual() {
 }
 
 void MainController::ClickSaveData() {
-    if (!CloudOnline()) {
-        if (manualCloudSaveCheck) {
-            Show(internetErrorPanel, true);
-            // The notice answers this save: a later automatic one must not show the confirmation.
-            manualCloudSaveCheck = false;
+    // An automatic save goes by the last check and says nothing; the driver's network override answers at once.
+    if (!manualCloudSaveCheck || NetworkStatus::Override()) {
+        if (!CloudOnline()) {
+            if (manualCloudSaveCheck) {
+                Show(internetErrorPanel, true);
+                // The notice answers this save: a later automatic one must not show the confirmation.
+                manualCloudSaveCheck = false;
+            }
+            return;
         }
+        if (manualCloudSaveCheck) BeginCloudWait(false);
+        StartCloudSave();
         return;
     }
-    if (manualCloudSaveCheck) Show(loadingPanel, true);
-    GameServices& services = GameServices::Of(GetEngine());
+    StartSequence(CloudCheckProcess(BeginCloudWait(false), false));
+}
+
+void MainController::StartCloudSave() {
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForSave();
         return;
     }
-    services.SignIn([this](bool success) {
-        if (instance == this) OnSignInForSave(success);
+    services.SignIn([this, ticket = CloudRequestTicket()](bool success) {
+        if (instance == this && CloudAnswerLive(ticket)) OnSignInForSave(success);
     });
 }
 
@@ -148,16 +230,18 @@ void MainController::OnSignInForSave(bool success) {
     }
     Log::Error("Cloud save: sign-in failed");
     if (manualCloudSaveCheck) {
-        Show(loadingPanel, false);
+        EndCloudWait();
         Show(saveFailPanel, true);
         manualCloudSaveCheck = false;
     }
 }
 
 void MainController::OpenCloudSaveForSave() {
-    GameServices::Of(GetEngine()).OpenSlot(SLOT_NAME, [this](const gs::Result<gs::SlotInfo>& result) {
-        if (instance == this) OnSavedGameOpenedForSave(result.IsOk(), SlotOf(result.value));
-    });
+    ServicesSession::Of(GetEngine())
+        .OpenSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
+            if (instance == this && CloudAnswerLive(ticket))
+                OnSavedGameOpenedForSave(result.IsOk(), SlotOf(result.value));
+        });
 }
 
 void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot) {
@@ -166,7 +250,7 @@ void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot&
         const bool described = success && slot.exists && !slot.description.empty();
         if (Label* text = lastSaveText1.Get())
             text->text = described ? slot.description : Translate("A_Basic_NoData");
-        Show(loadingPanel, false);
+        EndCloudWait();
         Show(saveDataPanel, true);
         return;
     }
@@ -192,7 +276,7 @@ void MainController::SaveDataToCloud() {
         return;
     }
     cloudSaveText = Encrypt(text, cloudSavePassphrase);
-    if (manualCloudSaveCheck) Show(loadingPanel, true);
+    if (manualCloudSaveCheck) BeginCloudWait(false);
     WriteCloudSave(cloudSaveMetadata, cloudSaveText);
 }
 
@@ -203,13 +287,13 @@ void MainController::WriteCloudSave(const CloudSaveSlot& slot, const std::string
     write.description = DeviceClock::NowText();
     write.playedTimeMs = UtcTimeOfDayMs();
     write.data = bytes;
-    WriteSlotOnce(*this, write, false);
+    WriteSlotOnce(*this, write, false, CloudRequestTicket());
 }
 
 void MainController::OnSavedGameWritten(bool success) {
     if (!success) Log::Error("Cloud save: the slot could not be written");
     if (!manualCloudSaveCheck) return;
-    Show(loadingPanel, false);
+    EndCloudWait();
     Show(success ? saveSuccessPanel : saveFailPanel, true);
     manualCloudSaveCheck = false;
 }
@@ -217,18 +301,26 @@ void MainController::OnSavedGameWritten(bool success) {
 // ---- loading
 
 void MainController::ClickLoadData() {
-    if (!CloudOnline()) {
-        Show(internetErrorPanel, true);
+    if (NetworkStatus::Override()) {
+        if (!CloudOnline()) {
+            Show(internetErrorPanel, true);
+            return;
+        }
+        BeginCloudWait(true);
+        StartCloudLoad();
         return;
     }
-    Show(loadingPanel, true);
-    GameServices& services = GameServices::Of(GetEngine());
+    StartSequence(CloudCheckProcess(BeginCloudWait(true), true));
+}
+
+void MainController::StartCloudLoad() {
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForLoad();
         return;
     }
-    services.SignIn([this](bool success) {
-        if (instance == this) OnSignInForLoad(success);
+    services.SignIn([this, ticket = CloudRequestTicket()](bool success) {
+        if (instance == this && CloudAnswerLive(ticket)) OnSignInForLoad(success);
     });
 }
 
@@ -238,14 +330,16 @@ void MainController::OnSignInForLoad(bool success) {
         return;
     }
     Log::Error("Cloud load: sign-in failed");
-    Show(loadingPanel, false);
+    EndCloudWait();
     Show(loadFailPanel, true);
 }
 
 void MainController::OpenCloudSaveForLoad() {
-    GameServices::Of(GetEngine()).OpenSlot(SLOT_NAME, [this](const gs::Result<gs::SlotInfo>& result) {
-        if (instance == this) OnSavedGameOpenedForLoad(result.IsOk(), SlotOf(result.value));
-    });
+    ServicesSession::Of(GetEngine())
+        .OpenSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
+            if (instance == this && CloudAnswerLive(ticket))
+                OnSavedGameOpenedForLoad(result.IsOk(), SlotOf(result.value));
+        });
 }
 
 void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot) {
@@ -258,7 +352,7 @@ void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot&
     if (GameObject* button = loadOkButton.Get())
         if (GameObject* holder = button->Parent()) holder->SetActive(described);
     Show(loadCancelButton, true);
-    Show(loadingPanel, false);
+    EndCloudWait();
     Show(loadDataPanel, true);
 }
 
@@ -267,18 +361,19 @@ void MainController::LoadDataFromCloud() {
     Settings().SetInt("CloudSave", 1);
     Settings().Flush();
     cloudSaveCheck = true;
-    Show(loadingPanel, true);
+    BeginCloudWait(true);
     ReadCloudSave(cloudSaveMetadata);
 }
 
 void MainController::ReadCloudSave(const CloudSaveSlot&) {
-    GameServices::Of(GetEngine()).ReadSlot(SLOT_NAME, [this](const gs::Result<gs::Slot>& result) {
-        if (instance == this) OnSavedGameDataRead(result.IsOk(), result.value.data);
-    });
+    ServicesSession::Of(GetEngine())
+        .ReadSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::Slot>& result) {
+            if (instance == this && CloudAnswerLive(ticket)) OnSavedGameDataRead(result.IsOk(), result.value.data);
+        });
 }
 
 void MainController::OnSavedGameDataRead(bool success, const std::string& bytes) {
-    Show(loadingPanel, false);
+    EndCloudWait();
     if (!success) {
         Log::Error("Cloud load: the slot could not be read");
         Show(loadFailPanel, true);

@@ -11,7 +11,7 @@
 #include "localization/Localization.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfilePanelController.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "services/StateSections.h"
 #include "ui/Label.h"
 
@@ -36,7 +36,7 @@ float MainController::Percentile(std::int64_t rank, std::int64_t total) {
 }
 
 void MainController::SignInAtStart() {
-    GameServices::Of(GetEngine()).SignIn([this](bool success) {
+    ServicesSession::Of(GetEngine()).SignIn([this](bool success) {
         Log::Info(success ? "Authentication successful" : "Authentication failed");
         if (success && ProfilePanelController::instance) {
             ProfilePanelController::instance->rankAvailableCheck = true;
@@ -46,13 +46,13 @@ void MainController::SignInAtStart() {
 }
 
 void MainController::ReportScore() {
-    GameServices& services = GameServices::Of(GetEngine());
-    const int mode = gameModeNumber;
+    ServicesSession& services = ServicesSession::Of(GetEngine());
+    const int mode = ModeNumber(play.gameModeNumber);
     leaderboardID = services.BoardOf(mode);
     timedata = 0;
     // The timed mode's board counts whole milliseconds, lower is better.
-    if (mode == 4) timedata = std::llround(double(playTime) * 1000.0);
-    const std::int64_t value = mode == 4 ? timedata : std::int64_t(scoreNumber);
+    if (mode == 4) timedata = std::llround(double(play.playTime) * 1000.0);
+    const std::int64_t value = mode == 4 ? timedata : std::int64_t(play.scoreNumber);
     const int report = ++rankReportNumber;
     const std::string id = leaderboardID;
     auto send = [this, &services, id, value, report, mode] {
@@ -78,7 +78,7 @@ Sequence MainController::LoadRankProcess(std::string id, int report, int mode) {
     co_await WaitPool::Seconds(1.0f);
     tempRank = 0;
     tempPrecent = 0.0f;
-    GameServices::Of(GetEngine()).GetRank(id, [this, report, mode](const gs::Result<gs::RankInfo>& result) {
+    ServicesSession::Of(GetEngine()).GetRank(id, [this, report, mode](const gs::Result<gs::RankInfo>& result) {
         if (instance != this) return;
         OnRankScoresLoaded(result.IsOk(), result.value.rank, result.value.total, report, mode);
     });
@@ -89,7 +89,8 @@ void MainController::OnRankScoresLoaded(bool success, std::int64_t rank, std::in
     // A board that answers no entries gives no percentile: it reads as a failed fetch.
     if (success && total > 0 && rank >= 1 && mode >= 1 && mode <= 4) {
         const float percent = Percentile(rank, total);
-        float* fields[] = {&rankNumber_n, &rankNumber_h, &rankNumber_m, &rankNumber_s};
+        float* fields[] = {&statistics[GameMode::Normal].rankNumber, &statistics[GameMode::Speed].rankNumber,
+                           &statistics[GameMode::Min].rankNumber, &statistics[GameMode::Score].rankNumber};
         *fields[mode - 1] = percent;
         SaveFloat(RANK_KEYS[mode - 1], percent);
         if (ProfilePanelController::instance) ProfilePanelController::instance->rankAvailableCheck = true;
@@ -135,8 +136,8 @@ Sequence MainController::RankLoadingProcess() {
 }
 
 void MainController::ShowLeaderBoardUI(int mode) {
-    if (mode == 0) mode = gameModeNumber;
-    GameServices& services = GameServices::Of(GetEngine());
+    if (mode == 0) mode = ModeNumber(play.gameModeNumber);
+    ServicesSession& services = ServicesSession::Of(GetEngine());
     const std::string id = services.BoardOf(mode);
     auto show = [id, mode] {
         if (LeaderboardPanelController::instance) LeaderboardPanelController::instance->Open(id, mode);

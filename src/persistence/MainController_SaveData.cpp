@@ -9,6 +9,7 @@
 #include "game/MainController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/SceneHelpers.h"
+#include "shell/SettingsController.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
 #include "storage/SaveBatch.h"
@@ -176,7 +178,8 @@ public:
             heal.WriteIntArray(key, field);
             return;
         }
-        if (stored->size() > fresh.size()) {
+        // No save ever had an empty one: it is damage, not a smaller catalogue.
+        if (stored->size() > fresh.size() || stored->empty()) {
             Healed(key, "an array of " + std::to_string(stored->size()), "nothing owned");
             field = fresh;
             heal.WriteIntArray(key, field);
@@ -196,9 +199,13 @@ public:
         }
     }
 
-    // A key the load does not read into a field but the game needs (the reset time): healed when missing.
-    void KeepString(const std::string& key, const std::string& firstInstall) {
-        if (!Take<std::string>(key)) heal.WriteString(key, firstInstall);
+    // A time text the load does not read into a field but the game needs (the reset time): missing, of
+    // another kind or no date, it takes healed.
+    void KeepTime(const std::string& key, const std::string& healed) {
+        std::optional<std::string> stored = Take<std::string>(key);
+        if (stored && DeviceClock::Parse(*stored)) return;
+        if (stored) Healed(key, "\"" + *stored + "\", no date", healed);
+        heal.WriteString(key, healed);
     }
 
 private:
@@ -235,16 +242,22 @@ private:
 }  // namespace
 
 void MainController::FirstInstallValues() {
-    coinNumber = 200;
-    item1Number = item2Number = item3Number = item4Number = 5;
-    speedModeOpenCheck = minModeOpenCheck = scoreModeOpenCheck = false;
-    playNumber_n = playNumber_h = playNumber_m = playNumber_s = 0;
-    averagePlayTime_n = averagePlayTime_h = averagePlayTime_s = 0;
-    bestScoreNumber_n = bestScoreNumber_h = bestScoreNumber_m = 0;
-    bestTimeNumber_s = 3600;
-    averageScoreNumber_n = averageScoreNumber_h = averageScoreNumber_m = 0;
-    lastScoreNumber_n = lastScoreNumber_h = lastScoreNumber_m = lastTimeNumber_s = 0;
-    rankNumber_n = rankNumber_h = rankNumber_m = rankNumber_s = 100.0f;
+    wallet.coinNumber = 200;
+    wallet.itemNumber[0] = wallet.itemNumber[1] = wallet.itemNumber[2] = wallet.itemNumber[3] = 5;
+    player.speedModeOpenCheck = player.minModeOpenCheck = player.scoreModeOpenCheck = false;
+    statistics[GameMode::Normal].playNumber = statistics[GameMode::Speed].playNumber =
+        statistics[GameMode::Min].playNumber = statistics[GameMode::Score].playNumber = 0;
+    statistics[GameMode::Normal].averagePlayTime = statistics[GameMode::Speed].averagePlayTime =
+        statistics[GameMode::Score].averagePlayTime = 0;
+    statistics[GameMode::Normal].bestScoreNumber = statistics[GameMode::Speed].bestScoreNumber =
+        statistics[GameMode::Min].bestScoreNumber = 0;
+    statistics[GameMode::Score].bestTimeNumber = 3600;
+    statistics[GameMode::Normal].averageScoreNumber = statistics[GameMode::Speed].averageScoreNumber =
+        statistics[GameMode::Min].averageScoreNumber = 0;
+    statistics[GameMode::Normal].lastScoreNumber = statistics[GameMode::Speed].lastScoreNumber =
+        statistics[GameMode::Min].lastScoreNumber = statistics[GameMode::Score].lastTimeNumber = 0;
+    statistics[GameMode::Normal].rankNumber = statistics[GameMode::Speed].rankNumber =
+        statistics[GameMode::Min].rankNumber = statistics[GameMode::Score].rankNumber = 100.0f;
     catAcc1Data = IntGrid(catAcc1Data.Rows(), catAcc1Data.Columns());
     catAcc2Data = IntGrid(catAcc2Data.Rows(), catAcc2Data.Columns());
     catAcc3Data = IntGrid(catAcc3Data.Rows(), catAcc3Data.Columns());
@@ -252,12 +265,12 @@ void MainController::FirstInstallValues() {
     backgroundPickNumber = 0;
     std::fill(backgroundColorData.begin(), backgroundColorData.end(), 0);
     std::fill(backgroundData.begin(), backgroundData.end(), 0);
-    maxBallNumber = 4;
-    adCoinNumber = 5;
-    vibrationStatus = 1;
-    guideLineActiveCheck = true;
-    ratingNumber = 0;
-    tutorialCheck = false;
+    player.maxBallNumber = 4;
+    player.adCoinNumber = 5;
+    preferences.vibrationStatus = 1;
+    preferences.guideLineActiveCheck = true;
+    player.ratingNumber = 0;
+    player.tutorialCheck = false;
 }
 
 bool MainController::WriteFirstInstall() {
@@ -265,36 +278,36 @@ bool MainController::WriteFirstInstall() {
     // The whole first save as one unit: a launch killed or refused part way leaves no file, and the next
     // launch is a first install again.
     SaveBatch first;
-    first.WriteInt("CoinNumber", coinNumber)
-        .WriteInt("Item1Number", item1Number)
-        .WriteInt("Item2Number", item2Number)
-        .WriteInt("Item3Number", item3Number)
-        .WriteInt("Item4Number", item4Number)
-        .WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
-        .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
-        .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
-        .WriteInt("PlayNumber_N", playNumber_n)
-        .WriteInt("PlayNumber_H", playNumber_h)
-        .WriteInt("PlayNumber_M", playNumber_m)
-        .WriteInt("PlayNumber_S", playNumber_s)
-        .WriteInt("AveragePlayTime_N", averagePlayTime_n)
-        .WriteInt("AveragePlayTime_H", averagePlayTime_h)
-        .WriteInt("AveragePlayTime_S", averagePlayTime_s)
-        .WriteInt("TopScore_N", bestScoreNumber_n)
-        .WriteInt("TopScore_H", bestScoreNumber_h)
-        .WriteInt("TopScore_M", bestScoreNumber_m)
-        .WriteInt("TopScore_S", bestTimeNumber_s)
-        .WriteInt("AverageScore_N", averageScoreNumber_n)
-        .WriteInt("AverageScore_H", averageScoreNumber_h)
-        .WriteInt("AverageScore_M", averageScoreNumber_m)
-        .WriteInt("LastScore_N", lastScoreNumber_n)
-        .WriteInt("LastScore_H", lastScoreNumber_h)
-        .WriteInt("LastScore_M", lastScoreNumber_m)
-        .WriteInt("LastScore_S", lastTimeNumber_s)
-        .WriteFloat("RankNumber_N", rankNumber_n)
-        .WriteFloat("RankNumber_H", rankNumber_h)
-        .WriteFloat("RankNumber_M", rankNumber_m)
-        .WriteFloat("RankNumber_S", rankNumber_s)
+    first.WriteInt("CoinNumber", wallet.coinNumber)
+        .WriteInt("Item1Number", wallet.itemNumber[0])
+        .WriteInt("Item2Number", wallet.itemNumber[1])
+        .WriteInt("Item3Number", wallet.itemNumber[2])
+        .WriteInt("Item4Number", wallet.itemNumber[3])
+        .WriteBool("PlayOpenCheck_H", player.speedModeOpenCheck)
+        .WriteBool("PlayOpenCheck_M", player.minModeOpenCheck)
+        .WriteBool("PlayOpenCheck_S", player.scoreModeOpenCheck)
+        .WriteInt("PlayNumber_N", statistics[GameMode::Normal].playNumber)
+        .WriteInt("PlayNumber_H", statistics[GameMode::Speed].playNumber)
+        .WriteInt("PlayNumber_M", statistics[GameMode::Min].playNumber)
+        .WriteInt("PlayNumber_S", statistics[GameMode::Score].playNumber)
+        .WriteInt("AveragePlayTime_N", statistics[GameMode::Normal].averagePlayTime)
+        .WriteInt("AveragePlayTime_H", statistics[GameMode::Speed].averagePlayTime)
+        .WriteInt("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime)
+        .WriteInt("TopScore_N", statistics[GameMode::Normal].bestScoreNumber)
+        .WriteInt("TopScore_H", statistics[GameMode::Speed].bestScoreNumber)
+        .WriteInt("TopScore_M", statistics[GameMode::Min].bestScoreNumber)
+        .WriteInt("TopScore_S", statistics[GameMode::Score].bestTimeNumber)
+        .WriteInt("AverageScore_N", statistics[GameMode::Normal].averageScoreNumber)
+        .WriteInt("AverageScore_H", statistics[GameMode::Speed].averageScoreNumber)
+        .WriteInt("AverageScore_M", statistics[GameMode::Min].averageScoreNumber)
+        .WriteInt("LastScore_N", statistics[GameMode::Normal].lastScoreNumber)
+        .WriteInt("LastScore_H", statistics[GameMode::Speed].lastScoreNumber)
+        .WriteInt("LastScore_M", statistics[GameMode::Min].lastScoreNumber)
+        .WriteInt("LastScore_S", statistics[GameMode::Score].lastTimeNumber)
+        .WriteFloat("RankNumber_N", statistics[GameMode::Normal].rankNumber)
+        .WriteFloat("RankNumber_H", statistics[GameMode::Speed].rankNumber)
+        .WriteFloat("RankNumber_M", statistics[GameMode::Min].rankNumber)
+        .WriteFloat("RankNumber_S", statistics[GameMode::Score].rankNumber)
         .WriteIntGrid("CatAcc1Data", catAcc1Data)
         .WriteIntGrid("CatAcc2Data", catAcc2Data)
         .WriteIntGrid("CatAcc3Data", catAcc3Data)
@@ -302,13 +315,17 @@ bool MainController::WriteFirstInstall() {
         .WriteInt("BackgroundPickNumber", backgroundPickNumber)
         .WriteIntArray("BackgroundColorData", backgroundColorData)
         .WriteIntArray("BackgroundData", backgroundData)
-        .WriteInt("MaxBallNumber", maxBallNumber)
-        .WriteInt("ADCoinNumber", adCoinNumber)
+        .WriteInt("MaxBallNumber", player.maxBallNumber)
+        .WriteInt("ADCoinNumber", player.adCoinNumber)
         .WriteString("ResetTime", DeviceClock::NowText())
-        .WriteInt("VibrationSetting", vibrationStatus)
-        .WriteBool("GuidelineSetting", guideLineActiveCheck)
-        .WriteInt("RatingCheck", ratingNumber)
-        .WriteBool("TutorialCheck", tutorialCheck);
+        .WriteInt("VibrationSetting", preferences.vibrationStatus)
+        .WriteBool("GuidelineSetting", preferences.guideLineActiveCheck)
+        .WriteInt("RatingCheck", player.ratingNumber)
+        .WriteBool("TutorialCheck", player.tutorialCheck)
+        // The sound manager's three switches, on, in the same write: a first save never lacks them.
+        .WriteInt("SoundSetting", 1)
+        .WriteInt("EffectSetting", 1)
+        .WriteBool("CatSoundSetting", true);
     return SaveKeys(first);
 }
 
@@ -319,6 +336,25 @@ void MainController::LoadSaveData() {
     store.SetLoadedClean(false);
 
     SaveFile& file = Save();
+    if (file.AccessDenied()) {
+        // A save this player may not open is no damage: it stays as it is, untouched, and this run plays
+        // from memory (from the backup when that can be read), saying once that nothing will be saved.
+        Log::Error("The save cannot be opened (" + file.Damage() +
+                   "); it is left as it is and this run "
+                   "saves nothing");
+        file.KeepInMemory();
+        ShowSaveNotice("Notice_SaveLocked");
+        if (file.RestoreBackup()) {
+            Log::Info("This run plays from the save's backup");
+            LoadSteps();
+        } else {
+            WriteFirstInstall();
+        }
+        return;
+    }
+    // A folder the game may not write: the game plays from what it reads there, and says so once.
+    if (store.ReadOnly()) ShowSaveNotice("Notice_ReadOnly");
+
     if (firstInstallCheck) {
         // A save that vanished while its backup stayed comes back from the backup.
         bool restored = false;
@@ -377,20 +413,20 @@ bool MainController::LoadSteps() {
     }
     // Saves from before the min and score modes.
     if (load.Missing("PlayOpenCheck_H")) {
-        rankNumber_m = rankNumber_s = 100.0f;
-        heal.WriteBool("PlayOpenCheck_H", speedModeOpenCheck)
-            .WriteBool("PlayOpenCheck_M", minModeOpenCheck)
-            .WriteBool("PlayOpenCheck_S", scoreModeOpenCheck)
-            .WriteInt("PlayNumber_M", playNumber_m)
-            .WriteInt("PlayNumber_S", playNumber_s)
-            .WriteInt("AveragePlayTime_S", averagePlayTime_s)
-            .WriteInt("TopScore_M", bestScoreNumber_m)
-            .WriteInt("TopScore_S", bestTimeNumber_s)
-            .WriteInt("AverageScore_M", averageScoreNumber_m)
-            .WriteInt("LastScore_M", lastScoreNumber_m)
-            .WriteInt("LastScore_S", lastTimeNumber_s)
-            .WriteFloat("RankNumber_M", rankNumber_m)
-            .WriteFloat("RankNumber_S", rankNumber_s);
+        statistics[GameMode::Min].rankNumber = statistics[GameMode::Score].rankNumber = 100.0f;
+        heal.WriteBool("PlayOpenCheck_H", player.speedModeOpenCheck)
+            .WriteBool("PlayOpenCheck_M", player.minModeOpenCheck)
+            .WriteBool("PlayOpenCheck_S", player.scoreModeOpenCheck)
+            .WriteInt("PlayNumber_M", statistics[GameMode::Min].playNumber)
+            .WriteInt("PlayNumber_S", statistics[GameMode::Score].playNumber)
+            .WriteInt("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime)
+            .WriteInt("TopScore_M", statistics[GameMode::Min].bestScoreNumber)
+            .WriteInt("TopScore_S", statistics[GameMode::Score].bestTimeNumber)
+            .WriteInt("AverageScore_M", statistics[GameMode::Min].averageScoreNumber)
+            .WriteInt("LastScore_M", statistics[GameMode::Min].lastScoreNumber)
+            .WriteInt("LastScore_S", statistics[GameMode::Score].lastTimeNumber)
+            .WriteFloat("RankNumber_M", statistics[GameMode::Min].rankNumber)
+            .WriteFloat("RankNumber_S", statistics[GameMode::Score].rankNumber);
         for (const char* key :
              {"PlayOpenCheck_H", "PlayOpenCheck_M", "PlayOpenCheck_S", "PlayNumber_M", "PlayNumber_S",
               "AveragePlayTime_S", "TopScore_M", "TopScore_S", "AverageScore_M", "LastScore_M", "LastScore_S",
@@ -398,37 +434,37 @@ bool MainController::LoadSteps() {
             load.Decided(key);
     }
 
-    load.Int("CoinNumber", coinNumber, 200);
-    load.Int("Item1Number", item1Number, 5);
-    load.Int("Item2Number", item2Number, 5);
-    load.Int("Item3Number", item3Number, 5);
-    load.Int("Item4Number", item4Number, 5);
-    load.Bool("PlayOpenCheck_H", speedModeOpenCheck, false);
-    load.Bool("PlayOpenCheck_M", minModeOpenCheck, false);
-    load.Bool("PlayOpenCheck_S", scoreModeOpenCheck, false);
-    load.Int("PlayNumber_N", playNumber_n, 0);
-    load.Int("PlayNumber_H", playNumber_h, 0);
-    load.Int("PlayNumber_M", playNumber_m, 0);
-    load.Int("PlayNumber_S", playNumber_s, 0);
-    load.Int("AveragePlayTime_N", averagePlayTime_n, 0);
-    load.Int("AveragePlayTime_H", averagePlayTime_h, 0);
-    load.Int("AveragePlayTime_S", averagePlayTime_s, 0);
-    load.Int("TopScore_N", bestScoreNumber_n, 0);
-    load.Int("TopScore_H", bestScoreNumber_h, 0);
-    load.Int("TopScore_M", bestScoreNumber_m, 0);
+    load.Int("CoinNumber", wallet.coinNumber, 200);
+    load.Int("Item1Number", wallet.itemNumber[0], 5);
+    load.Int("Item2Number", wallet.itemNumber[1], 5);
+    load.Int("Item3Number", wallet.itemNumber[2], 5);
+    load.Int("Item4Number", wallet.itemNumber[3], 5);
+    load.Bool("PlayOpenCheck_H", player.speedModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_M", player.minModeOpenCheck, false);
+    load.Bool("PlayOpenCheck_S", player.scoreModeOpenCheck, false);
+    load.Int("PlayNumber_N", statistics[GameMode::Normal].playNumber, 0);
+    load.Int("PlayNumber_H", statistics[GameMode::Speed].playNumber, 0);
+    load.Int("PlayNumber_M", statistics[GameMode::Min].playNumber, 0);
+    load.Int("PlayNumber_S", statistics[GameMode::Score].playNumber, 0);
+    load.Int("AveragePlayTime_N", statistics[GameMode::Normal].averagePlayTime, 0);
+    load.Int("AveragePlayTime_H", statistics[GameMode::Speed].averagePlayTime, 0);
+    load.Int("AveragePlayTime_S", statistics[GameMode::Score].averagePlayTime, 0);
+    load.Int("TopScore_N", statistics[GameMode::Normal].bestScoreNumber, 0);
+    load.Int("TopScore_H", statistics[GameMode::Speed].bestScoreNumber, 0);
+    load.Int("TopScore_M", statistics[GameMode::Min].bestScoreNumber, 0);
     // The best time of score mode: lower is better, and no game lasts past the hour it starts at.
-    load.Int("TopScore_S", bestTimeNumber_s, 3600, 0, 3600, false);
-    load.Int("AverageScore_N", averageScoreNumber_n, 0);
-    load.Int("AverageScore_H", averageScoreNumber_h, 0);
-    load.Int("AverageScore_M", averageScoreNumber_m, 0);
-    load.Int("LastScore_N", lastScoreNumber_n, 0);
-    load.Int("LastScore_H", lastScoreNumber_h, 0);
-    load.Int("LastScore_M", lastScoreNumber_m, 0);
-    load.Int("LastScore_S", lastTimeNumber_s, 0);
-    load.Percent("RankNumber_N", rankNumber_n, 100.0f);
-    load.Percent("RankNumber_H", rankNumber_h, 100.0f);
-    load.Percent("RankNumber_M", rankNumber_m, 100.0f);
-    load.Percent("RankNumber_S", rankNumber_s, 100.0f);
+    load.Int("TopScore_S", statistics[GameMode::Score].bestTimeNumber, 3600, 0, 3600, false);
+    load.Int("AverageScore_N", statistics[GameMode::Normal].averageScoreNumber, 0);
+    load.Int("AverageScore_H", statistics[GameMode::Speed].averageScoreNumber, 0);
+    load.Int("AverageScore_M", statistics[GameMode::Min].averageScoreNumber, 0);
+    load.Int("LastScore_N", statistics[GameMode::Normal].lastScoreNumber, 0);
+    load.Int("LastScore_H", statistics[GameMode::Speed].lastScoreNumber, 0);
+    load.Int("LastScore_M", statistics[GameMode::Min].lastScoreNumber, 0);
+    load.Int("LastScore_S", statistics[GameMode::Score].lastTimeNumber, 0);
+    load.Percent("RankNumber_N", statistics[GameMode::Normal].rankNumber, 100.0f);
+    load.Percent("RankNumber_H", statistics[GameMode::Speed].rankNumber, 100.0f);
+    load.Percent("RankNumber_M", statistics[GameMode::Min].rankNumber, 100.0f);
+    load.Percent("RankNumber_S", statistics[GameMode::Score].rankNumber, 100.0f);
 
     load.Grid("CatAcc1Data", catAcc1Data);
     load.Grid("CatAcc2Data", catAcc2Data);
@@ -439,29 +475,31 @@ bool MainController::LoadSteps() {
     // The background code: 0 none, 100 + i colour i, 200 + i picture i; a code of no background leaves the
     // play screen as it is when painted, so any int is taken.
     load.Int("BackgroundPickNumber", backgroundPickNumber, 0, INT_MIN, INT_MAX);
-    load.Int("MaxBallNumber", maxBallNumber, 4, 0, catBallNumber - 1);
-    load.Int("ADCoinNumber", adCoinNumber, 5, 0, 5);
-    load.KeepString("ResetTime", DeviceClock::NowText());
+    load.Int("MaxBallNumber", player.maxBallNumber, 4, 0, catBallNumber - 1);
+    load.Int("ADCoinNumber", player.adCoinNumber, 5, 0, 5);
+    // A reset time that is lost counts as a day gone by, so the day's coin adverts come back (the daily
+    // reset then stores today).
+    load.KeepTime("ResetTime", DeviceClock::Format(DeviceClock::Now() - std::chrono::days{1}));
 
     // The two settings read with a fallback: missing is no damage, a value that is no setting is.
     if (!load.Missing("VibrationSetting"))
-        load.Int("VibrationSetting", vibrationStatus, 1, 0, 1, false);
+        load.Int("VibrationSetting", preferences.vibrationStatus, 1, 0, 1, false);
     else
-        vibrationStatus = 1;
-    ApplyVibrationStatus();
+        preferences.vibrationStatus = 1;
+    if (settings) settings->ApplyVibrationStatus();
     if (!load.Missing("GuidelineSetting"))
-        load.Bool("GuidelineSetting", guideLineActiveCheck, true);
+        load.Bool("GuidelineSetting", preferences.guideLineActiveCheck, true);
     else
-        guideLineActiveCheck = true;
-    Show(guidelineButtonXImage, !guideLineActiveCheck);
-    Show(PguidelineButtonXImage, !guideLineActiveCheck);
+        preferences.guideLineActiveCheck = true;
+    Show(guidelineButtonXImage, !preferences.guideLineActiveCheck);
+    Show(PguidelineButtonXImage, !preferences.guideLineActiveCheck);
     if (GameObject* line = guideLine.Get()) {
-        if (!guideLineActiveCheck) line->SetParent(nullptr, true);
-        line->SetActive(guideLineActiveCheck);
+        if (!preferences.guideLineActiveCheck) line->SetParent(nullptr, true);
+        line->SetActive(preferences.guideLineActiveCheck);
     }
 
-    load.Int("RatingCheck", ratingNumber, 0);
-    load.Bool("TutorialCheck", tutorialCheck, false);
+    load.Int("RatingCheck", player.ratingNumber, 0);
+    load.Bool("TutorialCheck", player.tutorialCheck, false);
 
     const bool clean = load.damaged == 0 && file.RejectedEntries().empty();
     if (!heal.Empty()) {

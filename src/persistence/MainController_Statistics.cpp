@@ -7,6 +7,8 @@
 
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "game/SceneHelpers.h"
+#include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"
@@ -33,62 +35,70 @@ int& CountPlay(int& plays) {
 void MainController::SendGameEndAnalytics() {
     AnalyticsController* analytics = AnalyticsController::instance;
     if (!analytics) return;
-    const int mode = gameModeNumber;
-    if ((mode == 3 || mode == 4) && gameoverCause == 3) {
-        analytics->PlayEnd(mode, 6);
+    const GameMode mode = play.gameModeNumber;
+    const int number = ModeNumber(mode);
+    if (IsTimedMode(mode) && play.gameoverCause == GameOverCause::Overflow) {
+        analytics->PlayEnd(number, 6);
         return;
     }
-    analytics->PlayScore(mode, mode == 4 ? lastTimeNumber_s : mode == 3 ? lastScoreNumber_m : scoreNumber);
-    analytics->PlayCoin(mode, gameCoinNumber);
+    const int result = mode == GameMode::Score ? statistics[mode].lastTimeNumber
+                       : mode == GameMode::Min ? statistics[mode].lastScoreNumber
+                                               : play.scoreNumber;
+    analytics->PlayScore(number, result);
+    analytics->PlayCoin(number, play.gameCoinNumber);
     // Outcomes 2 and 4 tell no play-again from one; any other count sends no outcome.
-    if (playAgainNumber == 0) analytics->PlayEnd(mode, 2);
-    else if (playAgainNumber == 1) analytics->PlayEnd(mode, 4);
+    if (play.playAgainNumber == 0)
+        analytics->PlayEnd(number, 2);
+    else if (play.playAgainNumber == 1)
+        analytics->PlayEnd(number, 4);
 }
 
 void MainController::UpdateStatistics() {
-    const bool failed = gameoverCause == 3;
+    const GameMode mode = play.gameModeNumber;
+    if (mode == GameMode::None) return;
+    const bool failed = play.gameoverCause == GameOverCause::Overflow;
+    // A failed min or score game counts no play and sets no record.
+    const bool counted = !(failed && IsTimedMode(mode));
+    ModeStatistics& stats = statistics[mode];
+    const std::string suffix = ModeKeySuffix(mode);
     // The mode's figures and its record are one unit in the save: written together or not at all.
     SaveBatch group;
-    switch (gameModeNumber) {
-        case 1:
-        case 2: {
-            // Normal and speed mode keep the same figures under their own suffix.
-            const bool normal = gameModeNumber == 1;
-            int& plays = normal ? playNumber_n : playNumber_h;
-            int& averageTime = normal ? averagePlayTime_n : averagePlayTime_h;
-            int& averageScore = normal ? averageScoreNumber_n : averageScoreNumber_h;
-            int& last = normal ? lastScoreNumber_n : lastScoreNumber_h;
-            const std::string suffix = normal ? "_N" : "_H";
-            averageTime = RunningAverage(playTime, plays, averageTime);
-            last = scoreNumber;
-            averageScore = RunningAverage(float(scoreNumber), plays, averageScore);
-            CountPlay(plays);
-            group.WriteInt("PlayNumber" + suffix, plays)
-                .WriteInt("AveragePlayTime" + suffix, averageTime)
-                .WriteInt("AverageScore" + suffix, averageScore)
-                .WriteInt("LastScore" + suffix, last);
-            break;
+    if (counted) {
+        switch (mode) {
+            case GameMode::Normal:
+            case GameMode::Speed:
+                stats.averagePlayTime =
+                    RunningAverage(play.playTime, stats.playNumber, stats.averagePlayTime);
+                stats.lastScoreNumber = play.scoreNumber;
+                stats.averageScoreNumber =
+                    RunningAverage(float(play.scoreNumber), stats.playNumber, stats.averageScoreNumber);
+                CountPlay(stats.playNumber);
+                group.WriteInt("PlayNumber" + suffix, stats.playNumber)
+                    .WriteInt("AveragePlayTime" + suffix, stats.averagePlayTime)
+                    .WriteInt("AverageScore" + suffix, stats.averageScoreNumber)
+                    .WriteInt("LastScore" + suffix, stats.lastScoreNumber);
+                break;
+            case GameMode::Min:
+                stats.lastScoreNumber = play.scoreNumber;
+                stats.averageScoreNumber =
+                    RunningAverage(float(play.scoreNumber), stats.playNumber, stats.averageScoreNumber);
+                CountPlay(stats.playNumber);
+                group.WriteInt("PlayNumber" + suffix, stats.playNumber)
+                    .WriteInt("AverageScore" + suffix, stats.averageScoreNumber)
+                    .WriteInt("LastScore" + suffix, stats.lastScoreNumber);
+                break;
+            case GameMode::Score:
+                stats.averagePlayTime =
+                    RunningAverage(play.playTime, stats.playNumber, stats.averagePlayTime);
+                CountPlay(stats.playNumber);
+                stats.lastTimeNumber = int(std::trunc(play.playTime));
+                group.WriteInt("PlayNumber" + suffix, stats.playNumber)
+                    .WriteInt("AveragePlayTime" + suffix, stats.averagePlayTime)
+                    .WriteInt("LastScore" + suffix, stats.lastTimeNumber);
+                break;
+            case GameMode::None:
+                break;
         }
-        case 3:
-            if (failed) break;
-            lastScoreNumber_m = scoreNumber;
-            averageScoreNumber_m = RunningAverage(float(scoreNumber), playNumber_m, averageScoreNumber_m);
-            CountPlay(playNumber_m);
-            group.WriteInt("PlayNumber_M", playNumber_m)
-                .WriteInt("AverageScore_M", averageScoreNumber_m)
-                .WriteInt("LastScore_M", lastScoreNumber_m);
-            break;
-        case 4:
-            if (failed) break;
-            averagePlayTime_s = RunningAverage(playTime, playNumber_s, averagePlayTime_s);
-            CountPlay(playNumber_s);
-            lastTimeNumber_s = int(std::trunc(playTime));
-            group.WriteInt("PlayNumber_S", playNumber_s)
-                .WriteInt("AveragePlayTime_S", averagePlayTime_s)
-                .WriteInt("LastScore_S", lastTimeNumber_s);
-            break;
-        default:
-            return;
     }
     SendGameEndAnalytics();
 
@@ -99,50 +109,32 @@ void MainController::UpdateStatistics() {
         StartSequence(RankLoadingProcess());
     }
 
-    auto writeBest = [](const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
-        if (Label* l = a.Get()) l->text = text;
-        if (Label* l = b.Get()) l->text = text;
-    };
-    switch (gameModeNumber) {
-        case 1:
-            if (scoreNumber > bestScoreNumber_n) {
-                bestScoreNumber_n = scoreNumber;
-                newRecordCheck = true;
-                group.WriteInt("TopScore_N", bestScoreNumber_n);
-                writeBest(normalTopScoreText1_Text, normalTopScoreText2_Text,
-                          "TOP " + std::to_string(bestScoreNumber_n));
-                ratingRequestCheck = true;
-            }
-            break;
-        case 2:
-            if (scoreNumber > bestScoreNumber_h) {
-                bestScoreNumber_h = scoreNumber;
-                newRecordCheck = true;
-                group.WriteInt("TopScore_H", bestScoreNumber_h);
-                writeBest(speedTopScoreText1_Text, speedTopScoreText2_Text,
-                          "TOP " + std::to_string(bestScoreNumber_h));
-            }
-            break;
-        case 3:
-            if (!failed && scoreNumber > bestScoreNumber_m) {
-                bestScoreNumber_m = scoreNumber;
-                newRecordCheck = true;
-                group.WriteInt("TopScore_M", bestScoreNumber_m);
-                writeBest(minTopScoreText1_Text, minTopScoreText2_Text,
-                          "TOP " + std::to_string(bestScoreNumber_m));
-            }
-            break;
-        case 4: {
-            const int time = int(std::trunc(playTime));
-            if (!failed && time < bestTimeNumber_s) {
-                bestTimeNumber_s = time;
-                newRecordCheck = true;
-                group.WriteInt("TopScore_S", bestTimeNumber_s);
-                writeBest(scoreTopScoreText1_Text, scoreTopScoreText2_Text,
-                          "TOP " + MinutesSeconds(bestTimeNumber_s));
-            }
-            break;
+    // The record: the highest score, or in score mode the shortest time to the goal.
+    bool record = false;
+    std::string best;
+    if (mode == GameMode::Score) {
+        const int time = int(std::trunc(play.playTime));
+        record = counted && time < stats.bestTimeNumber;
+        if (record) {
+            stats.bestTimeNumber = time;
+            group.WriteInt("TopScore" + suffix, stats.bestTimeNumber);
+            best = "TOP " + MinutesSeconds(stats.bestTimeNumber);
         }
+    } else {
+        record = counted && play.scoreNumber > stats.bestScoreNumber;
+        if (record) {
+            stats.bestScoreNumber = play.scoreNumber;
+            group.WriteInt("TopScore" + suffix, stats.bestScoreNumber);
+            best = "TOP " + std::to_string(stats.bestScoreNumber);
+        }
+    }
+    if (record) {
+        play.newRecordCheck = true;
+        const auto& labels = topScoreTexts[mode];
+        for (const Ref<Label>& label : labels)
+            if (Label* l = label.Get()) l->text = best;
+        // A new best in normal mode is the moment to ask for a rating.
+        if (mode == GameMode::Normal && outreach) outreach->RequestRating();
     }
     if (!group.Empty()) SaveKeys(group);
 }

@@ -7,7 +7,7 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
-#include "services/GameServices.h"
+#include "services/ServicesSession.h"
 #include "tween/Tween.h"
 #include "ui/Label.h"
 
@@ -100,47 +100,58 @@ std::string Percent(const ProfilePanelController& p, float rank) {
 }  // namespace
 
 std::string ProfilePanelController::NormalRankTextModule() const {
-    return MainController::instance ? Percent(*this, MainController::instance->rankNumber_n) : "";
+    return MainController::instance
+               ? Percent(*this, MainController::instance->statistics[GameMode::Normal].rankNumber)
+               : "";
 }
 std::string ProfilePanelController::SpeedRankTextModule() const {
-    return MainController::instance ? Percent(*this, MainController::instance->rankNumber_h) : "";
+    return MainController::instance
+               ? Percent(*this, MainController::instance->statistics[GameMode::Speed].rankNumber)
+               : "";
 }
 std::string ProfilePanelController::MinRankTextModule() const {
-    return MainController::instance ? Percent(*this, MainController::instance->rankNumber_m) : "";
+    return MainController::instance
+               ? Percent(*this, MainController::instance->statistics[GameMode::Min].rankNumber)
+               : "";
 }
 std::string ProfilePanelController::ScoreRankTextModule() const {
-    return MainController::instance ? Percent(*this, MainController::instance->rankNumber_s) : "";
+    return MainController::instance
+               ? Percent(*this, MainController::instance->statistics[GameMode::Score].rankNumber)
+               : "";
 }
 
 void ProfilePanelController::Refresh() {
     const MainController* game = MainController::instance;
     if (!game) return;
     auto number = [](int n) { return std::to_string(n); };
-    Write(playNumber_n, number(game->playNumber_n));
-    Write(averPlayTime_n, MinutesSecondsTwoDigits(game->averagePlayTime_n));
-    Write(topScore_n, number(game->bestScoreNumber_n));
-    Write(averScore_n, number(game->averageScoreNumber_n));
-    Write(lastScore_n, number(game->lastScoreNumber_n));
+    Write(playNumber_n, number(game->statistics[GameMode::Normal].playNumber));
+    Write(averPlayTime_n, MinutesSecondsTwoDigits(game->statistics[GameMode::Normal].averagePlayTime));
+    Write(topScore_n, number(game->statistics[GameMode::Normal].bestScoreNumber));
+    Write(averScore_n, number(game->statistics[GameMode::Normal].averageScoreNumber));
+    Write(lastScore_n, number(game->statistics[GameMode::Normal].lastScoreNumber));
 
-    Write(playNumber_h, number(game->playNumber_h));
-    Write(averPlayTime_h, MinutesSecondsTwoDigits(game->averagePlayTime_h));
-    Write(topScore_h, number(game->bestScoreNumber_h));
-    Write(averScore_h, number(game->averageScoreNumber_h));
-    Write(lastScore_h, number(game->lastScoreNumber_h));
+    Write(playNumber_h, number(game->statistics[GameMode::Speed].playNumber));
+    Write(averPlayTime_h, MinutesSecondsTwoDigits(game->statistics[GameMode::Speed].averagePlayTime));
+    Write(topScore_h, number(game->statistics[GameMode::Speed].bestScoreNumber));
+    Write(averScore_h, number(game->statistics[GameMode::Speed].averageScoreNumber));
+    Write(lastScore_h, number(game->statistics[GameMode::Speed].lastScoreNumber));
 
-    Write(playNumber_m, number(game->playNumber_m));
-    Write(topScore_m, number(game->bestScoreNumber_m));
-    Write(averScore_m, number(game->averageScoreNumber_m));
-    Write(lastScore_m, number(game->lastScoreNumber_m));
+    Write(playNumber_m, number(game->statistics[GameMode::Min].playNumber));
+    Write(topScore_m, number(game->statistics[GameMode::Min].bestScoreNumber));
+    Write(averScore_m, number(game->statistics[GameMode::Min].averageScoreNumber));
+    Write(lastScore_m, number(game->statistics[GameMode::Min].lastScoreNumber));
 
-    Write(playNumber_s, number(game->playNumber_s));
-    const bool timed = game->playNumber_s > 0;
-    Write(topScore_s, timed ? MinutesSecondsTwoDigits(game->bestTimeNumber_s) : "-");
-    Write(averPlayTime_s, timed ? MinutesSecondsTwoDigits(game->averagePlayTime_s) : "-");
-    Write(lastScore_s, timed ? MinutesSecondsTwoDigits(game->lastTimeNumber_s) : "-");
+    Write(playNumber_s, number(game->statistics[GameMode::Score].playNumber));
+    const bool timed = game->statistics[GameMode::Score].playNumber > 0;
+    Write(topScore_s,
+          timed ? MinutesSecondsTwoDigits(game->statistics[GameMode::Score].bestTimeNumber) : "-");
+    Write(averPlayTime_s,
+          timed ? MinutesSecondsTwoDigits(game->statistics[GameMode::Score].averagePlayTime) : "-");
+    Write(lastScore_s,
+          timed ? MinutesSecondsTwoDigits(game->statistics[GameMode::Score].lastTimeNumber) : "-");
 
     // Signed in to the game services, the standings are there to show (100 % until a first fetch).
-    if (GameServices::Of(GetEngine()).IsSignedIn()) rankAvailableCheck = true;
+    if (ServicesSession::Of(GetEngine()).IsSignedIn()) rankAvailableCheck = true;
     for (const Ref<Label>& rank : {rankText_n, rankText_h, rankText_m, rankText_s}) {
         if (Label* l = rank.Get()) {
             l->SetTerm(rankAvailableCheck ? "Profile_RankPercent" : "Profile_NoRank");

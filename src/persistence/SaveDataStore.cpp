@@ -9,9 +9,14 @@ namespace purrfall {
 SaveDataStore::SaveDataStore(Engine&) {}
 SaveDataStore::~SaveDataStore() = default;
 
-void SaveDataStore::Open(const std::filesystem::path& dataFolder, FileLayer& files) {
+void SaveDataStore::Open(const std::filesystem::path& dataFolder, FileLayer& files, bool folderReadOnly) {
+    readOnly = folderReadOnly;
     file = std::make_unique<SaveFile>(dataFolder, files);
     settings = std::make_unique<SettingsStore>(dataFolder, files);
+    if (readOnly) {
+        file->KeepInMemory();
+        settings->KeepInMemory();
+    }
 }
 
 SaveFile& SaveDataStore::File() {

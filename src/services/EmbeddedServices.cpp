@@ -14,11 +14,12 @@ struct EmbeddedServices::Impl {
     bool stopping = false;
     PlayerCredentials credentials;
     std::deque<std::function<void()>> requests;
-    std::deque<std::function<void()>> completions;
+    AnswerQueue& answers;
     std::size_t queuedItems = 0;
     std::thread worker;
 
-    explicit Impl(std::shared_ptr<GameServices> shared) : services(std::move(shared)) {
+    Impl(std::shared_ptr<GameServices> shared, AnswerQueue& answers)
+        : services(std::move(shared)), answers(answers) {
         worker = std::thread([this] { Run(); });
     }
     ~Impl() {
@@ -59,15 +60,14 @@ struct EmbeddedServices::Impl {
         std::lock_guard lock(mutex);
         requests.push_back([this, done = std::move(done), call = std::move(call)] {
             Result<T> result = call(Token(), Id());
-            std::lock_guard lock(mutex);
-            if (done) completions.push_back([done, result] { done(result); });
+            if (done) answers.Post([done, result] { done(result); });
         });
         wake.notify_all();
     }
 };
 
 EmbeddedServices::EmbeddedServices(std::shared_ptr<GameServices> services)
-    : impl(std::make_unique<Impl>(std::move(services))) {}
+    : impl(std::make_unique<Impl>(std::move(services), answers)) {}
 EmbeddedServices::~EmbeddedServices() = default;
 
 void EmbeddedServices::SetCredentials(const PlayerCredentials& credentials) {
@@ -199,16 +199,6 @@ void EmbeddedServices::QueueCrashReports(const std::vector<CrashReport>& reports
 std::size_t EmbeddedServices::QueuedItemCount() const {
     std::lock_guard lock(impl->mutex);
     return impl->queuedItems;
-}
-
-int EmbeddedServices::Poll() {
-    std::deque<std::function<void()>> ready;
-    {
-        std::lock_guard lock(impl->mutex);
-        ready.swap(impl->completions);
-    }
-    for (auto& callback : ready) callback();
-    return static_cast<int>(ready.size());
 }
 
 }  // namespace gameservices

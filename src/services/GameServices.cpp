@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "ServiceRules.h"
 #include "ServiceStore.h"
 
 namespace gameservices {
 namespace {
 
-const std::size_t PLAYER_ID_BYTES = 16;
 const std::size_t SECRET_BYTES = 32;  // 256 bits
 const std::int64_t DAY_MS = 86400000;
 
@@ -41,85 +41,6 @@ std::string Sha256(const std::string& text) {
     return std::string(reinterpret_cast<char*>(digest), sizeof digest);
 }
 
-bool IsHex(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// Counts the code points of valid UTF-8; -1 when the text is not valid UTF-8 or holds a control
-// character (C0, DEL, C1) or a line/paragraph separator.
-long CountPrintable(const std::string& text) {
-    long count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp;
-        std::size_t length;
-        if (c < 0x80) {
-            cp = c, length = 1;
-        } else if ((c & 0xe0) == 0xc0) {
-            cp = c & 0x1f, length = 2;
-        } else if ((c & 0xf0) == 0xe0) {
-            cp = c & 0x0f, length = 3;
-        } else if ((c & 0xf8) == 0xf0) {
-            cp = c & 0x07, length = 4;
-        } else {
-            return -1;
-        }
-        if (i + length > text.size()) return -1;
-        for (std::size_t k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) return -1;
-            cp = (cp << 6) | (next & 0x3f);
-        }
-        static const std::uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < MIN_FOR_LENGTH[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return -1;
-        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029) return -1;
-        i += length;
-        ++count;
-    }
-    return count;
-}
-
-std::string DayOf(std::int64_t ms) {
-    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
-
-bool ValidDay(const std::string& day) {
-    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (day[i] < '0' || day[i] > '9') return false;
-    int month = std::stoi(day.substr(5, 2)), date = std::stoi(day.substr(8, 2));
-    return month >= 1 && month <= 12 && date >= 1 && date <= 31;
-}
-
-std::int64_t DayNumber(const std::string& day) {
-    std::tm tm{};
-    tm.tm_year = std::stoi(day.substr(0, 4)) - 1900;
-    tm.tm_mon = std::stoi(day.substr(5, 2)) - 1;
-    tm.tm_mday = std::stoi(day.substr(8, 2));
-    return static_cast<std::int64_t>(timegm(&tm)) / 86400;
-}
-
-bool ValidSlotName(const std::string& name) {
-    if (name.empty() || name.size() > MAX_SLOT_NAME_CHARS) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '.';
-    });
-}
-
-bool ValidEventName(const std::string& name) {
-    if (name.empty() || name.size() > MAX_EVENT_NAME_CHARS) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
-
 template <class T>
 Result<T> Ok(T value) {
     Result<T> result;
@@ -127,12 +48,15 @@ Result<T> Ok(T value) {
     return result;
 }
 
+thread_local std::string lastStorageFailure;
+
 // Runs a call and turns a storage failure into Unavailable: nothing was committed.
 template <class T, class Body>
 Result<T> Guarded(Body body) {
     try {
         return body();
-    } catch (const StorageError&) {
+    } catch (const StorageError& error) {
+        lastStorageFailure = error.what();
         return Fail<T>(Status::Unavailable, "", "storage unavailable");
     } catch (const std::bad_alloc&) {
         return Fail<T>(Status::Unavailable, "", "out of memory");
@@ -190,7 +114,16 @@ std::vector<BoardConfig> DefaultBoards() {
 }
 
 std::vector<BoardConfig> ParseBoards(const std::string& text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // nlohmann says where: "parse error at line 3, column 1: ... unexpected end of input".
+        std::string what = error.what();
+        std::size_t at = what.find("parse error");
+        throw std::invalid_argument("boards: not valid JSON (cut short?): " +
+                                    (at == std::string::npos ? what : what.substr(at)));
+    }
     if (!json.is_array()) throw std::invalid_argument("boards: expected a JSON array");
     std::vector<BoardConfig> boards;
     for (const auto& item : json) {
@@ -245,26 +178,31 @@ const std::vector<BoardConfig>& GameServices::Boards() const {
     return config.boards;
 }
 
-bool GameServices::TakeRateToken(const std::string& playerId) {
-    if (config.rateLimitPerSecond <= 0) return true;
-    const double burst = std::max(config.rateLimitBurst, config.rateLimitPerSecond);
+bool GameServices::TakeRateToken(const std::string& key, double perSecond, double burst) {
+    if (perSecond <= 0) return true;
+    burst = std::max(burst, 1.0);
+    if (store->KeepsRateLimits()) return store->TakeRateToken(key, perSecond, burst);
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(rateMutex);
     // Forget buckets that have long been full again, so the table stays small.
     if (rateBuckets.size() > 100000) {
         for (auto it = rateBuckets.begin(); it != rateBuckets.end();)
-            it = now - it->second.at > std::chrono::seconds(60) ? rateBuckets.erase(it) : std::next(it);
+            it = now - it->second.at > std::chrono::seconds(600) ? rateBuckets.erase(it) : std::next(it);
     }
-    auto [it, inserted] = rateBuckets.try_emplace(playerId, Bucket{burst, now});
+    auto [it, inserted] = rateBuckets.try_emplace(key, Bucket{burst, now});
     Bucket& bucket = it->second;
     if (!inserted) {
         double seconds = std::chrono::duration<double>(now - bucket.at).count();
-        bucket.tokens = std::min(burst, bucket.tokens + seconds * config.rateLimitPerSecond);
+        bucket.tokens = std::min(burst, bucket.tokens + seconds * perSecond);
         bucket.at = now;
     }
     if (bucket.tokens < 1) return false;
     bucket.tokens -= 1;
     return true;
+}
+
+Result<bool> GameServices::TakeRequest(const std::string& key, double perSecond, double burst) {
+    return Guarded<bool>([&] { return Ok(TakeRateToken(key, perSecond, burst)); });
 }
 
 Result<PlayerCredentials> GameServices::CreatePlayer() {
@@ -278,24 +216,35 @@ Result<PlayerCredentials> GameServices::CreatePlayer() {
     });
 }
 
+std::optional<GameServices::TokenParts> GameServices::SplitToken(const std::string& token) {
+    const std::size_t dot = token.find('.');
+    if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 ||
+        !IsHex(token.substr(0, dot)) || !IsHex(token.substr(dot + 1)))
+        return std::nullopt;
+    return TokenParts{token.substr(0, dot), token.substr(dot + 1)};
+}
+
+Result<std::string> GameServices::Admit(const TokenParts& token,
+                                        const std::optional<std::string>& storedHash) {
+    std::string presented = Sha256(token.secret);
+    // Compare hashes of equal length in constant time; an unknown player compares against zeros so
+    // the answer takes the same time either way.
+    std::string stored = storedHash ? *storedHash : std::string(presented.size(), '\0');
+    bool match = stored.size() == presented.size() &&
+                 CRYPTO_memcmp(stored.data(), presented.data(), presented.size()) == 0 && storedHash;
+    if (!match) return Fail<std::string>(Status::Unauthorized, "token", "unknown token");
+    if (!TakeRateToken("token:" + token.playerId, config.rateLimitPerSecond,
+                       std::max(config.rateLimitBurst, config.rateLimitPerSecond)))
+        return Fail<std::string>(Status::RateLimited, "token", "too many requests; slow down");
+    return Ok(token.playerId);
+}
+
 Result<std::string> GameServices::Authenticate(const std::string& token) {
     return Guarded<std::string>([&]() -> Result<std::string> {
-        const std::size_t dot = token.find('.');
-        if (token.size() != PLAYER_ID_BYTES * 2 + 1 + SECRET_BYTES * 2 || dot != PLAYER_ID_BYTES * 2 ||
-            !IsHex(token.substr(0, dot)) || !IsHex(token.substr(dot + 1)))
-            return Fail<std::string>(Status::Unauthorized, "token", "missing or malformed token");
-        std::string playerId = token.substr(0, dot);
-        std::optional<PlayerRecord> player = store->FindPlayer(playerId);
-        std::string presented = Sha256(token.substr(dot + 1));
-        // Compare hashes of equal length in constant time; an unknown player compares against zeros so
-        // the answer takes the same time either way.
-        std::string stored = player ? player->tokenHash : std::string(presented.size(), '\0');
-        bool match = stored.size() == presented.size() &&
-                     CRYPTO_memcmp(stored.data(), presented.data(), presented.size()) == 0 && player;
-        if (!match) return Fail<std::string>(Status::Unauthorized, "token", "unknown token");
-        if (!TakeRateToken(playerId))
-            return Fail<std::string>(Status::RateLimited, "token", "too many requests; slow down");
-        return Ok(playerId);
+        std::optional<TokenParts> parts = SplitToken(token);
+        if (!parts) return Fail<std::string>(Status::Unauthorized, "token", "missing or malformed token");
+        std::optional<PlayerRecord> player = store->FindPlayer(parts->playerId);
+        return Admit(*parts, player ? std::optional<std::string>(player->tokenHash) : std::nullopt);
     });
 }
 
@@ -338,15 +287,24 @@ Result<Player> GameServices::SetDisplayName(const std::string& token, const std:
 
 Result<ScoreResult> GameServices::ReportScore(const std::string& token, const std::string& playerId,
                                               const std::string& boardId, std::int64_t score) {
-    PURRFALL_OWNER_OR_FAIL(ScoreResult)
+    // A sound report reads the player and its entry in one go; anything else takes the long way, which
+    // answers each fault in its order (token, owner, board, bounds).
+    const std::optional<TokenParts> parts = SplitToken(token);
     const BoardConfig* config = FindBoard(boardId);
-    if (!config) return Fail<ScoreResult>(Status::NotFound, "board", "no such board");
-    if (score < config->minScore || score > config->maxScore)
+    if (!parts || parts->playerId != playerId || !config || score < config->minScore ||
+        score > config->maxScore) {
+        PURRFALL_OWNER_OR_FAIL(ScoreResult)
+        if (!config) return Fail<ScoreResult>(Status::NotFound, "board", "no such board");
         return Fail<ScoreResult>(Status::BadRequest, "score", "outside the board's bounds");
+    }
     return Guarded<ScoreResult>([&]() -> Result<ScoreResult> {
         BoardLayout board(*config);
+        PlayerAndScore found = store->FindPlayerAndScore(board, playerId);
+        Result<std::string> caller =
+            Admit(*parts, found.player ? std::optional<std::string>(found.player->tokenHash) : std::nullopt);
+        if (!caller.IsOk()) return Fail<ScoreResult>(caller.status, caller.field, caller.message);
         ScoreResult result;
-        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now());
+        ReportOutcome outcome = store->ReportScore(board, playerId, score, Now(), &found.score);
         result.improved = outcome.improved;
         auto [rank, total] = store->RankAndTotal(board, outcome.bestKey);
         result.rank = {rank, total, outcome.bestScore};
@@ -356,14 +314,22 @@ Result<ScoreResult> GameServices::ReportScore(const std::string& token, const st
 
 Result<RankInfo> GameServices::GetRank(const std::string& token, const std::string& playerId,
                                        const std::string& boardId) {
-    PURRFALL_SIGNED_IN_OR_FAIL(RankInfo)
+    // The token's player and the rank come in one round trip; a bad token or board takes the long way.
+    const std::optional<TokenParts> parts = SplitToken(token);
     const BoardConfig* config = FindBoard(boardId);
-    if (!config) return Fail<RankInfo>(Status::NotFound, "board", "no such board");
+    if (!parts || !ValidPlayerId(playerId) || !config) {
+        PURRFALL_SIGNED_IN_OR_FAIL(RankInfo)
+        if (!ValidPlayerId(playerId))
+            return Fail<RankInfo>(Status::BadRequest, "player_id", "not a player id");
+        return Fail<RankInfo>(Status::NotFound, "board", "no such board");
+    }
     return Guarded<RankInfo>([&]() -> Result<RankInfo> {
         BoardLayout board(*config);
-        std::optional<ScoreRank> best = store->FindScoreAndRank(board, playerId);
-        if (!best) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
-        return Ok(RankInfo{best->rank, best->total, best->record.score});
+        CallerAndRank found = store->FindScoreAndRank(board, playerId, parts->playerId);
+        Result<std::string> caller = Admit(*parts, found.callerTokenHash);
+        if (!caller.IsOk()) return Fail<RankInfo>(caller.status, caller.field, caller.message);
+        if (!found.rank) return Fail<RankInfo>(Status::NotFound, "player_id", "no score on this board");
+        return Ok(RankInfo{found.rank->rank, found.rank->total, found.rank->record.score});
     });
 }
 
@@ -382,6 +348,7 @@ Result<std::vector<BoardEntry>> GameServices::GetAround(const std::string& token
                                                         const std::string& boardId, std::int64_t count) {
     using Entries = std::vector<BoardEntry>;
     PURRFALL_SIGNED_IN_OR_FAIL(Entries)
+    if (!ValidPlayerId(playerId)) return Fail<Entries>(Status::BadRequest, "player_id", "not a player id");
     const BoardConfig* config = FindBoard(boardId);
     if (!config) return Fail<Entries>(Status::NotFound, "board", "no such board");
     if (count < 1 || count > static_cast<std::int64_t>(MAX_LIST_COUNT))
@@ -484,8 +451,8 @@ Result<std::int64_t> GameServices::PostCrashReports(const std::string& token,
         std::string at = "reports[" + std::to_string(i) + "].";
         if (report.message.size() > MAX_CRASH_TEXT_BYTES || CountPrintable(report.message) < 0)
             return Fail<std::int64_t>(Status::BadRequest, at + "message", "up to 16 KiB of printable text");
-        if (report.stack.size() > MAX_CRASH_TEXT_BYTES)
-            return Fail<std::int64_t>(Status::BadRequest, at + "stack", "up to 16 KiB");
+        if (report.stack.size() > MAX_CRASH_TEXT_BYTES || !StorableText(report.stack))
+            return Fail<std::int64_t>(Status::BadRequest, at + "stack", "up to 16 KiB of UTF-8 text");
         if (report.keys.size() > MAX_CRASH_KEYS)
             return Fail<std::int64_t>(Status::BadRequest, at + "keys", "over 32 keys");
         nlohmann::json object = nlohmann::json::object();
@@ -527,10 +494,19 @@ Result<HealthInfo> GameServices::Health() {
     try {
         store->Ping();
         info.storageOk = true;
-    } catch (const StorageError&) {
+    } catch (const StorageError& error) {
+        lastStorageFailure = error.what();
         return Fail<HealthInfo>(Status::Unavailable, "", "storage unavailable");
     }
     return Ok(info);
+}
+
+std::string GameServices::LastStorageFailure() {
+    return lastStorageFailure;
+}
+
+PoolUse GameServices::DatabasePoolUse() const {
+    return store->Use();
 }
 
 Result<std::int64_t> GameServices::ImportScores(const std::string& boardId,

@@ -33,8 +33,16 @@ public:
             PQfinish(conn);
             throw StorageError("cannot connect to PostgreSQL: " + message, true);
         }
+        // libpq would print the server's notices ("terminating connection ...") on standard error, in the
+        // middle of the server's JSON log; a failure reaches the caller as an error anyway.
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         prepared.assign(queries->size(), false);
         Execute("SET client_min_messages = warning");
+        // Every statement here is a few index probes whose plan does not depend on the values; left to
+        // itself PostgreSQL plans a rank's seven sub-queries again at each call (0.1 ms of CPU, three
+        // times the query's own work) because the plan it would keep looks dearer on paper.
+        Execute("SET plan_cache_mode = force_generic_plan");
     }
     ~PostgresSession() override { PQfinish(conn); }
 
@@ -76,6 +84,18 @@ public:
         PGresult* result = PQexecPrepared(conn, name.c_str(), static_cast<int>(params.size()), values.data(),
                                           lengths.data(), formats.data(), 0);
         Check(result);
+        return Rows(result);
+    }
+
+    SqlRows Query(const std::string& sql) override {
+        PGresult* result = PQexec(conn, sql.c_str());
+        Check(result);
+        return Rows(result);
+    }
+
+private:
+    // Reads and frees a result.
+    static SqlRows Rows(PGresult* result) {
         SqlRows rows;
         int count = PQntuples(result), columns = PQnfields(result);
         rows.rows.reserve(count);
@@ -100,7 +120,6 @@ public:
         return rows;
     }
 
-private:
     void Check(PGresult* result) {
         ExecStatusType status = PQresultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -132,7 +151,7 @@ public:
         return text;
     }
     bool GroupsCommits() const override { return false; }
-    int CounterShards() const override { return 8; }
+    int CounterShards() const override { return 16; }
     void LockSchema(StorageSession& session) override {
         session.Execute("SELECT pg_advisory_xact_lock(7405301)");
     }

@@ -7,57 +7,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "SchemaMigrations.h"
+
 namespace gameservices {
 namespace {
-
-// The schema, the same for both engines ({BLOB} is BLOB / BYTEA).
-const char* SCHEMA = R"SQL(
-CREATE TABLE IF NOT EXISTS players (
-  id TEXT PRIMARY KEY,
-  token_hash {BLOB} NOT NULL,
-  display_name TEXT NOT NULL,
-  created_ms BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS scores (
-  board TEXT NOT NULL,
-  player TEXT NOT NULL REFERENCES players(id),
-  score BIGINT NOT NULL,
-  sort_key BIGINT NOT NULL,
-  achieved_ms BIGINT NOT NULL,
-  PRIMARY KEY (board, player));
-CREATE INDEX IF NOT EXISTS scores_order ON scores (board, sort_key, achieved_ms, player);
-CREATE TABLE IF NOT EXISTS score_counts (
-  board TEXT NOT NULL,
-  level INTEGER NOT NULL,
-  bucket BIGINT NOT NULL,
-  shard INTEGER NOT NULL,
-  n BIGINT NOT NULL,
-  PRIMARY KEY (board, level, bucket, shard));
-CREATE TABLE IF NOT EXISTS slots (
-  player TEXT NOT NULL REFERENCES players(id),
-  name TEXT NOT NULL,
-  version BIGINT NOT NULL,
-  saved_ms BIGINT NOT NULL,
-  description TEXT NOT NULL,
-  played_ms BIGINT NOT NULL,
-  data {BLOB} NOT NULL,
-  PRIMARY KEY (player, name));
-CREATE TABLE IF NOT EXISTS events (
-  player TEXT NOT NULL,
-  name TEXT NOT NULL,
-  day TEXT NOT NULL,
-  value BIGINT NOT NULL,
-  event_ms BIGINT NOT NULL,
-  received_ms BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS events_day ON events (day, name);
-CREATE TABLE IF NOT EXISTS crash_reports (
-  player TEXT NOT NULL,
-  day TEXT NOT NULL,
-  received_ms BIGINT NOT NULL,
-  fatal INTEGER NOT NULL,
-  message TEXT NOT NULL,
-  stack TEXT NOT NULL,
-  custom_keys TEXT NOT NULL);
-)SQL";
 
 const int IMPORT_BATCH = 500;
 
@@ -88,11 +41,14 @@ enum Query {
     Q_IMPORT_COUNTS,
     Q_RANK_TOTAL,
     Q_SCORE_RANK,
+    Q_RATE_TAKE,
+    Q_RATE_FORGET,
+    Q_PLAYER_SCORE,
     Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
 
-// A report changes at most two buckets per level; boards have at most 11 levels.
-const int MAX_COUNT_ROWS = 22;
+// A report changes at most two buckets per level; boards have at most 16 levels.
+const int MAX_COUNT_ROWS = 32;
 
 // One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
 const int RANK_SLOTS = 6;
@@ -137,12 +93,47 @@ std::string ScoreRankQuery() {
                level + " AND c.bucket >= ((s.sort_key >> " + parent + ") << " + diff +
                ") AND c.bucket < (s.sort_key >> " + level + "))";
     }
-    return sql + ", (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = $" +
-           std::to_string(3 + 3 * RANK_SLOTS) +
-           ") FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
+    return sql + " AS better, (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND " +
+           "c.level = $" + std::to_string(3 + 3 * RANK_SLOTS) +
+           ") AS total FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
 }
 
-std::vector<std::string> QueryTable() {
+// The same, beside the token hash of the player asking ($(4+3*RANK_SLOTS)): a row whenever that player
+// exists, its entry columns empty when the player asked about has no score on the board.
+std::string CallerScoreRankQuery() {
+    return "SELECT c.token_hash, r.* FROM players c LEFT JOIN (" + ScoreRankQuery() +
+           ") r ON 1 = 1 WHERE c.id = $" + std::to_string(4 + 3 * RANK_SLOTS);
+}
+
+// Adds k counts in one statement: $1 the board, then level, bucket, shard, delta per row. Where writers lock
+// rows (lockingShards), each row goes to the first shard of its bucket that no other report holds at the
+// moment, and to the given shard only when all are held: a report then waits for another only when a
+// bucket has more reports in flight than it has rows, and a bucket grows rows only as far as its reports
+// ever overlapped (a fine bucket keeps one).
+std::string AddCountsQuery(int rows, bool lockingShards) {
+    std::string values;
+    for (int r = 0; r < rows; ++r) {
+        const int at = 2 + 4 * r;
+        values += (r ? ", (" : "(") +
+                  (lockingShards
+                       ? "$" + std::to_string(at) + "::integer, $" + std::to_string(at + 1) + "::bigint, $" +
+                             std::to_string(at + 2) + "::integer, $" + std::to_string(at + 3) + "::bigint"
+                       : "$1, $" + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
+                             std::to_string(at + 2) + ", $" + std::to_string(at + 3)) +
+                  ")";
+    }
+    const std::string upsert =
+        " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n";
+    if (!lockingShards)
+        return "INSERT INTO score_counts (board, level, bucket, shard, n) VALUES " + values + upsert;
+    return "WITH d (level, bucket, shard, delta) AS (VALUES " + values +
+           ") INSERT INTO score_counts (board, level, bucket, shard, n) SELECT $1, d.level, d.bucket, "
+           "COALESCE((SELECT c.shard FROM score_counts c WHERE c.board = $1 AND c.level = d.level AND "
+           "c.bucket = d.bucket ORDER BY c.shard LIMIT 1 FOR UPDATE SKIP LOCKED), d.shard), d.delta FROM d" +
+           upsert;
+}
+
+std::vector<std::string> QueryTable(bool lockingShards) {
     std::string entries = ENTRY_COLUMNS;
     std::vector<std::string> table = {
         "SELECT 1",
@@ -188,13 +179,21 @@ std::vector<std::string> QueryTable() {
         MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
                  " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
         RankTotalQuery(),
-        ScoreRankQuery(),
+        CallerScoreRankQuery(),
+        // A token bucket on the database's clock, so servers whose clocks differ still agree: refilled
+        // at $2 a second up to $3, then one taken; no row when fewer than one is left (refused).
+        "INSERT INTO rate_buckets AS b (key, tokens, at_ms) VALUES ($1, CAST($3 AS DOUBLE PRECISION) - 1, "
+        "(EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT) ON CONFLICT (key) DO UPDATE SET "
+        "tokens = LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
+        "CAST($2 AS DOUBLE PRECISION) / 1000) - 1, at_ms = excluded.at_ms "
+        "WHERE LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
+        "CAST($2 AS DOUBLE PRECISION) / 1000) >= 1 RETURNING tokens",
+        "DELETE FROM rate_buckets WHERE at_ms < (EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT - $1",
+        "SELECT p.token_hash, p.display_name, s.score, s.sort_key, s.achieved_ms FROM players p "
+        "LEFT JOIN scores s ON s.board = $1 AND s.player = p.id WHERE p.id = $2",
     };
     if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
-    for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows)
-        table.push_back(MultiRow(
-            "INSERT INTO score_counts (board, level, bucket, shard, n)", 5, rows,
-            " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"));
+    for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(AddCountsQuery(rows, lockingShards));
     return table;
 }
 
@@ -204,11 +203,16 @@ BoardLayout::BoardLayout(BoardConfig board) : config(std::move(board)) {
     std::uint64_t range =
         static_cast<std::uint64_t>(config.maxScore) - static_cast<std::uint64_t>(config.minScore);
     shifts.push_back(0);
-    for (int shift = 6; shift < 63 && (range >> shift) >= 64; shift += 6) shifts.push_back(shift);
+    for (int shift = FANOUT_BITS; shift < 63 && (range >> shift) >= (1 << FANOUT_BITS); shift += FANOUT_BITS)
+        shifts.push_back(shift);
 }
 
-std::int64_t ServiceStore::Shard() {
-    const int shards = storage->CounterShards();
+std::int64_t ServiceStore::Shard(int shift) {
+    // Fine buckets hold few entries and concurrent reports rarely meet on one; wide ones hold many, so
+    // a bucket may have the more rows the wider it is: 1 for single keys, 2 for 16 keys, 4 for 256, 8 for
+    // 4096, then the backend's most.
+    const int shards =
+        std::min(storage->CounterShards(), 1 << std::min(20, shift / BoardLayout::FANOUT_BITS));
     if (shards <= 1) return 0;
     thread_local std::mt19937 random{std::random_device{}()};
     return static_cast<std::int64_t>(random() % static_cast<unsigned>(shards));
@@ -219,17 +223,8 @@ std::int64_t BoardLayout::Key(std::int64_t score) const {
 }
 
 ServiceStore::ServiceStore(std::unique_ptr<Storage> backend) : storage(std::move(backend)) {
-    storage->SetQueries(QueryTable());
-    auto session = storage->Acquire();
-    try {
-        session->Begin(true);
-        storage->LockSchema(*session);
-        session->Execute(storage->Dialect(SCHEMA));
-        session->Commit();
-    } catch (...) {
-        session->Rollback();
-        throw;
-    }
+    storage->SetQueries(QueryTable(storage->CounterShards() > 1));
+    SchemaMigrations::MigrateToLatest(*storage);
 }
 
 template <class Body>
@@ -339,6 +334,23 @@ void ServiceStore::Ping() {
     Read(Q_PING, {});
 }
 
+bool ServiceStore::KeepsRateLimits() const {
+    return storage->Kind() == "postgresql";
+}
+
+bool ServiceStore::TakeRateToken(const std::string& key, double perSecond, double burst) {
+    // Buckets idle for ten minutes are full again: now and then one call clears them away.
+    thread_local std::mt19937 random{std::random_device{}()};
+    auto session = storage->Acquire();
+    try {
+        if (random() % 4096 == 0) session->Run(Q_RATE_FORGET, {std::int64_t{600000}});
+        return !session->Run(Q_RATE_TAKE, {key, std::to_string(perSecond), std::to_string(burst)}).Empty();
+    } catch (const StorageError&) {
+        session.Discard();
+        throw;
+    }
+}
+
 void ServiceStore::InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs) {
     InTransaction(true, [&](StorageSession& s) {
         s.Run(Q_INSERT_PLAYER, {id, Bytes{tokenHash}, nowMs});
@@ -363,10 +375,11 @@ std::optional<ScoreRecord> ServiceStore::FindScore(const BoardLayout& board, con
 }
 
 ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::string& player,
-                                        std::int64_t score, std::int64_t nowMs) {
+                                        std::int64_t score, std::int64_t nowMs,
+                                        const std::optional<ScoreRecord>* firstLook) {
     const std::int64_t key = board.Key(score);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::optional<ScoreRecord> old = FindScore(board, player);
+        std::optional<ScoreRecord> old = attempt == 0 && firstLook ? *firstLook : FindScore(board, player);
         if (old && old->key <= key) return {false, old->score, old->key};
         bool written = InTransaction(true, [&](StorageSession& s) {
             SqlRows changed =
@@ -378,16 +391,13 @@ ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::str
                 deltas[{shift, key >> shift}] += 1;
                 if (old) deltas[{shift, old->key >> shift}] -= 1;
             }
-            // Any shard will do (readers sum them all); a random one spreads concurrent writers.
-            const std::int64_t shard = Shard();
-            // One statement for all the changed counts, rows in (level, bucket) order.
-            std::vector<SqlValue> values;
+            // One statement for all the changed counts, rows in (level, bucket) order. Any shard will do
+            // (readers sum them all); a random one spreads concurrent writers.
+            std::vector<SqlValue> values = {board.config.id};
             for (const auto& [at, delta] : deltas)
                 if (delta != 0)
-                    for (SqlValue value : {SqlValue{board.config.id}, SqlValue{std::int64_t{at.first}},
-                                           SqlValue{at.second}, SqlValue{shard}, SqlValue{delta}})
-                        values.push_back(std::move(value));
-            const int rows = static_cast<int>(values.size() / 5);
+                    values.insert(values.end(), {std::int64_t{at.first}, at.second, Shard(at.first), delta});
+            const int rows = static_cast<int>(values.size() / 4);
             if (rows > 0) s.Run(Q_ADD_COUNTS + rows - 1, values);
             return true;
         });
@@ -429,14 +439,19 @@ std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayo
     return {better + 1, total};
 }
 
-std::optional<ScoreRank> ServiceStore::FindScoreAndRank(const BoardLayout& board, const std::string& player) {
+CallerAndRank ServiceStore::FindScoreAndRank(const BoardLayout& board, const std::string& player,
+                                             const std::string& caller) {
+    CallerAndRank found;
     if (board.shifts.size() > static_cast<std::size_t>(RANK_SLOTS)) {
-        std::optional<ScoreRecord> record = FindScore(board, player);
-        if (!record) return std::nullopt;
-        auto [rank, total] = RankAndTotal(board, record->key);
-        return ScoreRank{*record, rank, total};
+        if (std::optional<PlayerRecord> record = FindPlayer(caller))
+            found.callerTokenHash = record->tokenHash;
+        if (std::optional<ScoreRecord> record = FindScore(board, player)) {
+            auto [rank, total] = RankAndTotal(board, record->key);
+            found.rank = ScoreRank{*record, rank, total};
+        }
+        return found;
     }
-    std::vector<SqlValue> params(3 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
+    std::vector<SqlValue> params(4 + 3 * RANK_SLOTS, SqlValue{std::int64_t{0}});
     params[0] = board.config.id;
     params[1] = player;
     for (int slot = 0; slot < RANK_SLOTS; ++slot) {
@@ -449,11 +464,25 @@ std::optional<ScoreRank> ServiceStore::FindScoreAndRank(const BoardLayout& board
         params[4 + 3 * slot] = used ? parent - level : std::int64_t{0};
     }
     params[2 + 3 * RANK_SLOTS] = std::int64_t{board.shifts.back()};
+    params[3 + 3 * RANK_SLOTS] = caller;
     SqlRows rows = Read(Q_SCORE_RANK, params);
-    if (rows.Empty()) return std::nullopt;
-    return ScoreRank{{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]},
-                     rows.Int(0, 4) + 1,
-                     rows.Int(0, 5)};
+    if (rows.Empty()) return found;
+    found.callerTokenHash = rows.rows[0][0];
+    if (rows.rows[0][1].empty()) return found;  // no entry of the player asked about
+    found.rank = ScoreRank{{rows.Int(0, 1), rows.Int(0, 2), rows.Int(0, 3), rows.rows[0][4]},
+                           rows.Int(0, 5) + 1,
+                           rows.Int(0, 6)};
+    return found;
+}
+
+PlayerAndScore ServiceStore::FindPlayerAndScore(const BoardLayout& board, const std::string& player) {
+    PlayerAndScore found;
+    SqlRows rows = Read(Q_PLAYER_SCORE, {board.config.id, player});
+    if (rows.Empty()) return found;
+    found.player = PlayerRecord{rows.rows[0][0], rows.rows[0][1]};
+    if (!rows.rows[0][2].empty())
+        found.score = ScoreRecord{rows.Int(0, 2), rows.Int(0, 3), rows.Int(0, 4), rows.rows[0][1]};
+    return found;
 }
 
 std::int64_t ServiceStore::RankOfKey(const BoardLayout& board, std::int64_t key) {

@@ -3,13 +3,15 @@
 //
 // Ranks without counting the board: besides the scores themselves each board keeps counts of entries
 // per bucket of its sort key (0 = best) at a few levels of coarseness (bucket = key >> shift, shifts
-// 0, 6, 12, ... while a level still has 64 buckets or more). The number of entries better than a key is
+// 0, 4, 8, ... while a level still has 16 buckets or more). The number of entries better than a key is
 // the sum of the top level's buckets before the key's, plus at each finer level the buckets before the
-// key's within the key's parent bucket: at most a few thousand small rows, whatever the board's size.
+// key's within the key's parent bucket: at most 15 buckets a level, whatever the board's size (schema
+// version 3; the first release counted in sixty-fours, up to 63 buckets a level).
 // A score report changes only the buckets the entry leaves and enters, in the same transaction as the
-// score, always in (level, bucket) order so concurrent reports never deadlock. Each count is split over a
-// few shard rows (the backend says how many; readers sum them), so that concurrent reports on a
-// database with row locks (PostgreSQL) rarely wait for the same row while its commit reaches the disk.
+// score, always in (level, bucket) order so concurrent reports never deadlock. The counts of the wide
+// buckets, which many reports change, are split over a few shard rows (the backend says how many at most;
+// readers sum them), so that concurrent reports on a database with row locks (PostgreSQL) rarely wait for
+// the same row while its commit reaches the disk; a fine bucket keeps one row, so a rank reads few.
 #pragma once
 
 #include <condition_variable>
@@ -30,7 +32,8 @@ namespace gameservices {
 
 struct BoardLayout {
     BoardConfig config;
-    std::vector<int> shifts;  // finest first, always starting with 0
+    std::vector<int> shifts;               // finest first, always starting with 0
+    static constexpr int FANOUT_BITS = 4;  // each level's buckets are 16 of the level below
 
     explicit BoardLayout(BoardConfig config);
     std::int64_t Key(std::int64_t score) const;  // 0 = the best possible score
@@ -48,6 +51,16 @@ struct ScoreRecord {
     std::string displayName;
 };
 
+// A rank asked by a player: the asker's token hash (nothing when no such player) and the entry asked
+// about with its rank (nothing when it has no score on the board).
+struct CallerAndRank;
+
+// A player (nothing when unknown) and its entry on a board (nothing when it has none).
+struct PlayerAndScore {
+    std::optional<PlayerRecord> player;
+    std::optional<ScoreRecord> score;
+};
+
 struct ReportOutcome {
     bool improved = false;  // the score became the player's best (or first)
     std::int64_t bestScore = 0;
@@ -60,26 +73,44 @@ struct ScoreRank {
     std::int64_t total = 0;
 };
 
+struct CallerAndRank {
+    std::optional<std::string> callerTokenHash;
+    std::optional<ScoreRank> rank;
+};
+
 class ServiceStore {
 public:
     explicit ServiceStore(std::unique_ptr<Storage> storage);
 
     std::string Kind() const { return storage->Kind(); }
+    PoolUse Use() const { return storage->Use(); }
     void Ping();
+
+    // Whether rate limits live in this database (PostgreSQL, which several servers share), rather than
+    // in the one server a SQLite file has.
+    bool KeepsRateLimits() const;
+    // Takes a token from the key's bucket (refilled at perSecond up to burst); false when none is left.
+    // Outside a transaction: it commits on its own, without waiting for the disk.
+    bool TakeRateToken(const std::string& key, double perSecond, double burst);
 
     void InsertPlayer(const std::string& id, const std::string& tokenHash, std::int64_t nowMs);
     std::optional<PlayerRecord> FindPlayer(const std::string& id);
     bool SetDisplayName(const std::string& id, const std::string& name);
 
     std::optional<ScoreRecord> FindScore(const BoardLayout& board, const std::string& player);
+    // The player and its entry in one round trip (a report's first look).
+    PlayerAndScore FindPlayerAndScore(const BoardLayout& board, const std::string& player);
+    // firstLook: the player's entry as just read, saving the first read of it.
     ReportOutcome ReportScore(const BoardLayout& board, const std::string& player, std::int64_t score,
-                              std::int64_t nowMs);
+                              std::int64_t nowMs, const std::optional<ScoreRecord>* firstLook = nullptr);
     // 1 + the entries with a better key, and (withTotal) the entries of the board, in one statement.
     std::pair<std::int64_t, std::int64_t> RankAndTotal(const BoardLayout& board, std::int64_t key,
                                                        bool withTotal = true);
     std::int64_t RankOfKey(const BoardLayout& board, std::int64_t key);
-    // The player's entry, its rank and the board's total, in one round trip where the board has few levels.
-    std::optional<ScoreRank> FindScoreAndRank(const BoardLayout& board, const std::string& player);
+    // The asking player's token hash, and the player's entry, its rank and the board's total, in one round
+    // trip where the board has few levels.
+    CallerAndRank FindScoreAndRank(const BoardLayout& board, const std::string& player,
+                                   const std::string& caller);
     std::vector<BoardEntry> Top(const BoardLayout& board, std::int64_t count);
     std::vector<BoardEntry> Around(const BoardLayout& board, const std::string& player,
                                    const ScoreRecord& own, std::int64_t count);
@@ -112,7 +143,7 @@ private:
     };
     void RunGrouped(GroupedWrite& job);
     void RunBatch(const std::vector<GroupedWrite*>& batch);
-    std::int64_t Shard();
+    std::int64_t Shard(int shift);  // the shard row a report changes at a level
     SqlRows Read(int query, const std::vector<SqlValue>& params);
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 

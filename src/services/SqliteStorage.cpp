@@ -10,6 +10,15 @@
 namespace gameservices {
 namespace {
 
+// SQLite keeps process-wide memory statistics behind one global mutex that every allocation of every
+// connection takes: 64 request threads then spend more time queueing on it than reading pages. Nobody
+// reads those statistics, so they are off; it takes effect only before SQLite's first use in the process
+// (after that SQLite refuses the call and nothing changes).
+void TurnOffMemoryStatistics() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 class SqliteSession : public StorageSession {
 public:
     SqliteSession(const std::string& path, const std::vector<std::string>* queries, std::mutex* writeLock)
@@ -18,12 +27,21 @@ public:
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close(db);
-            throw StorageError("cannot open the SQLite database: " + message, false);
+            throw StorageError("cannot open the SQLite database " + path + ": " + message +
+                                   " (does its folder exist, and may this user write there?)",
+                               false);
         }
         sqlite3_busy_timeout(db, 10000);
-        Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=FULL");
-        Execute("PRAGMA foreign_keys=ON");
+        try {
+            Execute("PRAGMA journal_mode=WAL");
+            Execute("PRAGMA synchronous=FULL");
+            Execute("PRAGMA foreign_keys=ON");
+        } catch (const StorageError& error) {
+            sqlite3_close(db);
+            throw StorageError("cannot use the SQLite database " + path + ": " + error.what() +
+                                   " (may this user write its folder?)",
+                               false);
+        }
         statements.resize(queries->size(), nullptr);
     }
     ~SqliteSession() override {
@@ -70,6 +88,21 @@ public:
         }
     }
 
+    SqlRows Query(const std::string& sql) override {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK)
+            throw StorageError(std::string("SQLite: cannot prepare: ") + sqlite3_errmsg(db), false);
+        try {
+            SqlRows rows = Step(statement);
+            sqlite3_finalize(statement);
+            return rows;
+        } catch (...) {
+            sqlite3_finalize(statement);
+            throw;
+        }
+    }
+
     SqlRows Run(int id, const std::vector<SqlValue>& params) override {
         sqlite3_stmt* statement = Prepared(id);
         sqlite3_reset(statement);
@@ -92,6 +125,11 @@ public:
                 sqlite3_bind_null(statement, index);
             }
         }
+        return Step(statement);
+    }
+
+private:
+    SqlRows Step(sqlite3_stmt* statement) {
         SqlRows result;
         for (;;) {
             int code = sqlite3_step(statement);
@@ -114,7 +152,6 @@ public:
         return result;
     }
 
-private:
     void ReleaseWriteLock() {
         if (holdsWriteLock) writeLock->unlock();
         holdsWriteLock = false;
@@ -142,6 +179,7 @@ private:
 class SqliteStorage : public Storage {
 public:
     SqliteStorage(std::string path, std::size_t size) : path(std::move(path)) {
+        TurnOffMemoryStatistics();
         poolSize = size;
         // Opening once here reports a bad path at start-up, not at the first call.
         SqliteSession probe(this->path, &queries, &writeLock);
@@ -173,6 +211,43 @@ private:
 };
 
 }  // namespace
+
+void BackupSqliteDatabase(const std::string& url, const std::string& toPath) {
+    if (url.rfind("sqlite:", 0) != 0)
+        throw StorageError("--backup copies SQLite databases; back up PostgreSQL with pg_dump", false);
+    const std::string fromPath = url.substr(7);
+    sqlite3 *from = nullptr, *to = nullptr;
+    auto close = [&] {
+        sqlite3_close(from);
+        sqlite3_close(to);
+    };
+    if (sqlite3_open_v2(fromPath.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(from);
+        close();
+        throw StorageError("cannot open the SQLite database " + fromPath + ": " + message, false);
+    }
+    if (sqlite3_open_v2(toPath.c_str(), &to,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                        nullptr) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(to);
+        close();
+        throw StorageError("cannot create the backup " + toPath + ": " + message, false);
+    }
+    sqlite3_busy_timeout(from, 10000);
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    int code = SQLITE_OK;
+    if (backup) {
+        // All pages in one step, inside one read transaction: the copy is the database as of one commit,
+        // and in WAL mode the server's writers go on meanwhile (only checkpoints wait for the copy).
+        while ((code = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || code == SQLITE_LOCKED)
+            sqlite3_sleep(10);
+        sqlite3_backup_finish(backup);
+    }
+    std::string message = sqlite3_errmsg(to);
+    close();
+    if (!backup || code != SQLITE_DONE)
+        throw StorageError("the backup to " + toPath + " failed: " + message, false);
+}
 
 std::unique_ptr<Storage> OpenSqliteStorage(const std::string& path, std::size_t poolSize) {
     if (path.empty()) throw StorageError("sqlite: needs a file path", false);

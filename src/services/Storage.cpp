@@ -24,6 +24,8 @@ struct Storage::Pool {
     std::condition_variable available;
     std::vector<std::unique_ptr<StorageSession>> idle;
     std::size_t open = 0;
+    std::size_t leased = 0;
+    std::uint64_t waits = 0;
 };
 
 Storage::Lease::Lease(Storage& storage, std::unique_ptr<StorageSession> session)
@@ -36,20 +38,25 @@ Storage::Lease::~Lease() {
 Storage::Lease Storage::Acquire() {
     if (!pool) pool = std::make_shared<Pool>();
     std::unique_lock lock(pool->mutex);
-    for (;;) {
+    for (bool waited = false;; waited = true) {
         if (!pool->idle.empty()) {
             auto session = std::move(pool->idle.back());
             pool->idle.pop_back();
+            ++pool->leased;
+            pool->waits += waited ? 1 : 0;
             return Lease(*this, std::move(session));
         }
         if (pool->open < poolSize) {
             ++pool->open;
+            ++pool->leased;
+            pool->waits += waited ? 1 : 0;
             lock.unlock();
             try {
                 return Lease(*this, Connect());
             } catch (...) {
                 lock.lock();
                 --pool->open;
+                --pool->leased;
                 pool->available.notify_one();
                 throw;
             }
@@ -60,6 +67,7 @@ Storage::Lease Storage::Acquire() {
 
 void Storage::Release(std::unique_ptr<StorageSession> session, bool broken) {
     std::lock_guard lock(pool->mutex);
+    --pool->leased;
     if (broken) {
         --pool->open;
         session.reset();
@@ -67,6 +75,17 @@ void Storage::Release(std::unique_ptr<StorageSession> session, bool broken) {
         pool->idle.push_back(std::move(session));
     }
     pool->available.notify_one();
+}
+
+PoolUse Storage::Use() const {
+    PoolUse use;
+    use.size = poolSize;
+    if (!pool) return use;
+    std::lock_guard lock(pool->mutex);
+    use.open = pool->open;
+    use.leased = pool->leased;
+    use.waits = pool->waits;
+    return use;
 }
 
 std::unique_ptr<Storage> OpenStorage(const std::string& url, std::size_t poolSize) {

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
+#include "game/GameControllerObject.h"
 #include "game/MainController.h"
 #include "input/Input.h"
 #include "services/QuitRequest.h"
@@ -41,7 +42,7 @@ void BackButtonController::Update() {
         if (!game) return;
         if (Shown("pausePanel")) {
             game->ResumeGame();
-        } else if (game->gameStartCheck && GetEngine().GetTime().timeScale > 0.0f) {
+        } else if (game->play.gameStartCheck && GetEngine().GetTime().timeScale > 0.0f) {
             game->PauseGame();
         }
     }
@@ -69,8 +70,7 @@ float BackButtonController::ScaleX(const std::string& name) const {
 bool BackButtonController::CallGame(const std::string& method, const MethodArg& arg) {
     lastCall = method;
     if (!std::holds_alternative<std::monostate>(arg)) lastCall += "(" + DescribeMethodArg(arg) + ")";
-    MainController* game = MainController::instance;
-    return game && game->HasMethod(method) && game->CallMethod(method, arg);
+    return CallGameController(GetEngine(), method, arg);
 }
 
 std::vector<BackButtonController::Row> BackButtonController::MakeRows() {

@@ -1,7 +1,7 @@
 #include "shell/RatingController.h"
 
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
 #include "game/SceneRefs.h"
 
 namespace purrfall {
@@ -61,12 +61,12 @@ void RatingController::Panel3CancelButton() {
 
 void RatingController::Panel3OkButton() {
     Close(panel3);
-    if (MainController::instance) MainController::instance->RatingOkButton();
+    CallGameController(GetEngine(), "RatingOkButton");
 }
 
 void RatingController::Panel4OkButton() {
     Close(panel4);
-    if (MainController::instance) MainController::instance->BugReportButton();
+    CallGameController(GetEngine(), "BugReportButton");
 }
 
 void RatingController::Panel4CancelButton() {

@@ -62,8 +62,8 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
                                std::to_string(j));
         }
     }
-    if (file.ReadInt("CoinNumber") != c.coinNumber) broken("coins on disk differ");
-    if (c.coinNumber < 0) broken("coins below zero");
+    if (file.ReadInt("CoinNumber") != c.wallet.coinNumber) broken("coins on disk differ");
+    if (c.wallet.coinNumber < 0) broken("coins below zero");
     int chosen = 0, code = 0;
     for (int i = 0; i < int(c.backgroundColorData.size()); ++i)
         if (c.backgroundColorData[std::size_t(i)] == 2) ++chosen, code = 100 + i;
@@ -83,7 +83,7 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
         broken("the panel's background code differs");
     // The shown cat: its worn indexes, column 0 and the marks of every item.
     const int cat = panel->catPickNumber;
-    if (cat < 0 || cat > c.maxBallNumber) broken("an undiscovered cat is shown");
+    if (cat < 0 || cat > c.player.maxBallNumber) broken("an undiscovered cat is shown");
     const int picks[4] = {panel->acc1PickNumber, panel->acc2PickNumber, panel->acc3PickNumber,
                           panel->acc4PickNumber};
     const std::vector<Ref<GameObject>>* checks[4] = {&panel->catAcc1CheckImage, &panel->catAcc2CheckImage,

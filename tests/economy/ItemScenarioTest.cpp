@@ -40,10 +40,10 @@ public:
         RegisterMethod("EndGame", &ItemProbe::EndGame);
         RegisterMethod("SetScore", &ItemProbe::SetScore);
     }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
-    void SetCoins(int v) { MainController::instance->coinNumber = v; }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
+    void SetCoins(int v) { MainController::instance->wallet.coinNumber = v; }
     void Fill(bool full) { storage.full = full; }
-    void EndGame() { MainController::instance->GameOver({}, 1); }
+    void EndGame() { MainController::instance->GameOver({}, GameOverCause::Ended); }
 
 private:
     FillableStorage& storage;
@@ -379,6 +379,43 @@ expect objects.playAgainPanel.active == true
 )");
 }
 
+TEST_F(Items, ThePlusBesideTheGamesCoinsOpensTheInGameShopAndPlayWaitsBehindIt) {
+    // A speed game, its drop clock running: the shop holds it, and closing the shop lets it run on.
+    Play(R"(savefile set TutorialCheck bool true
+restart
+waituntil objects.startButtonPanel.active == true timeout 8
+call ResetGame 2
+waituntil controller.gameStartCheck == true timeout 5
+expect objects.headerCatfishPlusButton.active == false
+drop 300
+waituntil controller.speedModeBallDropCheck == true timeout 3
+expect objects.catfishPlusButton.active == true
+click catfishPlusButton
+expect objects.inGameShopPanel.active == true
+expect controller.gameStartCheck == false
+expect objects.pauseButton.interactable == false
+wait 0.8
+expect objects.ingameShopInnerPanel.y == 0
+expect objects.mainHeaderPanel.active == true
+expect objects.catfishPlusButton.active == false
+expect objects.headerCatfishPlusButton.active == false
+wait 4
+expect controller.gameoverStartCheck == false
+expect balls.0.simulated == false
+key space
+wait 0.5
+expect balls.length == 2
+click ingameShopCloseButton
+frames 1
+expect controller.gameStartCheck == true
+expect objects.mainHeaderPanel.active == false
+expect objects.catfishPlusButton.active == true
+expect balls.0.simulated == true
+waituntil controller.gameoverStartCheck == true timeout 4
+expect controller.gameoverCause == 2
+)");
+}
+
 TEST_F(Items, TheShopOutOfAGameSellsPacksAndAFullStorageRefusesThemWhole) {
     Play(R"(savefile set TutorialCheck bool true
 savefile set CoinNumber int 3000
@@ -386,7 +423,7 @@ restart
 waituntil objects.startButtonPanel.active == true timeout 8
 wait 0.5
 expect items.shopOpenCheck == false
-click catfishPlusButton
+click headerCatfishPlusButton
 expect objects.shopPanel.active == true
 expect objects.specialItemPanel.scale == 0.8
 wait 0.8
@@ -449,7 +486,7 @@ frames 2
 release
 wait 1
 expect objects.shopContentPanel.y > 400
-click catfishPlusButton
+click headerCatfishPlusButton
 frames 10
 expect objects.shopContentPanel.y < 400
 press 100 1000
@@ -458,7 +495,7 @@ expect objects.shopContentPanel.y > 50
 wait 1
 expect objects.shopContentPanel.y > 50
 release
-click catfishPlusButton
+click headerCatfishPlusButton
 waituntil objects.shopContentPanel.y < 5 timeout 3
 )");
 }

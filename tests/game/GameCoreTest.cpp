@@ -162,8 +162,15 @@ TEST_F(GameCore, AnIncompleteOrOutOfRangeSaveHealsKeyByKey) {
               {"RankNumber_H", {{"type", "float"}, {"value", "NaN"}}},
               {"CatAcc1Data", {{"type", "intGrid"}, {"value", shortGrid}}},
               {"GuidelineSetting", {{"type", "bool"}, {"value", false}}},
+              {"BackgroundData", {{"type", "intArray"}, {"value", nlohmann::json::array()}}},
+              {"ResetTime", {{"type", "string"}, {"value", "2026-13-45 99:00:00"}}},
+              {"SoundSetting", {{"type", "int"}, {"value", 7}}},
               {"TutorialCheck", {{"type", "bool"}, {"value", true}}}});
     const ScriptRun run = Play(R"(frames 2
+expect savefile.BackgroundData.length == 10
+expect savefile.SoundSetting == 0
+expect sound.soundStatus == 0
+expect savefile.ResetTime != "2026-13-45 99:00:00"
 expect controller.coinNumber == 0
 expect controller.item2Number == 0
 expect controller.item3Number == 5
@@ -184,6 +191,9 @@ expect objects.startButtonPanel.active == true
 )");
     EXPECT_NE(run.err.find("\"RatingCheck\" was missing"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"MaxBallNumber\" was 99 is out of range"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"ResetTime\" was \"2026-13-45 99:00:00\", no date"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\"BackgroundData\" was an array of 0"), std::string::npos) << run.err;
 }
 
 // The healed save was not a clean load, so it never becomes the backup; the next, clean launch backs up.
@@ -206,7 +216,8 @@ TEST_F(GameCore, AnUnreadableSaveGivesWayToItsBackup) {
     std::ofstream(SavePath()) << "this is not a save file";
     Play("frames 2\nexpect controller.bestScoreNumber_n == 492\nexpect savefile.TopScore_N == 492\n");
     EXPECT_TRUE(std::filesystem::exists(BackupPath()));
-    EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
+    ASSERT_EQ(SaveFile(DataDir()).DamagedCopies().size(), 1u);
+    EXPECT_EQ(Slurp(SaveFile(DataDir()).DamagedCopies().front()), "this is not a save file");
     // A save gone altogether comes back from the backup too, instead of a first install.
     std::filesystem::remove(SavePath());
     Play(
@@ -223,7 +234,8 @@ TEST_F(GameCore, AnUnreadableSaveWithoutABackupStartsAsAFirstInstall) {
         "expect savefile.CoinNumber == 200\nexpect savefile.RankNumber_N == 100\n"
         "expect controller.bestTimeNumber_s == 3600\nwait 6\nexpect objects.startButtonPanel.active == "
         "true\n");
-    EXPECT_EQ(Slurp(SavePath().string() + ".damaged"), "this is not a save file");
+    ASSERT_EQ(SaveFile(DataDir()).DamagedCopies().size(), 1u);
+    EXPECT_EQ(Slurp(SaveFile(DataDir()).DamagedCopies().front()), "this is not a save file");
 }
 
 // Storage that refuses every write as full, as a device out of space does.
@@ -310,10 +322,12 @@ expect sound.soundStatus == 0
 expect sound.catsoundStatus == false
 expect sound.channel1.mute == true
 )");
-    // A stored value other than 1 counts as off.
+    // A stored int other than 1 counts as off and is stored as off; a switch of another kind is on.
     Play(
-        "savefile set SoundSetting int 1\nsavefile set EffectSetting int 5\nrestart\nframes 2\n"
-        "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\n");
+        "savefile set SoundSetting int 1\nsavefile set EffectSetting int 7\n"
+        "savefile set CatSoundSetting string \"yes\"\nrestart\nframes 2\n"
+        "expect sound.effectStatus == 0\nexpect sound.soundStatus == 1\nexpect sound.catsoundStatus == true\n"
+        "expect savefile.EffectSetting == 0\nexpect savefile.CatSoundSetting == true\n");
 }
 
 TEST_F(GameCore, TheOpeningPlaysItsCuesAndRestsOnTheStartPanel) {
@@ -365,9 +379,9 @@ expect controller.gameoverCause == 1
 expect objects.leftTimeText3.text == "0:00"
 )",
          {}, Set([](MainController& c) {
-             c.gameModeNumber = 3;
-             c.leftTime = Clock(1000);
-             c.gameStartCheck = true;
+             c.play.gameModeNumber = GameMode::Min;
+             c.play.leftTime = Clock(1000);
+             c.play.gameStartCheck = true;
          }));
 }
 
@@ -390,23 +404,23 @@ TEST_F(Clocks, FiveMinutesOfRealFramesEndTheMinModeAtFiveMinutes) {
         options.dataDir = TempPath(std::string("data-") + c.name);
         App app(options);
         MainController& game = *MainController::instance;
-        game.gameModeNumber = 3;
-        game.leftTime = Clock(game.minModeTime * 1000);
-        game.gameStartCheck = true;
+        game.play.gameModeNumber = GameMode::Min;
+        game.play.leftTime = Clock(game.minModeTime * 1000);
+        game.play.gameStartCheck = true;
         double real = 0.0, belowZeroAt = -1.0, endedAt = -1.0, lastFrame = 0.0;
         for (std::size_t i = 0; endedAt < 0.0 && real < 310.0; ++i) {
             lastFrame = c.pattern[i % c.pattern.size()];
             app.StepFrame(lastFrame, false);
             real += double(float(lastFrame));  // the engine counts frames in float seconds
-            if (belowZeroAt < 0.0 && game.leftTime < Clock(0)) belowZeroAt = real;
-            if (!game.gameStartCheck) endedAt = real;
+            if (belowZeroAt < 0.0 && game.play.leftTime < Clock(0)) belowZeroAt = real;
+            if (!game.play.gameStartCheck) endedAt = real;
         }
         EXPECT_GT(belowZeroAt, 300.0);
         EXPECT_LE(belowZeroAt, 300.0 + lastFrame + 0.04);
-        EXPECT_EQ(game.gameoverCause, 1);
+        EXPECT_EQ(game.play.gameoverCause, GameOverCause::Ended);
         EXPECT_GT(endedAt, belowZeroAt);
         // Whole milliseconds carried over: the played time is the real time, rounded down to the ms.
-        EXPECT_NEAR(game.playTime, endedAt, 0.002);
+        EXPECT_NEAR(game.play.playTime, endedAt, 0.002);
     }
 }
 
@@ -414,15 +428,15 @@ TEST_F(Clocks, ScoreModeStopsAtTheHour) {
     Play(
         "frames 1\nexpect controller.gameoverCause == 1\nexpect objects.ingameScoreText2.text == \"59:59\"\n",
         {}, Set([](MainController& c) {
-            c.gameModeNumber = 4;
-            c.playTime = 3599.99f;
-            c.gameStartCheck = true;
+            c.play.gameModeNumber = GameMode::Score;
+            c.play.playTime = 3599.99f;
+            c.play.gameStartCheck = true;
         }));
     Play("frames 1\nexpect objects.ingameScoreText1.text == \"1:35\"\nexpect controller.gameoverCause == 0\n",
          {}, Set([](MainController& c) {
-             c.gameModeNumber = 4;
-             c.playTime = 95.6f;
-             c.gameStartCheck = true;
+             c.play.gameModeNumber = GameMode::Score;
+             c.play.playTime = 95.6f;
+             c.play.gameStartCheck = true;
          }));
 }
 
@@ -449,10 +463,10 @@ expect controller.gameStartCheck == false
 expect controller.gameoverCause == 2
 )",
          {}, Set([](MainController& c) {
-             c.gameModeNumber = 2;
-             c.leftTime = Clock(2500);
-             c.speedModeBallDropCheck = true;
-             c.gameStartCheck = true;
+             c.play.gameModeNumber = GameMode::Speed;
+             c.play.leftTime = Clock(2500);
+             c.play.speedModeBallDropCheck = true;
+             c.play.gameStartCheck = true;
          }));
 }
 
@@ -467,8 +481,8 @@ expect controller.playAgainCheck == false
 expect controller.playAgainCloseCheck == true
 )",
          {}, Set([](MainController& c) {
-             c.playAgainCheck = true;
-             c.playAgainLeftTime = Clock(6000);
+             c.play.playAgainCheck = true;
+             c.play.playAgainLeftTime = Clock(6000);
          }));
 }
 

@@ -45,7 +45,7 @@ protected:
         options.seed = 3;
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
-        MainController::instance->tutorialCheck = true;
+        MainController::instance->player.tutorialCheck = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->StepFrame(App::FRAME_SECONDS, false);
@@ -53,10 +53,10 @@ protected:
     // A game of that mode, in play.
     MainController& Play(int mode) {
         MainController& c = *MainController::instance;
-        c.gameStartingCheck = false;
+        c.play.gameStartingCheck = false;
         c.ResetGame(mode);
-        for (int i = 0; i < 600 && !c.gameStartCheck; ++i) Frames(1);
-        EXPECT_TRUE(c.gameStartCheck) << "mode " << mode;
+        for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
+        EXPECT_TRUE(c.play.gameStartCheck) << "mode " << mode;
         Frames(60);  // the header's tweens are over
         return c;
     }

@@ -31,7 +31,7 @@ protected:
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
         if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
-        MainController::instance->tutorialCheck = true;
+        MainController::instance->player.tutorialCheck = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->StepFrame(App::FRAME_SECONDS, true);
@@ -79,10 +79,10 @@ protected:
 
 TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
     MainController& c = *MainController::instance;
-    c.maxBallNumber = 5;  // a player who has met six cats (counted from 0)
+    c.player.maxBallNumber = 5;  // a player who has met six cats (counted from 0)
     c.ResetGame(1);
-    for (int i = 0; i < 600 && !c.gameStartCheck; ++i) Frames(1);
-    ASSERT_TRUE(c.gameStartCheck);
+    for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
+    ASSERT_TRUE(c.play.gameStartCheck);
     // What the start asked for is made by now in a real game (the transition alone lasts 0.3 s); headless
     // frames come faster than that.
     PictureCache& pictures = PictureCache::Of(app->GetEngine());
@@ -99,7 +99,7 @@ TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
     }
     EXPECT_EQ(waited, 0);
     EXPECT_EQ(c.gameMaxBallNumber, 6) << "a cat of the level after those met was made";
-    EXPECT_GT(c.scoreNumber, 0) << "the pairs merged";
+    EXPECT_GT(c.play.scoreNumber, 0) << "the pairs merged";
     EXPECT_GT(pictures.RasterCount(), madeAtStart) << "new sizes, made on the worker while a near one stood in";
 }
 

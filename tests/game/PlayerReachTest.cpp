@@ -120,12 +120,12 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
     };
     frames(400);
     MainController& game = *MainController::instance;
-    game.tutorialCheck = true;
+    game.player.tutorialCheck = true;
     const GameObject* play = app.GetEngine().FindByName("normalPlayButton");
     ASSERT_NE(play, nullptr);
     QuickTap(app, ui::ScreenRectOf(*play)->Center());
-    for (int i = 0; i < 600 && !game.gameStartCheck; ++i) frames(1);
-    ASSERT_TRUE(game.gameStartCheck) << "the play button took no quick tap";
+    for (int i = 0; i < 600 && !game.play.gameStartCheck; ++i) frames(1);
+    ASSERT_TRUE(game.play.gameStartCheck) << "the play button took no quick tap";
     frames(60);
 
     const ObjectHandle first = game.currentBall;

@@ -33,10 +33,10 @@ public:
         RegisterMethod("SetGoal", &GameProbe::SetGoal);
         RegisterMethod("PlacePair", &GameProbe::PlacePair);
     }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
-    void SetCoins(int v) { MainController::instance->coinNumber = v; }
-    void SetGameCoins(int v) { MainController::instance->gameCoinNumber = v; }
-    void SetModeTime(int seconds) { MainController::instance->leftTime = Clock(seconds * 1000); }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
+    void SetCoins(int v) { MainController::instance->wallet.coinNumber = v; }
+    void SetGameCoins(int v) { MainController::instance->play.gameCoinNumber = v; }
+    void SetModeTime(int seconds) { MainController::instance->play.leftTime = Clock(seconds * 1000); }
     void SetGoal(int points) { MainController::instance->scoreModeGoalScore = points; }
     // Two landed cats of that level side by side on the floor, just touching: they merge at once.
     void PlacePair(int level) {
@@ -124,6 +124,49 @@ print controller.coinNumber
     lines >> gameCoins >> coins;
     EXPECT_GT(gameCoins, 0);
     EXPECT_EQ(coins, 200 + 2 * gameCoins);
+}
+
+TEST_F(WholeGame, EveryWayOutOfTheResultsPaysTheGamesCoinsOnceAndClearsThePlayScreen) {
+    const struct {
+        const char* way;
+        const char* leave;
+    } ways[] = {
+        {"back key as the new record shows", "waituntil objects.newRecordPanel.active == true timeout 60\n"
+                                             "key back\n"},
+        {"back key beside the skip button", "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
+                                            "key back\n"},
+        {"back key as the result panel opens", "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
+                                               "click newRecordSkipButton\nframes 3\nkey back\n"},
+        {"the result panel's home button", "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
+                                           "click newRecordSkipButton\n"
+                                           "waituntil objects.skipButton.active == true timeout 60\n"
+                                           "click skipButton\n"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const ScriptRun run = Play(std::string(AT_START) + "click normalPlayButton\n"
+                                   "waituntil controller.gameStartCheck == true timeout 5\n"
+                                   "autoplay 600\n" + w.leave +
+                                   "waituntil objects.startPanel.active == true timeout 10\n"
+                                   // Nothing of the results still running pays again later.
+                                   "wait 8\n"
+                                   "expect objects.playHeaderPanel.active == false\n"
+                                   "expect objects.playFooterPanel.active == false\n"
+                                   "expect objects.pauseButton.active == false\n"
+                                   "expect objects.startLine.active == false\n"
+                                   "expect objects.newRecordPanel.active == false\n"
+                                   "expect objects.gameoverPanel.active == false\n"
+                                   "print controller.gameCoinNumber\nprint controller.coinNumber\n"
+                                   "print savefile.CoinNumber\n",
+                                   // A first game of its own each time: a new record.
+                                   {"--data-dir", TempPath(w.way)});
+        std::istringstream lines(run.out);
+        int gameCoins = -1, coins = -1, saved = -1;
+        lines >> gameCoins >> coins >> saved;
+        EXPECT_GT(gameCoins, 0);
+        EXPECT_EQ(coins, 200 + 2 * gameCoins);
+        EXPECT_EQ(saved, coins);
+    }
 }
 
 TEST_F(WholeGame, LeavingFromPausePaysTwiceTheCoinsAndCountsNothing) {
@@ -309,37 +352,37 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
     RunScript("frames 1\n", {}, [](App&) {
         MainController& c = *MainController::instance;
         for (const Game& g : {Game{1, 850, 95.6f, 1}, Game{1, 400, 60.9f, 1}, Game{1, 400, 10.0f, 1}}) {
-            c.gameModeNumber = g.mode;
-            c.scoreNumber = g.score;
-            c.playTime = g.playTime;
-            c.gameoverCause = g.cause;
-            c.newRecordCheck = false;
+            c.play.gameModeNumber = ModeFromNumber(g.mode);
+            c.play.scoreNumber = g.score;
+            c.play.playTime = g.playTime;
+            c.play.gameoverCause = GameOverCause(g.cause);
+            c.play.newRecordCheck = false;
             c.UpdateStatistics();
         }
-        EXPECT_EQ(c.playNumber_n, 3);
-        EXPECT_EQ(c.bestScoreNumber_n, 850);
-        EXPECT_FALSE(c.newRecordCheck) << "a score equal to or below the best is no record";
-        EXPECT_EQ(c.lastScoreNumber_n, 400);
+        EXPECT_EQ(c.statistics[GameMode::Normal].playNumber, 3);
+        EXPECT_EQ(c.statistics[GameMode::Normal].bestScoreNumber, 850);
+        EXPECT_FALSE(c.play.newRecordCheck) << "a score equal to or below the best is no record";
+        EXPECT_EQ(c.statistics[GameMode::Normal].lastScoreNumber, 400);
         // After two games: trunc(1250 / 2) = 625 and trunc((60.9 + 95) / 2) = 77; then (400 + 2 × 625) / 3.
-        EXPECT_EQ(c.averageScoreNumber_n, 550);
-        EXPECT_EQ(c.averagePlayTime_n, 54);
+        EXPECT_EQ(c.statistics[GameMode::Normal].averageScoreNumber, 550);
+        EXPECT_EQ(c.statistics[GameMode::Normal].averagePlayTime, 54);
 
-        c.gameModeNumber = 4;
-        c.playTime = 312.7f;
-        c.gameoverCause = 1;
+        c.play.gameModeNumber = GameMode::Score;
+        c.play.playTime = 312.7f;
+        c.play.gameoverCause = GameOverCause::Ended;
         c.UpdateStatistics();
-        EXPECT_EQ(c.bestTimeNumber_s, 312);
-        EXPECT_TRUE(c.newRecordCheck);
-        EXPECT_EQ(c.scoreTopScoreText2_Text->text, "TOP 5:12");
+        EXPECT_EQ(c.statistics[GameMode::Score].bestTimeNumber, 312);
+        EXPECT_TRUE(c.play.newRecordCheck);
+        EXPECT_EQ(c.topScoreTexts[GameMode::Score][1]->text, "TOP 5:12");
 
-        c.gameModeNumber = 3;
-        c.scoreNumber = 5000;
-        c.gameoverCause = 3;
-        c.newRecordCheck = false;
+        c.play.gameModeNumber = GameMode::Min;
+        c.play.scoreNumber = 5000;
+        c.play.gameoverCause = GameOverCause::Overflow;
+        c.play.newRecordCheck = false;
         c.UpdateStatistics();
-        EXPECT_EQ(c.playNumber_m, 0);
-        EXPECT_EQ(c.bestScoreNumber_m, 0);
-        EXPECT_FALSE(c.newRecordCheck);
+        EXPECT_EQ(c.statistics[GameMode::Min].playNumber, 0);
+        EXPECT_EQ(c.statistics[GameMode::Min].bestScoreNumber, 0);
+        EXPECT_FALSE(c.play.newRecordCheck);
     });
 }
 
@@ -355,10 +398,10 @@ TEST_F(WholeGame, PlayAgainIsOfferedOnceAndOnlyForAGoodGame) {
     RunScript("frames 1\n", {}, [&](App&) {
         MainController& c = *MainController::instance;
         for (const Case& k : cases) {
-            c.gameModeNumber = k.mode;
-            c.scoreNumber = k.score;
-            c.gameoverCause = k.cause;
-            c.playAgainNumber = k.playAgains;
+            c.play.gameModeNumber = ModeFromNumber(k.mode);
+            c.play.scoreNumber = k.score;
+            c.play.gameoverCause = GameOverCause(k.cause);
+            c.play.playAgainNumber = k.playAgains;
             EXPECT_EQ(c.OffersPlayAgain(), k.offered)
                 << "mode " << k.mode << " score " << k.score << " cause " << k.cause;
         }

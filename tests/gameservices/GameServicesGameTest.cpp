@@ -14,6 +14,12 @@
 #include <memory>
 #include <sstream>
 
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "LoopbackPort.h"
 #include "DriverFixture.h"
 #include "ServicesFixtures.h"
@@ -40,14 +46,14 @@ public:
     }
     void EndGame(int score) {
         MainController& game = *MainController::instance;
-        game.scoreNumber = score;
-        game.playAgainNumber = 1;  // no play-again offer
-        game.GameOver({}, 1);
+        game.play.scoreNumber = score;
+        game.play.playAgainNumber = 1;  // no play-again offer
+        game.GameOver({}, GameOverCause::Ended);
     }
     void EndTimedGame(float seconds) {
         MainController& game = *MainController::instance;
-        game.playTime = seconds;
-        game.GameOver({}, 1);
+        game.play.playTime = seconds;
+        game.GameOver({}, GameOverCause::Ended);
     }
     void Show(const std::string& name) {
         if (GameObject* o = GetEngine().FindByName(name)) o->SetActive(true);
@@ -403,32 +409,108 @@ click newRecordSkipButton
 waituntil objects.skipButton.active == true timeout 30
 click skipButton
 waituntil objects.startPanel.active == true timeout 5
-call SaveDataToCloudManual
-call ClickSaveData
-waituntil objects.saveFailPanel.active == true timeout 300
+clickfor SettingPanelButton
+clickfor SaveDataToCloudManual
+expect objects.loadingPanel.active == true
+waituntil objects.internetErrorPanel.active == true timeout 300
 expect controller.manualCloudSaveCheck == false
 expect objects.loadingPanel.active == false
-click saveFailPanelOkButton
-call ClickLoadData
-waituntil objects.loadFailPanel.active == true timeout 300
+expect objects.saveFailPanel.active == false
+click internetErrorPanelOkButton
+clickfor ClickLoadData
+waituntil objects.internetErrorPanel.active == true timeout 300
 expect objects.loadingPanel.active == false
+expect objects.loadFailPanel.active == false
 )",
          "http://127.0.0.1:" + std::to_string(purrfall::test::UnusedLoopbackPort()));
 }
 
-TEST_F(RemoteFailures, AServerThatDoesNotAnswerTimesOut) {
+// The connectivity check comes first: a server that takes the connection and never answers is offline
+// once the check's own time-out (the shipped one) has passed, whatever the requests' time-outs are.
+TEST_F(RemoteFailures, AServerThatDoesNotAnswerIsOfflineForTheCloudButtons) {
     SilentServer silent;
     std::filesystem::create_directories(DataDir());
     std::ofstream(DataDir() + "/config.json") << R"({"adverts": {"askConsent": false},
               "services": {"requestTimeoutMs": 300, "connectTimeoutMs": 300, "maxAttempts": 1}})";
     Play(R"(expect log contains "Authentication failed"
-call SaveDataToCloudManual
-call ClickSaveData
+clickfor SettingPanelButton
+clickfor SaveDataToCloudManual
 expect objects.loadingPanel.active == true
-waituntil objects.saveFailPanel.active == true timeout 3000
+waituntil objects.internetErrorPanel.active == true timeout 3000
+expect objects.loadingPanel.active == false
+expect objects.saveFailPanel.active == false
+expect time.networkTimeCheck == false
+click internetErrorPanelOkButton
+clickfor ClickLoadData
+expect objects.loadingPanel.active == true
+waituntil objects.internetErrorPanel.active == true timeout 3000
 expect objects.loadingPanel.active == false
 )",
          "http://127.0.0.1:" + std::to_string(silent.port));
+}
+
+// A server that answers the check but sits on every other request: the screen is held no longer than
+// the requests' configured time-out, then the fail notice shows while the requests are still out, and
+// what they bring back later changes nothing.
+TEST_F(RemoteFailures, TheCloudHoldsTheScreenNoLongerThanTheRequestTimeOut) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool done = false;
+    httplib::Server server;
+    server.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"status\": \"ok\"}", "application/json");
+    });
+    const auto stall = [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(60), [&] { return done; });
+        res.status = 503;
+    };
+    server.Post(".*", stall);
+    server.Get(".*", stall);
+    server.Put(".*", stall);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::filesystem::create_directories(DataDir());
+    std::ofstream(DataDir() + "/config.json") << R"({"adverts": {"askConsent": false},
+              "services": {"requestTimeoutMs": 1500, "connectTimeoutMs": 1500, "maxAttempts": 2}})";
+    const ScriptRun run = RunScript(R"(waituntil objects.startButtonPanel.active == true timeout 8
+waituntil time.checkRunning == false timeout 300
+expect time.networkTimeCheck == true
+waituntil services.pending == 0 timeout 3000
+expect services.signedIn == false
+wait 1
+clickfor SettingPanelButton
+clickfor SaveDataToCloudManual
+expect objects.loadingPanel.active == true
+waituntil objects.saveFailPanel.active == true timeout 3000
+expect services.pending > 0
+expect objects.loadingPanel.active == false
+expect controller.manualCloudSaveCheck == false
+expect log contains "ERROR Cloud save: the services did not answer in time"
+click saveFailPanelOkButton
+clickfor ClickLoadData
+expect objects.loadingPanel.active == true
+waituntil objects.loadFailPanel.active == true timeout 3000
+expect services.pending > 0
+expect objects.loadingPanel.active == false
+expect log contains "ERROR Cloud load: the services did not answer in time"
+click loadFailPanelOkButton
+waituntil services.pending == 0 timeout 3000
+expect objects.saveDataPanel.active == false
+expect objects.loadDataPanel.active == false
+expect objects.saveFailPanel.active == false
+expect objects.loadFailPanel.active == false
+)",
+                                    {"--services", "http://127.0.0.1:" + std::to_string(port)});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    released.notify_all();
+    server.stop();
+    serving.join();
 }
 
 TEST_F(RemoteFailures, OfflineTheCloudButtonsShowTheInternetNotice) {
@@ -442,6 +524,50 @@ call ClickLoadData
 expect objects.internetErrorPanel.active == true
 )",
          "http://127.0.0.1:" + std::to_string(purrfall::test::UnusedLoopbackPort()));
+}
+
+// ---- a server with a certificate of its own authority (services.caFile)
+
+class SelfSignedServer : public DriverFixture {};
+
+TEST_F(SelfSignedServer, TheConnectivityCheckAndEveryRequestTrustTheConfiguredAuthority) {
+    services_test::TempDir dir;
+    const std::string cert = dir.Path() + "/cert.pem", key = dir.Path() + "/key.pem";
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                           "subjectAltName=IP:127.0.0.1 -keyout " +
+                           key + " -out " + cert + " > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    services_test::ServerProcess tls({"--db", "sqlite:" + dir.Path() + "/server.db", "--cert", cert, "--key", key,
+                                      "--rate-limit", "0"});
+    ASSERT_EQ(tls.Url().rfind("https://", 0), 0u);
+    std::filesystem::create_directories(DataDir());
+    std::ofstream(DataDir() + "/config.json")
+        << nlohmann::json{{"adverts", {{"askConsent", false}}}, {"services", {{"caFile", cert}}}}.dump();
+    // A first launch: the check of the server's health is the first request, then sign-in, then the cloud.
+    const ScriptRun run = RunScript(R"(waituntil objects.startButtonPanel.active == true timeout 8
+waituntil time.checkRunning == false timeout 300
+expect time.networkTimeCheck == true
+waituntil services.pending == 0 timeout 300
+expect services.signedIn == true
+call SaveDataToCloudManual
+call ClickSaveData
+waituntil objects.saveDataPanel.active == true timeout 300
+click saveOkButton
+waituntil objects.saveSuccessPanel.active == true timeout 300
+)",
+                                    {"--services", tls.Url()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("connectivity check failed"), std::string::npos) << run.err;
+
+    // The same server without its authority: the check fails, as every other request does.
+    std::ofstream(DataDir() + "/config.json") << R"({"adverts": {"askConsent": false}})";
+    const ScriptRun untrusted = RunScript(R"(waituntil objects.startButtonPanel.active == true timeout 8
+waituntil time.checkRunning == false timeout 300
+expect time.networkTimeCheck == false
+)",
+                                          {"--services", tls.Url()});
+    EXPECT_EQ(untrusted.exitCode, 0) << untrusted.out << untrusted.err;
 }
 
 // ---- two games, one server

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class ScoreProbe : public Component {
 public:
     ScoreProbe() { RegisterMethod("SetScore", &ScoreProbe::SetScore); }
-    void SetScore(int v) { MainController::instance->scoreNumber = v; }
+    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
 };
 
 const char* const AT_START =
@@ -72,6 +72,23 @@ print analytics.events
     EXPECT_GE(events[5].second, 1);
     events[5].second = 0;
     EXPECT_EQ(events, expected);
+}
+
+TEST_F(GameAnalytics, NoThanksOnTheOfferReportsADeclinedPlayAgain) {
+    const ScriptRun run = Play(R"(click normalPlayButton
+waituntil controller.gameStartCheck == true timeout 5
+autoplay 600
+waituntil objects.playAgainPanel.active == true timeout 30
+call ScoreProbe.SetScore 3000
+click playAgainCloseButton
+waituntil objects.newRecordSkipButton.active == true timeout 60
+print analytics.events
+)");
+    const Events events = LastEvents(run.out);
+    ASSERT_EQ(events.size(), 7u) << run.out;
+    // Declined by the player (0), not run out (-1), and reported once.
+    EXPECT_EQ(events[2], (std::pair<std::string, int>{"TotalPlayAgain", 0}));
+    EXPECT_EQ(events[3], (std::pair<std::string, int>{"NormalPlayAgain", 0}));
 }
 
 TEST_F(GameAnalytics, LeavingFromPauseAndAStartLineFailureSendTheirOutcomes) {

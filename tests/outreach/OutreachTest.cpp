@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "DriverFixture.h"
-#include "game/MainController.h"
+#include "shell/OutreachController.h"
 #include "ui/Picture.h"
 
 namespace purrfall::test {
@@ -53,7 +53,7 @@ TEST(MailEscaping, SpacesBecomePercentTwentyAndEverythingElseIsEncoded) {
         {"safe-_.~AZaz09", "safe-_.~AZaz09"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(MainController::EscapeForMail(c.text), c.escaped) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(OutreachController::EscapeForMail(c.text), c.escaped) << c.text;
 }
 
 TEST_F(Outreach, TheThirdRatingRequestOpensThePromptAndNoLeadsToTheMail) {

@@ -103,15 +103,15 @@ public:
         ResourceController::instance->CoinManager(-150);
         ResourceController::instance->Item1Manager(items);
         SaveBatch purchase;
-        purchase.WriteInt("CoinNumber", c.coinNumber).WriteInt("Item1Number", c.item1Number);
+        purchase.WriteInt("CoinNumber", c.wallet.coinNumber).WriteInt("Item1Number", c.wallet.itemNumber[0]);
         c.SaveKeys(purchase);
     }
     void EndGame(int score) {
         MainController& c = *MainController::instance;
-        c.gameModeNumber = 1;
-        c.gameoverCause = 1;
-        c.scoreNumber = score;
-        c.playTime = 60.0f;
+        c.play.gameModeNumber = GameMode::Normal;
+        c.play.gameoverCause = GameOverCause::Ended;
+        c.play.scoreNumber = score;
+        c.play.playTime = 60.0f;
         c.UpdateStatistics();
     }
 };
@@ -211,6 +211,9 @@ protected:
             EXPECT_EQ(save.ReadFloatOr(key, -1), 100.0f) << key;
         EXPECT_TRUE(save.KeyExists("TutorialCheck"));
         EXPECT_TRUE(save.KeyExists("ResetTime"));
+        EXPECT_EQ(save.ReadIntOr("SoundSetting", -1), 1);
+        EXPECT_EQ(save.ReadIntOr("EffectSetting", -1), 1);
+        EXPECT_TRUE(save.ReadBoolOr("CatSoundSetting", false));
         EXPECT_EQ(save.ReadIntGrid("CatAcc4Data").Rows(), 11);
     }
     // A first launch and a clean second one: the save and its backup in place.
@@ -229,6 +232,7 @@ TEST_F(SaveFault, TheFirstInstallAndAGamesStatisticsAreOneWriteEach) {
     ASSERT_EQ(Launch("frames 2\n").exitCode, 0);
     GameStart::UseFileLayer(nullptr);
     EXPECT_EQ(first.firstReplacementTutorial, "complete");
+    EXPECT_EQ(first.saveReplacements, 1) << "the sound switches come with the first install, not after it";
     FaultLayer game;
     GameStart::UseFileLayer(&game);
     ASSERT_EQ(Launch("frames 2\ncall FaultProbe.EndGame 500\nframes 2\napp background\nframes 1\n").exitCode,

@@ -52,7 +52,7 @@ public:
         RegisterMethod("SetModeTime", &BrokenStorage::SetModeTime);
     }
     void Break() { layer.broken = true; }
-    void SetModeTime(int seconds) { MainController::instance->leftTime = Clock(seconds * 1000); }
+    void SetModeTime(int seconds) { MainController::instance->play.leftTime = Clock(seconds * 1000); }
 
 private:
     BrokenLayer& layer;

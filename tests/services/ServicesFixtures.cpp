@@ -1,5 +1,6 @@
 #include "ServicesFixtures.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace services_test {
@@ -82,24 +84,73 @@ std::string PostgresCluster::NewDatabase() {
     return "postgresql://purrfall@/" + name + "?host=" + socketDir;
 }
 
+pid_t PostgresCluster::ServerPid() const {
+    std::ifstream in(socketDir + "/data/postmaster.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
+bool PostgresCluster::RunClient(const std::string& program, const std::string& arguments) const {
+    return std::system(
+               (PG_BIN + program + " " + arguments + " > " + socketDir + "/client.log 2>&1").c_str()) == 0;
+}
+
 std::string FreshDatabase(const std::string& kind, const TempDir& dir) {
     static int files = 0;
     if (kind == "sqlite") return "sqlite:" + dir.Path() + "/services" + std::to_string(++files) + ".db";
     return PostgresCluster::Get().NewDatabase();
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args) {
+ExitedRun RunToExit(const std::vector<std::string>& args) {
+    int errorPipe[2], outputPipe[2];
+    if (pipe(errorPipe) != 0 || pipe(outputPipe) != 0) throw std::runtime_error("pipe");
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(errorPipe[1], 2);
+        dup2(outputPipe[1], 1);
+        for (int fd : {errorPipe[0], errorPipe[1], outputPipe[0], outputPipe[1]}) close(fd);
+        alarm(30);  // a server that started after all does not hang the test
+        std::vector<std::string> list = args;
+        std::string binary = PURRFALL_SERVICES_BINARY;
+        std::vector<char*> argv{binary.data()};
+        for (auto& arg : list) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(errorPipe[1]);
+    close(outputPipe[1]);
+    ExitedRun run;
+    char buffer[4096];
+    // Both are short: standard error first, then whatever standard output holds.
+    for (ssize_t n; (n = read(errorPipe[0], buffer, sizeof buffer)) > 0;) run.errors.append(buffer, n);
+    for (ssize_t n; (n = read(outputPipe[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    close(errorPipe[0]);
+    close(outputPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& errorLog) {
     for (const auto& arg : args)
         if (arg == "--cert") tls = true;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     pid = fork();
     if (pid == 0) {
+        if (!errorLog.empty()) {
+            int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(log, 2);
+        }
         dup2(pipeFds[1], 1);
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
-        std::string binary = PURRFALL_SERVICES_BINARY;
+        const char* other = std::getenv("PURRFALL_SERVICES_BINARY");
+        std::string binary = other && *other ? other : PURRFALL_SERVICES_BINARY;
         argv.push_back(binary.data());
         args.insert(args.end(), {"--listen", "127.0.0.1"});
         if (std::find(args.begin(), args.end(), "--port") == args.end())

@@ -32,6 +32,11 @@ public:
     ~PostgresCluster();
     // A new, empty database; its libpq URI.
     std::string NewDatabase();
+    // The postmaster's process id (its children are the backends).
+    pid_t ServerPid() const;
+    // Runs one of PostgreSQL's client programs (psql, pg_dump, pg_restore) with these arguments, which
+    // are passed through a shell; true when it succeeded.
+    bool RunClient(const std::string& program, const std::string& arguments) const;
 
 private:
     std::unique_ptr<TempDir> dir;
@@ -42,15 +47,26 @@ private:
 // A database URL of the kind ("sqlite" or "postgresql"), fresh for the caller; sqlite files go in dir.
 std::string FreshDatabase(const std::string& kind, const TempDir& dir);
 
-// purrfall-services as a child process.
+// What a run of purrfall-services that ends by itself printed on its standard error, and its exit code.
+struct ExitedRun {
+    int exitCode = -1;
+    std::string errors;
+    std::string output;  // standard output
+};
+// Runs purrfall-services with these arguments until it exits (killed after 30 s).
+ExitedRun RunToExit(const std::vector<std::string>& args);
+
+// purrfall-services as a child process (the build's, or the one PURRFALL_SERVICES_BINARY names).
 class ServerProcess {
 public:
-    ServerProcess(std::vector<std::string> args);
+    // errorLog: a file its standard error (the JSON log) goes to; by default the test's own.
+    explicit ServerProcess(std::vector<std::string> args, const std::string& errorLog = "");
     ~ServerProcess();  // SIGTERM, then wait
     int Port() const { return port; }
     std::string Url() const;
     void Kill9();  // kill -9 and reap
     bool Running() const { return pid > 0; }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;

@@ -56,7 +56,7 @@ TEST_F(Shell, TheFooterShowsOneMainPanelAndItsCaption) {
         onlyShown(i);
     }
     // The header's "+" by the fish goes to the shop.
-    script += "click catfishPlusButton\n";
+    script += "click headerCatfishPlusButton\n";
     onlyShown(0);
     Play(script);
 }

@@ -4,11 +4,14 @@
 
 #include "StorageFixture.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 
 namespace purrfall {
@@ -218,8 +221,96 @@ TEST_F(SaveFileTest, GarbageFileFailsReadsCleanlyAndIsKeptWhenANewFileBegins) {
 
         save.WriteInt("CoinNumber", 7);
         EXPECT_EQ(save.ReadInt("CoinNumber"), 7);
-        EXPECT_TRUE(Slurp(folder / "SaveFile.es3.damaged") == text) << shown;
+        ASSERT_FALSE(save.DamagedCopies().empty());
+        EXPECT_TRUE(Slurp(save.DamagedCopies().front()) == text) << shown;
     }
+}
+
+// Every copy set aside has a name of its own: the next damage never writes over the last, and only the
+// newest five stay.
+TEST_F(SaveFileTest, EachDamagedCopyIsKeptUnderItsOwnNameTheNewestFive) {
+    SaveFile save(folder);
+    std::vector<std::string> names;
+    for (int i = 0; i < 7; ++i) {
+        WriteRaw("damage number " + std::to_string(i));
+        ASSERT_TRUE(save.SetAsideDamaged());
+        EXPECT_FALSE(save.FileExists());
+        const std::filesystem::path newest = save.DamagedCopies().front();
+        EXPECT_EQ(Slurp(newest), "damage number " + std::to_string(i));
+        EXPECT_NE(newest.filename().string().find("SaveFile.es3.damaged-"), std::string::npos) << newest;
+        names.push_back(newest.filename().string());
+    }
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 7u) << "no name is used twice";
+    const std::vector<std::filesystem::path> kept = save.DamagedCopies();
+    ASSERT_EQ(kept.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Slurp(kept[std::size_t(i)]), "damage number " + std::to_string(6 - i));
+}
+
+// What is not a regular file is refused at once and read no further than the limit: a link to an endless
+// device, a pipe nobody writes (which would hold an open that waits), a folder.
+TEST_F(SaveFileTest, WhatIsNotARegularFileIsRefusedWithoutWaitingAndTheBackupStandsIn) {
+    SaveFile good(folder);
+    good.WriteInt("CoinNumber", 321);
+    ASSERT_TRUE(good.MakeBackup());
+    const std::filesystem::path path = folder / SaveFile::FILE_NAME;
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_symlink("/dev/zero", path); },
+        [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_directory(path); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove(path);
+        make();
+        SaveFile save(folder);
+        EXPECT_TRUE(save.FileExists());
+        EXPECT_FALSE(save.FileReadable());
+        EXPECT_FALSE(save.AccessDenied()) << "damage, not a refusal";
+        EXPECT_NE(save.Damage().find("not a regular file"), std::string::npos) << save.Damage();
+        EXPECT_THROW(save.ReadText(), SaveFileError);
+        ASSERT_TRUE(save.SetAsideDamaged());
+        ASSERT_TRUE(save.RestoreBackup());
+        EXPECT_EQ(save.ReadInt("CoinNumber"), 321);
+        std::filesystem::remove_all(save.DamagedCopies().front());
+    }
+    // A backup that is no regular file is no backup.
+    std::filesystem::remove(good.BackupPath());
+    std::filesystem::create_symlink("/dev/zero", good.BackupPath());
+    EXPECT_FALSE(SaveFile(folder).RestoreBackup());
+}
+
+// A save this user may not open is not damage: it is neither moved nor written over, and kept in memory
+// the game reads and writes memory only.
+TEST_F(SaveFileTest, ASaveThatMayNotBeOpenedIsLeftAsItIsAndPlayedFromMemory) {
+    SaveFile owner(folder);
+    owner.WriteInt("CoinNumber", 900);
+    ASSERT_TRUE(owner.MakeBackup());
+    owner.WriteInt("CoinNumber", 950);
+    const std::string text = owner.ReadText();
+    const std::filesystem::path path = owner.Path();
+    std::filesystem::permissions(folder, std::filesystem::perms::all);  // the other user may write here
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    EXPECT_TRUE(PassesAsOtherUser([&] {
+        SaveFile save(folder);
+        EXPECT_TRUE(save.FileExists());
+        EXPECT_TRUE(save.AccessDenied());
+        EXPECT_FALSE(save.FileReadable());
+        EXPECT_THROW(save.WriteInt("CoinNumber", 1), SaveFileAccessError) << "never written over";
+        save.KeepInMemory();
+        EXPECT_FALSE(save.SetAsideDamaged());
+        EXPECT_TRUE(save.RestoreBackup()) << "the backup, read into memory";
+        EXPECT_EQ(save.ReadInt("CoinNumber"), 900);
+        save.WriteInt("CoinNumber", 1000);
+        EXPECT_EQ(save.ReadInt("CoinNumber"), 1000);
+        EXPECT_FALSE(save.MakeBackup());
+    }));
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Slurp(path), text);
+    EXPECT_EQ(SaveFile(folder).ReadInt("CoinNumber"), 950);
+    EXPECT_TRUE(owner.DamagedCopies().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << "the save and its backup";
+    EXPECT_EQ(SaveFile(folder).ReadIntOr("CoinNumber", 0), 950);
 }
 
 // One bad entry costs that entry, never the rest of the file.

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace purrfall {
@@ -31,6 +36,27 @@ inline int TemporaryFilesIn(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().find(".tmp.") != std::string::npos) ++count;
     return count;
+}
+
+// The user the permission cases run as: root reads whatever the permission bits say, so a test run as root
+// drops to "nobody" for them; anyone else is already bound by the bits.
+constexpr uid_t OTHER_USER = 65534;
+
+// Runs body in a child process as that user (the test's own user when it is not root) and returns whether
+// it passed: the child's test failures are printed as usual and fail this call.
+inline bool PassesAsOtherUser(const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setresgid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 ||
+             setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0))
+            _exit(3);
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Passes every call to the system, except the chosen one, which fails with the chosen error. A failing

@@ -345,7 +345,8 @@ def main_footer():
     buttons = []
     specs = [("footerShopButton", "shop", "Main_Footer_Shop", [("ChangePanel", 0), ("ShopPanelButton", None)]),
              ("footerDecoButton", "deco", "Main_Footer_Deco", [("ChangePanel", 1)]),
-             ("footerHomeButton", "home", "Main_Footer_Home", [("ChangePanel", 2)]),
+             # Home shows today's coin adverts on its shortcut as they are now (the shop may have used one).
+             ("footerHomeButton", "home", "Main_Footer_Home", [("ChangePanel", 2), ("ShortcutAdButtons", None)]),
              ("footerProfileButton", "profile", "Main_Footer_Profile", [("ChangePanel", 3), ("ProfilePanelButton", None)]),
              ("footerSettingButton", "settings", "Main_Footer_Setting", [("ChangePanel", 4), ("SettingPanelButton", None)])]
     for i, (name, icon, caption, calls) in enumerate(specs):

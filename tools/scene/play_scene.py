@@ -7,6 +7,7 @@ from scenelib import *
 import ad_panels
 import play_box
 import shop_panels
+from main_scene import round_button
 
 
 # The score sits at the top centre; best, coins and the score-mode progress go down the left; the next cat
@@ -55,6 +56,8 @@ def play_header():
                 [image(color=PLATE, cornerRadius=32)], [
         obj("coinFish", rect(pos=(-40, 0), size=(56, 56)), [image("ui/fish_coin.svg", raycast=False)]),
         *label_pair("ingameCoinText", (60, 2), (150, 56), 40, front=GOLD, depth=3, text="0"),
+        # Just past the pill's right end, so it follows the coins wherever the mode puts them.
+        *shop_panels.play_coin_plus_button(round_button, (196, 0)),
     ])
     return obj("playHeaderPanel", band("top", 300), children=[
         obj("playHeaderInfoPanel", rect(pos=(0, 0), size=(1080, 300)), children=[
@@ -85,6 +88,13 @@ def play_footer():
     ], active=False)
 
 
+def no_thanks_button():
+    """Declining the offer reports it (0: the player said no) and then closes it."""
+    c = button("PlayAgainCloseClickCheck", "GameController")
+    c["onClick"].append({"method": "PlayAgainCloseButton", "target": "GameController"})
+    return c
+
+
 def play_again_panel():
     return obj("playAgainPanel", fill(), [image(color=DIM)], [
         obj("playAgainCard", rect(pos=(0, 60), size=(960, 900)), [image("ui/panel_medium.svg")], [
@@ -102,7 +112,7 @@ def play_again_panel():
             *ad_panels.play_again_buttons(),
             obj("playAgainCloseButton", rect(pos=(0, -330), size=(420, 80)),
                 [image(color="#ffffff01"), label(term="PlayAgain_NoThanks", size=40, color=INK_SOFT),
-                 button("PlayAgainCloseButton", "GameController")]),
+                 no_thanks_button()]),
         ]),
     ], active=False)
 

@@ -327,12 +327,20 @@ def direct_go(section):
 
 
 def coin_plus_button(round_button):
-    """The "+" beside the header's coins: straight to the special offers."""
-    shadow, plus = round_button("catfishPlusButton", "plus", "green", (-100, 0), "ClickDirectGoButton",
-                                "catfishPlusButton", size=80)
+    """The "+" beside the main header's coins: straight to the shop's special offers. (The one beside the
+    game's coins during play is catfishPlusButton, play_coin_plus_button.)"""
+    shadow, plus = round_button("headerCatfishPlusButton", "plus", "green", (-100, 0), "ClickDirectGoButton",
+                                "headerCatfishPlusButton", size=80)
     plus["components"].append(direct_go("specialItem"))
     # Once the shop has opened on the special offers, the coin advert's button pops to show the way.
     for c in plus["components"]:
         if c["type"] == "Button":
             c["onClick"].append({"method": "PopADCoinButton", "target": "GameController"})
     return [shadow, plus]
+
+
+def play_coin_plus_button(round_button, pos):
+    """The "+" beside the game's coins during play: the in-game shop slides in over the box. The game hides it
+    while the main header's coin total is up over play, and shows it again when that goes."""
+    return round_button("catfishPlusButton", "plus", "green", pos, "InGameShopPanelButton", "GameController",
+                        size=64)

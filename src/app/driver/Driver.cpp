@@ -23,9 +23,9 @@
 #include "services/DeviceClock.h"
 #include "services/DriverGameHooks.h"
 #include "services/NetworkStatus.h"
+#include "services/OpenAddress.h"
 #include "services/StateSections.h"
 #include "ui/RenderSystem.h"
-#include "ui/Screen.h"
 
 namespace purrfall {
 
@@ -207,6 +207,7 @@ int Driver::Run(const std::vector<ScriptCommand>& commands) {
 }
 
 void Driver::Execute(const ScriptCommand& c) {
+    if (ExecuteInput(c) || ExecuteWorld(c)) return;
     switch (c.kind) {
         case CommandKind::Frames:
             Frames(c.frames);
@@ -216,93 +217,6 @@ void Driver::Execute(const ScriptCommand& c) {
             break;
         case CommandKind::WaitUntil:
             WaitUntil(c);
-            break;
-        case CommandKind::Press:
-            DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true);
-            break;
-        case CommandKind::Move:
-            DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true);
-            break;
-        case CommandKind::Release:
-            DriverUi::ReleasePointer(app->GetEngine());
-            break;
-        case CommandKind::Wheel:
-            // Whole notches are a mouse wheel's; a fraction scrolls as a touchpad does.
-            Input::Of(app->GetEngine())
-                .InjectWheel({c.x, c.y}, {0.0f, c.wheel}, c.wheel != std::round(c.wheel));
-            Frame();
-            break;
-        case CommandKind::Tap:
-            Tap(c.x, c.y);
-            break;
-        case CommandKind::Drop:
-            Drop(c.x, c);
-            break;
-        case CommandKind::Place:
-            Place(c);
-            break;
-        case CommandKind::Key:
-            DriverUi::KeyState(app->GetEngine(), c.key, true);
-            Frame();
-            DriverUi::KeyState(app->GetEngine(), c.key, false);
-            Frame();
-            break;
-        case CommandKind::KeyDown:
-            DriverUi::KeyState(app->GetEngine(), c.key, true);
-            break;
-        case CommandKind::KeyUp:
-            DriverUi::KeyState(app->GetEngine(), c.key, false);
-            break;
-        case CommandKind::Pad:
-            DriverUi::PadButtonState(app->GetEngine(), c.pad, true);
-            Frame();
-            DriverUi::PadButtonState(app->GetEngine(), c.pad, false);
-            Frame();
-            break;
-        case CommandKind::Hover:
-            Input::Of(app->GetEngine()).InjectMouseMotion({c.x, c.y});
-            Frame();
-            break;
-        case CommandKind::PadAxis:
-            // The stick stays where it is put, as a thumb holding it would.
-            Input::Of(app->GetEngine()).InjectPadStick(c.x, c.y);
-            Frame();
-            break;
-        case CommandKind::Click:
-            Click(c);
-            break;
-        case CommandKind::Call:
-            Call(c);
-            break;
-        case CommandKind::AppBackground:
-            app->GoToBackground();
-            break;
-        case CommandKind::AppForeground:
-            app->ComeToForeground();
-            break;
-        case CommandKind::AppQuit:
-            app->RequestQuit();
-            break;
-        case CommandKind::Restart:
-            StopApp();
-            StartApp();
-            break;
-        case CommandKind::Stop:
-            StopApp();
-            break;
-        case CommandKind::Start:
-            StartApp();
-            break;
-        case CommandKind::Clock:
-            DeviceClock::Set(*DeviceClock::Parse(c.name));
-            break;
-        case CommandKind::Network:
-            NetworkStatus::SetOverride(c.on);
-            break;
-        case CommandKind::SaveFileSet:
-        case CommandKind::SaveFileDelete:
-        case CommandKind::SaveFileGarbage:
-            EditSaveFile(c);
             break;
         case CommandKind::Autoplay:
             Autoplay(c);
@@ -319,12 +233,116 @@ void Driver::Execute(const ScriptCommand& c) {
         case CommandKind::Print:
             Print(c);
             break;
+        default:
+            break;
+    }
+}
+
+// The player's hands: pointer, keys, pad, buttons.
+bool Driver::ExecuteInput(const ScriptCommand& c) {
+    switch (c.kind) {
+        case CommandKind::Press:
+        case CommandKind::Move:
+            DriverUi::Pointer(app->GetEngine(), {c.x, c.y}, true);
+            return true;
+        case CommandKind::Release:
+            DriverUi::ReleasePointer(app->GetEngine());
+            return true;
+        case CommandKind::Wheel:
+            // Whole notches are a mouse wheel's; a fraction scrolls as a touchpad does.
+            Input::Of(app->GetEngine())
+                .InjectWheel({c.x, c.y}, {0.0f, c.wheel}, c.wheel != std::round(c.wheel));
+            Frame();
+            return true;
+        case CommandKind::Tap:
+            Tap(c.x, c.y);
+            return true;
+        case CommandKind::Drop:
+            Drop(c.x, c);
+            return true;
+        case CommandKind::Place:
+            Place(c);
+            return true;
+        case CommandKind::Key:
+            DriverUi::KeyState(app->GetEngine(), c.key, true);
+            Frame();
+            DriverUi::KeyState(app->GetEngine(), c.key, false);
+            Frame();
+            return true;
+        case CommandKind::KeyDown:
+            DriverUi::KeyState(app->GetEngine(), c.key, true);
+            return true;
+        case CommandKind::KeyUp:
+            DriverUi::KeyState(app->GetEngine(), c.key, false);
+            return true;
+        case CommandKind::Pad:
+            DriverUi::PadButtonState(app->GetEngine(), c.pad, true);
+            Frame();
+            DriverUi::PadButtonState(app->GetEngine(), c.pad, false);
+            Frame();
+            return true;
+        case CommandKind::Hover:
+            Input::Of(app->GetEngine()).InjectMouseMotion({c.x, c.y});
+            Frame();
+            return true;
+        case CommandKind::PadAxis:
+            // The stick stays where it is put, as a thumb holding it would.
+            Input::Of(app->GetEngine()).InjectPadStick(c.x, c.y);
+            Frame();
+            return true;
+        case CommandKind::Click:
+            Click(c);
+            return true;
+        case CommandKind::Call:
+            Call(c);
+            return true;
         case CommandKind::ClickFor:
             ClickFor(c);
-            break;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The app's life and the world around it: background, quit, restarts, the clock, the network, the save
+// file on disk, the window.
+bool Driver::ExecuteWorld(const ScriptCommand& c) {
+    switch (c.kind) {
+        case CommandKind::AppBackground:
+            app->GoToBackground();
+            return true;
+        case CommandKind::AppForeground:
+            app->ComeToForeground();
+            return true;
+        case CommandKind::AppQuit:
+            app->RequestQuit();
+            return true;
+        case CommandKind::Restart:
+            StopApp();
+            StartApp();
+            return true;
+        case CommandKind::Stop:
+            StopApp();
+            return true;
+        case CommandKind::Start:
+            StartApp();
+            return true;
+        case CommandKind::Clock:
+            DeviceClock::Set(*DeviceClock::Parse(c.name));
+            return true;
+        case CommandKind::Network:
+            NetworkStatus::SetOverride(c.on);
+            return true;
+        case CommandKind::SaveFileSet:
+        case CommandKind::SaveFileDelete:
+        case CommandKind::SaveFileGarbage:
+            EditSaveFile(c);
+            return true;
         case CommandKind::Resize:
             Resize(c);
-            break;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -390,6 +408,14 @@ void Driver::Call(const ScriptCommand& c) {
     const std::string className = c.className.empty() ? "MainController" : c.className;
     Component* target = FindComponentOfClass(app->GetEngine(), className);
     if (!target) Fail(c, "there is no " + className + " in the scene");
+    // The game's controller object answers a call from whichever of its components (one per concern)
+    // defines the method, as it does for the scene's buttons.
+    if (!target->HasMethod(c.name) && className == "MainController")
+        for (const auto& other : target->Object().Components())
+            if (other->HasMethod(c.name)) {
+                target = other.get();
+                break;
+            }
     if (!target->HasMethod(c.name)) Fail(c, className + " has no method " + c.name);
     if (!target->CallMethod(c.name, c.arg))
         Fail(c, className + "." + c.name + " does not take the argument " + DescribeMethodArg(c.arg));
@@ -524,7 +550,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
     DeviceClock::UseSystemClock();
     NetworkStatus::SetOverride(std::nullopt);
     Log::ClearRecent();
-    Screen::ClearOpenedUrls();
+    OpenAddress::ClearOpened();
     if (!options.clock.empty()) {
         const auto clock = DeviceClock::Parse(options.clock);
         if (!clock) {

@@ -221,10 +221,11 @@ ScriptCommand ParsePlace(LineParser& p) {
     return c;
 }
 
-ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
-    LineParser p(line, t);
-    ScriptCommand c;
-    const std::string& verb = t[0].text;
+// The verbs, a family at a time: each parser fills c and answers true when the verb is one of its own.
+using VerbParser = bool (*)(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c);
+
+// frames, wait, autoplay, waituntil, expect: time passing and conditions.
+bool ParseTimeVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c) {
     const std::size_t args = t.size() - 1;
     if (verb == "frames") {
         p.Count(1, 1, "frames N");
@@ -249,9 +250,20 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
             last -= 2;
         }
         c.condition = ParseCondition(p, last);
-    } else if (verb == "press" || verb == "move" || verb == "tap") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// press, move, tap, hover, wheel, release, drop, place: the pointer and the balls.
+bool ParsePointerVerb(LineParser& p, const std::vector<Token>&, const std::string& verb, ScriptCommand& c) {
+    if (verb == "press" || verb == "move" || verb == "tap" || verb == "hover") {
         p.Count(2, 2, (verb + " X Y").c_str());
-        c.kind = verb == "press" ? CommandKind::Press : verb == "move" ? CommandKind::Move : CommandKind::Tap;
+        c.kind = verb == "press"  ? CommandKind::Press
+                 : verb == "move" ? CommandKind::Move
+                 : verb == "tap"  ? CommandKind::Tap
+                                  : CommandKind::Hover;
         c.x = static_cast<float>(p.Number(1, "X"));
         c.y = static_cast<float>(p.Number(2, "Y"));
     } else if (verb == "wheel") {
@@ -269,34 +281,46 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         c.x = static_cast<float>(p.Number(1, "world x"));
     } else if (verb == "place") {
         c = ParsePlace(p);
-    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// key, keydown, keyup, pad: the keyboard and a game controller.
+bool ParseKeyVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c) {
+    if (verb == "key" || verb == "keydown" || verb == "keyup") {
         p.Count(1, 1, (verb + " NAME").c_str());
         c.kind = verb == "key"       ? CommandKind::Key
                  : verb == "keydown" ? CommandKind::KeyDown
                                      : CommandKind::KeyUp;
         c.key = ParseKey(p.Word(1));
-    } else if (verb == "hover") {
-        p.Count(2, 2, "hover X Y");
-        c.kind = CommandKind::Hover;
-        c.x = static_cast<float>(p.Number(1, "X"));
-        c.y = static_cast<float>(p.Number(2, "Y"));
-    } else if (verb == "pad") {
-        p.Count(1, 3, "pad BUTTON | pad axis X [Y]");
-        if (p.Word(1) == "axis") {
-            p.Count(2, 3, "pad axis X [Y]");
-            c.kind = CommandKind::PadAxis;
-            c.x = static_cast<float>(p.Number(2, "X"));
-            c.y = args == 3 ? static_cast<float>(p.Number(3, "Y")) : 0.0f;
-            if (std::fabs(c.x) > 1.0f || std::fabs(c.y) > 1.0f) throw LineError("pad axis values are -1..1");
-        } else {
-            p.Count(1, 1, "pad BUTTON");
-            c.kind = CommandKind::Pad;
-            c.pad = ParsePad(p.Word(1));
-        }
-    } else if (verb == "click") {
+        return true;
+    }
+    if (verb != "pad") return false;
+    p.Count(1, 3, "pad BUTTON | pad axis X [Y]");
+    if (p.Word(1) == "axis") {
+        p.Count(2, 3, "pad axis X [Y]");
+        c.kind = CommandKind::PadAxis;
+        c.x = static_cast<float>(p.Number(2, "X"));
+        c.y = t.size() == 4 ? static_cast<float>(p.Number(3, "Y")) : 0.0f;
+        if (std::fabs(c.x) > 1.0f || std::fabs(c.y) > 1.0f) throw LineError("pad axis values are -1..1");
+    } else {
+        p.Count(1, 1, "pad BUTTON");
+        c.kind = CommandKind::Pad;
+        c.pad = ParsePad(p.Word(1));
+    }
+    return true;
+}
+
+// click, clickfor, call: buttons and the methods behind them.
+bool ParseCallVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c) {
+    if (verb == "click") {
         p.Count(1, 1, "click NAME");
         c.kind = CommandKind::Click;
         c.name = p.Word(1);
+    } else if (verb == "clickfor") {
+        c = ParseClickFor(p, t);
     } else if (verb == "call") {
         p.Count(1, 2, "call [Class.]METHOD [ARG]");
         c.kind = CommandKind::Call;
@@ -306,8 +330,16 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         c.name = dot == std::string::npos ? target : target.substr(dot + 1);
         if (c.name.empty() || (dot != std::string::npos && c.className.empty()))
             throw LineError("call needs METHOD or Class.METHOD, not '" + target + "'");
-        if (args == 2) c.arg = ParseArg(t[2]);
-    } else if (verb == "app") {
+        if (t.size() == 3) c.arg = ParseArg(t[2]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// app, restart, stop, start, clock, network: the app and the world around it.
+bool ParseAppVerb(LineParser& p, const std::vector<Token>&, const std::string& verb, ScriptCommand& c) {
+    if (verb == "app") {
         p.Count(1, 1, "app background|foreground|quit");
         const std::string& what = p.Word(1);
         if (what == "background")
@@ -335,27 +367,39 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
             throw LineError("network takes on or off, not '" + p.Word(1) + "'");
         c.kind = CommandKind::Network;
         c.on = p.Word(1) == "on";
-    } else if (verb == "savefile") {
-        if (args < 1)
-            throw LineError("usage: savefile set KEY KIND VALUE | savefile delete KEY | savefile garbage");
-        const std::string& what = p.Word(1);
-        if (what == "set") {
-            p.Count(4, 4, "savefile set KEY KIND VALUE");
-            c.kind = CommandKind::SaveFileSet;
-            c.name = p.Word(2);
-            c.valueKind = p.Word(3);
-            c.value = ParseSaveValue(c.valueKind, t[4]);
-        } else if (what == "delete") {
-            p.Count(2, 2, "savefile delete KEY");
-            c.kind = CommandKind::SaveFileDelete;
-            c.name = p.Word(2);
-        } else if (what == "garbage") {
-            p.Count(1, 1, "savefile garbage");
-            c.kind = CommandKind::SaveFileGarbage;
-        } else {
-            throw LineError("savefile takes set, delete or garbage, not '" + what + "'");
-        }
-    } else if (verb == "screenshot" || verb == "dump") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// savefile set|delete|garbage: the save file on disk while the app is stopped.
+bool ParseSaveFileVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c) {
+    if (verb != "savefile") return false;
+    if (t.size() < 2) throw LineError("usage: savefile set KEY KIND VALUE | savefile delete KEY | savefile garbage");
+    const std::string& what = p.Word(1);
+    if (what == "set") {
+        p.Count(4, 4, "savefile set KEY KIND VALUE");
+        c.kind = CommandKind::SaveFileSet;
+        c.name = p.Word(2);
+        c.valueKind = p.Word(3);
+        c.value = ParseSaveValue(c.valueKind, t[4]);
+    } else if (what == "delete") {
+        p.Count(2, 2, "savefile delete KEY");
+        c.kind = CommandKind::SaveFileDelete;
+        c.name = p.Word(2);
+    } else if (what == "garbage") {
+        p.Count(1, 1, "savefile garbage");
+        c.kind = CommandKind::SaveFileGarbage;
+    } else {
+        throw LineError("savefile takes set, delete or garbage, not '" + what + "'");
+    }
+    return true;
+}
+
+// screenshot, dump, print, resize: what the run writes out, and the window.
+bool ParseOutputVerb(LineParser& p, const std::vector<Token>&, const std::string& verb, ScriptCommand& c) {
+    if (verb == "screenshot" || verb == "dump") {
         p.Count(1, 1, (verb + " FILE").c_str());
         c.kind = verb == "dump" ? CommandKind::Dump : CommandKind::Screenshot;
         c.name = p.Word(1);
@@ -363,14 +407,23 @@ ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
         p.Count(1, 1, "print PATH");
         c.kind = CommandKind::Print;
         c.condition.path = p.Word(1);
-    } else if (verb == "clickfor") {
-        c = ParseClickFor(p, t);
     } else if (verb == "resize") {
         c = ParseResize(p);
     } else {
-        throw LineError("unknown command '" + verb + "'");
+        return false;
     }
-    return c;
+    return true;
+}
+
+ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
+    static constexpr VerbParser FAMILIES[] = {ParseTimeVerb, ParsePointerVerb, ParseKeyVerb, ParseCallVerb,
+                                              ParseAppVerb,  ParseSaveFileVerb, ParseOutputVerb};
+    LineParser p(line, t);
+    ScriptCommand c;
+    const std::string& verb = t[0].text;
+    for (VerbParser parse : FAMILIES)
+        if (parse(p, t, verb, c)) return c;
+    throw LineError("unknown command '" + verb + "'");
 }
 
 bool RunsWhileStopped(CommandKind kind) {

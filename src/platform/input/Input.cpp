@@ -1,6 +1,7 @@
 #include "input/Input.h"
 
 #include <cmath>
+#include <optional>
 
 namespace purrfall {
 
@@ -163,7 +164,104 @@ Vec2 Input::FromWindow(int x, int y) const {
     return {(x - area.x) * float(screenWidth) / area.w, (y - area.y) * float(screenHeight) / area.h};
 }
 
+namespace {
+// The keys the game listens to; nothing for the others.
+std::optional<Key> KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Confirm;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PadButton> PadButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
 void Input::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+            HandleMouse(event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            HandleFinger(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            const std::optional<Key> key = KeyOf(event.key.keysym.sym);
+            if (!key) break;
+            if (*key == Key::Tab && down) tabBackwards = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            InjectKey(*key, down);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const std::optional<PadButton> button = PadButtonOf(event.cbutton.button))
+                InjectPadButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.caxis.which);
+                if (!pad) break;
+                InjectPadStick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Input::HandleMouse(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -189,112 +287,27 @@ void Input::HandleEvent(const SDL_Event& event) {
             mouseHover = true;
             break;
         }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            // Only the first finger is the pointer; a second finger is ignored until the first lifts.
-            if (event.type == SDL_FINGERDOWN && fingerDown) break;
-            if (event.type != SDL_FINGERDOWN && (!fingerDown || event.tfinger.fingerId != finger)) break;
-            // Finger positions are fractions of the whole window.
-            int w = 0, h = 0;
-            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID))
-                SDL_GetWindowSize(window, &w, &h);
-            pointer = FromWindow(int(event.tfinger.x * w), int(event.tfinger.y * h));
-            mouseHover = false;
-            if (event.type == SDL_FINGERDOWN) {
-                finger = event.tfinger.fingerId;
-                fingerDown = true;
-                Press(pointerButton, true);
-            } else if (event.type == SDL_FINGERUP) {
-                fingerDown = false;
-                Press(pointerButton, false);
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat) break;
-            const bool down = event.type == SDL_KEYDOWN;
-            switch (event.key.keysym.sym) {
-                case SDLK_SPACE:
-                    InjectKey(Key::Space, down);
-                    break;
-                case SDLK_LEFT:
-                    InjectKey(Key::Left, down);
-                    break;
-                case SDLK_RIGHT:
-                    InjectKey(Key::Right, down);
-                    break;
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                    InjectKey(Key::Back, down);
-                    break;
-                case SDLK_UP:
-                    InjectKey(Key::Up, down);
-                    break;
-                case SDLK_DOWN:
-                    InjectKey(Key::Down, down);
-                    break;
-                case SDLK_TAB:
-                    if (down) tabBackwards = (event.key.keysym.mod & KMOD_SHIFT) != 0;
-                    InjectKey(Key::Tab, down);
-                    break;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    InjectKey(Key::Confirm, down);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            OpenController(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            CloseController(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    InjectPadButton(PadButton::A, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_B:
-                    InjectPadButton(PadButton::B, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_START:
-                    InjectPadButton(PadButton::Start, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    InjectPadButton(PadButton::DpadLeft, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    InjectPadButton(PadButton::DpadRight, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    InjectPadButton(PadButton::DpadUp, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    InjectPadButton(PadButton::DpadDown, down);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-                event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.caxis.which);
-                if (!pad) break;
-                InjectPadStick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
-                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
-            }
-            break;
         default:
             break;
+    }
+}
+
+void Input::HandleFinger(const SDL_Event& event) {
+    // Only the first finger is the pointer; a second finger is ignored until the first lifts.
+    if (event.type == SDL_FINGERDOWN && fingerDown) return;
+    if (event.type != SDL_FINGERDOWN && (!fingerDown || event.tfinger.fingerId != finger)) return;
+    // Finger positions are fractions of the whole window.
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
+    pointer = FromWindow(int(event.tfinger.x * w), int(event.tfinger.y * h));
+    mouseHover = false;
+    if (event.type == SDL_FINGERDOWN) {
+        finger = event.tfinger.fingerId;
+        fingerDown = true;
+        Press(pointerButton, true);
+    } else if (event.type == SDL_FINGERUP) {
+        fingerDown = false;
+        Press(pointerButton, false);
     }
 }
 

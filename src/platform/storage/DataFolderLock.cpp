@@ -14,6 +14,11 @@ DataFolderBusyError::DataFolderBusyError(const std::string& message) : std::runt
 DataFolderLock::DataFolderLock(const std::filesystem::path& dataFolder) {
     const std::filesystem::path path = dataFolder / FILE_NAME;
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) &&
+        ::access(dataFolder.c_str(), R_OK | X_OK) == 0) {
+        readOnly = true;
+        return;
+    }
     if (fd < 0)
         throw DataFolderBusyError("cannot lock the data folder " + dataFolder.string() + ": " +
                                   std::strerror(errno));

@@ -107,11 +107,25 @@ void DurableFile::SyncFolder(const std::filesystem::path& folder) const {
     files.Close(fd);
 }
 
-std::optional<std::string> DurableFile::Read(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> DurableFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
+    // Not blocking: a pipe put where the file belongs must not hold the game at its open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        Fail("open", path, errno);
+        const int error = errno;
+        if (error == ENOENT) return std::nullopt;
+        if (error == EACCES || error == EPERM)
+            throw SaveFileAccessError("Storage: cannot open " + path.string() + ": " + std::strerror(error));
+        Fail("open", path, error);
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail("look at", path, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw SaveFileError("Storage: " + path.string() + " is not a regular file");
     }
     std::string content;
     char chunk[16384];
@@ -125,6 +139,12 @@ std::optional<std::string> DurableFile::Read(const std::filesystem::path& path) 
         }
         if (got == 0) break;
         content.append(chunk, static_cast<std::size_t>(got));
+        // The size it had when looked at is no promise: the bytes read are what count.
+        if (content.size() > maxBytes) {
+            ::close(fd);
+            throw SaveFileError("Storage: " + path.string() + " holds more than " + std::to_string(maxBytes) +
+                                " bytes");
+        }
     }
     ::close(fd);
     return content;

@@ -29,8 +29,10 @@ public:
     // Renames from over to and syncs the folder.
     void Move(const std::filesystem::path& from, const std::filesystem::path& to) const;
 
-    // The whole file; nothing when it does not exist; SaveFileError when it cannot be read.
-    static std::optional<std::string> Read(const std::filesystem::path& path);
+    // The whole file; nothing when it does not exist. SaveFileAccessError when this user may not open it;
+    // SaveFileError when it cannot be read, is not a regular file (a device, a pipe: never waited on) or
+    // holds more than maxBytes (read no further than that).
+    static std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes);
 
 private:
     void SyncFolder(const std::filesystem::path& folder) const;

@@ -192,6 +192,80 @@ std::optional<SaveDocument> SaveDocument::Salvage(std::string_view text, std::st
     return document;
 }
 
+namespace {
+
+// The end of the JSON string that opens at text[at] (a quote): the index past its closing quote, or npos.
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+        else if (static_cast<unsigned char>(text[i]) < 0x20)
+            return std::string_view::npos;  // a string never spans a line
+    }
+    return std::string_view::npos;
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return at;
+}
+
+// The end of the object that opens at text[at] (a brace), past its closing brace, or npos.
+std::size_t ObjectEnd(std::string_view text, std::size_t at) {
+    int depth = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            const std::size_t end = StringEnd(text, i);
+            if (end == std::string_view::npos) return end;
+            i = end - 1;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}') {
+            if (--depth == 0) return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+SaveDocument SaveDocument::Recover(std::string_view text, std::vector<std::string>& rejected) {
+    std::string why;
+    if (std::optional<SaveDocument> whole = Salvage(text, why, rejected)) return std::move(*whole);
+    rejected.push_back("the text: " + why);
+    // Each entry on its own: a key's string, a colon, and an object that parses and is sound. Every quote
+    // is tried as the start of a key, so a quote lost to the damage costs no more than its own entry.
+    constexpr std::size_t LONGEST_KEY = 256, LONGEST_ENTRY = 4096;
+    SaveDocument document;
+    std::size_t at = 0;
+    while ((at = text.find('"', at)) != std::string_view::npos) {
+        const std::string_view from = text.substr(at, LONGEST_KEY + LONGEST_ENTRY);
+        const std::size_t keyEnd = StringEnd(from.substr(0, LONGEST_KEY), 0);
+        const std::size_t colon = keyEnd == std::string_view::npos ? from.size() : SkipSpace(from, keyEnd);
+        const std::size_t next =
+            colon < from.size() && from[colon] == ':' ? SkipSpace(from, colon + 1) : from.size();
+        const std::size_t entryEnd =
+            next < from.size() && from[next] == '{' ? ObjectEnd(from, next) : std::string_view::npos;
+        if (entryEnd == std::string_view::npos) {
+            ++at;
+            continue;
+        }
+        json key = json::parse(from.substr(0, keyEnd), nullptr, false);
+        json entry = json::parse(from.substr(next, entryEnd - next), nullptr, false);
+        if (!key.is_string() || entry.is_discarded() || !CheckEntry(entry).empty() ||
+            document.Contains(key.get<std::string>())) {
+            ++at;
+            continue;
+        }
+        document.entries[key.get<std::string>()] = std::move(entry);
+        at += entryEnd;
+    }
+    return document;
+}
+
 bool SaveDocument::Contains(std::string_view key) const {
     return entries.find(key) != entries.end();
 }

@@ -24,6 +24,10 @@ public:
     static std::optional<SaveDocument> Salvage(std::string_view text, std::string& why,
                                                std::vector<std::string>& rejected);
 
+    // As Salvage, and a text that is no JSON at all (a flipped bit in a brace or a quote, a torn tail) still
+    // gives every entry "key": {"type": ..., "value": ...} that reads whole and sound. Never nothing.
+    static SaveDocument Recover(std::string_view text, std::vector<std::string>& rejected);
+
     bool Contains(std::string_view key) const;
     // T is int, bool, float, std::string, std::vector<int> or IntGrid.
     template <class T>

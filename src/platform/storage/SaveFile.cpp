@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include "DamagedCopies.h"
 #include "DurableFile.h"
 #include "SaveDocument.h"
 
@@ -43,6 +44,7 @@ struct SaveFileCache {
     FileStamp stamp;
     std::optional<SaveDocument> document;  // nothing: the file cannot be parsed
     std::string damage;
+    bool accessDenied = false;
     std::vector<std::string> rejected;
 };
 
@@ -56,9 +58,8 @@ std::filesystem::path SaveFile::BackupPath() const {
     return backup += BACKUP_SUFFIX;
 }
 
-std::filesystem::path SaveFile::DamagedPath() const {
-    std::filesystem::path damaged = path;
-    return damaged += DAMAGED_SUFFIX;
+std::vector<std::filesystem::path> SaveFile::DamagedCopies() const {
+    return DamagedCopies::Of(path);
 }
 
 bool SaveFile::FileExists() const {
@@ -67,7 +68,7 @@ bool SaveFile::FileExists() const {
 
 bool SaveFile::FileReadable() const {
     Refresh();
-    return cache->stamp.exists && cache->document.has_value();
+    return (inMemory || cache->stamp.exists) && cache->document.has_value();
 }
 
 bool SaveFile::FileSound() const {
@@ -84,16 +85,23 @@ std::string SaveFile::Damage() const {
     return cache->damage;
 }
 
+bool SaveFile::AccessDenied() const {
+    Refresh();
+    return cache->accessDenied;
+}
+
 bool SaveFile::KeyExists(std::string_view key) const {
     return Current().Contains(key);
 }
 
 void SaveFile::Refresh() const {
+    if (inMemory) return;
     FileStamp now = StampOf(path);
     if (cache->stamped && now == cache->stamp) return;
     cache->stamp = now;
     cache->stamped = true;
     cache->damage.clear();
+    cache->accessDenied = false;
     cache->rejected.clear();
     if (now.exists && static_cast<std::size_t>(now.size) > MAX_BYTES) {
         cache->document.reset();
@@ -104,7 +112,13 @@ void SaveFile::Refresh() const {
     }
     std::optional<std::string> text;
     try {
-        text = now.exists ? DurableFile::Read(path) : std::nullopt;
+        text = now.exists ? DurableFile::Read(path, MAX_BYTES) : std::nullopt;
+    } catch (const SaveFileAccessError& e) {
+        cache->document.reset();
+        cache->accessDenied = true;
+        cache->damage = e.what();
+        Log::Error(cache->damage);
+        return;
     } catch (const SaveFileError& e) {
         cache->document.reset();
         cache->damage = e.what();
@@ -121,6 +135,13 @@ void SaveFile::Refresh() const {
         cache->damage = "The save file " + path.string() + " cannot be parsed: " + why;
         Log::Error(cache->damage);
     }
+}
+
+void SaveFile::KeepInMemory() {
+    if (inMemory) return;
+    Refresh();
+    inMemory = true;
+    Log::Info("The save is kept in memory for this run: nothing is written to " + path.string());
 }
 
 const SaveDocument& SaveFile::Current() const {
@@ -153,16 +174,22 @@ T SaveFile::ReadOr(std::string_view key, const T& fallback) const {
 template <class Change>
 void SaveFile::Update(Change&& change) {
     Refresh();
+    if (cache->accessDenied && !inMemory) throw SaveFileAccessError(cache->damage);
     bool damaged = !cache->document;
     // The write goes to a copy, so a refused write leaves memory as it leaves the file.
     SaveDocument updated = damaged ? SaveDocument() : *cache->document;
     change(updated);
     std::string text = updated.Dump();
+    if (inMemory) {
+        cache->document = std::move(updated);
+        cache->damage.clear();
+        return;
+    }
     DurableFile durable(files);
     if (damaged && cache->stamp.exists) {
-        durable.Move(path, DamagedPath());
-        Log::Error("The save file could not be parsed and starts afresh; the damaged file is kept as " +
-                   DamagedPath().string());
+        const std::filesystem::path aside = DamagedCopies::MoveAside(durable, path);
+        Log::Error("The save file could not be read and starts afresh; the damaged file is kept as " +
+                   aside.string());
     }
     durable.Write(path, text);
     cache->document = std::move(updated);
@@ -242,7 +269,8 @@ void SaveFile::WriteIntGrid(std::string_view key, const IntGrid& value) {
 }
 
 std::string SaveFile::ReadText() const {
-    std::optional<std::string> text = DurableFile::Read(path);
+    if (inMemory) return Current().Dump();
+    std::optional<std::string> text = DurableFile::Read(path, MAX_BYTES);
     if (!text) throw SaveFileError("There is no save file " + path.string());
     return *text;
 }
@@ -254,7 +282,8 @@ void SaveFile::ReplaceText(std::string_view text) {
     std::string why;
     std::optional<SaveDocument> parsed = SaveDocument::Parse(text, why);
     if (!parsed) throw SaveFileError("Refused to replace the save file with a text that is " + why);
-    DurableFile(files).Write(path, text);
+    if (!inMemory) DurableFile(files).Write(path, text);
+    cache->damage.clear();
     cache->document = std::move(parsed);
     cache->rejected.clear();
     cache->damage.clear();
@@ -263,6 +292,7 @@ void SaveFile::ReplaceText(std::string_view text) {
 }
 
 bool SaveFile::MakeBackup() {
+    if (inMemory) return false;
     Refresh();
     if (!cache->stamp.exists) return false;
     if (!cache->document || !cache->rejected.empty()) {
@@ -284,7 +314,7 @@ bool SaveFile::RestoreBackup() {
     }
     std::optional<std::string> text;
     try {
-        text = DurableFile::Read(backup);
+        text = DurableFile::Read(backup, MAX_BYTES);
     } catch (const SaveFileError& e) {
         Log::Error(std::string("The backup cannot be read: ") + e.what());
         return false;
@@ -295,15 +325,21 @@ bool SaveFile::RestoreBackup() {
         Log::Error("The backup " + backup.string() + " cannot be parsed: " + why);
         return false;
     }
+    if (inMemory) {
+        cache->document = std::move(parsed);
+        cache->rejected.clear();
+        cache->damage.clear();
+        return true;
+    }
     DurableFile(files).Write(path, *text);
     cache->stamped = false;
     return true;
 }
 
 bool SaveFile::SetAsideDamaged() {
-    if (!StampOf(path).exists) return false;
-    DurableFile(files).Move(path, DamagedPath());
-    Log::Error("The damaged save file is kept as " + DamagedPath().string());
+    if (inMemory || !StampOf(path).exists) return false;
+    const std::filesystem::path aside = DamagedCopies::MoveAside(DurableFile(files), path);
+    Log::Error("The damaged save file is kept as " + aside.string());
     cache->stamped = false;
     return true;
 }

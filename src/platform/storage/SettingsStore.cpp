@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "storage/SaveFileError.h"
 
+#include "DamagedCopies.h"
 #include "DurableFile.h"
 #include "SaveDocument.h"
 
@@ -10,19 +11,19 @@ namespace purrfall {
 
 SettingsStore::SettingsStore(std::filesystem::path dataFolder, FileLayer& files)
     : path(std::move(dataFolder) / FILE_NAME), files(files), document(std::make_unique<SaveDocument>()) {
+    std::optional<std::string> text;
     try {
-        std::optional<std::string> text = DurableFile::Read(path);
-        if (!text) return;
-        std::string why;
-        std::optional<SaveDocument> parsed = SaveDocument::Parse(*text, why);
-        if (parsed)
-            *document = std::move(*parsed);
-        else
-            Log::Error("Settings: " + path.string() + " cannot be parsed (" + why +
-                       "); starting from defaults");
+        text = DurableFile::Read(path, MAX_BYTES);
     } catch (const SaveFileError& e) {
         Log::Error(std::string("Settings: ") + e.what() + "; starting from defaults");
+        return;
     }
+    if (!text) return;
+    *document = SaveDocument::Recover(*text, rejected);
+    if (rejected.empty()) return;
+    for (const std::string& entry : rejected)
+        Log::Error("Settings: " + path.string() + ": " + entry + "; left out");
+    damagedText = std::move(text);
 }
 
 SettingsStore::~SettingsStore() {
@@ -75,10 +76,16 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 bool SettingsStore::Flush() {
-    if (!dirty) return true;
+    if (inMemory || (!dirty && !damagedText)) return true;
     try {
-        // Owner only: the store keeps the game services' sign-in token.
-        DurableFile(files).Write(path, document->Dump(), 0600);
+        // Owner only: the store keeps the game services' sign-in token (its damaged copies too).
+        const DurableFile durable(files);
+        if (damagedText) {
+            const std::filesystem::path aside = DamagedCopies::CopyAside(durable, path, *damagedText, 0600);
+            Log::Error("Settings: the damaged store is kept as " + aside.string());
+            damagedText.reset();
+        }
+        durable.Write(path, document->Dump(), 0600);
         dirty = false;
         return true;
     } catch (const SaveFileError& e) {

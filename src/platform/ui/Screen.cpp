@@ -54,34 +54,6 @@ Picture Screen::CaptureFrame() {
     return picture;
 }
 
-namespace {
-bool openUrlRecordOnly = false;
-std::vector<std::string> openedUrls;
-}  // namespace
-
-void Screen::SetOpenUrlRecordOnly(bool recordOnly) {
-    openUrlRecordOnly = recordOnly;
-}
-
-const std::vector<std::string>& Screen::OpenedUrls() {
-    return openedUrls;
-}
-
-void Screen::ClearOpenedUrls() {
-    openedUrls.clear();
-}
-
-bool Screen::OpenUrl(const std::string& url) {
-    if (url.empty()) return false;
-    openedUrls.push_back(url);
-    if (openUrlRecordOnly) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error("Cannot open " + url + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
 SDL_Rect Screen::Letterbox(int outputWidth, int outputHeight) {
     // Widest 9:16 area that fits, centred.
     int w = outputWidth, h = outputWidth * 16 / 9;

@@ -92,7 +92,7 @@ struct ServicesClient::Impl {
     bool stopping = false;
     PlayerCredentials credentials;
     std::deque<std::function<void()>> requests;     // run on the worker
-    std::deque<std::function<void()>> completions;  // run by Poll
+    AnswerQueue& answers;                           // run by Poll
     std::vector<json> pendingItems;                 // handed over, not yet in the queue
     std::size_t queuedCount = 0;                    // of the on-disk queue, as last seen by the worker
     bool flushSoon = true;
@@ -103,7 +103,7 @@ struct ServicesClient::Impl {
     std::mt19937 random{std::random_device{}()};
     std::thread worker;
 
-    explicit Impl(ClientOptions opts) : options(std::move(opts)) {
+    Impl(ClientOptions opts, AnswerQueue& answers) : options(std::move(opts)), answers(answers) {
         static std::once_flag global;
         std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         while (!options.baseUrl.empty() && options.baseUrl.back() == '/') options.baseUrl.pop_back();
@@ -185,8 +185,7 @@ struct ServicesClient::Impl {
             std::string token = Credentials().token;
             Result<T> result = Decode<T>(WithRetries(method, path(curl), body, token), read);
             then(result);
-            std::lock_guard lock(mutex);
-            if (done) completions.push_back([done, result] { done(result); });
+            if (done) answers.Post([done, result] { done(result); });
         });
         wake.notify_all();
     }
@@ -271,7 +270,7 @@ struct ServicesClient::Impl {
     }
 };
 
-ServicesClient::ServicesClient(ClientOptions options) : impl(std::make_unique<Impl>(std::move(options))) {}
+ServicesClient::ServicesClient(ClientOptions options) : impl(std::make_unique<Impl>(std::move(options), answers)) {}
 ServicesClient::~ServicesClient() = default;
 
 void ServicesClient::SetCredentials(const PlayerCredentials& credentials) {
@@ -424,16 +423,6 @@ void ServicesClient::FlushQueueSoon() {
         impl->flushSoon = true;
     }
     impl->wake.notify_all();
-}
-
-int ServicesClient::Poll() {
-    std::deque<std::function<void()>> ready;
-    {
-        std::lock_guard lock(impl->mutex);
-        ready.swap(impl->completions);
-    }
-    for (auto& callback : ready) callback();
-    return static_cast<int>(ready.size());
 }
 
 }  // namespace gameservices

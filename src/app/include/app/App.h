@@ -35,6 +35,8 @@ public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr int WINDOW_WIDTH = 540;
     static constexpr int WINDOW_HEIGHT = 960;
+    // The window's class (X11 WM_CLASS, Wayland app id): the desktop entry's StartupWMClass.
+    static constexpr const char* WINDOW_CLASS = "purrfall";
     // A window whose screen has not changed for this many frames runs at the idle rate.
     static constexpr int STILL_FRAMES = 30;
     static constexpr double IDLE_FRAME_SECONDS = 1.0 / 12.0;

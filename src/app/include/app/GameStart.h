@@ -17,8 +17,11 @@ public:
     static constexpr const char* SHELL_SCENE = "scene/main.json";
     static constexpr const char* PLAY_SCENE = "scene/play.json";
 
-    // Before the scene loads: the stores, the term table, the sound output and the component types.
-    static void Prepare(Engine& engine, const Options& options, const std::string& dataDir);
+    // Before the scene loads: the stores, the term table, the sound output and the component types. On a
+    // data folder that may not be written (readOnly) nothing is written there: the stores live in memory,
+    // and the event log and the crash reports of earlier runs are left alone.
+    static void Prepare(Engine& engine, const Options& options, const std::string& dataDir,
+                        bool readOnly = false);
     // Loads both scene files in one construction; false, with the error logged, when one cannot be used
     // (the app then runs on with what could be made).
     static bool LoadScene(Engine& engine);

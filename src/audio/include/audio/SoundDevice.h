@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "audio/AudioDevice.h"
+#include "playback/AudioDevice.h"
 #include "engine/Engine.h"
 
 namespace purrfall {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioClip.h"
-#include "audio/AudioSource.h"
+#include "playback/AudioClip.h"
+#include "playback/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"

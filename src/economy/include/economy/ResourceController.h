@@ -40,6 +40,8 @@ public:
     std::vector<Ref<Label>> item1Button_Text, item2Button_Text, item3Button_Text, item4Button_Text;
 
     void CoinManager(int delta);
+    // The count of item 1..4 changes by delta (Item1Manager .. Item4Manager are the scene's names for it).
+    void ItemManager(int item, int delta);
     void Item1Manager(int delta);
     void Item2Manager(int delta);
     void Item3Manager(int delta);
@@ -65,7 +67,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ItemManager(int& count, std::vector<Ref<Label>>& labels, int delta);
+    void ApplyItemDelta(int& count, std::vector<Ref<Label>>& labels, int delta);
     void UpdateCoinText(float value);
 
     Setup setup;

@@ -33,6 +33,8 @@ public:
     float shopOpenTime = 0.0f;
     float shopOpenTimeShown = -1.0f;
     bool appPausedCheck = false;
+    // Counts the finished connectivity checks: a caller that wants a fresh answer waits for it to grow.
+    int connectionCheckNumber = 0;
 
     static LocalTime CurrentTime();
     static std::string CurrentTimeString();
@@ -64,7 +66,8 @@ private:
 
     ConnectivityCheck check;
     std::string address;
-    double timeoutSeconds = 5.0;
+    double timeoutSeconds = 4.0;
+    std::string caFile;  // services.caFile: the check trusts what the services requests trust
     bool checkRunning = false;
     int midnightCallNumber = 0;  // how often the timed call has fired (the driver's state)
 };

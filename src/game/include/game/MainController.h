@@ -19,6 +19,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/GameState.h"
 #include "game/SceneRefs.h"
 #include "ui/Picture.h"
 #include "storage/IntGrid.h"
@@ -39,6 +40,9 @@ class SaveFile;
 class SettingsStore;
 class BallController;
 class DriverGameHooks;
+class GameData;
+class OutreachController;
+class SettingsController;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -48,9 +52,6 @@ struct CloudSaveSlot {
     std::int64_t version = 0;
     std::string description;  // the time text of the last save
 };
-
-// The mode and play-again clocks count whole milliseconds.
-using Clock = std::chrono::milliseconds;
 
 class MainController : public Component, public SingleInstance<MainController> {
 public:
@@ -66,15 +67,13 @@ public:
     static constexpr int coinTextPopNumber = 5;
     static constexpr int scoreTextPopNumber = 10;
 
-    MainController();
+    explicit MainController(GameData& data);
 
     // ---- wallet and progress (loaded from the save file)
-    int coinNumber = 0;
-    int item1Number = 0;
-    int item2Number = 0;
-    int item3Number = 0;
-    int item4Number = 0;
-    int maxBallNumber = 4;
+    // The shared data, owned by the object's GameData component.
+    Wallet& wallet;
+    PlayerProgress& player;
+    PlayerPreferences& preferences;
     IntGrid catAcc1Data;
     IntGrid catAcc2Data;
     IntGrid catAcc3Data;
@@ -87,70 +86,32 @@ public:
     std::vector<int> backgroundColorData;
     std::vector<int> backgroundData;
 
-    int playNumber_n = 0, averagePlayTime_n = 0, bestScoreNumber_n = 0, lastScoreNumber_n = 0,
-        averageScoreNumber_n = 0;
-    float rankNumber_n = 0.0f;
-    int playNumber_h = 0, averagePlayTime_h = 0, bestScoreNumber_h = 0, lastScoreNumber_h = 0,
-        averageScoreNumber_h = 0;
-    float rankNumber_h = 0.0f;
-    int playNumber_m = 0, bestScoreNumber_m = 0, lastScoreNumber_m = 0, averageScoreNumber_m = 0;
-    float rankNumber_m = 0.0f;
-    int playNumber_s = 0, averagePlayTime_s = 0, bestTimeNumber_s = 3600, lastTimeNumber_s = 0;
-    float rankNumber_s = 0.0f;
+    PerMode<ModeStatistics>& statistics;
 
-    bool speedModeOpenCheck = false;
-    bool minModeOpenCheck = false;
-    bool scoreModeOpenCheck = false;
-    bool tutorialCheck = false;
-    bool guideLineActiveCheck = true;
-    int adCoinNumber = 5;
 
     // ---- settings and app state
-    std::string languageCode;
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
     bool firstInstallCheck = false;
-    bool appPausedCheck = false;
-    int vibrationStatus = 1;
-    int ratingNumber = 0;
     bool cloudSaveCheck = false;
     bool manualCloudSaveCheck = false;
     bool cloudLoadCheck = false;
     CloudSaveSlot cloudSaveMetadata;
     std::string cloudSaveText;
-    bool ratingRequestCheck = false;
     // The cloud-save passphrase comes from the configuration, never from code.
     std::string cloudSavePassphrase;
 
     // ---- the current game
-    int gameModeNumber = 0;
-    bool gameStartCheck = false;
-    bool gameoverStartCheck = false;
-    bool gameStartingCheck = false;
-    int gameoverCause = 0;
-    ObjectHandle gameoverCollider;
-    int scoreNumber = 0;
-    int gameCoinNumber = 0;
-    int comboNumber = 0;
-    float playTime = 0.0f;
-    Clock leftTime{0};
-    bool speedModeBallDropCheck = false;
+    PlayState& play;
     float gameTimeScale = 1.25f;
     float speedModeDropTime = 2.5f;
     int minModeTime = 300;
     int scoreModeGoalScore = 1000;
     int minModeOpenPlayNumber = 50;
     int scoreModeOpenScore = 10000;
-    bool playAgainCheck = false;
-    Clock playAgainLeftTime{0};
-    int playAgainNumber = 0;
-    bool playAgainCloseCheck = false;
-    bool newRecordCheck = false;
-    int dangerousBallNumber = 0;
-    bool itemAllCantCheck = false;
 
     // ---- balls
-    std::vector<ObjectHandle> ballPool;
+    std::vector<ObjectHandle>& ballPool;
     int ballGravityScale = 400;
     ObjectHandle currentBall;
     ObjectHandle lastFallingBall;
@@ -200,9 +161,8 @@ public:
 
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
-    Ref<Label> normalTopScoreText1_Text, normalTopScoreText2_Text, speedTopScoreText1_Text,
-        speedTopScoreText2_Text;
-    Ref<Label> minTopScoreText1_Text, minTopScoreText2_Text, scoreTopScoreText1_Text, scoreTopScoreText2_Text;
+    // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..", "score..".
+    PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
     Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
@@ -232,9 +192,8 @@ public:
     Ref<Label> playAgainCountText_Text;
     Ref<Image> playAgainCountImage;
 
-    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel, settingInnerPanel;
-    Ref<GameObject> vibrationButtonXImage, PvibraionButtonXImage, guidelineButtonXImage,
-        PguidelineButtonXImage;
+    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel;
+    Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
     Ref<GameObject> coinEffectPanel, scoreEffectPanel;
 
@@ -247,7 +206,7 @@ public:
     void PlayModeOpen();
     void PlayModeButton(int mode);
     // Lifecycle (game/MainController_Lifecycle.cpp)
-    void GameOver(ObjectHandle collider, int cause);
+    void GameOver(ObjectHandle collider, GameOverCause cause);
     void PlayAgainCloseButton();
     void StartCatEffect1();
     void StartCatEffect2();
@@ -282,36 +241,21 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // ---- the frame around the game: the settings panel, the language choice, quitting, the vibration
-    // switch and the profile's text hooks (shell/MainController_Settings.cpp,
-    // audio/MainController_Haptics.cpp, persistence/MainController_Profile.cpp)
-    Ref<GameObject> languagePanel, exitPanel, loadingPanel, vibrationButton, PvibrationButton;
-    // Opens the settings panel with its pop (the footer's settings button).
-    void SettingPanelButton();
-    // One of "en", "ko", "ja", "zh-tw", "zh-sc", "es", "pt" becomes the language (stored under "language");
-    // any other code changes nothing.
-    void LanguageChangeButton(const std::string& code);
-    // Ends the app; the quit notification then backs the save up.
-    void QuitButton();
-    // The vibration buttons of the settings and pause panels: haptics on (with one success signal) or off.
-    void VibarationButton();
-    // At start-up, before the save is read: without haptics the vibration buttons go and haptics are off.
-    void CheckHaptics();
-    // Haptics follow vibrationStatus; the "off" marks of both buttons show when it is 0.
-    void ApplyVibrationStatus();
-    // The mark beside the language on show in the language panel.
-    void ShowLanguageMarks();
+    // Panels of the frame that the opening puts away.
+    Ref<GameObject> languagePanel, exitPanel, loadingPanel;
+    // ---- the profile's text hooks (persistence/MainController_Profile.cpp)
     // "{[rank]}" in text becomes the whole number rank; "{[record]}" the record in shortest decimal form.
     static std::string RankTextModule(const std::string& text, int rank);
     static std::string RecordTextModule(const std::string& text, float record);
     // A number in its shortest decimal form: 100, 12, 0.5.
     static std::string ShortestDecimal(float value);
-    void RegisterShellMethods();
 
     // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
     Ref<Button> pauseButton;
     Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
+    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
+    Ref<GameObject> headerCatfishPlusButton;
     Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
     Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
@@ -443,6 +387,8 @@ public:
     // The caution's text out of a game (the decoration panel shows the same caution).
     Ref<Label> outgameMinusCatFishText;
     Ref<RectTransform> ingameShopPanel_Rect;
+    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
+    bool ingameShopHoldCheck = false;
     std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
 
     void BindItems();
@@ -631,8 +577,26 @@ public:
     // is not Base64 or does not decrypt with the passphrase.
     static std::string Encrypt(const std::string& text, const std::string& passphrase);
     static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
-    // The connectivity check's word on being online.
+    // The connectivity check's word on being online (the driver's network override first).
     bool CloudOnline() const;
+    // A cloud request the player waits for covers the screen with loadingPanel for at most the services'
+    // request time-out (real time, from the tap; the connectivity check it starts with is bounded by its own
+    // time-out). Past that the request counts as failed, and its late answer is dropped: each shown wait
+    // has a ticket, and only the current one's answers act (0: an automatic save, never dropped).
+    int cloudTicket = 0;
+    bool cloudWaitCheck = false;
+    bool cloudCheckRunning = false;
+    double cloudWaitSeconds = 8.0;
+    int BeginCloudWait(bool load);
+    void EndCloudWait();
+    bool CloudAnswerLive(int ticket) const;
+    // The ticket a request started now carries: the shown wait's while one is open, else 0.
+    int CloudRequestTicket() const;
+    Sequence CloudWaitProcess(int ticket, bool load);
+    // A manual save or a load asks the network first; offline shows internetErrorPanel.
+    Sequence CloudCheckProcess(int ticket, bool load);
+    void StartCloudSave();
+    void StartCloudLoad();
 
     // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
     // one write of a decoration change (decoration/MainController_Decoration.cpp)
@@ -648,45 +612,13 @@ public:
     Color plainBackgroundColor;
     bool plainBackgroundKnown = false;
 
-    // ---- seeing the cats: level marks and reduced motion (shell/MainController_Controls.cpp), kept in the
-    // settings store under "ShowLevels" and "ReduceMotion"
-    bool showLevelsCheck = false;
-    bool reduceMotionCheck = false;
-    Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
-    void ShowLevelsButton();
-    void ReduceMotionButton();
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
 
-    // ---- rating, sharing and outside links (shell/MainController_Outreach.cpp)
-    // The last screen, captured at game over for sharing; empty between games.
-    Picture shareImage;
-    Ref<GameObject> ratingPanel, promotionLINEStickerIconButton, promotionQBYIconButton;
-    Ref<GameObject> shareNoticePanel;
-    Ref<Label> shareNoticeText_Text;
-    void RatingPanelButton();
-    void RatingOkButton();
-    void BugReportButton();
-    void RecordShareButton();
-    void CaptureScreen(const std::string& name);
-    static std::string EscapeForMail(const std::string& text);
-    void PrivacyPolicyButton();
-    void FacebookPageButton();
-    void InstagramPageButton();
-    void TwitterPageButton();
-    void LineStickerButton();
-    void LineStickerIconButton();
-    void LineStickerIconButtonActive();
-    void OrloSpringButton();
-    void OrloSummerButton();
-    void QuillberryButton();
-    void QBYIconButton();
-    void QBYIconButtonActive();
-    void ShareNoticeCloseButton();
-    // The share text of the last game ("#Purrfall" and the mode and record lines).
-    std::string ShareText();
+    // ---- the concerns that are components of their own on this object (found at Awake)
+    OutreachController* outreach = nullptr;
+    SettingsController* settings = nullptr;
 
 protected:
     void Awake() override;
@@ -700,7 +632,6 @@ private:
     // The read of a readable save, healing what is damaged; true when nothing was.
     bool LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
-    void ChooseLanguage();
     void NoteInstallAndVersion();
     void FillPools();
     void WriteBestLabels();
@@ -722,24 +653,19 @@ private:
     void StopStartLine();
     void HideGuideLine();
     void ShowPauseButton(bool shown);
-    void CreditGameCoins();
+    // Twice the game's coins to the wallet, once a game; false when they were paid already.
+    bool CreditGameCoins();
+    // The play screen's header, footer, pause button, start line and cover go (the results are left).
+    void HidePlayScreen();
     void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
     std::string Translate(const std::string& term);
     SequenceHandle gameOverPanelSequence;
+    SequenceHandle gameResultSequence;
     void UpdateClocks();
     void PopIn(GameObject* panel);
     void EnterModeButtons();
     int ModePlaysTowardMin() const;
     int ModeScoreTowardScoreMode() const;
-    static std::string MinutesSeconds(int totalSeconds);
-    void BindOutreach();
-    // Keyboard and controller menus, and the driver's view of the focus (shell/MainController_Controls.cpp).
-    void BindControls();
-    void RegisterOutreachMethods();
-    void OpenConfiguredAddress(const std::string& key);
-    void OpenStorePage(const std::string& storeId);
-    Sequence CaptureScreenProcess(std::string name);
-    Sequence ShareProcess();
 };
 
 }  // namespace purrfall

@@ -33,6 +33,9 @@ inline void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
 }
 
+// Whole seconds as "m:ss", the way the start, play and result panels show a time.
+std::string MinutesSeconds(int totalSeconds);
+
 inline void SetFill(const Ref<Image>& image, float fill) {
     if (Image* i = image.Get()) i->fillAmount = fill;
 }

@@ -27,7 +27,10 @@ public:
     ~SaveDataStore();
     static SaveDataStore& Of(Engine& engine) { return engine.Service<SaveDataStore>(); }
 
-    void Open(const std::filesystem::path& dataFolder, FileLayer& files = FileLayer::System());
+    // readOnly: the data folder may not be written; both stores live in memory for this run.
+    void Open(const std::filesystem::path& dataFolder, FileLayer& files = FileLayer::System(),
+              bool readOnly = false);
+    bool ReadOnly() const { return readOnly; }
     bool IsOpen() const { return file != nullptr; }
     // Both throw std::logic_error before Open.
     SaveFile& File();
@@ -74,6 +77,7 @@ private:
     std::function<void()> storageFull;
     std::function<void()> writeFailed;
     bool loadedClean = true;
+    bool readOnly = false;
 };
 
 }  // namespace purrfall

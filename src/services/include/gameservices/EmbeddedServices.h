@@ -36,7 +36,6 @@ public:
     void QueueEvents(const std::vector<AnalyticsEvent>& events) override;
     void QueueCrashReports(const std::vector<CrashReport>& reports) override;
     std::size_t QueuedItemCount() const override;
-    int Poll() override;
 
 private:
     struct Impl;

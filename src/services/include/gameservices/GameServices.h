@@ -7,7 +7,8 @@
 // is Unavailable and changes nothing. No call throws.
 //
 // Thread-safe: any number of threads may call at once; each call holds one storage session. The object
-// keeps no state of its own beyond a rate limiter, so several servers may share one PostgreSQL database.
+// keeps no state of its own (rate limits live in a shared PostgreSQL database, or beside the one server
+// of a SQLite file), so several servers may share one PostgreSQL database.
 // A call that answers Ok after a write has committed it durably.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +105,18 @@ public:
                                                 const std::string& toDay);
 
     Result<HealthInfo> Health();
+    // What the database answered at this thread's last Unavailable (for the operator's log; it never
+    // holds a call's parameters).
+    static std::string LastStorageFailure();
+    // The database's connection pool: its size, connections open and leased now, leases that waited.
+    PoolUse DatabasePoolUse() const;
+
+    // Takes one request from the bucket named key (refilled at perSecond, holding at most burst): Ok
+    // true when taken, false when the bucket is empty. The buckets live where every server on the
+    // database sees them (PostgreSQL: a table; SQLite, which one server uses: this process). Player
+    // tokens are limited this way inside every call ("token:" keys); the server limits other things
+    // (new players per address) through it.
+    Result<bool> TakeRequest(const std::string& key, double perSecond, double burst);
 
     // Loads many entries at once (a migration, a benchmark's board): each gets a new player with the
     // given token secret and its score. Not rate limited; rows must be new players.
@@ -114,8 +128,17 @@ public:
     Result<std::int64_t> ImportScores(const std::string& board, const std::vector<ImportRow>& rows);
 
 private:
+    // A token's two halves: the player id and the secret, both of the right length and hex.
+    struct TokenParts {
+        std::string playerId;
+        std::string secret;
+    };
+    static std::optional<TokenParts> SplitToken(const std::string& token);
+    // The token's player when the secret matches the stored hash (nothing: no such player) and the token
+    // is within its rate; Unauthorized or RateLimited otherwise.
+    Result<std::string> Admit(const TokenParts& token, const std::optional<std::string>& storedHash);
     const BoardConfig* FindBoard(const std::string& id) const;
-    bool TakeRateToken(const std::string& playerId);
+    bool TakeRateToken(const std::string& key, double perSecond, double burst);
     std::int64_t Now() const;
 
     std::unique_ptr<ServiceStore> store;

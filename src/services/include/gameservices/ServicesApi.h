@@ -5,16 +5,45 @@
 // gave. Analytics events and crash reports are fire-and-forget.
 //
 // Thread-safety: every method may be called from any thread; callbacks run only inside Poll().
+//
+// The game's backends all answer through this one interface: EmbeddedServices, ServicesClient, and the game's
+// own stand-in for a database that would not open. Each hands its finished calls to the answer queue the
+// interface keeps, and Poll, written once here, runs them.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "gameservices/ServiceTypes.h"
 
 namespace gameservices {
+
+// Finished calls waiting for Poll: posted from any thread, run on the thread that polls, in order.
+class AnswerQueue {
+public:
+    void Post(std::function<void()> answer) {
+        std::lock_guard lock(mutex);
+        answers.push_back(std::move(answer));
+    }
+    // Runs the answers posted so far (not those they post themselves); returns how many ran.
+    int Run() {
+        std::deque<std::function<void()>> ready;
+        {
+            std::lock_guard lock(mutex);
+            ready.swap(answers);
+        }
+        for (auto& answer : ready) answer();
+        return static_cast<int>(ready.size());
+    }
+
+private:
+    std::mutex mutex;
+    std::deque<std::function<void()>> answers;
+};
 
 class ServicesApi {
 public:
@@ -51,7 +80,11 @@ public:
     virtual std::size_t QueuedItemCount() const = 0;
 
     // Runs the callbacks of finished calls on the calling thread; returns how many ran.
-    virtual int Poll() = 0;
+    int Poll() { return answers.Run(); }
+
+protected:
+    // Where a backend hands a finished call's callback (with its result bound) for Poll to run.
+    AnswerQueue answers;
 };
 
 }  // namespace gameservices

@@ -52,8 +52,19 @@ public:
     virtual void Rollback() = 0;  // never throws
     // Runs statement number id of the query table with its parameters (prepared on first use).
     virtual SqlRows Run(int id, const std::vector<SqlValue>& params) = 0;
-    // Runs plain SQL with no parameters (the schema).
+    // Runs plain SQL with no parameters (the schema, its migrations); several statements may follow
+    // each other.
     virtual void Execute(const std::string& sql) = 0;
+    // Runs one plain statement with no parameters and answers its rows (the schema's version).
+    virtual SqlRows Query(const std::string& sql) = 0;
+};
+
+// How a pool's sessions are used at one moment.
+struct PoolUse {
+    std::size_t size = 0;     // most sessions it opens
+    std::size_t open = 0;     // open now
+    std::size_t leased = 0;   // in use now
+    std::uint64_t waits = 0;  // leases that waited for a session, since start
 };
 
 // A pool of sessions on one database. Thread-safe.
@@ -66,8 +77,8 @@ public:
     virtual void SetQueries(std::vector<std::string> queries) = 0;
     // The schema text with the engine's spellings filled in ("{BLOB}": BLOB / BYTEA).
     virtual std::string Dialect(const std::string& schema) const = 0;
-    // How many rows each leaderboard count is spread over: 1 where writers are serialised anyway
-    // (SQLite), more where concurrent writers lock rows (PostgreSQL).
+    // How many rows a leaderboard count may be spread over at most: 1 where writers are serialised
+    // anyway (SQLite), more where concurrent writers lock rows (PostgreSQL).
     virtual int CounterShards() const = 0;
     // Whether concurrent writes should share one transaction (group commit): true where the engine runs
     // one writer at a time and each commit waits for the disk (SQLite).
@@ -91,6 +102,7 @@ public:
         bool broken = false;
     };
     Lease Acquire();
+    PoolUse Use() const;
 
 protected:
     virtual std::unique_ptr<StorageSession> Connect() = 0;
@@ -105,5 +117,10 @@ private:
 // Opens the database the URL names (see above); throws StorageError when it cannot. poolSize bounds the
 // connections kept open.
 std::unique_ptr<Storage> OpenStorage(const std::string& url, std::size_t poolSize = 8);
+
+// Copies the SQLite database of url ("sqlite:PATH") into the new file toPath while servers go on
+// reading and writing it (SQLite's online backup: a consistent copy as of one commit). Throws
+// StorageError naming the file at fault; a PostgreSQL database is backed up with pg_dump instead.
+void BackupSqliteDatabase(const std::string& url, const std::string& toPath);
 
 }  // namespace gameservices

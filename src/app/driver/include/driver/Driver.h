@@ -61,6 +61,9 @@ private:
     // Just enough of the state to read path.
     nlohmann::json StateFor(const std::string& path) const;
     void Execute(const ScriptCommand& command);
+    // The commands of the player's hands, and of the app's life and world; false for any other command.
+    bool ExecuteInput(const ScriptCommand& command);
+    bool ExecuteWorld(const ScriptCommand& command);
     void WaitUntil(const ScriptCommand& command);
     void Expect(const ScriptCommand& command) const;
     void Tap(float x, float y);

@@ -103,6 +103,8 @@ private:
     void Press(Button& button, bool down);
     bool IsThisFrame(std::uint64_t frame) const;
     Vec2 FromWindow(int x, int y) const;
+    void HandleMouse(const SDL_Event& event);
+    void HandleFinger(const SDL_Event& event);
 
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID id);

@@ -9,9 +9,15 @@
 // Failures are exceptions: StorageFullError when the device storage is full, SaveFileError for everything
 // else (a missing key, another kind, a file that cannot be parsed, any other refusal of storage).
 //
-// A file larger than MAX_BYTES is damaged and not read. A file whose JSON holds some entries that are not
-// sound (an unknown kind, a grid that is not rectangular) reads as the sound entries; the others read as
-// missing and are named by RejectedEntries(), and such a file is not Sound().
+// A file larger than MAX_BYTES, or one that is not a regular file (a device, a pipe), is damaged and is read
+// no further than that. A file whose JSON holds some entries that are not sound (an unknown kind, a grid
+// that is not rectangular) reads as the sound entries; the others read as missing and are named by
+// RejectedEntries(), and such a file is not Sound(). A file this user may not open is not damaged:
+// AccessDenied() tells it, and nothing here moves or writes over it.
+//
+// Kept in memory (KeepInMemory, for a save the game may not open or a data folder it may not write), the
+// file is what memory holds: writes change only memory, the backup and the damaged copies stay as they
+// are, and nothing on storage changes.
 //
 // The text form is JSON, one object of keys, each value with its kind: {"CoinNumber": {"type": "int",
 // "value": 200}, ...}. Reads use the file as last parsed and parse it again only when it changed on storage.
@@ -39,8 +45,8 @@ class SaveFile {
 public:
     static constexpr const char* FILE_NAME = "SaveFile.es3";
     static constexpr const char* BACKUP_SUFFIX = ".bac";
-    // Where a file that could not be parsed is kept when a write starts the file afresh.
-    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    // A file that could not be read is kept aside as "SaveFile.es3.damaged-<local time>", one name per
+    // copy, the newest few kept (DamagedCopies()).
     // Larger save files are damaged: no save of this game comes near it.
     static constexpr std::size_t MAX_BYTES = 4 * 1024 * 1024;
 
@@ -62,6 +68,8 @@ public:
     std::vector<std::string> RejectedEntries() const;
     // Why the file cannot be read at all (empty when it can, or there is none).
     std::string Damage() const;
+    // The file exists but this user may not open it (permission denied): not damage.
+    bool AccessDenied() const;
     // False when there is no file; throws SaveFileError when the file cannot be parsed.
     bool KeyExists(std::string_view key) const;
 
@@ -82,7 +90,8 @@ public:
     IntGrid ReadIntGridOr(std::string_view key, const IntGrid& fallback) const;
 
     // Create or replace the key (with whatever kind it held), creating the file when needed. Over a file
-    // that cannot be parsed, the damaged file is moved to DAMAGED_SUFFIX and a new file begins.
+    // that cannot be parsed, the damaged file is set aside (DamagedCopies) and a new file begins; over a
+    // file this user may not open, SaveFileAccessError and nothing changes.
     // Floats that are not finite are kept as such.
     void WriteInt(std::string_view key, int value);
     void WriteBool(std::string_view key, bool value);
@@ -108,9 +117,17 @@ public:
     // sound save replaces it. False, changing nothing, when there is no backup or it is not sound.
     bool RestoreBackup();
     bool BackupExists() const;
-    // Moves the save file aside to DAMAGED_SUFFIX (over an older damaged copy); false when there is none.
+    // Moves the save file aside under a name of its own; false when there is none (or it is kept in
+    // memory). Only the newest few copies are kept.
     bool SetAsideDamaged();
-    std::filesystem::path DamagedPath() const;
+    // The copies set aside as damaged, newest first.
+    std::vector<std::filesystem::path> DamagedCopies() const;
+
+    // From now on the file lives in memory only (see above), starting from what it reads now. A file that
+    // is damaged or may not be opened stays unreadable until a write or RestoreBackup() (which then reads
+    // a sound backup into memory) gives memory a file.
+    void KeepInMemory();
+    bool InMemory() const { return inMemory; }
     // Removes the temporary files of writers that died mid-write from the data folder (the game does this
     // once at start-up, holding the folder's lock).
     void RemoveAbandonedTemporaries() const;
@@ -134,6 +151,7 @@ private:
     FileLayer& files;
     // The file as last parsed, refreshed when the file on storage changes.
     std::unique_ptr<SaveFileCache> cache;
+    bool inMemory = false;
 };
 
 }  // namespace purrfall

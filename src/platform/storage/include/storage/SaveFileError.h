@@ -12,4 +12,11 @@ public:
     explicit SaveFileError(const std::string& message);
 };
 
+// A file this user may not open (permission denied). Nothing is known of what it holds, so it is not
+// damaged: it is left as it is.
+class SaveFileAccessError : public SaveFileError {
+public:
+    explicit SaveFileAccessError(const std::string& message);
+};
+
 }  // namespace purrfall

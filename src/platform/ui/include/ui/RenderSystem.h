@@ -159,8 +159,14 @@ public:
     std::size_t LastDrawCount() const { return drawCount; }
 
 private:
+    // Records the frame into `recording` (twice when pictures are seen for the first time).
+    void Record(SDL_Renderer* renderer, SDL_Rect area, bool force);
     void DrawWorld();
     void DrawCanvases();
+    // Draws the damaged parts of the recording with the renderer (a GPU's, or SDL's own), into the kept
+    // texture or back buffer, and copies the kept texture to the screen.
+    void PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage, bool full,
+                             bool letterboxed, int outputWidth, int outputHeight);
     // Screen pixels per unit of the first canvas: the scale the interface's pictures are drawn at.
     float CanvasScale();
     void PrefetchImage(const Image& image, const std::string& picture, float canvasScale);

@@ -1,5 +1,5 @@
 // The screen of the game: the size of the game area in pixels, its safe area, the renderer that draws
-// it, capture of the drawn frame and opening outside addresses.
+// it, and capture of the drawn frame.
 //
 // Windowed, the game area is the 9:16 letterboxed part of the window's output; headless it is the whole
 // software surface of the --size screen. Positions on the screen are pixels from the top-left corner, y
@@ -52,15 +52,6 @@ public:
 
     // Draws the current scene now and reads the game area back as RGBA. Empty without a renderer.
     Picture CaptureFrame();
-
-    // Opens an outside address (web page, mail link, store page) with the desktop's handler. The address
-    // goes to the handler as one argument; nothing runs through a shell.
-    // Every address asked for is also remembered, in order (OpenedUrls); with SetOpenUrlRecordOnly(true)
-    // (headless runs) nothing is opened at all.
-    static bool OpenUrl(const std::string& url);
-    static void SetOpenUrlRecordOnly(bool recordOnly);
-    static const std::vector<std::string>& OpenedUrls();
-    static void ClearOpenedUrls();
 
     // The largest 9:16 game area centred in an output of that size (the rest is letterbox).
     static SDL_Rect Letterbox(int outputWidth, int outputHeight);

@@ -77,9 +77,6 @@ public:
     // Ends a queue back-off early (e.g. the connectivity check just succeeded).
     void FlushQueueSoon();
 
-    // Runs the callbacks of finished calls on the calling thread; returns how many ran.
-    int Poll() override;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

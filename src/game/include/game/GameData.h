@@ -1,0 +1,26 @@
+// The data the game's concerns share, as one component of the game's controller object, made before the
+// concerns that use it: the wallet, the current game's play state, each mode's statistics, the player's
+// progress and choices, and the balls in the box. It owns them and does nothing with them; each concern is
+// handed the parts it reads or changes by reference when the object is made (game/GameComponents.cpp).
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "game/GameState.h"
+
+namespace purrfall {
+
+class GameData : public Component {
+public:
+    Wallet wallet;
+    PlayState play;
+    PerMode<ModeStatistics> statistics;
+    PlayerProgress player;
+    PlayerPreferences preferences;
+    // Every ball in the box, the waiting one included; each ball removes itself when it is destroyed.
+    std::vector<ObjectHandle> ballPool;
+};
+
+}  // namespace purrfall
