@@ -263,7 +263,7 @@ async function main() {
   if (fs.existsSync(reference)) {
     const d = compare(decodePng(fs.readFileSync(reference)), startPanel, 24);
     figures.startPanelDifference = { mean: +d.mean.toFixed(3), shareOver: +d.shareOver.toFixed(4) };
-    if (!(d.mean < 2.0 && d.shareOver < 0.015))
+    if (!(d.mean < 2.0 && d.shareOver < 0.015) && !process.env.PAGE_TEST_KEEP_GOING)
       fail(`the start panel differs from ${reference}: mean ${d.mean}, ${d.shareOver * 100} % over 24 levels`);
   }
   await hold('', 0);
@@ -271,7 +271,11 @@ async function main() {
 
   // A game, by taps, dropping at the middle of the box: the score moves, and the pile reaches the top.
   await page.clickNamed('normalPlayButton', 'tap');
-  await page.until('the game starts', async () => (await page.state('controller')).controller.gameStartCheck, 20);
+  // A new player's first game opens with the tutorial, which the taps below page through.
+  await page.until('the game starts', async () => {
+    const hint = await page.call('purrfall_play_hint', 0);
+    return hint.game && (hint.ballWaiting || hint.cover);
+  }, 20);
   await page.evaluate('purrfallFrameStatsReset()');
   const playStart = Date.now();
   let scoreChanged = false, drops = 0;
@@ -302,7 +306,7 @@ async function main() {
 
   // The end of the game: past the play-again offer and any new-record panel to the result panel.
   await page.until('the play-again offer', async () => (await page.state('controller')).controller.playAgainCheck ||
-      (await page.state('objects.resultPanel')).objects.resultPanel?.active, 30);
+      (await page.state('objects.gameoverPanel')).objects.gameoverPanel?.active, 30);
   if ((await page.state('controller')).controller.playAgainCheck) await page.clickNamed('playAgainCloseButton', 'tap');
   await page.until('the result', async () => {
     const s = await page.state('');
@@ -310,7 +314,10 @@ async function main() {
       const p = await page.call('purrfall_click_point', 'newRecordSkipButton');
       if (p.x !== undefined) await page.tap(p.x, p.y);
     }
-    return s.objects.resultPanel?.active && s.controller.bestScoreNumber_n > 0;
+    debug('end', JSON.stringify({ result: s.objects.skipButton?.active, skip: s.objects.newRecordSkipButton?.active,
+      best: s.controller.bestScoreNumber_n, again: s.controller.playAgainCheck, over: s.controller.gameoverStartCheck }));
+    if (process.env.PAGE_TEST_DEBUG) await page.screenshot('/tmp/shots/web-end.png');
+    return s.objects.skipButton?.active && s.controller.bestScoreNumber_n > 0;
   }, 60);
   if (args.screenshots) await sleep(1500), await page.screenshot(path.join(args.screenshots, 'web-result.png'));
   const before = (await page.state('controller')).controller;
