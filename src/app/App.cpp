@@ -31,6 +31,8 @@
 
 #include "storage/SaveFile.h"
 
+#include <malloc.h>
+
 namespace purrfall {
 
 namespace {
@@ -62,6 +64,17 @@ std::string ResolveDataDir(const Options& options) {
     if (ec || !fs::is_directory(dir)) throw std::runtime_error("cannot use the data folder " + dir);
     return dir;
 }
+
+namespace {
+// Pictures are big blocks that come and go (a size made, a size let go). glibc serves a block that size
+// from its heap once a freed one has raised its threshold, and a heap seldom gives memory back: with a
+// fixed threshold every picture of a megabyte or more is a mapping of its own, returned the moment it is
+// freed (smaller blocks, a frame's own among them, stay on the heap), and the rasterising threads share
+// two heaps instead of one each.
+const bool PICTURE_BLOCKS_MAPPED = [] {
+    return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
+}();
+}  // namespace
 
 App::App(Options o)
     : options(std::move(o)),
