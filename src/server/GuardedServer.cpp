@@ -61,7 +61,7 @@ public:
     // Waits for the next request's first byte, at most the keep-alive time; then its clock starts.
     bool NextRequest() {
         writing = false;
-        if (!(ssl && SSL_pending(ssl) > 0)) {
+        if (!Buffered()) {
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(limits.keepAlive.count())) <= 0) return false;
         }
@@ -79,10 +79,28 @@ public:
         }
     }
 
-    bool is_readable() const override { return (ssl && SSL_pending(ssl) > 0) || Poll(POLLIN, readDeadline); }
+    bool is_readable() const override { return Buffered() || Poll(POLLIN, readDeadline); }
     bool is_writable() const override { return Poll(POLLOUT, writing ? writeDeadline : readDeadline); }
 
+    // The library reads a request's line and headers a byte at a time: those reads are served from a
+    // buffer, filled by one socket read of what has arrived.
     ssize_t read(char* ptr, size_t size) override {
+        if (bufferStart == bufferEnd && size < sizeof buffer) {
+            ssize_t n = ReadSocket(buffer, sizeof buffer);
+            if (n <= 0) return n;
+            bufferStart = 0;
+            bufferEnd = static_cast<std::size_t>(n);
+        }
+        if (bufferStart < bufferEnd) {
+            const std::size_t n = std::min(size, bufferEnd - bufferStart);
+            std::memcpy(ptr, buffer + bufferStart, n);
+            bufferStart += n;
+            return static_cast<ssize_t>(n);
+        }
+        return ReadSocket(ptr, size);
+    }
+
+    ssize_t ReadSocket(char* ptr, size_t size) {
         for (;;) {
             if (ssl) {
                 int n = SSL_read(ssl, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
@@ -131,6 +149,7 @@ public:
     socket_t socket() const override { return fd; }
 
 private:
+    bool Buffered() const { return bufferStart < bufferEnd || (ssl && SSL_pending(ssl) > 0); }
     static int RemainingMs(Clock::time_point deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 3600000));
@@ -163,6 +182,8 @@ private:
     Clock::time_point readDeadline = Clock::now(), writeDeadline = Clock::now();
     bool writing = false;
     bool timedOut = false;
+    char buffer[4096];
+    std::size_t bufferStart = 0, bufferEnd = 0;
 };
 
 // The answer to a connection over its address's share, sent without waiting (the client may not read).
