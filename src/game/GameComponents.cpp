@@ -19,6 +19,7 @@
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "persistence/AnalyticsController.h"
+#include "persistence/LeaderboardController.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
@@ -86,6 +87,7 @@ void RegisterGameComponents(Engine& engine) {
             GameData& data = o.AddComponent<GameData>();
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
+            o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<MainController>(data).gameTimeScale = timeScale;
         };
     });

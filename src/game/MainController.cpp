@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "persistence/LeaderboardController.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
 #include "shell/OutreachController.h"
@@ -81,6 +82,7 @@ void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
     outreach = Object().GetComponent<OutreachController>();
     settings = Object().GetComponent<SettingsController>();
+    leaderboards = Object().GetComponent<LeaderboardController>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
@@ -105,7 +107,7 @@ void MainController::OnDestroy() {
 }
 
 void MainController::BindScene() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_LABEL(ingameScoreText1);
     PURRFALL_BIND_LABEL(ingameScoreText2);
     for (GameMode mode : ALL_MODES)
@@ -324,7 +326,7 @@ Sequence MainController::OpeningAnimation() {
     co_await WaitPool::Seconds(1.45f);
 
     if (logoPanel) logoPanel->SetActive(false);
-    SignInAtStart();
+    if (leaderboards) leaderboards->SignInAtStart();
     pop(titleCatImage1.Get(), 1.0f, 0.35f);
     if (sound) sound->PopSound(0.0f);
     co_await WaitPool::Seconds(0.4f);

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/LeaderboardController.h"
 #include "game/SceneHelpers.h"
 #include "shell/OutreachController.h"
 #include "persistence/AnalyticsController.h"
@@ -104,9 +105,7 @@ void MainController::UpdateStatistics() {
 
     // A counted game goes to the mode's leaderboard; the dots cover the wait for the rank.
     if (!failed) {
-        ReportScore();
-        rankLoadingStopCheck = false;
-        StartSequence(RankLoadingProcess());
+        if (leaderboards) leaderboards->ReportGame();
     }
 
     // The record: the highest score, or in score mode the shortest time to the goal.

@@ -74,7 +74,7 @@ void OutreachController::RegisterMethods() {
 }
 
 void OutreachController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(ratingPanel);
     PURRFALL_BIND_OBJECT(promotionLINEStickerIconButton);
     PURRFALL_BIND_OBJECT(promotionQBYIconButton);

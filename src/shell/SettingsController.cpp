@@ -50,7 +50,7 @@ SettingsStore& SettingsController::Settings() {
 }
 
 void SettingsController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(settingInnerPanel);
     // The switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
@@ -150,7 +150,7 @@ void SettingsController::VibarationButton() {
 }
 
 void SettingsController::BindControls() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(showLevelsButtonXImage);
     PURRFALL_BIND_OBJECT(reduceMotionButtonXImage);
     const SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();

@@ -46,6 +46,9 @@ bool AudioContext::OpenDevice(AudioOutput wanted) {
 }
 
 bool AudioContext::OpenOffline() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) return false;
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -66,6 +69,7 @@ bool AudioContext::OpenOffline() {
     name = "offline mix";
     mixBuffer.resize(static_cast<std::size_t>(OFFLINE_CHUNK_FRAMES) * 2);
     return true;
+#endif
 }
 
 bool AudioContext::AttachContext(const ALCint* attributes) {
