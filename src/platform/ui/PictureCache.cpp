@@ -4,10 +4,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
@@ -18,6 +24,47 @@ namespace {
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+#ifdef __EMSCRIPTEN__
+// In a page a thread starts only from the pool the page was made with, and one asked for beyond it starts
+// once the page's thread is idle again, which a frame waiting for its pictures never is. Pictures are
+// rasterised by a fixed few threads, taking their jobs in turn, instead of one thread per picture.
+class RasterThreads {
+public:
+    static constexpr int COUNT = 4;
+    static RasterThreads& Shared() {
+        static RasterThreads* shared = new RasterThreads;  // lives as long as the page
+        return *shared;
+    }
+    void Add(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+private:
+    RasterThreads() {
+        for (int i = 0; i < COUNT; ++i) std::thread([this] { Work(); }).detach();
+    }
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return !jobs.empty(); });
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+};
+#endif
 
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
@@ -95,13 +142,21 @@ bool PictureCache::FinishFirstSights() {
 
 std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
                                                                   int height) {
-    return std::async(std::launch::async, [bytes, width, height] {
+    auto make = [bytes, width, height] {
         SDL_Surface* surface = RasteriseSvg(bytes, width, height);
         std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
         if (surface) SDL_FreeSurface(surface);
         if (image) image->PreparePremultiplied();
         return image;
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    auto task = std::make_shared<std::packaged_task<std::unique_ptr<RenderImage>()>>(std::move(make));
+    std::future<std::unique_ptr<RenderImage>> made = task->get_future();
+    RasterThreads::Shared().Add([task] { (*task)(); });
+    return made;
+#else
+    return std::async(std::launch::async, std::move(make));
+#endif
 }
 
 void PictureCache::Collect(Pending& job) {

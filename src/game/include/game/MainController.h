@@ -479,6 +479,8 @@ public:
     Ref<GameObject> nextCatBallPanel, nextCatBall;
     Ref<Image> nextCatBall_Image;
     Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
+    // The new-cat panel was put aside by the pause panel, to come back when play resumes.
+    bool discoverHeldCheck = false;
     Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
         coinFish_Rect;
     Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;

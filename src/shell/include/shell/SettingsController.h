@@ -20,6 +20,7 @@
 
 namespace purrfall {
 
+class Camera;
 class GameObject;
 class SettingsStore;
 
@@ -31,6 +32,8 @@ public:
     Ref<GameObject> settingInnerPanel;
     Ref<GameObject> vibrationButton, PvibrationButton, vibrationButtonXImage, PvibraionButtonXImage;
     Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
+    // The box's middle, where a panel over play shows it has the keys.
+    Ref<Camera> mainCamera;
 
     // Opens the settings panel with its pop (the footer's settings button).
     void SettingPanelButton();
