@@ -341,6 +341,8 @@ void App::RequestQuit() {
     quitRequested = true;
     if (!quitNotified) {
         quitNotified = true;
+        // The window goes at once; what is saved at quit is then written while nobody waits on the screen.
+        if (window) SDL_HideWindow(window);
         engine->NotifyQuit();
         StorePlacement();
     }
