@@ -2,8 +2,7 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
-#include "persistence/LeaderboardController.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
