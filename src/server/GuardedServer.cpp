@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -60,7 +61,7 @@ public:
     // Waits for the next request's first byte, at most the keep-alive time; then its clock starts.
     bool NextRequest() {
         writing = false;
-        if (!(ssl && SSL_pending(ssl) > 0)) {
+        if (!(bufferAt < bufferEnd || (ssl && SSL_pending(ssl) > 0))) {
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(limits.keepAlive.count())) <= 0) return false;
         }
@@ -78,10 +79,31 @@ public:
         }
     }
 
-    bool is_readable() const override { return (ssl && SSL_pending(ssl) > 0) || Poll(POLLIN); }
+    bool is_readable() const override {
+        return bufferAt < bufferEnd || (ssl && SSL_pending(ssl) > 0) || Poll(POLLIN);
+    }
     bool is_writable() const override { return Poll(POLLOUT); }
 
+    // The library reads a request's line and headers a byte at a time: they come out of a buffer that
+    // one system call fills, not a system call each (that was 200 of them for a rank).
     ssize_t read(char* ptr, size_t size) override {
+        if (bufferAt == bufferEnd && size < sizeof buffer) {
+            ssize_t n = ReadSome(buffer, sizeof buffer);
+            if (n <= 0) return n;
+            bufferAt = 0;
+            bufferEnd = static_cast<std::size_t>(n);
+        }
+        if (bufferAt < bufferEnd) {
+            const std::size_t n = std::min(size, bufferEnd - bufferAt);
+            std::memcpy(ptr, buffer + bufferAt, n);
+            bufferAt += n;
+            return static_cast<ssize_t>(n);
+        }
+        return ReadSome(ptr, size);
+    }
+
+private:
+    ssize_t ReadSome(char* ptr, size_t size) {
         for (;;) {
             if (ssl) {
                 int n = SSL_read(ssl, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
@@ -99,6 +121,7 @@ public:
         }
     }
 
+public:
     ssize_t write(const char* ptr, size_t size) override {
         if (!writing) {
             writing = true;
@@ -159,6 +182,8 @@ private:
     const ConnectionLimits& limits;
     sockaddr_storage peer{}, local{};
     Clock::time_point deadline = Clock::now();
+    char buffer[4096];
+    std::size_t bufferAt = 0, bufferEnd = 0;
     bool writing = false;
     bool timedOut = false;
 };
