@@ -190,7 +190,7 @@ HaproxyProcess::HaproxyProcess(const std::vector<int>& serverPorts) : dir(Cluste
            << "defaults\n  mode http\n  timeout connect 1s\n  timeout client 30s\n  timeout server 30s\n"
            << "  option http-server-close\n  retries 3\n  option redispatch\n"
            << "frontend services\n  bind 127.0.0.1:" << port << "\n  default_backend servers\n"
-           << "backend servers\n  balance roundrobin\n  option httpchk GET /v1/health\n"
+           << "backend servers\n  balance roundrobin\n  option httpchk GET /v1/ready\n"
            << "  http-check expect status 200\n";
     for (std::size_t i = 0; i < serverPorts.size(); ++i)
         config << "  server s" << i + 1 << " 127.0.0.1:" << serverPorts[i]

@@ -35,7 +35,7 @@ private:
 };
 
 // HAProxy on a free loopback port, balancing over servers (ports on 127.0.0.1) that it checks at
-// GET /v1/health every 200 ms; a connection a server refuses is tried again on another.
+// GET /v1/ready every 200 ms; a connection a server refuses is tried again on another.
 class HaproxyProcess {
 public:
     explicit HaproxyProcess(const std::vector<int>& serverPorts);
