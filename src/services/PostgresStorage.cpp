@@ -35,7 +35,8 @@ public:
         }
         // libpq would print the server's notices ("terminating connection ...") on standard error, in the
         // middle of the server's JSON log; a failure reaches the caller as an error anyway.
-        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         prepared.assign(queries->size(), false);
         Execute("SET client_min_messages = warning");
         // Every statement here is a few index probes whose plan does not depend on the values; left to

@@ -152,18 +152,36 @@ TEST_F(HouseAdNetworkTest, ADestroyedAdvertDeliversNothingMore) {
     EXPECT_EQ(out.closed.load(), 0);
 }
 
-TEST_F(HouseAdNetworkTest, WithoutAThreadCallbacksRunInsideAdvance) {
-    HouseAdSettings s;
-    s.callbackThread = false;
-    s.loadDelaySeconds = 0.5;
-    Configure(s);
-    Outcome out;
-    Load(out);
-    for (int frame = 0; frame < 29; ++frame) network.Advance(1.0 / 60.0);
-    EXPECT_EQ(out.loaded.load(), 0);
-    network.Advance(1.0 / 60.0 + 1e-9);
-    EXPECT_EQ(out.loaded.load(), 1) << "due work runs in the Advance that makes it due";
-    EXPECT_FALSE(network.OnCallbackThread());
+// Delivery keeps the frame's clock, with or without the thread: what falls due in a frame has been delivered
+// when that frame's Advance returns, even when the network's thread gets its turn late (here a callback
+// that takes its time, as one on a machine too busy to schedule it does).
+TEST_F(HouseAdNetworkTest, DueCallbacksAreDeliveredWithinTheAdvanceThatMakesThemDue) {
+    for (bool thread : {false, true}) {
+        SCOPED_TRACE(thread ? "on the network's thread" : "inside Advance");
+        HouseAdSettings s;
+        s.callbackThread = thread;
+        s.loadDelaySeconds = 0.5;
+        Configure(s);
+        Outcome out;
+        std::atomic<int> late{0};
+        network.LoadRewarded("unit", {}, [&](std::shared_ptr<RewardedAd> ad, const std::string&) {
+            if (thread != network.OnCallbackThread()) ++out.offThread;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            out.ad = std::move(ad);
+            ++out.loaded;
+            network.Post(0.0, [&late] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                ++late;  // work a callback posts for now is due now too
+            });
+        });
+        for (int frame = 0; frame < 29; ++frame) network.Advance(1.0 / 60.0);
+        EXPECT_EQ(out.loaded.load(), 0);
+        network.Advance(1.0 / 60.0 + 1e-9);
+        EXPECT_EQ(out.loaded.load(), 1) << "due work runs in the Advance that makes it due";
+        EXPECT_EQ(late.load(), 1);
+        EXPECT_EQ(out.offThread.load(), 0);
+        EXPECT_FALSE(network.OnCallbackThread());
+    }
 }
 
 TEST_F(HouseAdNetworkTest, TheRequestCarriesTheConsentAndTheFirstRunWaitsForTheAnswer) {

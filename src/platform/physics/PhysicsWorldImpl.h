@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -14,12 +15,24 @@
 #include "engine/Math.h"
 #include "physics/ColliderShape.h"
 #include "physics/PhysicsWorld.h"
+#include "units.h"
 
 namespace purrfall {
 
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
+
+// The component a fixture or its body belongs to, and whether a place is one Box2D can take.
+inline Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+inline Rigidbody2D* RigidbodyOf(b2Fixture* fixture) {
+    return reinterpret_cast<Rigidbody2D*>(fixture->GetBody()->GetUserData().pointer);
+}
+inline bool IsPlacementFinite(Vec2 position, float rotation) {
+    return IsFinite(position) && std::isfinite(rotation);
+}
 
 // A collider's outline as it sits on its Box2D body: the local outline, the object's world scale and the
 // object's place relative to the body (world units, degrees).

@@ -1,7 +1,13 @@
-// The draw commands of one band of rows: fills, pictures (exact, scaled, turned, flipped) and triangles.
+// The draw commands of one band of rows: fills, pictures (exact, scaled, turned, flipped) and triangles;
+// and a picture turned once into a copy of its own.
 #include "RasterPixels.h"
+#include "render/Rasterizer.h"
 
-namespace purrfall::raster {
+namespace purrfall {
+
+namespace raster {
+
+namespace {
 
 [[gnu::noinline]] void DrawFill(const DrawCommand& c, const Target& t, const Span& s) {
     const u32 straight = u32(c.color.a) << 24 | u32(c.color.r) << 16 | u32(c.color.g) << 8 | c.color.b;
@@ -245,6 +251,8 @@ void DrawCopy(const DrawCommand& c, const Target& t, const Span& s) {
     }
 }
 
+}  // namespace
+
 void DrawBand(const DrawList& list, const Target& t, int top, int bottom, int left, int right) {
     for (const DrawCommand& c : list.Commands()) {
         Span s = Clip(c.bounds, top, bottom);
@@ -264,4 +272,30 @@ void DrawBand(const DrawList& list, const Target& t, int top, int bottom, int le
     }
 }
 
-}  // namespace purrfall::raster
+}  // namespace raster
+
+using namespace raster;
+
+std::unique_ptr<RenderImage> TurnedCopy(RenderImage& image, int width, int height, float angle, bool flipX,
+                                        bool flipY) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const double rad = double(angle) * 3.14159265358979 / 180.0;
+    const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+    const int bw = int(std::ceil(width * cs + height * sn - 1e-6)),
+              bh = int(std::ceil(width * sn + height * cs - 1e-6));
+    if (bw <= 0 || bh <= 0 || bw > 8192 || bh > 8192) return nullptr;
+    DrawList list(bw, bh);
+    list.Copy(&image, nullptr, {(bw - width) * 0.5f, (bh - height) * 0.5f, float(width), float(height)}, {},
+              angle, flipX, flipY);
+    image.PreparePremultiplied();
+    std::vector<u32> pixels(std::size_t(bw) * bh, 0);
+    const Target t{reinterpret_cast<Uint8*>(pixels.data()), bw * 4, 0, 0};
+    // Onto clear pixels, drawn as it is (opaque pictures too keep their clear corners).
+    if (list.Commands().empty()) return RenderImage::FromPremultiplied(std::move(pixels), bw, bh);
+    DrawCommand copy = list.Commands().front();
+    copy.blend = true;
+    DrawCopy(copy, t, Clip(copy.bounds, 0, bh));
+    return RenderImage::FromPremultiplied(std::move(pixels), bw, bh);
+}
+
+}  // namespace purrfall

@@ -26,6 +26,22 @@ namespace purrfall::raster {
 
 using u32 = std::uint32_t;
 
+// The pixels a band is drawn into: the game area's rows on the target surface.
+struct Target {
+    Uint8* pixels;
+    int pitch;
+    int x, y;  // the area's corner on the surface
+    u32* Row(int row) const { return reinterpret_cast<u32*>(pixels + std::size_t(row + y) * pitch) + x; }
+};
+
+struct Span {
+    int x0, x1, y0, y1;  // half-open
+};
+
+// Internal to each file that includes it, as the helpers of one file would be: the compiler sees every
+// caller and inlines and specialises freely in the drawing loops.
+namespace {
+
 // Rows of a band: the piece of a frame one thread draws at a time.
 constexpr int BAND_ROWS = 32;
 
@@ -175,26 +191,15 @@ struct Modulation {
     }
 };
 
-struct Target {
-    Uint8* pixels;
-    int pitch;
-    int x, y;  // the area's corner on the surface
-    u32* Row(int row) const { return reinterpret_cast<u32*>(pixels + std::size_t(row + y) * pitch) + x; }
-};
-
-struct Span {
-    int x0, x1, y0, y1;  // half-open
-};
-
 inline Span Clip(const SDL_Rect& bounds, int bandTop, int bandBottom) {
     return {bounds.x, bounds.x + bounds.w, std::max(bounds.y, bandTop),
             std::min(bounds.y + bounds.h, bandBottom)};
 }
 
+}  // namespace
+
 // Draws the commands of the list that fall in rows top..bottom and columns left..right of the target.
 void DrawBand(const DrawList& list, const Target& t, int top, int bottom, int left, int right);
-// One picture command (straight, scaled, turned or flipped) within the span.
-void DrawCopy(const DrawCommand& c, const Target& t, const Span& s);
 
 #if defined(__SSE2__)
 // Filters a run of pixels whose four texels all lie inside the picture, four or eight at a time; returns

@@ -7,6 +7,8 @@
 #if defined(__SSE2__)
 namespace purrfall::raster {
 
+namespace {
+
 // Pixels x up to end of a row whose four texels all lie inside the picture (rows and columns below 32768,
 // so y0 * width + x0 is one multiply-add of 16-bit lanes), filtered unmodulated and four at a time; sxF and
 // syF step along. Returns the first pixel left for the caller (fewer than four remain).
@@ -159,6 +161,8 @@ SampleRun ChooseSampleRun() {
 #endif
     return SampleRun4;
 }
+
+}  // namespace
 
 const SampleRun sampleRun = ChooseSampleRun();
 

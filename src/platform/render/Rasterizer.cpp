@@ -82,28 +82,6 @@ struct Rasterizer::Pool {
     bool stop = false;
 };
 
-std::unique_ptr<RenderImage> TurnedCopy(RenderImage& image, int width, int height, float angle, bool flipX,
-                                        bool flipY) {
-    if (width <= 0 || height <= 0) return nullptr;
-    const double rad = double(angle) * 3.14159265358979 / 180.0;
-    const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
-    const int bw = int(std::ceil(width * cs + height * sn - 1e-6)),
-              bh = int(std::ceil(width * sn + height * cs - 1e-6));
-    if (bw <= 0 || bh <= 0 || bw > 8192 || bh > 8192) return nullptr;
-    DrawList list(bw, bh);
-    list.Copy(&image, nullptr, {(bw - width) * 0.5f, (bh - height) * 0.5f, float(width), float(height)}, {},
-              angle, flipX, flipY);
-    image.PreparePremultiplied();
-    std::vector<u32> pixels(std::size_t(bw) * bh, 0);
-    const Target t{reinterpret_cast<Uint8*>(pixels.data()), bw * 4, 0, 0};
-    // Onto clear pixels, drawn as it is (opaque pictures too keep their clear corners).
-    if (list.Commands().empty()) return RenderImage::FromPremultiplied(std::move(pixels), bw, bh);
-    DrawCommand copy = list.Commands().front();
-    copy.blend = true;
-    DrawCopy(copy, t, Clip(copy.bounds, 0, bh));
-    return RenderImage::FromPremultiplied(std::move(pixels), bw, bh);
-}
-
 Rasterizer::Rasterizer(int threads) : pool(std::make_unique<Pool>(ThreadsWanted(threads))) {}
 
 Rasterizer::~Rasterizer() = default;

@@ -163,13 +163,18 @@ void HouseAdNetwork::ThreadLoop() {
     while (!stopping) {
         std::function<void()> task;
         if (!PopDue(task)) {
+            settled.notify_all();
             wake.wait(lock);
             continue;
         }
+        delivering = true;
         lock.unlock();
         task();
+        task = nullptr;  // what the task held goes on this thread, before the frame is told
         lock.lock();
+        delivering = false;
     }
+    settled.notify_all();
 }
 
 void HouseAdNetwork::Post(double delay, std::function<void()> task) {
@@ -185,13 +190,20 @@ void HouseAdNetwork::Post(double delay, std::function<void()> task) {
 }
 
 void HouseAdNetwork::Advance(double seconds) {
+    if (thread.joinable()) {
+        std::unique_lock lock(mutex);
+        if (seconds > 0.0) now += seconds;
+        wake.notify_all();
+        // What falls due in this frame is delivered in this frame, on the network's thread: the frame waits
+        // for it, so when a callback lands is a matter of the game's clock, never of how soon a busy
+        // machine schedules that thread.
+        settled.wait(
+            lock, [this] { return stopping || (!delivering && (tasks.empty() || tasks.front().due > now)); });
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         if (seconds > 0.0) now += seconds;
-    }
-    if (thread.joinable()) {
-        wake.notify_all();
-        return;
     }
     // The single-threaded fallback: what is due runs here, in order.
     for (;;) {

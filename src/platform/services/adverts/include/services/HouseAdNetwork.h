@@ -8,9 +8,10 @@
 //
 // Time: the network's clock is advanced by the game once a frame (Advance, unscaled seconds), so a delay of
 // one second is sixty frames on every machine, headless or not. Callbacks and events are delivered on the
-// network's own thread as soon as they are due (or inside Advance with the single-threaded fallback,
-// settings.callbackThread = false). Destroying the network stops its thread; what is still pending is
-// dropped.
+// network's own thread (or inside Advance with the single-threaded fallback, settings.callbackThread =
+// false), and Advance returns only once everything due by the new time has been delivered: a callback falls
+// in the same frame on an idle machine and a loaded one. Callbacks must therefore never wait on the main
+// thread. Destroying the network stops its thread; what is still pending is dropped.
 //
 // One per engine: HouseAdNetwork::Of(engine). Main-thread calls: Configure, Advance, SetShowcase and the
 // AdNetwork operations; the showcase reports through its HouseAdSession on the main thread.
@@ -130,6 +131,9 @@ private:
 
     mutable std::mutex mutex;
     std::condition_variable wake;
+    // Told when the thread has nothing due left (or stops); Advance waits on it.
+    std::condition_variable settled;
+    bool delivering = false;
     std::vector<Task> tasks;  // kept sorted by (due, order)
     double now = 0.0;
     long long nextOrder = 0;
