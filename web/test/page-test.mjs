@@ -27,6 +27,7 @@ const measureSeconds = Number(args.measure || 10);
 const reference = args.reference || 'docs/screenshots/start-panel.png';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'purrfall-page-'));
 const started = [];
+const failures = [];
 
 function fail(message) {
   console.error('page-test: ' + message);
@@ -154,8 +155,21 @@ class Browser {
 class Page {
   constructor(browser, sessionId) { this.browser = browser; this.sessionId = sessionId; this.log = []; }
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
-  async evaluate(expression) {
-    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  async evaluate(expression, seconds = 30) {
+    const r = await Promise.race([
+      this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }),
+      sleep(seconds * 1000).then(() => null)]);
+    if (!r) {
+      // The page's thread answers nothing: say where it is stuck.
+      await Promise.race([this.send('Debugger.enable'), sleep(5000)]);
+      const paused = new Promise((done) => this.browser.listeners.push((m) => {
+        if (m.sessionId === this.sessionId && m.method === 'Debugger.paused') done(m.params);
+      }));
+      await Promise.race([this.send('Debugger.pause'), sleep(5000)]);
+      const at = await Promise.race([paused, sleep(5000).then(() => null)]);
+      const stack = at ? at.callFrames.map((f) => '  ' + f.functionName).join('\n') : '  (no answer to a pause either)';
+      fail(`the page's thread is stuck (${expression}):\n${stack}\n` + this.log.slice(-20).join('\n'));
+    }
     if (r.exceptionDetails) throw new Error(expression + ': ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
     return r.result.value;
   }
@@ -207,10 +221,12 @@ async function openPage(browser, url) {
   const page = new Page(browser, sessionId);
   browser.listeners.push((m) => {
     if (m.sessionId !== sessionId) return;
+    if (m.method === 'Runtime.consoleAPICalled' && process.env.PAGE_TEST_CONSOLE) console.error('page:', m.params.args.map((a) => a.value ?? a.description).join(' '));
     if (m.method === 'Runtime.consoleAPICalled') debug('console', m.params.args.map((a) => a.value ?? a.description).join(' ')), page.log.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
     if (m.method === 'Runtime.exceptionThrown') page.log.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
   });
   await page.send('Runtime.enable');
+  if (process.env.PAGE_TEST_DEBUG) await page.send('Debugger.enable');
   await page.send('Page.enable');
   await page.send('Network.enable');
   await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
@@ -222,8 +238,16 @@ async function openPage(browser, url) {
 async function load(page, url) {
   await page.send('Network.clearBrowserCache');
   await page.send('Page.navigate', { url });
-  const interactiveMs = await page.until('the game shows its first frame',
-    () => page.evaluate('window.purrfallInteractiveMs'), 60);
+  const end = Date.now() + 60000;
+  let interactiveMs;
+  while (!(interactiveMs = await page.evaluate('window.purrfallInteractiveMs'))) {
+    if (Date.now() > end) {
+      const seen = await page.evaluate(`JSON.stringify({ calledRun: Module.calledRun, status: document.getElementById('status')?.textContent,
+          state: Module.calledRun ? UTF8ToString(Module._purrfall_state(0)).slice(0, 200) : null })`);
+      fail('the game shows no first frame within 60 s: ' + seen + '\n' + page.log.slice(-30).join('\n'));
+    }
+    await sleep(50);
+  }
   const bytes = await page.evaluate(`performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
       .reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0)`);
   return { interactiveMs, bytes };
@@ -242,6 +266,7 @@ async function main() {
   figures.interactiveMs = Math.round(first.interactiveMs);
   figures.firstLoadBytes = first.bytes;
   figures.isolated = await page.evaluate('window.crossOriginIsolated');
+  figures.canvas = await page.evaluate('[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight, devicePixelRatio].join(" ")');
   if (!figures.isolated) fail('the page is not cross-origin isolated');
   // The advert question 1.6 s after it shows, and the start panel one second after it does, as the
   // desktop's screenshot script takes them: the frames hold still there for the picture, and the tap that
@@ -256,18 +281,33 @@ async function main() {
   const answer = await page.call('purrfall_click_point', 'adConsentPersonalisedButton');
   if (answer.x === undefined) fail('the advert question cannot be answered: ' + answer.why);
   await page.tap(answer.x, answer.y);
-  await hold('startButtonPanel', 1.0);
+  await hold('startButtonPanel', Number(process.env.PAGE_TEST_HOLD || 1.0));
   await page.until('the start panel', held, 20);
   await sleep(100);
   const startPanel = await page.screenshot(args.screenshots ? path.join(args.screenshots, 'web-start-panel.png') : path.join(work, 'start.png'));
   if (fs.existsSync(reference)) {
     const d = compare(decodePng(fs.readFileSync(reference)), startPanel, 24);
     figures.startPanelDifference = { mean: +d.mean.toFixed(3), shareOver: +d.shareOver.toFixed(4) };
-    if (!(d.mean < 2.0 && d.shareOver < 0.015) && !process.env.PAGE_TEST_KEEP_GOING)
-      fail(`the start panel differs from ${reference}: mean ${d.mean}, ${d.shareOver * 100} % over 24 levels`);
+    // A difference is reported at the end, after the other checks have had their say.
+    if (!(d.mean < 2.0 && d.shareOver < 0.015))
+      failures.push(`the start panel differs from ${reference}: mean ${d.mean.toFixed(3)} levels (below 2 wanted), ` +
+        `${(d.shareOver * 100).toFixed(2)} % of pixels over 24 levels (below 1.5 % wanted)`);
   }
   await hold('', 0);
   await page.evaluate("Module.ccall('purrfall_fixed_clock', null, ['number'], [0])");
+
+  if (args.quick) {
+    // The reduced run: no game, only the saves of the first run (the advert answer) across a reload.
+    if (!(await page.evaluate('Module.purrfallSaved()'))) fail('the saves did not reach IndexedDB');
+    const again = await load(page, url);
+    figures.reloadInteractiveMs = Math.round(again.interactiveMs);
+    await page.until('the start panel after the reload', async () =>
+      (await page.state('objects.startButtonPanel')).objects.startButtonPanel?.active, 20);
+    if ((await page.state('objects.adConsentPanel')).objects.adConsentPanel?.active)
+      fail('the advert question came again after the reload');
+    console.log(JSON.stringify(figures));
+    finish(0);
+  }
 
   // A game, by taps, dropping at the middle of the box: the score moves, and the pile reaches the top.
   await page.clickNamed('normalPlayButton', 'tap');
@@ -337,10 +377,18 @@ async function main() {
   if (consent) fail('the advert question came again after the reload');
 
   console.log(JSON.stringify(figures));
-  browser.close();
+  finish(0);
+}
+
+function finish(code) {
+  for (const failure of failures) console.error('page-test: ' + failure);
+  if (failures.length) code = 1;
   for (const child of started) child.kill('SIGKILL');
-  fs.rmSync(work, { recursive: true, force: true });
-  process.exit(0);
+  // The browser's profile goes once the browser has gone.
+  setTimeout(() => {
+    fs.rmSync(work, { recursive: true, force: true, maxRetries: 5 });
+    process.exit(code);
+  }, 500);
 }
 
 main().catch((error) => fail(error.stack || String(error)));
