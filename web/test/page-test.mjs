@@ -28,8 +28,10 @@ const reference = args.reference || 'docs/screenshots/start-panel.png';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'purrfall-page-'));
 const started = [];
 const failures = [];
+const figures = {};
 
 function fail(message) {
+  if (Object.keys(figures).length) console.log(JSON.stringify(figures));
   console.error('page-test: ' + message);
   for (const child of started) child.kill('SIGKILL');
   process.exit(1);
@@ -255,10 +257,11 @@ async function load(page, url) {
 
 async function main() {
   const base = await startServer();
-  const url = `${base}/?renderer=${renderer}`;
+  // --remote: the services of the server that serves the page, over fetch, instead of the embedded ones.
+  const url = `${base}/?renderer=${renderer}` + (args.remote ? `&arg=--services&arg=${encodeURIComponent(base)}` : '');
   const browser = new Browser();
   const page = await openPage(browser, url);
-  const figures = { renderer, size: `${width}x${height}` };
+  Object.assign(figures, { renderer, size: `${width}x${height}` });
 
   // A new player: the advert question first.
   // The first run as the desktop's screenshots were taken: seed 1, frames of 1/60 s each.
@@ -303,6 +306,11 @@ async function main() {
     figures.reloadInteractiveMs = Math.round(again.interactiveMs);
     await page.until('the start panel after the reload', async () =>
       (await page.state('objects.startButtonPanel')).objects.startButtonPanel?.active, 20);
+    const services = await page.until('the services signed in', async () => {
+      const s = (await page.state('services')).services;
+      return s.signedIn ? s : null;
+    }, 20);
+    figures.services = services.backend;
     if ((await page.state('objects.adConsentPanel')).objects.adConsentPanel?.active)
       fail('the advert question came again after the reload');
     console.log(JSON.stringify(figures));
@@ -319,14 +327,13 @@ async function main() {
   await page.evaluate('purrfallFrameStatsReset()');
   const playStart = Date.now();
   let scoreChanged = false, drops = 0;
-  while (Date.now() - playStart < 150000) {
+  while (Date.now() - playStart < 240000) {
     const hint = await page.call('purrfall_play_hint', 0);
     if (hint.ended) break;
     if (hint.cover) await page.tap(hint.cover.x, hint.cover.y);
     else if (hint.ballWaiting) {
-      // Spread a little so that the cats do not all sit on one another.
-      const x = hint.aim.x + ((drops * 37) % 60) - 30;
-      await page.tap(x, hint.aim.y);
+      // All in the middle: the pile grows fastest there, and the game ends within a minute or two.
+      await page.tap(hint.aim.x, hint.aim.y);
       ++drops;
     }
     if (!scoreChanged && (await page.state('controller')).controller.scoreNumber > 0) {
