@@ -121,7 +121,7 @@ class Browser {
     const flags = ['--headless=new', '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
       '--user-data-dir=' + path.join(work, 'profile'), `--window-size=${width},${height}`, '--hide-scrollbars',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-      '--disable-backgrounding-occluded-windows', '--autoplay-policy=user-gesture-required', '--mute-audio',
+      '--disable-backgrounding-occluded-windows', '--autoplay-policy=document-user-activation-required', '--mute-audio',
       // WebGL without a GPU: ANGLE on SwiftShader, Chromium's CPU implementation.
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', 'about:blank'];
     if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
@@ -281,10 +281,16 @@ async function main() {
   await page.until('the advert question', held, 20);
   await sleep(100);
   await page.screenshot(args.screenshots ? path.join(args.screenshots, 'web-ad-consent.png') : null);
+  const soundBefore = await page.evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'");
   const answer = await page.call('purrfall_click_point', 'adConsentPersonalisedButton');
   if (answer.x === undefined) fail('the advert question cannot be answered: ' + answer.why);
   await page.tap(answer.x, answer.y);
   await hold('startButtonPanel', Number(process.env.PAGE_TEST_HOLD || 1.0));
+  // The browser lets the sound start only after a tap: the answer was one.
+  figures.soundBeforeTap = soundBefore;
+  figures.sound = await page.until('the sound starts after the first tap',
+    () => page.evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : ''")
+      .then((state) => (state === 'running' ? state : null)), 10);
   await page.until('the start panel', held, 20);
   await sleep(100);
   const startPanel = await page.screenshot(args.screenshots ? path.join(args.screenshots, 'web-start-panel.png') : path.join(work, 'start.png'));
