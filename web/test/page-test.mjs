@@ -1,15 +1,17 @@
 // The browser build played in Debian's headless Chromium, through the DevTools protocol (over the pipe
 // Chromium offers with --remote-debugging-pipe, so nothing but node itself is needed).
 //
-//   node web/test/page-test.mjs --server build/purrfall-services --site build/web/site [--out DIR]
+//   node web/test/page-test.mjs --server build/purrfall-services --site build/web/site [--desktop build/purrfall]
 //        [--renderer cpu|gpu] [--size 540x960] [--measure SECONDS] [--screenshots DIR] [--reference PNG]
+//        [--quick] [--remote]
 //
 // It starts purrfall-services serving the page, loads it as a new player, answers the advert question,
-// compares the start panel with the desktop's screenshot, plays a game by taps until the score changes and
+// compares the start panel with the desktop build's (its headless driver draws it, within the screenshot
+// test's tolerance), plays a game by taps until the score changes and
 // on to its end, reloads the page and finds the coins and the best score kept, and prints one JSON line of
 // figures: time to interactive, bytes over the wire, frame time (mean, p50, p99) while playing.
 // Exit status 0 when every check holds, 1 otherwise (the failed check on standard error).
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -24,7 +26,11 @@ const site = args.site || 'build/web/site';
 const [width, height] = (args.size || '540x960').split('x').map(Number);
 const renderer = args.renderer || 'cpu';
 const measureSeconds = Number(args.measure || 10);
-const reference = args.reference || 'docs/screenshots/start-panel.png';
+const desktop = args.desktop || 'build/purrfall';
+// The start panel is compared once its opening animations have settled: they start with the app, and the
+// advert question before it comes after an advert network's start-up that takes real time, so a second
+// after it the two builds are at different moments of them. Three seconds after, both are at rest.
+const SETTLED_SECONDS = 3.0;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'purrfall-page-'));
 const started = [];
 const failures = [];
@@ -97,6 +103,25 @@ function compare(a, b, threshold) {
   }
   const pixels = a.rgba.length / 4;
   return { mean: sum / (pixels * 3), shareOver: over / pixels };
+}
+
+// The desktop build's start panel at the same moment, drawn by its headless driver as the screenshot
+// script draws docs/screenshots (540x960, seed 1, a first run that asks the advert question), drawing every
+// frame as the page does.
+function desktopStartPanel() {
+  const dir = path.join(work, 'desktop');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'config.json'), '{"adverts": {"askConsent": true}}');
+  const shot = path.join(work, 'desktop-start-panel.png');
+  fs.writeFileSync(path.join(work, 'desktop.txt'), [
+    'waituntil objects.adConsentPanel.active == true timeout 3', 'wait 1.6',
+    'click adConsentPersonalisedButton', 'waituntil objects.startButtonPanel.active == true timeout 8',
+    `wait ${SETTLED_SECONDS}`, `screenshot ${shot}`].join('\n') + '\n');
+  const run = spawnSync(desktop, ['--headless', '--script', path.join(work, 'desktop.txt'), '--size', `${width}x${height}`,
+    '--seed', '1', '--data-dir', dir, '--render-every-frame'], { encoding: 'utf8', env: { ...process.env, ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy' } });
+  if (run.status !== 0 || !fs.existsSync(shot)) fail('the desktop build draws no start panel: ' + (run.stderr || run.error));
+  if (args.screenshots) fs.copyFileSync(shot, path.join(args.screenshots, 'desktop-start-panel.png'));
+  return shot;
 }
 
 // ---- the server
@@ -285,7 +310,7 @@ async function main() {
   const answer = await page.call('purrfall_click_point', 'adConsentPersonalisedButton');
   if (answer.x === undefined) fail('the advert question cannot be answered: ' + answer.why);
   await page.tap(answer.x, answer.y);
-  await hold('startButtonPanel', Number(process.env.PAGE_TEST_HOLD || 1.0));
+  await hold('startButtonPanel', Number(process.env.PAGE_TEST_HOLD || SETTLED_SECONDS));
   // The browser lets the sound start only after a tap: the answer was one.
   figures.soundBeforeTap = soundBefore;
   figures.sound = await page.until('the sound starts after the first tap',
@@ -294,15 +319,20 @@ async function main() {
   await page.until('the start panel', held, 20);
   await sleep(100);
   const startPanel = await page.screenshot(args.screenshots ? path.join(args.screenshots, 'web-start-panel.png') : path.join(work, 'start.png'));
-  if (fs.existsSync(reference)) {
+  const reference = args.reference || desktopStartPanel();
+  {
     const d = compare(decodePng(fs.readFileSync(reference)), startPanel, 24);
     figures.startPanelDifference = { mean: +d.mean.toFixed(3), shareOver: +d.shareOver.toFixed(4) };
     // A difference is reported at the end, after the other checks have had their say.
     if (!(d.mean < 2.0 && d.shareOver < 0.015))
-      failures.push(`the start panel differs from ${reference}: mean ${d.mean.toFixed(3)} levels (below 2 wanted), ` +
-        `${(d.shareOver * 100).toFixed(2)} % of pixels over 24 levels (below 1.5 % wanted)`);
+      failures.push(`the start panel differs from the desktop's (${reference}): mean ${d.mean.toFixed(3)} levels ` +
+        `(below 2 wanted), ${(d.shareOver * 100).toFixed(2)} % of pixels over 24 levels (below 1.5 % wanted)`);
   }
   await hold('', 0);
+  if (process.env.PAGE_TEST_LATER) {
+    await sleep(300);
+    await page.screenshot('/tmp/shots/web-start-later.png');
+  }
   await page.evaluate("Module.ccall('purrfall_fixed_clock', null, ['number'], [0])");
 
   if (args.quick) {
