@@ -2,11 +2,12 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
-#include "persistence/LeaderboardController.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "economy/AdController.h"
@@ -406,6 +407,9 @@ void MainController::PauseGame() {
     if (!play.gameStartCheck) return;
     play.gameStartCheck = false;
     GetEngine().SetTimeScale(0.0f);
+    // One panel at a time, the newer on top: a new cat on show waits behind the pause and comes back after.
+    discoverHeldCheck = Shown(ballDiscoverPanel);
+    if (discoverHeldCheck) ballDiscoverPanel->SetActive(false);
     Show(pausePanel, true);
     const int index = std::clamp(ModeNumber(play.gameModeNumber), 1, 4) - 1;
     SetText(pauseGameModeTitleText, Translate(MODE_TITLE[index]));
@@ -414,6 +418,7 @@ void MainController::PauseGame() {
 
 void MainController::ResumeGame() {
     Show(pausePanel, false);
+    if (std::exchange(discoverHeldCheck, false) && ballDiscoverPanel) ballDiscoverPanel->SetActive(true);
     GetEngine().SetTimeScale(gameTimeScale);
     play.gameStartCheck = true;
 }
@@ -424,6 +429,7 @@ void MainController::RetryGame() {
         AnalyticsController::instance->PlayEnd(ModeNumber(play.gameModeNumber), 1);
     GetEngine().SetTimeScale(gameTimeScale);
     Show(pausePanel, false);
+    discoverHeldCheck = false;
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     play.gameStartCheck = false;

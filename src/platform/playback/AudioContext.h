@@ -44,6 +44,7 @@ private:
     ALCcontext* context = nullptr;
     AudioOutput output = AudioOutput::Offline;
     std::string name;
+    bool fellBack = false;  // the device did not open: the offline mix stands in, said once
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     double pendingFrames = 0.0;
     std::vector<ALshort> mixBuffer;

@@ -41,9 +41,9 @@ class SettingsStore;
 class BallController;
 class DriverGameHooks;
 class GameData;
-class OutreachController;
-class SettingsController;
-class LeaderboardController;
+class OutreachLink;
+class SettingsLink;
+class LeaderboardLink;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -479,6 +479,8 @@ public:
     Ref<GameObject> nextCatBallPanel, nextCatBall;
     Ref<Image> nextCatBall_Image;
     Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
+    // The new-cat panel was put aside by the pause panel, to come back when play resumes.
+    bool discoverHeldCheck = false;
     Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
         coinFish_Rect;
     Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
@@ -588,9 +590,9 @@ public:
     void SendGameEndAnalytics();
 
     // ---- the concerns that are components of their own on this object (found at Awake)
-    OutreachController* outreach = nullptr;
-    SettingsController* settings = nullptr;
-    LeaderboardController* leaderboards = nullptr;
+    OutreachLink* outreach = nullptr;
+    SettingsLink* settings = nullptr;
+    LeaderboardLink* leaderboards = nullptr;
 
 protected:
     void Awake() override;
