@@ -1,9 +1,7 @@
 #include "game/MainController.h"
-#include "persistence/LeaderboardController.h"
+#include "game/ConcernLinks.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
-#include "shell/OutreachController.h"
-#include "shell/SettingsController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -80,9 +78,9 @@ std::string MinutesSeconds(int totalSeconds) {
 
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
-    outreach = Object().GetComponent<OutreachController>();
-    settings = Object().GetComponent<SettingsController>();
-    leaderboards = Object().GetComponent<LeaderboardController>();
+    outreach = Object().GetComponent<OutreachLink>();
+    settings = Object().GetComponent<SettingsLink>();
+    leaderboards = Object().GetComponent<LeaderboardLink>();
     BindScene();
     AwakeBalls();
     BindLifecycle();

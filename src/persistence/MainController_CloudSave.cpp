@@ -89,7 +89,7 @@ void MainController::AwakeServices() {
                                {"description", cloudSaveMetadata.description}}},
                              {"cloudSaveText", cloudSaveText}};
             // The leaderboards' side of the game services.
-            if (const LeaderboardController* boards = leaderboards) {
+            if (const auto* boards = Object().GetComponent<LeaderboardController>()) {
                 j["rankLoadingStopCheck"] = boards->rankLoadingStopCheck;
                 j["leaderboardID"] = boards->leaderboardID;
                 j["timedata"] = boards->timedata;

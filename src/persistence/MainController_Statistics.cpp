@@ -7,9 +7,8 @@
 
 #include "engine/Log.h"
 #include "game/MainController.h"
-#include "persistence/LeaderboardController.h"
 #include "game/SceneHelpers.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "persistence/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"

@@ -116,8 +116,7 @@ std::unique_ptr<purrfall_server::GuardedServer> MakeServer(const ServerOptions& 
     auto server = std::make_unique<purrfall_server::GuardedServer>(limits);
     std::string error;
     if (!options.cert.empty() && !server->UseTls(options.cert, options.key, error)) throw Failure{error, 2};
-    const int threads = options.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server->SetThreads(options.threads);
     // Headers and body go out in separate writes: without TCP_NODELAY, Nagle and delayed ACKs add 40 ms.
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(100000);

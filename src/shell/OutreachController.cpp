@@ -106,6 +106,15 @@ void OutreachController::RequestRating() {
     ratingRequestCheck = true;
 }
 
+void OutreachController::KeepShareImage(Picture picture) {
+    shareImage = std::move(picture);
+}
+
+void OutreachController::RefreshPromotions() {
+    LineStickerIconButtonActive();
+    QBYIconButtonActive();
+}
+
 void OutreachController::BackAtStartPanel() {
     shareImage = Picture{};
     if (ratingRequestCheck) RatingPanelButton();

@@ -155,7 +155,12 @@ std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::str
     RasterThreads::Shared().Add([task] { (*task)(); });
     return made;
 #else
-    return std::async(std::launch::async, std::move(make));
+    // A thread of its own that owns everything it uses: the cache can let go of the answer (the game
+    // quitting) without waiting for a picture nobody will draw.
+    std::packaged_task<std::unique_ptr<RenderImage>()> task(std::move(make));
+    std::future<std::unique_ptr<RenderImage>> made = task.get_future();
+    std::thread(std::move(task)).detach();
+    return made;
 #endif
 }
 
@@ -211,10 +216,16 @@ RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderIm
 
 void PictureCache::Clear() {
     ahead.clear();
+#ifdef __EMSCRIPTEN__
     for (auto* jobs : {&pending, &firstSights}) {
         for (auto& [key, job] : *jobs) job.image.wait();
         jobs->clear();
     }
+#else
+    // Pictures still being made finish on their own threads, and their answers are dropped there.
+    pending.clear();
+    firstSights.clear();
+#endif
     rasters.clear();
     sources.clear();
 }

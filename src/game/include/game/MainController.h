@@ -41,9 +41,9 @@ class SettingsStore;
 class BallController;
 class DriverGameHooks;
 class GameData;
-class OutreachController;
-class SettingsController;
-class LeaderboardController;
+class OutreachLink;
+class SettingsLink;
+class LeaderboardLink;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -590,9 +590,9 @@ public:
     void SendGameEndAnalytics();
 
     // ---- the concerns that are components of their own on this object (found at Awake)
-    OutreachController* outreach = nullptr;
-    SettingsController* settings = nullptr;
-    LeaderboardController* leaderboards = nullptr;
+    OutreachLink* outreach = nullptr;
+    SettingsLink* settings = nullptr;
+    LeaderboardLink* leaderboards = nullptr;
 
 protected:
     void Awake() override;
@@ -617,6 +617,10 @@ private:
     Sequence GameOverProcess();
     Sequence GameResultProcess();
     Sequence GameOverPanelProcess();
+    bool DressResultPanel();
+    std::string ResultBestText();
+    void ResultCatPicture(int picture);
+    bool NearRecord(bool failed) const;
     Sequence ReturnToStartProcess();
     Sequence GameOverAdProcess();
     Sequence PurchaseSuccessProcess(int entry);

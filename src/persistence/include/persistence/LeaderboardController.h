@@ -15,13 +15,14 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/ConcernLinks.h"
 #include "game/GameState.h"
 
 namespace purrfall {
 
 class Label;
 
-class LeaderboardController : public Component {
+class LeaderboardController : public Component, public LeaderboardLink {
 public:
     LeaderboardController(const PlayState& play, PerMode<ModeStatistics>& statistics);
 
@@ -38,13 +39,13 @@ public:
     Ref<Label> gameoverRankText1, gameoverRankText2;
 
     // The opening's sign-in; its result is only logged.
-    void SignInAtStart();
+    void SignInAtStart() override;
     // The game ends: the rank texts read "loading" until the tally reports the game.
-    void ShowRankLoading();
+    void ShowRankLoading() override;
     // A counted game: its result goes to the mode's board, and the dots run until the rank comes back.
-    void ReportGame();
+    void ReportGame() override;
     // The player leaves the results: the dots stop.
-    void StopRankLoading();
+    void StopRankLoading() override;
     // The leaderboard panel of a mode (1..4; 0 = the mode of the last game), after a sign-in if needed.
     void ShowLeaderBoardUI(int mode);
 

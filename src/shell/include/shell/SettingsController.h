@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Ref.h"
+#include "game/ConcernLinks.h"
 #include "game/GameState.h"
 
 namespace purrfall {
@@ -23,7 +24,7 @@ class Camera;
 class GameObject;
 class SettingsStore;
 
-class SettingsController : public Component {
+class SettingsController : public Component, public SettingsLink {
 public:
     SettingsController(PlayerPreferences& preferences, const PlayState& play,
                        const std::vector<ObjectHandle>& ballPool);
@@ -47,9 +48,9 @@ public:
     void ReduceMotionButton();
 
     // At start-up, before the save is read: without haptics the vibration buttons go and haptics are off.
-    void CheckHaptics();
+    void CheckHaptics() override;
     // Haptics follow vibrationStatus; the "off" marks of both buttons show when it is 0 (after the load).
-    void ApplyVibrationStatus();
+    void ApplyVibrationStatus() override;
 
 protected:
     void Awake() override;

@@ -1,4 +1,4 @@
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 
 #include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
@@ -30,8 +30,8 @@
 #include "shell/OutreachController.h"
 #include "shell/PanelSwitchController.h"
 #include "shell/RatingController.h"
-#include "shell/SettingsController.h"
 #include "shell/ScreenSafeAreaController.h"
+#include "shell/SettingsController.h"
 
 namespace purrfall {
 
