@@ -63,5 +63,10 @@ fuzz:
 clean:
 	rm -rf $(BUILD)
 
+# clang-format 14 (Debian 12's) is the one the check reads the style with.
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
+
+check-format:
+	@CLANG_FORMAT=$(CLANG_FORMAT) scripts/check-format

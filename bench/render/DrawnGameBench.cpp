@@ -32,8 +32,11 @@ std::filesystem::path Folder(const char* what) {
            ("purrfall-bench-" + std::string(what) + "-" + std::to_string(getpid()));
 }
 
+// Range 2: 1 drawn every frame, 0 not drawn at all (the same game, for the memory it takes without
+// pictures: peakRssMB of the two at one size is what drawing costs).
 void BM_DrawnGame(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
+    const bool drawn = state.range(2) != 0;
     const std::filesystem::path folder = Folder("drawn");
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "game.txt") << "savefile set TutorialCheck bool true\nrestart\n"
@@ -45,7 +48,7 @@ void BM_DrawnGame(benchmark::State& state) {
     for (auto _ : state) {
         Options options;
         options.headless = true;
-        options.renderEveryFrame = true;
+        options.renderEveryFrame = drawn;
         options.stats = true;
         options.seed = 7;
         options.screenWidth = width, options.screenHeight = height;
@@ -70,16 +73,20 @@ void BM_DrawnGame(benchmark::State& state) {
     state.counters["frames"] = stats["frames"].get<double>();
     for (const char* key : {"mean", "p50", "p99", "max"})
         state.counters[std::string("frame_") + key] = stats["frameMs"][key].get<double>();
-    state.counters["render_p99"] = stats["renderMs"]["p99"].get<double>();
-    state.counters["laterMax"] = stats["laterMaxMs"].get<double>();
-    state.counters["firstFrame"] = stats["firstFrameMs"].get<double>();
-    state.counters["screenFirsts"] = stats["screenFirstFrames"].get<double>();
-    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " ms");
+    state.counters["render_p99"] = drawn ? stats["renderMs"]["p99"].get<double>() : 0.0;
+    state.counters["peakRssMB"] = stats["peakRssMB"].get<double>();
+    state.counters["laterMax"] = stats.value("laterMaxMs", 0.0);
+    state.counters["firstFrame"] = stats.value("firstFrameMs", 0.0);
+    state.counters["screenFirsts"] = stats.value("screenFirstFrames", 0.0);
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + (drawn ? " drawn, ms" : " undrawn, ms"));
 }
 BENCHMARK(BM_DrawnGame)
-    ->Args({1080, 1920})
-    ->Args({720, 1280})
-    ->Args({540, 960})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({720, 1280, 1})
+    ->Args({720, 1280, 0})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
     ->Iterations(1)
     ->Repetitions(1)
     ->Unit(benchmark::kSecond)

@@ -26,12 +26,13 @@ using services_test::TempDir;
 
 namespace {
 
-// A connection from 127.0.0.2 (another address than the checker's 127.0.0.1) that starts a request.
-int HalfOpen(int port) {
+// A connection from 127.0.0.(2 + address) (never the checker's 127.0.0.1) that starts a request.
+int HalfOpen(int port, int address) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in from{};
     from.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+    const std::string source = "127.0.0." + std::to_string(2 + address);
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
     bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -58,8 +59,9 @@ double HealthMs(int port) {
 }
 
 // Opens half-open connections in steps up to 500, dripping a header line into each every 4 s, and after
-// each step checks health from another address. Counters: the connections held when health first went
-// unanswered (0 = never, up to 500), and the health check's time with all 500 open.
+// each step checks health from another address. Arg: the addresses they come from (1, or 32 sharing
+// them). Counters: the connections open when health first went unanswered (0 = never, up to 500), the
+// health check's time with all 500 open, and how many of the 500 the server still holds.
 void BM_HalfOpenConnectionsFromOneAddress(benchmark::State& state) {
     for (auto _ : state) {
         TempDir dir;
@@ -69,7 +71,7 @@ void BM_HalfOpenConnectionsFromOneAddress(benchmark::State& state) {
         auto lastDrip = std::chrono::steady_clock::now();
         for (int target : {16, 32, 64, 96, 120, 128, 160, 256, 384, 500}) {
             while (static_cast<int>(open.size()) < target) {
-                int fd = HalfOpen(server.Port());
+                int fd = HalfOpen(server.Port(), static_cast<int>(open.size() % state.range(0)));
                 if (fd >= 0)
                     open.push_back(fd);
                 else
@@ -99,7 +101,12 @@ void BM_HalfOpenConnectionsFromOneAddress(benchmark::State& state) {
         state.counters["held_of_500"] = held;
     }
 }
-BENCHMARK(BM_HalfOpenConnectionsFromOneAddress)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfOpenConnectionsFromOneAddress)
+    ->ArgName("addresses")
+    ->Arg(1)
+    ->Arg(32)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A player's read with the token's rate limit kept in PostgreSQL (one more statement per request: an
 // upsert on an unlogged table, whose commit waits for no disk) against the same read with no limit.

@@ -31,6 +31,8 @@
 
 #include "storage/SaveFile.h"
 
+#include <malloc.h>
+
 namespace purrfall {
 
 namespace {
@@ -63,11 +65,27 @@ std::string ResolveDataDir(const Options& options) {
     return dir;
 }
 
+namespace {
+// Pictures are big blocks that come and go (a size made, a size let go). glibc serves a block that size
+// from its heap once a freed one has raised its threshold, and a heap seldom gives memory back: with a
+// fixed threshold every picture of a megabyte or more is a mapping of its own, returned the moment it is
+// freed (smaller blocks, a frame's own among them, stay on the heap), and the rasterising threads share
+// two heaps instead of one each.
+// (glibc's; the browser build's allocator has one heap and no such settings.)
+#if defined(__GLIBC__)
+const bool PICTURE_BLOCKS_MAPPED = [] {
+    return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
+}();
+#endif
+}  // namespace
+
 App::App(Options o)
     : options(std::move(o)),
       dataDir(ResolveDataDir(options)),
       folderLock(std::make_unique<DataFolderLock>(dataDir)),
       engine(std::make_unique<Engine>()) {
+    // Without its content the game cannot run: one line that says where it looked, before any window.
+    if (std::string missing = AssetPath::MissingContent(); !missing.empty()) throw std::runtime_error(missing);
     // Holding the folder, nothing else writes in it: temporary files there were left by a killed writer.
     // A folder the game may not write is left exactly as it is.
     const bool readOnly = folderLock->ReadOnly();
@@ -125,6 +143,26 @@ std::string NoDisplayProblem() {
     return cause + "; use --headless to run the game without a window";
 }
 
+// Before SDL looks: with no display at all, the one line that says so (SDL's Wayland attempt would first
+// print its own complaint about XDG_RUNTIME_DIR); with only an X display, SDL is sent straight to it.
+std::string PickDisplay() {
+    if (std::getenv("SDL_VIDEODRIVER")) return {};
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    std::error_code error;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    const bool wayland = (socket && *socket == '/') ||
+                         (runtime && *runtime == '/' && std::filesystem::is_directory(runtime, error));
+    if (!set("DISPLAY") && !(wayland && set("WAYLAND_DISPLAY")))
+        return "there is no display (DISPLAY and WAYLAND_DISPLAY are not set); use --headless to run the game "
+               "without a window";
+    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return {};
+}
+
 // Mesa's OpenGL drawn in software (llvmpipe, softpipe) copies the back buffer to the window at a present
 // and leaves it as it was. A GPU's swap hands back another buffer, whose pixels are older or undefined.
 bool BackBufferOutlivesPresent(const SDL_RendererInfo& info) {
@@ -152,8 +190,15 @@ bool App::OpenWindow(std::string& problem) {
         problem = std::move(why);
         return false;
     };
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+    if (std::string none = PickDisplay(); !none.empty()) return fail(none);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        // Sent to X alone, SDL fails where it would otherwise have fallen back to a windowless driver.
+        const char* x11 = std::getenv("DISPLAY");
+        if (const char* only = SDL_GetHint(SDL_HINT_VIDEODRIVER); only && x11 && std::string(only) == "x11")
+            return fail(std::string("the display ") + x11 +
+                        " cannot be opened; use --headless to run the game without a window");
         return fail(std::string(SDL_GetError()) + "; use --headless to run the game without a window");
+    }
     if (std::string none = NoDisplayProblem(); !none.empty()) return fail(none);
     {
         // Read before the game opens its own stores on the folder; written back by the game's store at quit.
@@ -299,6 +344,8 @@ void App::RequestQuit() {
     quitRequested = true;
     if (!quitNotified) {
         quitNotified = true;
+        // The window goes at once; what is saved at quit is then written while nobody waits on the screen.
+        if (window) SDL_HideWindow(window);
         engine->NotifyQuit();
         StorePlacement();
     }

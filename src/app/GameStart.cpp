@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/GameComponents.h"
 #include "audio/SoundDevice.h"
 #include "engine/AssetPath.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "game/GameComponents.h"
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"

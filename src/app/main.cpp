@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.headless) return purrfall::RunHeadless(parsed.options, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+    try {
+        purrfall::App::RunInPage(std::make_unique<purrfall::App>(parsed.options));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "purrfall: %s\n", e.what());
+        return 1;
+    }
+#endif
     try {
         purrfall::App app(parsed.options);
         return app.Run();

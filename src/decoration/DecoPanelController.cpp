@@ -101,7 +101,7 @@ void DecoPanelController::Awake() {
     awakeFrame = GetEngine().GetTime().frameCount;
     BindCatSide();
     BindBackgroundSide();
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     outgameCautionPanel = scene.Object("outGameCautionPanel");
     outgameMinusCatFishText = scene.Get<Label>("outgameMinusCatFishText");
     if (Label* text = outgameMinusCatFishText.Get())
@@ -113,7 +113,7 @@ void DecoPanelController::Awake() {
 }
 
 void DecoPanelController::BindCatSide() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     auto object = [&](const std::string& name) { return scene.Object(name); };
     auto image = [&](const std::string& name) { return scene.Get<Image>(name); };
     auto rect = [&](const std::string& name) { return scene.Get<RectTransform>(name); };

@@ -39,7 +39,7 @@ Entry EntryOf(int code) {
 }  // namespace
 
 void DecoPanelController::BindBackgroundSide() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     backgroundNullButton = scene.Object("backgroundNullButton");
     backgroundNullCheckImage = scene.Object("backgroundNullCheckImage");
     backgroundNullPrice = scene.Object("backgroundNullPrice");

@@ -24,7 +24,7 @@ void ToRest(RectTransform* rect) {
 CatAccScrollRect::CatAccScrollRect(std::string name) : panelName(std::move(name)) {}
 
 void CatAccScrollRect::Awake() {
-    decoPanel = SceneRefs(GetEngine()).Object(panelName);
+    decoPanel = SceneRefs(GetEngine(), *this).Object(panelName);
     if (auto* scroll = Object().GetComponent<ScrollRect>())
         scroll->AddBeginDragListener([this] {
             if (DecoPanelController* panel = PanelOn(decoPanel)) panel->AccAllApplyCancelButton();
@@ -34,7 +34,7 @@ void CatAccScrollRect::Awake() {
 BackgroundScrollRect::BackgroundScrollRect(std::string name) : panelName(std::move(name)) {}
 
 void BackgroundScrollRect::Awake() {
-    decoPanel = SceneRefs(GetEngine()).Object(panelName);
+    decoPanel = SceneRefs(GetEngine(), *this).Object(panelName);
     if (auto* scroll = Object().GetComponent<ScrollRect>())
         scroll->AddBeginDragListener([this] {
             if (DecoPanelController* panel = PanelOn(decoPanel)) panel->ResetBackgroundPanel();
@@ -49,7 +49,7 @@ ListPositionResetController::ListPositionResetController(std::vector<std::string
 }
 
 void ListPositionResetController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     for (const std::string& name : targetNames) targetPanel.push_back(scene.Get<RectTransform>(name));
 }
 

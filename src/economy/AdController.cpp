@@ -80,7 +80,7 @@ void AdController::OnDestroy() {
 }
 
 void AdController::BindScene() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     Engine& engine = GetEngine();
     ADCoinButton = OptionalButton(engine, "ADCoinButton");  // the shop's block
     ADGameOverDoubleButton = scene.Get<Button>("gameoverADButton1");

@@ -41,7 +41,7 @@ Ref<T> Optional(Engine& engine, const std::string& name) {
 }  // namespace
 
 void MainController::BindAdRewards() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     Engine& engine = GetEngine();
     // The shop's block sits in the shop panel; the game plays on without it.
     adCoinNumberText = Ref<GameObject>(engine.FindByName("adCoinNumberText"));

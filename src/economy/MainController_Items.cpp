@@ -100,7 +100,7 @@ void MainController::RegisterItemMethods() {
 }
 
 void MainController::BindItems() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     for (int n = 1; n <= itemNumber; ++n) {
         const std::size_t i = std::size_t(n - 1);
         const std::string item = "item" + std::to_string(n);

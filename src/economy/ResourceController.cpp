@@ -31,7 +31,7 @@ ResourceController::ResourceController(Setup s) : setup(std::move(s)) {
 void ResourceController::Awake() {
     if (!ClaimInstance(*this)) return;
     catBallImage_Default = setup.catBallImage_Default;
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     coinText = scene.Object("headerCoinText");
     coinText_Text = scene.Get<Label>("headerCoinText");
     Engine& engine = GetEngine();

@@ -22,7 +22,7 @@ ShopDirectGoButton::ShopDirectGoButton(std::string itemName, Names n)
 }
 
 void ShopDirectGoButton::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     shopButton = scene.Get<Button>(names.shopButton);
     shopPanel = scene.Object(names.shopPanel);
     shopScrollView = scene.Get<ScrollRect>(names.shopScrollView);

@@ -15,6 +15,7 @@
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "ui/Camera.h"
+#include "ui/FocusNavigator.h"
 #include "ui/RenderSystem.h"
 #include "ui/SpriteRenderer.h"
 
@@ -206,18 +207,20 @@ void BallController::Aim() {
     const float rightLimit = 540.0f - ballRadiusX;
     const float x = Object().Position().x;
 
-    if (input.KeyDown(Key::Left) || input.KeyDown(Key::Right)) mouseAimCheck = false;
-    if (input.KeyDown(Key::Space)) {
+    // Keys reach the cat only when nothing is open over the box: Space on a panel presses its button.
+    const bool keys = FocusNavigator::Of(GetEngine()).GameHasKeys();
+    if (keys && (input.KeyDown(Key::Left) || input.KeyDown(Key::Right))) mouseAimCheck = false;
+    if (keys && input.KeyDown(Key::Space)) {
         targetX = std::clamp(x, leftLimit, rightLimit);
         dropCheck = true;
-    } else if (input.KeyHeld(Key::Left)) {
+    } else if (keys && input.KeyHeld(Key::Left)) {
         if (x < leftLimit) {
             targetX = leftLimit;
             Object().SetPosition({leftLimit, Object().Position().y, 0});
         } else {
             FollowStep(std::max(x - 20.0f, leftLimit));
         }
-    } else if (input.KeyHeld(Key::Right)) {
+    } else if (keys && input.KeyHeld(Key::Right)) {
         if (x > rightLimit) {
             targetX = rightLimit;
             Object().SetPosition({rightLimit, Object().Position().y, 0});

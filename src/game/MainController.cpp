@@ -1,8 +1,7 @@
 #include "game/MainController.h"
+#include "game/ConcernLinks.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
-#include "shell/OutreachController.h"
-#include "shell/SettingsController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -79,8 +78,9 @@ std::string MinutesSeconds(int totalSeconds) {
 
 void MainController::Awake() {
     if (!ClaimInstance(*this)) return;
-    outreach = Object().GetComponent<OutreachController>();
-    settings = Object().GetComponent<SettingsController>();
+    outreach = Object().GetComponent<OutreachLink>();
+    settings = Object().GetComponent<SettingsLink>();
+    leaderboards = Object().GetComponent<LeaderboardLink>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
@@ -105,7 +105,7 @@ void MainController::OnDestroy() {
 }
 
 void MainController::BindScene() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_LABEL(ingameScoreText1);
     PURRFALL_BIND_LABEL(ingameScoreText2);
     for (GameMode mode : ALL_MODES)
@@ -324,7 +324,7 @@ Sequence MainController::OpeningAnimation() {
     co_await WaitPool::Seconds(1.45f);
 
     if (logoPanel) logoPanel->SetActive(false);
-    SignInAtStart();
+    if (leaderboards) leaderboards->SignInAtStart();
     pop(titleCatImage1.Get(), 1.0f, 0.35f);
     if (sound) sound->PopSound(0.0f);
     co_await WaitPool::Seconds(0.4f);

@@ -2,10 +2,12 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally), the play-again countdown, the result and new-record panels and the way back.
 #include "game/MainController.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "economy/AdController.h"
@@ -96,7 +98,7 @@ void MainController::SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, con
 }
 
 void MainController::BindLifecycle() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     pauseButton = scene.Get<Button>("pauseButton");
     PURRFALL_BIND_OBJECT(pausePanel);
     pauseGameModeTitleText = scene.Get<Label>("pauseGameModeTitleText");
@@ -160,12 +162,6 @@ void MainController::BindLifecycle() {
     PURRFALL_BIND_OBJECT(newRankText2);
     PURRFALL_BIND_OBJECT(newRecordText1);
     PURRFALL_BIND_OBJECT(newRecordText2);
-    PURRFALL_BIND_LABEL(newRankText1);
-    PURRFALL_BIND_LABEL(newRankText2);
-    PURRFALL_BIND_LABEL(newRecordText1);
-    PURRFALL_BIND_LABEL(newRecordText2);
-    gameoverRankText1 = scene.Get<Label>("gameoverRankText1");
-    gameoverRankText2 = scene.Get<Label>("gameoverRankText2");
     PURRFALL_BIND_OBJECT(skipButton);
     PURRFALL_BIND_OBJECT(shareButton);
     groundParticle.clear();
@@ -411,6 +407,9 @@ void MainController::PauseGame() {
     if (!play.gameStartCheck) return;
     play.gameStartCheck = false;
     GetEngine().SetTimeScale(0.0f);
+    // One panel at a time, the newer on top: a new cat on show waits behind the pause and comes back after.
+    discoverHeldCheck = Shown(ballDiscoverPanel);
+    if (discoverHeldCheck) ballDiscoverPanel->SetActive(false);
     Show(pausePanel, true);
     const int index = std::clamp(ModeNumber(play.gameModeNumber), 1, 4) - 1;
     SetText(pauseGameModeTitleText, Translate(MODE_TITLE[index]));
@@ -419,6 +418,7 @@ void MainController::PauseGame() {
 
 void MainController::ResumeGame() {
     Show(pausePanel, false);
+    if (std::exchange(discoverHeldCheck, false) && ballDiscoverPanel) ballDiscoverPanel->SetActive(true);
     GetEngine().SetTimeScale(gameTimeScale);
     play.gameStartCheck = true;
 }
@@ -429,6 +429,7 @@ void MainController::RetryGame() {
         AnalyticsController::instance->PlayEnd(ModeNumber(play.gameModeNumber), 1);
     GetEngine().SetTimeScale(gameTimeScale);
     Show(pausePanel, false);
+    discoverHeldCheck = false;
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     play.gameStartCheck = false;
@@ -539,13 +540,7 @@ void MainController::GameOver(ObjectHandle collider, GameOverCause cause) {
     Show(newRankText2, false);
     Show(newRecordText1, false);
     Show(newRecordText2, false);
-    const std::string loading = Translate("GameOver_RecordLoading_Description");
-    SetText(newRankText1_Text, loading);
-    SetText(newRankText2_Text, loading);
-    SetText(gameoverRankText1, loading);
-    SetText(newRecordText1_Text, ".");
-    SetText(newRecordText2_Text, ".");
-    SetText(gameoverRankText2, ".");
+    if (leaderboards) leaderboards->ShowRankLoading();
 
     play.gameoverCollider = GetEngine().IsAlive(collider) ? collider : ObjectHandle{};
     if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
@@ -909,7 +904,7 @@ void MainController::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
     if (returnToStartCheck) return;  // on its way already
     returnToStartCheck = true;
-    rankLoadingStopCheck = true;
+    if (leaderboards) leaderboards->StopRankLoading();
     // The player may leave before the results have shown it all (the back key on the new-record panel):
     // the game's coins are paid here then, and the play screen goes with the results.
     StopSequence(gameResultSequence);

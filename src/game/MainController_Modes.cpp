@@ -1,6 +1,6 @@
 // The start panel's mode buttons: which modes are open, their badges and their tabs with the lock panels.
 #include "game/MainController.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "game/SceneHelpers.h"
 
 #include "audio/SoundManager.h"
@@ -67,10 +67,7 @@ void MainController::PlayModeOpen() {
         SaveBool(m.key, true);
     }
     // The promotion icons follow the plays, refreshed with the modes.
-    if (outreach) {
-        outreach->LineStickerIconButtonActive();
-        outreach->QBYIconButtonActive();
-    }
+    if (outreach) outreach->RefreshPromotions();
 }
 
 void MainController::PopIn(GameObject* panel) {

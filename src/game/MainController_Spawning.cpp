@@ -66,7 +66,7 @@ void MainController::PrefetchPlayPictures() {
 
 void MainController::AwakeBalls() {
     Engine& engine = GetEngine();
-    SceneRefs scene(engine);
+    SceneRefs scene(engine, *this);
     ballPrefab.clear();
     for (int level = 1; level <= catBallNumber; ++level) {
         const std::string name = "ballPrefab" + std::to_string(level);

@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "game/MainController.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "services/StateSections.h"
 
 namespace purrfall {
@@ -96,7 +96,7 @@ void MainController::PublishState() {
             PURRFALL_FIELD(cloudSaveCheck);
             PURRFALL_FIELD(manualCloudSaveCheck);
             PURRFALL_FIELD(cloudLoadCheck);
-            j["ratingRequestCheck"] = outreach && outreach->ratingRequestCheck;
+            j["ratingRequestCheck"] = outreach && outreach->RatingRequested();
             j["gameModeNumber"] = ModeNumber(play.gameModeNumber);
             j["gameStartCheck"] = play.gameStartCheck;
             j["gameoverStartCheck"] = play.gameoverStartCheck;

@@ -1,5 +1,9 @@
 #include "game/SceneRefs.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace purrfall {
 
 namespace {
@@ -9,13 +13,26 @@ std::vector<std::string>& ErrorList() {
 }
 }  // namespace
 
+SceneRefs::SceneRefs(Engine& engine, const Component& owner)
+    : engine(engine), owner(ClassNameOf(typeid(owner))) {}
+
+std::string SceneRefs::ClassNameOf(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
 GameObject* SceneRefs::Find(const std::string& name) {
     std::size_t n = 0;
     GameObject* object = engine.FindByName(name, &n);
     if (!object) {
-        Missing("object \"" + name + "\"");
+        Missing("\"" + name + "\", which the scene lacks");
     } else if (n > 1) {
-        const std::string message = "The scene has " + std::to_string(n) + " objects named \"" + name + "\"";
+        const std::string message = owner + " names \"" + name + "\", and the scene has " +
+                                    std::to_string(n) + " objects of that name";
         Log::Error(message);
         ErrorList().push_back(message);
     }
@@ -27,7 +44,7 @@ Ref<GameObject> SceneRefs::Object(const std::string& name) {
 }
 
 void SceneRefs::Missing(const std::string& what) {
-    const std::string message = "The scene lacks " + what;
+    const std::string message = owner + " names " + what;
     Log::Error(message);
     ErrorList().push_back(message);
 }

@@ -41,7 +41,7 @@ LeaderboardPanelController::LeaderboardPanelController() {
 
 void LeaderboardPanelController::Awake() {
     if (!ClaimInstance(*this)) return;
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(leaderboardPanel);
     leaderboardTitleText = scene.Get<Label>("leaderboardTitleText");
     leaderboardStatusText = scene.Get<Label>("leaderboardStatusText");

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/LeaderboardController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "persistence/SaveDataStore.h"
@@ -61,7 +62,7 @@ void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried, int 
 }  // namespace
 
 void MainController::AwakeServices() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(internetErrorPanel);
     PURRFALL_BIND_OBJECT(saveDataPanel);
     PURRFALL_BIND_OBJECT(saveSuccessPanel);
@@ -82,22 +83,25 @@ void MainController::AwakeServices() {
     GetEngine().Service<StateSections>().Add(
         "gameServices",
         [this] {
-            return nlohmann::json{{"rankLoadingStopCheck", rankLoadingStopCheck},
-                                  {"leaderboardID", leaderboardID},
-                                  {"timedata", timedata},
-                                  {"tempRank", tempRank},
-                                  {"tempPrecent", tempPrecent},
-                                  {"cloudSaveMetadata",
-                                   {{"exists", cloudSaveMetadata.exists},
-                                    {"version", cloudSaveMetadata.version},
-                                    {"description", cloudSaveMetadata.description}}},
-                                  {"cloudSaveText", cloudSaveText}};
+            nlohmann::json j{{"cloudSaveMetadata",
+                              {{"exists", cloudSaveMetadata.exists},
+                               {"version", cloudSaveMetadata.version},
+                               {"description", cloudSaveMetadata.description}}},
+                             {"cloudSaveText", cloudSaveText}};
+            // The leaderboards' side of the game services.
+            if (const auto* boards = Object().GetComponent<LeaderboardController>()) {
+                j["rankLoadingStopCheck"] = boards->rankLoadingStopCheck;
+                j["leaderboardID"] = boards->leaderboardID;
+                j["timedata"] = boards->timedata;
+                j["tempRank"] = boards->tempRank;
+                j["tempPrecent"] = boards->tempPrecent;
+            }
+            return j;
         },
         Object().Handle());
 }
 
 void MainController::RegisterServicesMethods() {
-    RegisterMethod("ShowLeaderBoardUI", &MainController::ShowLeaderBoardUI);
     RegisterMethod("SaveDataToCloudManual", &MainController::SaveDataToCloudManual);
     RegisterMethod("ClickSaveData", &MainController::ClickSaveData);
     RegisterMethod("SaveDataToCloud", &MainController::SaveDataToCloud);

@@ -19,7 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/SceneHelpers.h"
-#include "shell/SettingsController.h"
+#include "game/ConcernLinks.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
 #include "storage/SaveBatch.h"

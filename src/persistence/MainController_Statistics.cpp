@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
-#include "shell/OutreachController.h"
+#include "game/ConcernLinks.h"
 #include "persistence/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"
@@ -104,9 +104,7 @@ void MainController::UpdateStatistics() {
 
     // A counted game goes to the mode's leaderboard; the dots cover the wait for the rank.
     if (!failed) {
-        ReportScore();
-        rankLoadingStopCheck = false;
-        StartSequence(RankLoadingProcess());
+        if (leaderboards) leaderboards->ReportGame();
     }
 
     // The record: the highest score, or in score mode the shortest time to the goal.

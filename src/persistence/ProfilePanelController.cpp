@@ -1,4 +1,5 @@
 #include "persistence/ProfilePanelController.h"
+#include "persistence/RankText.h"
 
 #include <fmt/format.h>
 
@@ -30,7 +31,7 @@ std::string ProfilePanelController::MinutesSecondsTwoDigits(int seconds) {
 
 void ProfilePanelController::Awake() {
     if (!ClaimInstance(*this)) return;
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
 #define PURRFALL_PROFILE_LABEL(field) field = scene.Get<Label>(#field)
     PURRFALL_BIND_OBJECT(normalModePanel);
     PURRFALL_BIND_OBJECT(hardModePanel);
@@ -95,7 +96,7 @@ void ProfilePanelController::OnEnable() {
 
 namespace {
 std::string Percent(const ProfilePanelController& p, float rank) {
-    return p.panelStartCheck ? MainController::ShortestDecimal(rank) : std::string("{[percent]}");
+    return p.panelStartCheck ? ShortestDecimal(rank) : std::string("{[percent]}");
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "GuardedServer.h"
 
+#include "WaitingRoom.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -61,15 +63,22 @@ public:
     // Waits for the next request's first byte, at most the keep-alive time; then its clock starts.
     bool NextRequest() {
         writing = false;
-        if (!(ssl && SSL_pending(ssl) > 0)) {
+        if (!Buffered()) {
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(limits.keepAlive.count())) <= 0) return false;
         }
         readDeadline = Clock::now() + limits.requestTime;
         return true;
     }
+    // A request whose head is in already (the waiting room saw it come): its clock runs from its first byte.
+    void StartRequest(Clock::time_point deadline) {
+        writing = false;
+        readDeadline = deadline;
+    }
     void StartHandshake() { readDeadline = writeDeadline = Clock::now() + limits.requestTime; }
     bool TimedOut() const { return timedOut; }
+    // Bytes of the next request already read from the socket.
+    bool Buffered() const { return bufferStart < bufferEnd || (ssl && SSL_pending(ssl) > 0); }
 
     bool Handshake() {
         for (;;) {
@@ -79,10 +88,28 @@ public:
         }
     }
 
-    bool is_readable() const override { return (ssl && SSL_pending(ssl) > 0) || Poll(POLLIN, readDeadline); }
+    bool is_readable() const override { return Buffered() || Poll(POLLIN, readDeadline); }
     bool is_writable() const override { return Poll(POLLOUT, writing ? writeDeadline : readDeadline); }
 
+    // The library reads a request's line and headers a byte at a time: those reads are served from a
+    // buffer, filled by one socket read of what has arrived.
     ssize_t read(char* ptr, size_t size) override {
+        if (bufferStart == bufferEnd && size < sizeof buffer) {
+            ssize_t n = ReadSocket(buffer, sizeof buffer);
+            if (n <= 0) return n;
+            bufferStart = 0;
+            bufferEnd = static_cast<std::size_t>(n);
+        }
+        if (bufferStart < bufferEnd) {
+            const std::size_t n = std::min(size, bufferEnd - bufferStart);
+            std::memcpy(ptr, buffer + bufferStart, n);
+            bufferStart += n;
+            return static_cast<ssize_t>(n);
+        }
+        return ReadSocket(ptr, size);
+    }
+
+    ssize_t ReadSocket(char* ptr, size_t size) {
         for (;;) {
             if (ssl) {
                 int n = SSL_read(ssl, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
@@ -163,6 +190,8 @@ private:
     Clock::time_point readDeadline = Clock::now(), writeDeadline = Clock::now();
     bool writing = false;
     bool timedOut = false;
+    char buffer[4096];
+    std::size_t bufferStart = 0, bufferEnd = 0;
 };
 
 // The answer to a connection over its address's share, sent without waiting (the client may not read).
@@ -176,6 +205,14 @@ const std::string& OverShareAnswer() {
     return answer;
 }
 
+// A connection with what it keeps between requests, on a request thread or in the waiting room.
+struct Connection : WaitingGuest {
+    std::string key;
+    SSL* ssl = nullptr;
+    std::unique_ptr<DeadlineStream> stream;
+    std::size_t requestsLeft = 0;
+};
+
 void RaiseFileLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
@@ -186,11 +223,45 @@ void RaiseFileLimit() {
 
 }  // namespace
 
+// The request threads; the waiting room hands connections to them while they run.
+class GuardedServer::RequestPool : public httplib::ThreadPool {
+public:
+    RequestPool(std::size_t threads, GuardedServer& owner) : ThreadPool(threads), owner(owner) {
+        std::lock_guard lock(owner.poolMutex);
+        owner.pool = this;
+    }
+    void shutdown() override {
+        {
+            std::lock_guard lock(owner.poolMutex);
+            owner.pool = nullptr;
+        }
+        ThreadPool::shutdown();
+    }
+
+private:
+    GuardedServer& owner;
+};
+
 GuardedServer::GuardedServer(ConnectionLimits limits) : limits(limits) {
     RaiseFileLimit();
+    room = std::make_unique<WaitingRoom>(
+        limits.keepAlive, limits.requestTime,
+        [this](std::unique_ptr<WaitingGuest> guest, Clock::time_point deadline) {
+            --counts.waiting;
+            Resume(std::move(guest), deadline);
+        },
+        [this](std::unique_ptr<WaitingGuest> guest, bool timedOut) {
+            --counts.waiting;
+            Close(std::move(guest), timedOut);
+        });
+}
+
+void GuardedServer::SetThreads(int threads) {
+    new_task_queue = [this, threads] { return new RequestPool(static_cast<std::size_t>(threads), *this); };
 }
 
 GuardedServer::~GuardedServer() {
+    room.reset();
     if (tls) SSL_CTX_free(tls);
 }
 
@@ -247,29 +318,78 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         return false;
     }
     ++counts.open;
-    SSL* ssl = tls ? SSL_new(tls) : nullptr;
-    if (ssl) SSL_set_fd(ssl, sock);
-    DeadlineStream stream(sock, ssl, limits);
-    bool ok = true;
-    if (ssl) {
-        stream.StartHandshake();
-        ok = stream.Handshake();
+    auto connection = std::make_unique<Connection>();
+    connection->fd = sock;
+    connection->key = key;
+    connection->ssl = tls ? SSL_new(tls) : nullptr;
+    if (connection->ssl) SSL_set_fd(connection->ssl, sock);
+    connection->stream = std::make_unique<DeadlineStream>(sock, connection->ssl, limits);
+    connection->requestsLeft = keep_alive_max_count_;
+    if (connection->ssl) {
+        connection->stream->StartHandshake();
+        if (!connection->stream->Handshake()) {
+            const bool timedOut = connection->stream->TimedOut();
+            Close(std::move(connection), timedOut);
+            return false;
+        }
     }
-    for (std::size_t left = keep_alive_max_count_; ok && left > 0 && is_running() && stream.NextRequest();
-         --left) {
+    Serve(std::move(connection), std::nullopt);
+    return true;
+}
+
+// Answers the connection's requests on this thread while their heads are in; a plain connection whose
+// next head is not waits in the room, holding no thread. TLS connections wait here (their bytes cannot
+// be looked at before they are decrypted).
+void GuardedServer::Serve(std::unique_ptr<WaitingGuest> guest, std::optional<Clock::time_point> deadline) {
+    auto* connection = static_cast<Connection*>(guest.get());
+    DeadlineStream& stream = *connection->stream;
+    for (bool ok = true; ok && connection->requestsLeft > 0 && is_running(); --connection->requestsLeft) {
+        if (deadline) {
+            stream.StartRequest(*deadline);
+            deadline.reset();
+        } else if (connection->ssl) {
+            if (!stream.NextRequest()) break;
+        } else if (!stream.Buffered()) {
+            WaitingRoom::Head head = WaitingRoom::PeekHead(connection->fd);
+            if (head == WaitingRoom::Head::Closed) break;
+            if (head != WaitingRoom::Head::Complete) {
+                ++counts.waiting;
+                const auto firstByte = head == WaitingRoom::Head::Partial
+                                           ? std::optional<Clock::time_point>(Clock::now())
+                                           : std::nullopt;
+                room->Park(std::move(guest), firstByte);
+                return;
+            }
+            stream.StartRequest(Clock::now() + limits.requestTime);
+        } else {
+            stream.StartRequest(Clock::now() + limits.requestTime);
+        }
         bool closed = false;
-        ok = process_request(stream, left == 1 || !is_running(), closed, nullptr) && !closed;
+        ok = process_request(stream, connection->requestsLeft == 1 || !is_running(), closed, nullptr) &&
+             !closed;
     }
-    if (stream.TimedOut()) ++counts.timedOut;
-    if (ssl) {
-        SSL_shutdown(ssl);
-        SSL_free(ssl);
+    const bool timedOut = stream.TimedOut();
+    Close(std::move(guest), timedOut);
+}
+
+void GuardedServer::Resume(std::unique_ptr<WaitingGuest> guest, Clock::time_point deadline) {
+    std::lock_guard lock(poolMutex);
+    if (!pool) return Close(std::move(guest), false);  // stopping
+    WaitingGuest* raw = guest.release();
+    pool->enqueue([this, raw, deadline] { Serve(std::unique_ptr<WaitingGuest>(raw), deadline); });
+}
+
+void GuardedServer::Close(std::unique_ptr<WaitingGuest> guest, bool timedOut) {
+    auto* connection = static_cast<Connection*>(guest.get());
+    if (timedOut) ++counts.timedOut;
+    if (connection->ssl) {
+        SSL_shutdown(connection->ssl);
+        SSL_free(connection->ssl);
     }
-    shutdown(sock, SHUT_RDWR);
-    close(sock);
+    shutdown(connection->fd, SHUT_RDWR);
+    close(connection->fd);
     --counts.open;
-    Leave(key);
-    return ok;
+    Leave(connection->key);
 }
 
 }  // namespace purrfall_server

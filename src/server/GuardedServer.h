@@ -1,14 +1,18 @@
-// GuardedServer is the HTTP server no single client can stop: every connection gets a request thread
-// only while its address holds fewer than its share of the connections, and a request's line, headers
-// and body must all arrive within one total time limit from its first byte (a client that drips a
-// header line now and then is cut off at the limit, not kept alive by each byte), its answer must be
-// taken within another. Idle kept-alive connections end after the keep-alive time-out. Plain HTTP or
-// TLS (a PEM certificate chain and key). The routes are httplib's own (Get, Post, ...).
+// GuardedServer is the HTTP server no single client can stop. A plain-HTTP connection holds a request
+// thread only once its request's line and headers are in: until then (a new connection, or a kept-alive
+// one between requests) it waits in a waiting room, on no thread. One address holds at most its share
+// of the connections (more are answered 429 and closed); a request's line, headers and body must all
+// arrive within one total time from its first byte (a client that drips a header line now and then is
+// cut off then, not kept alive by each byte); its answer must be taken within another; an idle
+// connection ends after the keep-alive time. Plain HTTP or TLS (a PEM certificate chain and key; a TLS
+// connection waits on its thread, its bytes unreadable before they are decrypted). The routes are
+// httplib's own (Get, Post, ...).
 //
-// What bounds the process: threads (one per connection being served, --threads), connections per
-// address (a share of the threads; IPv6 counts per /64 network), file descriptors (accepted
-// connections waiting for a thread hold one each; raised to the hard limit at start), and memory (a
-// body is read whole, at most the payload limit, by at most --threads requests at once).
+// What bounds the process: threads (requests being read after their head is in, or answered; TLS
+// connections while they wait too), file descriptors (every open connection, waiting or served; raised
+// to the hard limit at start), connections per address (IPv6 counts per /64 network), and memory (a
+// body is read whole, at most the payload limit, by at most --threads requests at once; a waiting
+// connection costs its socket buffers and about a hundred bytes).
 #pragma once
 
 #include <httplib.h>
@@ -16,12 +20,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace purrfall_server {
+
+struct WaitingGuest;
+class WaitingRoom;
 
 struct ConnectionLimits {
     int perAddress = 16;                            // connections one address may hold
@@ -34,7 +43,8 @@ struct ConnectionLimits {
 
 // Counts for the metrics page.
 struct ConnectionCounts {
-    std::atomic<long> open{0};               // being served now
+    std::atomic<long> open{0};               // open now (served, or waiting for a request's head)
+    std::atomic<long> waiting{0};            // of them, waiting for a request's head (on no thread)
     std::atomic<long> refusedPerAddress{0};  // closed because the address held its share
     std::atomic<long> timedOut{0};           // cut off at the request or response limit
 };
@@ -43,13 +53,21 @@ class GuardedServer : public httplib::Server {
 public:
     explicit GuardedServer(ConnectionLimits limits);
     ~GuardedServer() override;
+    // Request threads: connections whose request is being read, answered or (TLS) awaited.
+    void SetThreads(int threads);
     // Serves TLS with this certificate chain and key (PEM files); false, with the reason, when unusable.
     bool UseTls(const std::string& certFile, const std::string& keyFile, std::string& error);
     bool Tls() const { return tls != nullptr; }
     const ConnectionCounts& Counts() const { return counts; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    class RequestPool;
+
     bool process_and_close_socket(socket_t sock) override;
+    void Serve(std::unique_ptr<WaitingGuest> connection, std::optional<Clock::time_point> deadline);
+    void Resume(std::unique_ptr<WaitingGuest> connection, Clock::time_point deadline);
+    void Close(std::unique_ptr<WaitingGuest> connection, bool timedOut);
     // The key an address counts under; false when over its share (nothing is then taken).
     bool Admit(const std::string& key);
     void Leave(const std::string& key);
@@ -59,6 +77,9 @@ private:
     SSL_CTX* tls = nullptr;
     std::mutex addressMutex;
     std::unordered_map<std::string, int> perAddress;
+    std::mutex poolMutex;
+    RequestPool* pool = nullptr;
+    std::unique_ptr<WaitingRoom> room;
 };
 
 }  // namespace purrfall_server

@@ -72,8 +72,12 @@ std::string Metrics::Render(const gameservices::PoolUse& pool, const ConnectionC
     Header(out, "purrfall_db_pool_waits_total", "counter",
            "Requests that waited for a free database connection.");
     out += "purrfall_db_pool_waits_total " + std::to_string(pool.waits) + "\n";
-    Header(out, "purrfall_connections_open", "gauge", "Client connections being served.");
+    Header(out, "purrfall_connections_open", "gauge",
+           "Client connections open (being served, or waiting for a request).");
     out += "purrfall_connections_open " + std::to_string(connections.open.load()) + "\n";
+    Header(out, "purrfall_connections_waiting", "gauge",
+           "Of them, connections waiting for a request's head (on no request thread).");
+    out += "purrfall_connections_waiting " + std::to_string(connections.waiting.load()) + "\n";
     Header(out, "purrfall_connections_timed_out_total", "counter",
            "Connections cut off because a request or its answer took longer than its limit.");
     out += "purrfall_connections_timed_out_total " + std::to_string(connections.timedOut.load()) + "\n";

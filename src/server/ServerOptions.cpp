@@ -44,6 +44,9 @@ Options (each may also be a line "name = value" of the --config file; flags win 
                           they add to X-Forwarded-For
   --db-connections N    database connections (default: 16)
   --log-requests        log every request (one JSON line: time, method, route, path, status, duration)
+  --web FOLDER          also serve the browser build's page from FOLDER (scripts/build-web makes it),
+                          cross-origin isolated as its threads need: the game and its services on one
+                          origin
   --backup FILE         copy the SQLite database of --db to FILE (a new file) while servers go on using
                           it, and exit; back up PostgreSQL with pg_dump
   --version             print the version
@@ -94,6 +97,7 @@ std::vector<Option> Table() {
         {"trusted-proxies", Kind::Text, 0, 0, text(&ServerOptions::trustedProxies)},
         {"db-connections", Kind::Int, 1, 1000, integer(&ServerOptions::dbConnections)},
         {"backup", Kind::Text, 0, 0, text(&ServerOptions::backupFile)},
+        {"web", Kind::Text, 0, 0, text(&ServerOptions::webFolder)},
         {"log-requests", Kind::Flag, 0, 0, flag(&ServerOptions::logRequests)},
         {"version", Kind::Flag, 0, 0, flag(&ServerOptions::version)},
         {"help", Kind::Flag, 0, 0, flag(&ServerOptions::help)},

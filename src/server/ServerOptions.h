@@ -25,6 +25,7 @@ struct ServerOptions {
     bool logRequests = false;
     std::string configFile;
     std::string backupFile;  // --backup: copy the SQLite database there and exit
+    std::string webFolder;   // --web: the browser build's page, served beside the services
     bool help = false, version = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "HttpApi.h"
 #include "ServerLog.h"
 #include "ServerOptions.h"
+#include "WebSite.h"
 #include "gameservices/GameServices.h"
 
 namespace {
@@ -114,8 +116,7 @@ std::unique_ptr<purrfall_server::GuardedServer> MakeServer(const ServerOptions& 
     auto server = std::make_unique<purrfall_server::GuardedServer>(limits);
     std::string error;
     if (!options.cert.empty() && !server->UseTls(options.cert, options.key, error)) throw Failure{error, 2};
-    const int threads = options.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server->SetThreads(options.threads);
     // Headers and body go out in separate writes: without TCP_NODELAY, Nagle and delayed ACKs add 40 ms.
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(100000);
@@ -174,6 +175,13 @@ int Serve(const ServerOptions& options) {
     apiOptions.trustedProxies = TrustedProxies(options);
     purrfall_server::HttpApi api(*services, apiOptions);
     api.Mount(*server);
+    std::unique_ptr<purrfall_server::WebSite> site;
+    if (!options.webFolder.empty()) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(options.webFolder) / "index.html"))
+            throw Failure{"no index.html in --web " + options.webFolder, 2};
+        site = std::make_unique<purrfall_server::WebSite>(options.webFolder);
+        site->Mount(*server);
+    }
     StopOnSignal(*server);
     const int port = Bind(*server, options);
     const std::string url =

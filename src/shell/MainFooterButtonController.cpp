@@ -12,7 +12,7 @@ MainFooterButtonController::MainFooterButtonController(std::vector<std::string> 
 }
 
 void MainFooterButtonController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     for (const std::string& name : panelNames) mainPanel.push_back(scene.Object(name));
     for (const std::string& name : textNames) mainText.push_back(scene.Object(name));
 }

@@ -74,7 +74,7 @@ void OutreachController::RegisterMethods() {
 }
 
 void OutreachController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(ratingPanel);
     PURRFALL_BIND_OBJECT(promotionLINEStickerIconButton);
     PURRFALL_BIND_OBJECT(promotionQBYIconButton);
@@ -104,6 +104,15 @@ int OutreachController::AllPlays() const {
 
 void OutreachController::RequestRating() {
     ratingRequestCheck = true;
+}
+
+void OutreachController::KeepShareImage(Picture picture) {
+    shareImage = std::move(picture);
+}
+
+void OutreachController::RefreshPromotions() {
+    LineStickerIconButtonActive();
+    QBYIconButtonActive();
 }
 
 void OutreachController::BackAtStartPanel() {

@@ -19,7 +19,7 @@ RatingController::RatingController() {
 }
 
 void RatingController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     ratingPanel = scene.Object("ratingPanel");
     panel1 = scene.Object("ratingPanel1");
     panel2 = scene.Object("ratingPanel2");

@@ -22,6 +22,7 @@
 #include "services/StateSections.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"
+#include "ui/Camera.h"
 #include "ui/FocusNavigator.h"
 #include "ui/Label.h"
 #include "ui/MotionPreference.h"
@@ -50,7 +51,7 @@ SettingsStore& SettingsController::Settings() {
 }
 
 void SettingsController::Awake() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(settingInnerPanel);
     // The switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
@@ -150,9 +151,11 @@ void SettingsController::VibarationButton() {
 }
 
 void SettingsController::BindControls() {
-    SceneRefs scene(GetEngine());
+    SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(showLevelsButtonXImage);
     PURRFALL_BIND_OBJECT(reduceMotionButtonXImage);
+    if (GameObject* camera = GetEngine().FindByName("Main Camera"))
+        mainCamera = Ref<Camera>(camera->GetComponent<Camera>());
     const SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
     preferences.showLevelsCheck = settings.GetInt("ShowLevels", 0) == 1;
     preferences.reduceMotionCheck = settings.GetInt("ReduceMotion", 0) == 1;
@@ -161,7 +164,12 @@ void SettingsController::BindControls() {
     ShowMark(reduceMotionButtonXImage, !preferences.reduceMotionCheck);
 
     FocusNavigator::Of(GetEngine()).SetGameHasKeys([this] {
-        return play.gameStartCheck && !play.gameoverStartCheck && GetEngine().GetTime().timeScale > 0.0f;
+        if (!play.gameStartCheck || play.gameoverStartCheck || GetEngine().GetTime().timeScale <= 0.0f)
+            return false;
+        // Every panel that opens over play covers the middle of the box (the new-cat panel leaves the game
+        // running underneath, so the flags alone do not tell): it has the keys then, for its buttons.
+        const Camera* camera = mainCamera.Get();
+        return !camera || !Input::Of(GetEngine()).IsOverUI(camera->WorldToScreen({0.0f, 0.0f, 0.0f}));
     });
     GetEngine().Service<StateSections>().Add(
         "focus",
@@ -170,6 +178,7 @@ void SettingsController::BindControls() {
             const GameObject* focused = navigator.Focused();
             return nlohmann::json{{"object", focused ? nlohmann::json(focused->Name()) : nlohmann::json()},
                                   {"active", navigator.Active()},
+                                  {"gameHasKeys", navigator.GameHasKeys()},
                                   {"controller", Input::Of(GetEngine()).HasController()}};
         },
         Handle());

@@ -78,7 +78,23 @@ TEST(ContentFolder, IsChosenFromTheEnvironmentTheInstallOrTheBuildTree) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AssetPath::Choose(c.environment, c.binary, buildTree), c.expected) << c.environment;
+    EXPECT_EQ(AssetPath::MissingContent("", installed, buildTree), "");
 }
+
+// An install without its content, from a source tree that is gone: one line naming where it looked (the
+// app throws it before opening anything, and main ends with it and a failure).
+TEST(ContentFolder, NoneFoundIsOneLineNamingWhereItLooked) {
+    TemporaryFolder root;
+    const fs::path bin = root.path / "prefix" / "bin";
+    fs::create_directories(bin);
+    const std::string problem =
+        AssetPath::MissingContent((root.path / "nothing").string(), bin / "purrfall", root.path / "gone");
+    EXPECT_NE(problem.find("the game's content is missing"), std::string::npos) << problem;
+    for (const fs::path& place : {root.path / "nothing", root.path / "prefix" / "share" / "purrfall", root.path / "gone"})
+        EXPECT_NE(problem.find(place.string()), std::string::npos) << place;
+    EXPECT_EQ(problem.find('\n'), std::string::npos);
+}
+
 
 // Installs the build into a temporary prefix and plays the installed game headless from there.
 TEST(Installation, TheInstalledGameRunsOnItsOwnContent) {

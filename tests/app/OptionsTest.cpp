@@ -67,7 +67,8 @@ TEST(CommandLine, TheGameExitsWithTheRightStatus) {
 }
 
 // The windowed game where no window can be seen: one line naming the cause and --headless, status 1 (and
-// not a game playing on unseen). SDL_VIDEODRIVER is cleared, as a player's shell has it.
+// not a game playing on unseen), and nothing else on the terminal (Wayland's complaint about a missing
+// XDG_RUNTIME_DIR included). SDL_VIDEODRIVER is cleared, as a player's shell has it.
 TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndExits1) {
     const struct {
         const char* display;
@@ -78,18 +79,16 @@ TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndExits1) {
     };
     for (const auto& c : cases) {
         const std::string err = ::testing::TempDir() + "purrfall-nodisplay.txt";
-        const std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + c.display +
-                                    " timeout 20 " + PURRFALL_BINARY + " --data-dir " + ::testing::TempDir() +
+        const std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") +
+                                    c.display + " ALSOFT_DRIVERS=null timeout 20 " + PURRFALL_BINARY + " --data-dir " + ::testing::TempDir() +
                                     "purrfall-nodisplay >/dev/null 2>" + err;
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.display;
         std::ifstream in(err);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find(std::string("purrfall: cannot open a window: ") + c.cause +
-                            "; use --headless to run the game without a window"),
-                  std::string::npos)
-            << text;
+        EXPECT_EQ(text, std::string("purrfall: cannot open a window: ") + c.cause +
+                            "; use --headless to run the game without a window\n");
     }
 }
 

@@ -3,6 +3,7 @@
 // Alt+F4 ends the game with its settings saved. Needs Xvfb, openbox, xdotool and xprop (scripts/test
 // installs them); without them the test is skipped, except under CI, where that is a failure.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,10 +45,17 @@ bool HasCommand(const std::string& name) {
 // A child process with extra environment; killed (if still running) and reaped at the end.
 class Child {
 public:
-    Child(const std::vector<std::string>& args, const std::vector<std::string>& environment, int keepFd = -1) {
+    // errors: a file standard error goes to (empty: kept as it is); unset: variables taken away first.
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& environment, int keepFd = -1,
+          const std::string& errors = "", const std::vector<std::string>& unset = {}) {
         pid = fork();
         if (pid == 0) {
+            for (const std::string& u : unset) unsetenv(u.c_str());
             for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
+            if (!errors.empty()) {
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) dup2(fd, 2);
+            }
             for (int fd = 3; fd < 256; ++fd)
                 if (fd != keepFd) close(fd);
             std::vector<char*> argv;
@@ -95,6 +103,7 @@ std::string DesktopEntryValue(const std::string& key) {
 
 struct Launch {
     int exitCode = -1;
+    std::string errors;  // what the game printed on standard error
     int clientX = 0, clientY = 0;
     std::string windowClass;
     int storedX = 0, storedY = 0;
@@ -140,8 +149,10 @@ protected:
     // Starts the game, waits for its framed window, closes it with Alt+F4 as a player does.
     Launch LaunchAndClose() {
         Launch launch;
-        Child game({PURRFALL_BINARY, "--data-dir", data.string()},
-                   {display, "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
+        // The sound as a player's machine has it (here: no sound card at all).
+        const std::string errors = (data / "stderr.txt").string();
+        Child game({PURRFALL_BINARY, "--data-dir", data.string()}, {display}, -1, errors,
+                   {"ALSOFT_DRIVERS", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "ALSOFT_LOGLEVEL"});
         const std::string pid = std::to_string(game.pid);
         const std::string window =
             WaitFor(Env() + "xdotool search --onlyvisible --pid " + pid, std::regex("[0-9]+"));
@@ -158,6 +169,8 @@ protected:
             launch.windowClass = m[2];
         Sh(Env() + "xdotool windowactivate --sync " + id + " key --clearmodifiers alt+F4");
         launch.exitCode = game.Wait();
+        std::ifstream printed(errors);
+        launch.errors.assign(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>());
         std::ifstream settings(data / "Settings.json");
         const nlohmann::json stored = nlohmann::json::parse(settings, nullptr, false);
         if (stored.is_object() && stored.contains("WindowY")) {
@@ -174,7 +187,10 @@ protected:
 
 TEST_F(WindowManager, TheWindowComesBackWhereItWasLeftAndAltF4EndsTheGameWithItsPlaceSaved) {
     const Launch first = LaunchAndClose();
-    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    // A machine without a sound card: the game's own line about it at most, none of ALSA's or OpenAL's.
+    EXPECT_EQ(first.errors.find("ALSA lib"), std::string::npos) << first.errors;
+    EXPECT_EQ(first.errors.find("AL lib"), std::string::npos) << first.errors;
     EXPECT_EQ(first.windowClass, DesktopEntryValue("StartupWMClass"));
     for (int launch = 2; launch <= 4; ++launch) {
         const Launch next = LaunchAndClose();

@@ -217,14 +217,18 @@ TEST_F(BallGame, SpaceDropsWhereTheArrowsLeftTheCat) {
              "waituntil balls.0.kinematic == false timeout 1\nexpect balls.0.x < -480\n"));
 }
 
-TEST_F(BallGame, ADropAskedWhilePausedFollowsOnResumeUnlessTheAppWasLeft) {
+TEST_F(BallGame, ADropAskedBeforeAPauseFollowsOnResumeUnlessTheAppWasLeft) {
     struct Case {
+        const char* asked;  // in play, as the pause comes (a finger lifted far from the cat)
         const char* between;
         const char* after;
     };
-    for (const Case c : {Case{"", "false"}, Case{"app background\napp foreground\n", "true"}}) {
-        SCOPED_TRACE(c.between);
-        EXPECT_RAN(Play(std::string("wait 0.5\ncall PauseGame\nkey space\nwait 1\n") +
+    const char* const lifted = "press 60 500\nframes 1\nrelease\n";
+    for (const Case c : {Case{lifted, "", "false"}, Case{lifted, "app background\napp foreground\n", "true"},
+                         // Space on the pause panel is the panel's: it never reaches the cat behind it.
+                         Case{"", "", "true"}}) {
+        SCOPED_TRACE(std::string(c.asked) + c.between);
+        EXPECT_RAN(Play(std::string("wait 0.5\n") + c.asked + "call PauseGame\nkey space\nwait 1\n" +
                         "expect balls.0.kinematic == true\n" + c.between +
                         "call ResumeGame\nwait 0.5\nexpect balls.0.kinematic == " + c.after + "\n"));
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "services/Configuration.h"
 
 namespace purrfall {
@@ -48,17 +49,56 @@ TEST_F(ConfigurationTest, TheUserFileOverridesTheShippedValuesKeyByKey) {
     EXPECT_EQ(config.GetInt("ads.countdown", 0), 9);
 }
 
-TEST_F(ConfigurationTest, ABrokenOrMissingUserFileLeavesTheShippedValues) {
+// Each line the player reads on the terminal says what is wrong with the file, in one line.
+std::vector<std::string> ConfigurationLines() {
+    std::vector<std::string> lines;
+    for (const std::string& line : Log::Recent())
+        if (line.find("Configuration: ") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ConfigurationTest, ABrokenOrMissingUserFileLeavesTheShippedValuesAndSaysWhereItBreaks) {
     WriteFile("shipped.json", R"({"mail": "a@b"})");
-    for (const char* user : {"{not json", "[1, 2]", "\"text\""}) {
-        WriteFile("user.json", user);
+    const struct {
+        const char* user;
+        const char* said;
+    } cases[] = {
+        {"{\"services\": {\"url\": \"https://x\",\n", "cannot be read (parse error at line 2, column 1: syntax error while parsing object key - unexpected end of input"},  // cut short
+        {"{not json", "cannot be read (parse error at line 1, column 3"},
+        {"[1, 2]", "is array, not a JSON object of values"},
+        {"\"text\"", "is string, not a JSON object of values"},
+    };
+    for (const auto& c : cases) {
+        WriteFile("user.json", c.user);
+        Log::ClearRecent();
         Configuration& config = Configuration::Of(engine);
         config.Load(folder / "shipped.json", folder / "user.json");
-        EXPECT_EQ(config.GetString("mail", ""), "a@b") << user;
+        EXPECT_EQ(config.GetString("mail", ""), "a@b") << c.user;
+        const auto lines = ConfigurationLines();
+        ASSERT_EQ(lines.size(), 1u) << c.user;
+        EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("user.json"), std::string::npos) << lines[0];
     }
     Configuration& config = Configuration::Of(engine);
     config.Load(folder / "missing.json", folder / "also-missing.json");
     EXPECT_EQ(config.GetString("mail", "fallback"), "fallback");
+}
+
+TEST_F(ConfigurationTest, AValueOfAnotherKindIsNamedOnceAndTheDefaultUsed) {
+    WriteFile("shipped.json", R"({"services": {"requestTimeoutMs": 8000}})");
+    WriteFile("user.json", R"({"services": {"requestTimeoutMs": "3000", "maxAttempts": 2}})");
+    Log::ClearRecent();
+    Configuration& config = Configuration::Of(engine);
+    config.Load(folder / "shipped.json", folder / "user.json");
+    EXPECT_EQ(config.GetInt("services.requestTimeoutMs", 8000), 8000);
+    EXPECT_EQ(config.GetInt("services.requestTimeoutMs", 8000), 8000);
+    EXPECT_EQ(config.GetInt("services.maxAttempts", 1), 2);
+    EXPECT_EQ(config.GetInt("services.connectTimeoutMs", 3000), 3000) << "not set: no word about it";
+    const auto lines = ConfigurationLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("services.requestTimeoutMs should be a whole number, not \"3000\"; 8000 is used"),
+              std::string::npos)
+        << lines[0];
 }
 
 }  // namespace

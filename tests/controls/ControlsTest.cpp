@@ -85,6 +85,67 @@ TEST_F(Controls, TheKeyboardFocusWalksTheStartPanelAndEnterStartsAGame) {
          "expect focus.object == null\n");
 }
 
+TEST_F(Controls, APanelOverPlayTakesTheKeysAndItsButtonTheFocus) {
+    // A keyboard player and a controller player meet the first new cat: the ring is on its button, the key
+    // that drops presses it instead, and the waiting cat stays where it is.
+    const struct {
+        const char* drop;   // what drops the cat in play
+        const char* press;  // what the player presses on the panel
+    } players[] = {{"key space", "key space"}, {"key space", "key enter"}, {"pad a", "pad a"}};
+    for (const auto& p : players) {
+        SCOPED_TRACE(p.press);
+        const std::string drop = std::string(p.drop) + "\n", press = std::string(p.press) + "\n";
+        Play(std::string(PLAYING) + drop +
+             "wait 2\nexpect balls.1.kinematic == true\nexpect focus.gameHasKeys == true\n"
+             "expect focus.active == false\n"
+             "call DiscoverNewBall\nwait 1\n"
+             "expect focus.gameHasKeys == false\nexpect focus.active == true\n"
+             "expect focus.object == \"ballDiscoverButton\"\n" +
+             press + "frames 2\nexpect objects.ballDiscoverPanel.active == false\n"
+             "expect balls.1.kinematic == true\nwait 1\nexpect balls.1.kinematic == true\n"
+             // Back in play the drop key drops again, and the ring sleeps.
+             "expect focus.active == false\n" +
+             drop + "frames 2\nexpect balls.1.kinematic == false\n");
+    }
+    // Arrows held under a panel do not aim the cat behind it either.
+    const ScriptRun held = Play(std::string(PLAYING) + R"(call DiscoverNewBall
+wait 1
+print balls.0.x
+keydown left
+wait 1
+keyup left
+print balls.0.x
+)");
+    const auto printed = Printed(held.out);
+    ASSERT_EQ(printed.size(), 2u) << held.out;
+    EXPECT_EQ(printed[0], printed[1]);
+}
+
+TEST_F(Controls, APauseOverANewCatIsThePanelOnTopAndTheNewCatComesBackAfter) {
+    Play(std::string(PLAYING) + R"(key space
+wait 2
+call DiscoverNewBall
+wait 1
+app background
+app foreground
+frames 2
+expect objects.pausePanel.active == true
+expect objects.ballDiscoverPanel.active == false
+expect focus.object == "pauseResumeButton"
+key space
+expect balls.1.kinematic == true
+wait 0.5
+expect objects.pausePanel.active == false
+expect objects.ballDiscoverPanel.active == true
+expect timeScale == 1.25
+expect focus.object == "ballDiscoverButton"
+key enter
+wait 0.5
+expect objects.ballDiscoverPanel.active == false
+expect balls.1.kinematic == true
+)");
+}
+
 TEST_F(Controls, TheFocusOfAClosedPanelReturnsToWhereItCameFrom) {
     const ScriptRun run = Play(R"(key down
 print focus.object

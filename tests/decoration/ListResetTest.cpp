@@ -5,7 +5,7 @@
 #include "decoration/ScrollListeners.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 #include "scene/SceneLoader.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollRect.h"

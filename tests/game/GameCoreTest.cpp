@@ -13,6 +13,7 @@
 #include "app/App.h"
 #include "economy/ResourceController.h"
 #include "game/MainController.h"
+#include "game/SceneRefs.h"
 #include "persistence/SaveDataStore.h"
 #include "storage/FileLayer.h"
 #include "storage/SettingsStore.h"
@@ -500,6 +501,57 @@ TEST_F(SceneBinding, TheGameSceneHasEveryObjectTheControllersNeed) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SceneRefs::Errors(), std::vector<std::string>{}) << run.err;
     EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << run.err;
+}
+
+// Removes every object of that name from a scene file's object tree.
+bool RemoveObject(nlohmann::json& objects, const std::string& name) {
+    bool removed = false;
+    for (auto it = objects.begin(); it != objects.end();) {
+        if (it->value("name", "") == name) {
+            it = objects.erase(it);
+            removed = true;
+            continue;
+        }
+        if (it->contains("children")) removed |= RemoveObject((*it)["children"], name);
+        ++it;
+    }
+    return removed;
+}
+
+// A scene that lacks an object a component of the game names is caught as it loads, and the message names
+// the component and the object: the game's own binary on a copy of the content whose scene has lost one
+// object of each of two concerns.
+TEST_F(SceneBinding, AnObjectMissingFromTheSceneIsNamedWithTheComponentThatNamesIt) {
+    namespace fs = std::filesystem;
+    const fs::path assets = TempPath("assets");
+    fs::create_directories(assets / "scene");
+    for (const fs::directory_entry& entry : fs::directory_iterator(PURRFALL_ASSET_DIR))
+        if (entry.path().filename() != "scene")
+            fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(PURRFALL_ASSET_DIR) / "scene"))
+        if (entry.path().filename() != "main.json")
+            fs::create_symlink(entry.path(), assets / "scene" / entry.path().filename());
+    nlohmann::json scene;
+    std::ifstream(fs::path(PURRFALL_ASSET_DIR) / "scene" / "main.json") >> scene;
+    nlohmann::json& objects = scene.contains("objects") ? scene["objects"] : scene;
+    ASSERT_TRUE(RemoveObject(objects, "shareNoticePanel"));
+    ASSERT_TRUE(RemoveObject(objects, "settingInnerPanel"));
+    std::ofstream(assets / "scene" / "main.json") << scene.dump(1);
+
+    const std::string errFile = TempPath("err.txt");
+    const std::string command = "PURRFALL_ASSETS='" + assets.string() +
+                                "' ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '" +
+                                std::string(PURRFALL_BINARY) + "' --headless --frames 2 --data-dir '" +
+                                DataDir() + "' > /dev/null 2> '" + errFile + "'";
+    std::system(command.c_str());
+    std::stringstream err;
+    err << std::ifstream(errFile).rdbuf();
+    EXPECT_NE(err.str().find("OutreachController names \"shareNoticePanel\", which the scene lacks"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("SettingsController names \"settingInnerPanel\", which the scene lacks"),
+              std::string::npos)
+        << err.str();
 }
 
 }  // namespace

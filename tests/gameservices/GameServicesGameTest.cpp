@@ -21,6 +21,8 @@
 #include <thread>
 
 #include "LoopbackPort.h"
+#include "persistence/LeaderboardController.h"
+#include "persistence/RankText.h"
 #include "DriverFixture.h"
 #include "ServicesFixtures.h"
 #include "app/App.h"
@@ -425,6 +427,29 @@ expect objects.loadFailPanel.active == false
          "http://127.0.0.1:" + std::to_string(purrfall::test::UnusedLoopbackPort()));
 }
 
+// The embedded services' database cannot be opened (its path is taken by a folder): every call answers
+// as an unreachable server would, and the game plays on and counts its games.
+TEST_F(RemoteFailures, AnEmbeddedDatabaseThatWillNotOpenFailsTheCallsAndTheGamePlaysOn) {
+    std::filesystem::create_directories(DataDir() + "/services.db");
+    ScriptRun run = RunScript(AT_START + std::string(R"(expect log contains "Authentication failed"
+expect services.backend == "embedded"
+expect services.signedIn == false
+click normalPlayButton
+waituntil controller.gameStartCheck == true timeout 5
+call ServicesProbe.EndGame 150
+waituntil controller.playNumber_n == 1 timeout 30
+waituntil services.pending == 0 timeout 300
+expect controller.bestScoreNumber_n == 150
+expect services.signedIn == false
+)"),
+                              {}, [](App& app) {
+                                  app.GetEngine().CreateObject("servicesProbe").AddComponent<ServicesProbe>();
+                              });
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find("The game services could not open their database"), std::string::npos)
+        << run.out << run.err;
+}
+
 // The connectivity check comes first: a server that takes the connection and never answers is offline
 // once the check's own time-out (the shipped one) has passed, whatever the requests' time-outs are.
 TEST_F(RemoteFailures, AServerThatDoesNotAnswerIsOfflineForTheCloudButtons) {
@@ -620,8 +645,8 @@ TEST(Percentile, TheWorkedCases) {
          {Case{3, 800, 0.3f}, Case{400, 800, 50.0f}, Case{1, 20000, 0.1f}, Case{379, 1000, 37.0f},
           Case{57, 10000, 0.5f}, Case{1, 1, 100.0f}, Case{1, 1000, 0.1f}}) {
         SCOPED_TRACE(std::to_string(c.rank) + " of " + std::to_string(c.total));
-        EXPECT_EQ(MainController::ShortestDecimal(MainController::Percentile(c.rank, c.total)),
-                  MainController::ShortestDecimal(c.percent));
+        EXPECT_EQ(ShortestDecimal(LeaderboardController::Percentile(c.rank, c.total)),
+                  ShortestDecimal(c.percent));
     }
 }
 

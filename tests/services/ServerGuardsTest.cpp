@@ -99,6 +99,37 @@ TEST_P(ServerGuardsTest, HalfOpenConnectionsFromOneAddressLeaveOthersAnswered) {
     for (int fd : open) close(fd);
 }
 
+// Connections waiting for a request's head, new or kept alive between requests, hold no request thread:
+// four threads serve everyone while fifty such connections wait.
+TEST_P(ServerGuardsTest, WaitingForARequestTakesNoRequestThread) {
+    TempDir dir;
+    ServerProcess server(
+        {"--db", FreshDatabase(GetParam(), dir), "--threads", "4", "--connections-per-address", "100"});
+    std::vector<int> open;
+    for (int i = 0; i < 25; ++i) {
+        int begun = ConnectFrom("127.0.0.2", server.Port());
+        send(begun, "GET /v1/health HTTP/1.1\r\nHost: x\r\n", 35, MSG_NOSIGNAL);
+        // A kept-alive connection that has had its answer and stays open.
+        int kept = ConnectFrom("127.0.0.3", server.Port());
+        const char* request = "GET /v1/live HTTP/1.1\r\nHost: x\r\n\r\n";
+        send(kept, request, strlen(request), MSG_NOSIGNAL);
+        char answer[512];
+        pollfd p{kept, POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 10000), 1);
+        ASSERT_GT(recv(kept, answer, sizeof answer, 0), 0);
+        open.insert(open.end(), {begun, kept});
+    }
+    httplib::Client http("127.0.0.1", server.Port());
+    http.set_connection_timeout(3);
+    http.set_read_timeout(3);
+    for (int check = 0; check < 3; ++check) {
+        auto answer = http.Get("/v1/health");
+        ASSERT_TRUE(answer) << "health check " << check << " unanswered within 3 s";
+        EXPECT_EQ(answer->status, 200);
+    }
+    for (int fd : open) close(fd);
+}
+
 // A request dripped a header line at a time is cut off when its total time is up, though no single
 // read ever waits long.
 TEST_P(ServerGuardsTest, ARequestDrippedByteByByteIsCutOffAtItsTimeLimit) {

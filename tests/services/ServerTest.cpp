@@ -418,14 +418,15 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
     std::mt19937 random(std::random_device{}());
     for (int round = 0; round < 3; ++round) {
         std::atomic<bool> stop = false;
-        std::atomic<int> answered = 0;
+        std::atomic<int> answered = 0, writersAnswered = 0;
         std::vector<std::thread> writers;
         for (int w = 0; w < WRITERS; ++w)
             writers.emplace_back([&, w, port = server->Port()] {
                 httplib::Client http("127.0.0.1", port);
                 http.set_read_timeout(2);
                 Acked& mine = acked[w];
-                for (std::int64_t i = mine.score + 1; !stop; ++i) {
+                const std::int64_t first = mine.score + 1;
+                for (std::int64_t i = first; !stop; ++i) {
                     Answer score =
                         Send(http, "POST", "/v1/boards/purrfall.normal/players/" + mine.id + "/score",
                              json{{"score", i}}.dump(), mine.token);
@@ -440,9 +441,12 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
                     mine.version = slot.body["version"];
                     mine.data = data;
                     ++answered;
+                    if (i == first) ++writersAnswered;
                 }
             });
-        while (answered < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Every writer has had a write acknowledged (a slow one on a loaded machine too) before the kill.
+        for (int wait = 0; wait < 12000 && (answered < 20 || writersAnswered < WRITERS); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
         server->Kill9();
         stop = true;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DriverFixture.h"
+#include "persistence/RankText.h"
 #include "ShellProbe.h"
 #include "game/MainController.h"
 #include "persistence/ProfilePanelController.h"
@@ -221,12 +222,12 @@ TEST_F(Shell, TheScreenIsFittedTallOrWideAndAgainAfterAResize) {
 }
 
 TEST(ProfileTexts, RanksRecordsAndPercentsGoIntoTheirTokensInShortestForm) {
-    EXPECT_EQ(MainController::ShortestDecimal(100.0f), "100");
-    EXPECT_EQ(MainController::ShortestDecimal(12.0f), "12");
-    EXPECT_EQ(MainController::ShortestDecimal(0.5f), "0.5");
-    EXPECT_EQ(MainController::RankTextModule("Rank #{[rank]}", 42), "Rank #42");
-    EXPECT_EQ(MainController::RecordTextModule("Top {[record]}% ({[record]}%)", 2.5f), "Top 2.5% (2.5%)");
-    EXPECT_EQ(MainController::RankTextModule("no token", 3), "no token");
+    EXPECT_EQ(ShortestDecimal(100.0f), "100");
+    EXPECT_EQ(ShortestDecimal(12.0f), "12");
+    EXPECT_EQ(ShortestDecimal(0.5f), "0.5");
+    EXPECT_EQ(RankTextModule("Rank #{[rank]}", 42), "Rank #42");
+    EXPECT_EQ(RecordTextModule("Top {[record]}% ({[record]}%)", 2.5f), "Top 2.5% (2.5%)");
+    EXPECT_EQ(RankTextModule("no token", 3), "no token");
     EXPECT_EQ(ProfilePanelController::MinutesSecondsTwoDigits(3725), "02:05");
     EXPECT_EQ(ProfilePanelController::MinutesSecondsTwoDigits(312), "05:12");
 }

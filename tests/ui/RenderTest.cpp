@@ -172,6 +172,29 @@ TEST_F(Frame, PicturesAreRasterisedOncePerSizeStep) {
     EXPECT_LE(cache.RasterCount() - first, 5u);
 }
 
+TEST_F(Frame, SizesNoFrameDrawsAreLetGoAndThePictureStillShowsAtOnceAtThemAgain) {
+    PictureCache& cache = PictureCache::Of(screen.Get());
+    screen.LoadCanvas(
+        R"({"name": "grow", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "picture": ")" +
+        Picture("square.svg") + R"("}]})");
+    GameObject& grow = screen.Find("grow");
+    // Drawn at four sizes, a few frames each, then at the last one only.
+    for (float s : {0.4f, 0.6f, 0.8f, 1.0f})
+        for (int i = 0; i < 4; ++i) {
+            grow.transform.localScale = {s, s, 1};
+            screen.Capture();
+        }
+    const std::size_t held = cache.HeldBytes();
+    for (std::uint64_t i = 0; i < PictureCache::KEEP_FRAMES + 61; ++i) screen.Capture();
+    EXPECT_EQ(cache.ReleasedCount(), 3u) << "the three sizes not drawn lately";
+    EXPECT_LT(cache.HeldBytes(), held);
+    // Back at a size that was let go: the size kept stands in for the frame, nothing is blank.
+    grow.transform.localScale = {0.4f, 0.4f, 1};
+    const auto frame = screen.Capture();
+    EXPECT_TRUE(Near(frame.At(135 - 10, 240 - 5), 255, 0, 0, 12)) << "red half";
+    EXPECT_TRUE(Near(frame.At(135 + 10, 240 + 5), 0, 0, 255, 12)) << "blue half";
+}
+
 TEST_F(Frame, ATurnedTintedPictureLooksTheSameMovingAndSettled) {
     screen.Load(
         R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},

@@ -73,9 +73,17 @@ def ad_playing_panel():
         obj("adPlayingText", rect(pos=(0, 0), size=(800, 90)), [label(term="Ad_Playing", size=52, color=WHITE, bold=True)]),
         obj("closeCallbackText", rect(pos=(0, -320), size=(700, 50)), [label("clsoe callback : X", size=30, color="#ffffffaa")]),
         obj("rewardCallbackText", rect(pos=(0, -370), size=(700, 50)), [label("reward callback: X", size=30, color="#ffffffaa")]),
-        obj("adPlayingCloseButton", rect(pos=(-100, -100), size=(120, 120), anchor=(1, 1)),
-            [image("ui/ad_close.svg"), button("ADPlayingPanelCloseButton", CONTROLLER)]),
     ], active=False)
+
+
+def ad_playing_close_button():
+    """The overlay's own way out (AdPlayingController shows it 3 s into an advert): drawn over the showcase,
+    exactly on its close control, so a player whose advert stalls can always leave it. It closes the showcase
+    if one is up, and takes the advert as closed (a reward earned is paid once)."""
+    close = button("HouseAdCloseButton", "houseAdPanel")
+    close["onClick"].append({"method": "ADPlayingPanelCloseButton", "target": CONTROLLER})
+    return obj("adPlayingCloseButton", rect(pos=(-110, -95), size=(120, 120), anchor=(1, 1)),
+               [image("ui/ad_close.svg"), close], active=False)
 
 
 def ad_consent_panel():
@@ -206,5 +214,7 @@ def ad_coin_block():
 
 
 def canvas_panels():
-    """The advert panels of the main canvas, in drawing order (the showcase on top)."""
-    return [purchase_success_panel(), ad_consent_panel(), ad_playing_panel(), house_ad_panel()]
+    """The advert panels of the main canvas, in drawing order (the showcase on top, and the overlay's close
+    control over it)."""
+    return [purchase_success_panel(), ad_consent_panel(), ad_playing_panel(), house_ad_panel(),
+            ad_playing_close_button()]

@@ -131,6 +131,14 @@ def pause_button():
         active=False)
 
 
+def default_focus(objects):
+    """The keyboard focus lands on this button first when its panel opens (the button is the last object)."""
+    for c in objects[-1]["components"]:
+        if c["type"] == "Button":
+            c["defaultFocus"] = True
+    return objects
+
+
 def pause_panel():
     toggles = []
     for i, (name, icon, method, mark) in enumerate([
@@ -153,7 +161,8 @@ def pause_panel():
             obj("pauseToggles", rect(pos=(0, -20), size=(800, 150)),
                 [{"type": "LayoutGroup", "direction": "horizontal", "stretchChildren": False, "fitContent": True}],
                 toggles),
-            *wide_button("pauseResumeButton", "yellow", (0, -220), "Basic_Resume", "ResumeGame", "GameController"),
+            *default_focus(wide_button("pauseResumeButton", "yellow", (0, -220), "Basic_Resume", "ResumeGame",
+                                       "GameController")),
             *wide_button("pauseQuitButton", "grey", (0, -380), "Pause_QuitGame", "RetryGame", "GameController"),
         ]),
     ], active=False)

@@ -1,7 +1,9 @@
 #include "driver/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -61,8 +63,20 @@ std::vector<Token> Tokenize(std::string_view line, std::size_t& end) {
 
 std::optional<double> ToNumber(const std::string& text) {
     double value = 0.0;
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+#else
+    // The browser build's library reads no floating-point numbers with from_chars: strtod in the C locale
+    // (the game never sets another), refusing what from_chars would (space, a sign of +, hex, inf, nan).
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.') ||
+        text.find_first_of("xXpP") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 

@@ -30,6 +30,22 @@ std::filesystem::path AssetPath::Choose(std::string_view environment, const std:
     return buildTree;
 }
 
+std::string AssetPath::MissingContent(std::string_view environment, const std::filesystem::path& binary,
+                                      const std::filesystem::path& buildTree) {
+    if (HoldsContent(Choose(environment, binary, buildTree))) return {};
+    std::string places;
+    if (!environment.empty()) places += std::string(environment) + " (PURRFALL_ASSETS), ";
+    if (!binary.empty()) places += (binary.parent_path().parent_path() / "share" / "purrfall").string() + ", ";
+    places += buildTree.string();
+    return "the game's content is missing: no scene/main.json in " + places +
+           "; install the game with its content (make install) or set PURRFALL_ASSETS to its folder";
+}
+
+std::string AssetPath::MissingContent() {
+    const char* environment = std::getenv("PURRFALL_ASSETS");
+    return MissingContent(environment ? environment : "", RunningBinary(), PURRFALL_ASSET_DIR);
+}
+
 const std::filesystem::path& AssetPath::Folder() {
     static const std::filesystem::path folder = [] {
         const char* environment = std::getenv("PURRFALL_ASSETS");

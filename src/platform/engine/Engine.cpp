@@ -259,7 +259,9 @@ void Engine::RunPhase(void (Component::*phase)()) {
     if (stale()) collect(0);
     bool partial = false;
     for (std::size_t k = 0; k < members.list.size(); ++k) {
-        const auto [c, at] = members.list[k];
+        // Named members, not a structured binding: the browser build's clang cannot capture one below.
+        Component* const c = members.list[k].first;
+        const std::size_t at = members.list[k].second;
         if (!c->started || c->owner->destroying || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, "a frame callback", [&] { (c->*phase)(); });
         if (c->skipsPhases & bit) partial = true;

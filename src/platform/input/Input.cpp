@@ -41,7 +41,11 @@ Vec2 Input::PointerWorldPosition() const {
     return spaces.screenToWorld ? spaces.screenToWorld(pointer) : pointer;
 }
 bool Input::IsPointerOverUI() const {
-    return spaces.overUi && spaces.overUi(pointer);
+    return IsOverUI(pointer);
+}
+
+bool Input::IsOverUI(Vec2 screenPosition) const {
+    return spaces.overUi && spaces.overUi(screenPosition);
 }
 
 Vec2 Input::WheelDelta() const {

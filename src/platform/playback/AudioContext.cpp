@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,11 +12,27 @@ namespace purrfall {
 namespace {
 constexpr ALCint OFFLINE_RATE = 44100;
 constexpr ALCsizei OFFLINE_CHUNK_FRAMES = 4096;
+
+// ALSA's own error printer, with the signature snd_lib_error_set_handler takes.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without a sound card gets one line from the game, not ten from ALSA and OpenAL: OpenAL Soft
+// is told to keep its errors to itself (unless the player asked for its log), and ALSA, which OpenAL loads
+// by name, gets a quiet error printer before OpenAL first uses it.
+void QuietSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsa);
+        // Kept loaded: OpenAL's own dlopen finds this copy, with the quiet printer in it.
+    }
+}
 }  // namespace
 
 AudioContext::AudioContext(AudioOutput wanted) {
     if (OpenDevice(wanted) || OpenOffline()) {
-        Log::Info("Audio output: " + name);
+        if (!fellBack) Log::Info("Audio output: " + name);
         return;
     }
     Log::Error("Audio: no output could be opened; the game runs without sound");
@@ -30,9 +48,11 @@ bool AudioContext::OpenDevice(AudioOutput wanted) {
     if (wanted == AudioOutput::Offline) return false;
     // OpenAL reads its driver list at its first call in the process; a value the user set wins.
     if (wanted == AudioOutput::Silent) setenv("ALSOFT_DRIVERS", "null", 0);
+    QuietSoundLibraries();
     device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        Log::Error("Audio: the sound device did not open; falling back to silent output");
+        Log::Error("Audio: no sound device could be opened; the game plays on without sound");
+        fellBack = true;
         return false;
     }
     if (!AttachContext(nullptr)) {
@@ -46,6 +66,9 @@ bool AudioContext::OpenDevice(AudioOutput wanted) {
 }
 
 bool AudioContext::OpenOffline() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) return false;
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -66,6 +89,7 @@ bool AudioContext::OpenOffline() {
     name = "offline mix";
     mixBuffer.resize(static_cast<std::size_t>(OFFLINE_CHUNK_FRAMES) * 2);
     return true;
+#endif
 }
 
 bool AudioContext::AttachContext(const ALCint* attributes) {

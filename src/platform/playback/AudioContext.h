@@ -4,7 +4,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL (emscripten's, over Web Audio) has no extensions header and no loopback device: a
+// page always has its Web Audio output, so there is no offline mix to fall back to.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -38,6 +44,7 @@ private:
     ALCcontext* context = nullptr;
     AudioOutput output = AudioOutput::Offline;
     std::string name;
+    bool fellBack = false;  // the device did not open: the offline mix stands in, said once
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     double pendingFrames = 0.0;
     std::vector<ALshort> mixBuffer;

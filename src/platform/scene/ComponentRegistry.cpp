@@ -171,11 +171,13 @@ Builder ButtonFactory(ComponentReader& r) {
     struct Settings {
         ColorBlock colors;
         bool interactable = true;
+        bool defaultFocus = false;
         std::string targetGraphic;
         std::vector<ObjectCall> calls;
     };
     auto s = std::make_shared<Settings>();
     s->interactable = r.Bool("interactable", true);
+    s->defaultFocus = r.Bool("defaultFocus", false);
     s->targetGraphic = r.String("targetGraphic", "");
     const json& colors = r.Raw("colors");
     if (!colors.is_null()) {
@@ -208,6 +210,7 @@ Builder ButtonFactory(ComponentReader& r) {
     return [s](GameObject& o) {
         auto& b = o.AddComponent<Button>();
         b.colors = s->colors, b.interactable = s->interactable, b.onClick = s->calls;
+        b.defaultFocus = s->defaultFocus;
         if (!s->targetGraphic.empty()) {
             GameObject* target = o.FindChild(s->targetGraphic);
             if (!target || !target->GetComponent<Graphic>())

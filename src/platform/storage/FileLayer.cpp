@@ -1,7 +1,12 @@
 #include "storage/FileLayer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 
@@ -16,7 +21,17 @@ ssize_t FileLayer::Write(int fd, const void* data, std::size_t size) {
 }
 
 int FileLayer::Fsync(int fd) {
-    return ::fsync(fd);
+    const int result = ::fsync(fd);
+#ifdef __EMSCRIPTEN__
+    // In a page the files live in memory until the page copies them to IndexedDB. A folder's sync is the
+    // last step of every durable write: it asks the page for that copy (runs on the page's thread).
+    struct stat info {};
+    if (result == 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        MAIN_THREAD_ASYNC_EM_ASM({
+            if (Module.purrfallFlush) Module.purrfallFlush();
+        });
+#endif
+    return result;
 }
 
 int FileLayer::Close(int fd) {

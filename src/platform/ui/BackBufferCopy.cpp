@@ -70,8 +70,9 @@ void BackBufferCopy::Release() {
     width = height = 0;
 }
 
-bool BackBufferCopy::Copy(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage, const void* pixels,
-                          int pitch) {
+// Whether the renderer draws with OpenGL into the window now, with the functions loaded and the names of
+// its context at hand.
+bool BackBufferCopy::Ready(SDL_Renderer* renderer) {
     if (broken || !renderer || SDL_GetRenderTarget(renderer) != nullptr) return false;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return false;
@@ -93,7 +94,31 @@ bool BackBufferCopy::Copy(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage
             return false;
         }
     }
-    if (gl->Integer(GL_DRAW_FRAMEBUFFER_BINDING) != 0) return false;
+    return gl->Integer(GL_DRAW_FRAMEBUFFER_BINDING) == 0;
+}
+
+// The texture of the game area's size and the framebuffer that reads it (both bound when it returns).
+bool BackBufferCopy::MakeTexture(SDL_Rect area) {
+    if (!texture) gl->GenTextures(1, &texture);
+    gl->BindTexture(GL_TEXTURE_2D, texture);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // An unsized format: Mesa then stores the texture in the order of the rows given (B, G, R, A), the
+    // back buffer's own, and the blit is a plain copy (a sized GL_RGBA8 becomes R, G, B, A, and the blit
+    // a draw on every rasteriser thread).
+    gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area.w, area.h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   nullptr);
+    if (!framebuffer) gl->GenFramebuffers(1, &framebuffer);
+    gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl->FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    width = area.w, height = area.h;
+    return gl->CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool BackBufferCopy::Copy(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage, const void* pixels,
+                          int pitch) {
+    if (!Ready(renderer)) return false;
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return false;
 
@@ -109,23 +134,7 @@ bool BackBufferCopy::Copy(SDL_Renderer* renderer, SDL_Rect area, SDL_Rect damage
     const bool scissor = gl->IsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
 
     bool ok = unpackBuffer == 0;
-    if (ok && (!texture || width != area.w || height != area.h)) {
-        if (!texture) gl->GenTextures(1, &texture);
-        gl->BindTexture(GL_TEXTURE_2D, texture);
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        // An unsized format: Mesa then stores the texture in the order of the rows given (B, G, R, A), the
-        // back buffer's own, and the blit is a plain copy (a sized GL_RGBA8 becomes R, G, B, A, and the blit
-        // a draw on every rasteriser thread).
-        gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area.w, area.h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                       nullptr);
-        if (!framebuffer) gl->GenFramebuffers(1, &framebuffer);
-        gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        gl->FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        ok = gl->CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        width = area.w, height = area.h;
-    }
+    if (ok && (!texture || width != area.w || height != area.h)) ok = MakeTexture(area);
     if (ok) {
         // The rows go in top first, as they lie in memory; the blit's source rows, given bottom to top,
         // turn them the right way up in the window.

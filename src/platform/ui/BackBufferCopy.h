@@ -30,6 +30,8 @@ private:
     int width = 0, height = 0;
     bool broken = false;
     void Release();
+    bool Ready(SDL_Renderer* renderer);
+    bool MakeTexture(SDL_Rect area);
 };
 
 }  // namespace purrfall

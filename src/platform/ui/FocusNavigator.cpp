@@ -115,16 +115,24 @@ void FocusNavigator::MoveTo(Button* button) {
 
 void FocusNavigator::AfterLateUpdate() {
     Input& input = Input::Of(engine);
-    // A pointer in use puts the ring to sleep.
-    if (input.PointerMoved() || input.PointerDown()) active = false;
-    const bool gameKeys = gameHasKeys && gameHasKeys();
-    // While the keys aim and drop, the menus have no focus to show.
-    if (gameKeys) active = false;
     const bool up = input.KeyDown(Key::Up), down = input.KeyDown(Key::Down);
     const bool left = input.KeyDown(Key::Left), right = input.KeyDown(Key::Right);
     const bool tab = input.KeyDown(Key::Tab);
     const bool press = input.KeyDown(Key::Confirm) || input.KeyDown(Key::Space);
     const bool navigate = up || down || left || right || tab;
+    if (navigate || press || input.KeyDown(Key::Pause)) keysInUse = true;
+    // A pointer in use puts the ring to sleep.
+    if (input.PointerMoved() || input.PointerDown()) active = false, keysInUse = false;
+    const bool gameKeys = gameHasKeys && gameHasKeys();
+    // While the keys aim and drop, the menus have no focus to show; a panel that takes the keys from the
+    // game shows the ring on itself to the player who was using them.
+    // The key of the frame the panel opened in was meant for the game: it neither moves nor presses.
+    bool woke = false;
+    if (gameKeys)
+        active = false;
+    else if (gameHadKeys && keysInUse)
+        active = woke = true;
+    gameHadKeys = gameKeys;
 
     std::vector<Button*> candidates;
     Button* current = nullptr;
@@ -150,12 +158,20 @@ void FocusNavigator::AfterLateUpdate() {
                 else
                     break;
             }
-            if (!current && !candidates.empty() && (active || navigate)) current = candidates.front();
+            if (!current && !candidates.empty() && (active || navigate)) {
+                // A panel's main action first, where it names one; otherwise the first in reading order.
+                current = candidates.front();
+                for (Button* b : candidates)
+                    if (b->defaultFocus) {
+                        current = b;
+                        break;
+                    }
+            }
             MoveTo(current);
         }
     }
 
-    if (!gameKeys && navigate && !candidates.empty()) {
+    if (!woke && !gameKeys && navigate && !candidates.empty()) {
         if (!active) {
             active = true;  // the first key shows where the focus is
         } else if (current && tab) {
@@ -170,7 +186,7 @@ void FocusNavigator::AfterLateUpdate() {
                                                : Direction::Right;
             if (Button* next = Nearest(candidates, *current, direction)) MoveTo(next);
         }
-    } else if (!gameKeys && active && press && current) {
+    } else if (!woke && !gameKeys && active && press && current) {
         current->Click();
     }
     PlaceRing();

@@ -1,6 +1,8 @@
 #include "ui/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -83,6 +85,13 @@ FontLibrary::Face& FontLibrary::Find(bool bold) {
     if (face.looked) return face;
     face.looked = true;
     // One face covers Latin, Hangul, kana and both Chinese scripts.
+#ifdef __EMSCRIPTEN__
+    // A page has no fontconfig and no system fonts: the faces come with it, cut down to the glyphs of the
+    // game's texts in its seven languages (scripts/build-web).
+    face.file = bold ? "/fonts/NotoSansCJKjp-Bold.otf" : "/fonts/NotoSansCJKjp-Regular.otf";
+    face.index = 0;
+    if (!std::filesystem::exists(face.file)) face.file.clear();
+#else
     if (FcInit()) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
             bold ? "Noto Sans CJK JP:style=Bold" : "Noto Sans CJK JP:style=Regular"));
@@ -102,6 +111,7 @@ FontLibrary::Face& FontLibrary::Find(bool bold) {
         }
         FcPatternDestroy(pattern);
     }
+#endif
     if (face.file.empty() && bold) face = Find(false);  // bold falls back to regular
     return face;
 }

@@ -4,10 +4,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
@@ -19,6 +25,47 @@ namespace {
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+#ifdef __EMSCRIPTEN__
+// In a page a thread starts only from the pool the page was made with, and one asked for beyond it starts
+// once the page's thread is idle again, which a frame waiting for its pictures never is. Pictures are
+// rasterised by a fixed few threads, taking their jobs in turn, instead of one thread per picture.
+class RasterThreads {
+public:
+    static constexpr int COUNT = 4;
+    static RasterThreads& Shared() {
+        static RasterThreads* shared = new RasterThreads;  // lives as long as the page
+        return *shared;
+    }
+    void Add(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+private:
+    RasterThreads() {
+        for (int i = 0; i < COUNT; ++i) std::thread([this] { Work(); }).detach();
+    }
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return !jobs.empty(); });
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+};
+#endif
 
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
@@ -62,6 +109,7 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
 
 void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
+    if (frame % 60 == 0) ReleaseUnused();
     StartAhead(1.0);
     for (auto it = pending.begin(); it != pending.end();) {
         const bool ready = it->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -99,19 +147,65 @@ bool PictureCache::FinishFirstSights() {
 std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
                                                                   int height) {
     ShareSdlPixelFormats();
-    return std::async(std::launch::async, [bytes, width, height] {
+    auto make = [bytes, width, height] {
         ShareSdlPixelFormats();
         SDL_Surface* surface = RasteriseSvg(bytes, width, height);
         std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
         if (surface) SDL_FreeSurface(surface);
         if (image) image->PreparePremultiplied();
         return image;
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    auto task = std::make_shared<std::packaged_task<std::unique_ptr<RenderImage>()>>(std::move(make));
+    std::future<std::unique_ptr<RenderImage>> made = task->get_future();
+    RasterThreads::Shared().Add([task] { (*task)(); });
+    return made;
+#else
+    // A thread of its own that owns everything it uses: the cache can let go of the answer (the game
+    // quitting) without waiting for a picture nobody will draw.
+    std::packaged_task<std::unique_ptr<RenderImage>()> task(std::move(make));
+    std::future<std::unique_ptr<RenderImage>> made = task.get_future();
+    std::thread(std::move(task)).detach();
+    return made;
+#endif
 }
 
 void PictureCache::Collect(Pending& job) {
     const std::string key = job.path + "@" + std::to_string(job.step);
-    if (RenderImage* image = Keep(key, job.image.get())) sources[job.path].steps[job.step] = image;
+    if (RenderImage* image = Keep(key, job.image.get())) {
+        Source& source = sources[job.path];
+        source.steps[job.step] = image;
+        source.drawn[job.step] = frame;  // made to be drawn: not let go before a frame had the chance
+    }
+}
+
+void PictureCache::ReleaseUnused() {
+    for (auto& [path, source] : sources) {
+        if (source.steps.size() < 2) continue;
+        int last = source.steps.begin()->first;
+        for (const auto& [step, when] : source.drawn)
+            if (source.steps.count(step) && when > source.drawn[last]) last = step;
+        for (auto it = source.steps.begin(); it != source.steps.end();) {
+            const std::uint64_t when = source.drawn[it->first];
+            if (it->first == last || frame - when <= KEEP_FRAMES) {
+                ++it;
+                continue;
+            }
+            rasters.erase(path + "@" + std::to_string(it->first));
+            source.drawn.erase(it->first);
+            it = source.steps.erase(it);
+            ++releasedCount;
+        }
+    }
+}
+
+std::size_t PictureCache::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, image] : rasters)
+        if (image) bytes += std::size_t(image->Width()) * std::size_t(image->Height()) * 4;
+    for (const auto& [path, source] : sources)
+        if (source.image) bytes += std::size_t(source.image->Width()) * std::size_t(source.image->Height()) * 4;
+    return bytes;
 }
 
 RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderImage> image) {
@@ -128,10 +222,16 @@ RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderIm
 
 void PictureCache::Clear() {
     ahead.clear();
+#ifdef __EMSCRIPTEN__
     for (auto* jobs : {&pending, &firstSights}) {
         for (auto& [key, job] : *jobs) job.image.wait();
         jobs->clear();
     }
+#else
+    // Pictures still being made finish on their own threads, and their answers are dropped there.
+    pending.clear();
+    firstSights.clear();
+#endif
     rasters.clear();
     sources.clear();
 }
@@ -206,7 +306,10 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     if (source.missing) return nullptr;
     if (!source.svg) return source.image.get();
     const auto [step, width, height] = StepFor(source, pixelWidth, pixelHeight);
-    if (auto it = source.steps.find(step); it != source.steps.end()) return it->second;
+    if (auto it = source.steps.find(step); it != source.steps.end()) {
+        source.drawn[step] = frame;
+        return it->second;
+    }
     const std::string key = path + "@" + std::to_string(step);
     if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();  // could not be made
     if (source.steps.empty()) {
@@ -239,7 +342,10 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
         SDL_Surface* surface = RasteriseSvg(source.bytes, width, height);
         RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
         if (surface) SDL_FreeSurface(surface);
-        if (image) source.steps[step] = image;
+        if (image) {
+            source.steps[step] = image;
+            source.drawn[step] = frame;
+        }
         return image;
     }
     if (!pending.count(key)) {
@@ -252,6 +358,7 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     // The nearest size already made stands in: the next larger one, or else the largest.
     auto near = source.steps.lower_bound(step);
     if (near == source.steps.end()) --near;
+    source.drawn[near->first] = frame;
     return near->second;
 }
 

@@ -56,6 +56,13 @@ public:
 
     // Runs until the app quits; returns the process exit status.
     int Run();
+#ifdef __EMSCRIPTEN__
+    // The browser build: hands the app to the page's frame callback and returns at once (main returns, the
+    // page keeps running the frames).
+    static void RunInPage(std::unique_ptr<App> app);
+    // Draws the frame again with every picture at its final size (what a screenshot shows) and shows it.
+    void PresentSettledFrame();
+#endif
     // The window's frame loop for that long (or until the app quits): at most 60 frames a second, and
     // asleep between them; a frame that shows what the screen already shows is neither drawn nor presented.
     void RunWindowFor(double seconds);

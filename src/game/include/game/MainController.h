@@ -41,8 +41,9 @@ class SettingsStore;
 class BallController;
 class DriverGameHooks;
 class GameData;
-class OutreachController;
-class SettingsController;
+class OutreachLink;
+class SettingsLink;
+class LeaderboardLink;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -235,20 +236,12 @@ public:
     // Runs after delay seconds of game time (a cue after a pop, say).
     void After(float delay, std::function<void()> action);
 
-    // The scene objects this controller found missing (empty for a complete scene).
-    static std::vector<std::string> MissingSceneObjects() { return SceneRefs::Errors(); }
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
     // Panels of the frame that the opening puts away.
     Ref<GameObject> languagePanel, exitPanel, loadingPanel;
-    // ---- the profile's text hooks (persistence/MainController_Profile.cpp)
-    // "{[rank]}" in text becomes the whole number rank; "{[record]}" the record in shortest decimal form.
-    static std::string RankTextModule(const std::string& text, int rank);
-    static std::string RecordTextModule(const std::string& text, float record);
-    // A number in its shortest decimal form: 100, 12, 0.5.
-    static std::string ShortestDecimal(float value);
 
     // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
     // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
@@ -277,8 +270,6 @@ public:
     Ref<GameObject> newRecordPanel, newRecordSkipButton, newRankText1, newRankText2, newRecordText1,
         newRecordText2;
     Ref<RectTransform> newRecordText_Rect;
-    Ref<Label> newRankText1_Text, newRankText2_Text, newRecordText1_Text, newRecordText2_Text;
-    Ref<Label> gameoverRankText1, gameoverRankText2;
     Ref<GameObject> skipButton, shareButton;
     std::vector<Ref<ParticleSystem>> groundParticle;
     // Set when the player leaves the result panel; the rank-loading animation watches it.
@@ -488,6 +479,8 @@ public:
     Ref<GameObject> nextCatBallPanel, nextCatBall;
     Ref<Image> nextCatBall_Image;
     Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
+    // The new-cat panel was put aside by the pause panel, to come back when play resumes.
+    bool discoverHeldCheck = false;
     Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
         coinFish_Rect;
     Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
@@ -528,16 +521,7 @@ public:
     // Screen position of a world point on the canvas, as the pops are placed.
     Vec2 CanvasPositionOf(Vec3 world) const;
 
-    // ---- the game services: the opening sign-in, the leaderboards (the report after a counted game, the
-    // rank and its percentile, the dots, the leaderboard panel) and the cloud save
-    // (persistence/MainController_Leaderboards.cpp, persistence/MainController_CloudSave.cpp)
-    bool rankLoadingStopCheck = false;
-    std::string leaderboardID;
-    std::int64_t timedata = 0;
-    int tempRank = 0;
-    float tempPrecent = 0.0f;
-    // Counts the reports; a rank that comes back after a newer report only saves its percentile.
-    int rankReportNumber = 0;
+    // ---- the cloud save (persistence/MainController_CloudSave.cpp)
     Ref<GameObject> internetErrorPanel, saveDataPanel, saveSuccessPanel, saveFailPanel, loadDataPanel,
         loadSuccessPanel, loadFailPanel, loadOkButton, loadCancelButton;
     Ref<Label> lastSaveText1, lastSaveText2;
@@ -545,17 +529,6 @@ public:
     // Binds the cloud panels and chooses the services' backend (Awake).
     void AwakeServices();
     void RegisterServicesMethods();
-    // The opening's sign-in; its result is only logged.
-    void SignInAtStart();
-    void ReportScore();
-    Sequence LoadRankProcess(std::string id, int report, int mode);
-    void OnRankScoresLoaded(bool success, std::int64_t rank, std::int64_t total, int report, int mode);
-    Sequence RankLoadingProcess();
-    // The share of players ranked at or above: whole percent from 1 up, one truncated decimal below,
-    // never under 0.1. Computed in 32-bit float.
-    static float Percentile(std::int64_t rank, std::int64_t total);
-    // 0 = the mode of the last game.
-    void ShowLeaderBoardUI(int mode);
 
     void SaveDataToCloudManual();
     void ClickSaveData();
@@ -617,8 +590,9 @@ public:
     void SendGameEndAnalytics();
 
     // ---- the concerns that are components of their own on this object (found at Awake)
-    OutreachController* outreach = nullptr;
-    SettingsController* settings = nullptr;
+    OutreachLink* outreach = nullptr;
+    SettingsLink* settings = nullptr;
+    LeaderboardLink* leaderboards = nullptr;
 
 protected:
     void Awake() override;

@@ -1,9 +1,11 @@
 // Binding of scene references by name. The controllers find the objects the scene file declares when the
-// scene wakes; a missing object (or one without the wanted component) is an error that names it, logged
-// and collected so start-up can refuse a broken scene instead of playing on with holes in it.
+// scene wakes; a missing object (or one without the wanted component) is an error that names both the
+// component that asked and the object, logged and collected (Errors) so that a test of the scene, or
+// start-up, can refuse a broken scene instead of playing on with holes in it.
 #pragma once
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -15,7 +17,8 @@ namespace purrfall {
 
 class SceneRefs {
 public:
-    explicit SceneRefs(Engine& engine) : engine(engine) {}
+    // owner: the component that binds (its class names the errors).
+    SceneRefs(Engine& engine, const Component& owner);
 
     // The object of that name; empty, with the error recorded, when the scene has none.
     Ref<GameObject> Object(const std::string& name);
@@ -25,7 +28,8 @@ public:
         GameObject* object = Find(name);
         if (!object) return {};
         T* component = object->GetComponent<T>();
-        if (!component) Missing("object \"" + name + "\" has no " + typeid(T).name());
+        if (!component)
+            Missing("\"" + name + "\" as a " + ClassNameOf(typeid(T)) + ", and that object has none");
         return Ref<T>(component);
     }
     // The component T on a child of the named path below an object.
@@ -33,13 +37,17 @@ public:
     Ref<T> Child(GameObject* parent, const std::string& path) {
         GameObject* child = parent ? parent->FindChild(path) : nullptr;
         T* component = child ? child->template GetComponent<T>() : nullptr;
-        if (!component) Missing("child \"" + path + "\" of \"" + (parent ? parent->Name() : "?") + "\"");
+        if (!component)
+            Missing("the child \"" + path + "\" of \"" + (parent ? parent->Name() : "?") +
+                    "\", which the scene lacks");
         return Ref<T>(component);
     }
 
     // Every problem found since the start of the process, oldest first.
     static const std::vector<std::string>& Errors();
     static void ClearErrors();
+    // A class's name as its source spells it, without the namespace.
+    static std::string ClassNameOf(const std::type_info& type);
 
 private:
     // The object of that name, with the error recorded when there is none or more than one (a lookup by a
@@ -48,6 +56,7 @@ private:
     void Missing(const std::string& what);
 
     Engine& engine;
+    std::string owner;
 };
 
 }  // namespace purrfall

@@ -1,7 +1,9 @@
 #include "services/CrashReporter.h"
 
 #include <cxxabi.h>
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -108,9 +110,11 @@ void WriteReport(const char* causeKind, const char* cause) {
         Put(fd, "\n");
     }
     Put(fd, "backtrace:\n");
+#ifndef __EMSCRIPTEN__
     void* frames[MAX_FRAMES];
     const int count = ::backtrace(frames, MAX_FRAMES);
     ::backtrace_symbols_fd(frames, count, fd);
+#endif
     Put(fd, "end\n");
     ::fsync(fd);
     ::close(fd);
@@ -170,6 +174,12 @@ std::string Demangle(const std::string& text) {
 }  // namespace
 
 void CrashReporter::Install(const std::filesystem::path& dataFolder, std::string_view version) {
+#ifdef __EMSCRIPTEN__
+    // A page gets no signals and has no backtrace(): a crash there is the browser's to report (the page
+    // shows that the game stopped). Nothing is installed.
+    (void)dataFolder, (void)version;
+    return;
+#else
     std::error_code error;
     const std::filesystem::path folder = dataFolder / FOLDER;
     std::filesystem::create_directories(folder, error);
@@ -191,6 +201,7 @@ void CrashReporter::Install(const std::filesystem::path& dataFolder, std::string
         state.previousTerminate = std::set_terminate(OnTerminate);
     }
     state.installed = true;
+#endif
 }
 
 bool CrashReporter::Installed() {

@@ -24,9 +24,18 @@ bool ReadFile(const std::filesystem::path& path, nlohmann::json& out) {
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     // A hand-edited file can be anything; a configuration is one object of values.
-    out = nlohmann::json::parse(file, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        Log::Error("Configuration: " + path.string() + " is not a JSON object; its values are left out");
+    try {
+        out = nlohmann::json::parse(file);
+    } catch (const nlohmann::json::parse_error& broken) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 1: ..." without its code.
+        std::string why = broken.what();
+        if (const std::size_t at = why.find("] "); at != std::string::npos) why = why.substr(at + 2);
+        Log::Error("Configuration: " + path.string() + " cannot be read (" + why + "); its values are left out");
+        return false;
+    }
+    if (!out.is_object()) {
+        Log::Error("Configuration: " + path.string() + " is " + out.type_name() +
+                   ", not a JSON object of values; its values are left out");
         return false;
     }
     return true;
@@ -74,24 +83,43 @@ const nlohmann::json& Configuration::Get(std::string_view path) const {
     }
 }
 
+void Configuration::Mistyped(std::string_view path, const nlohmann::json& value, const char* kind,
+                             const std::string& used) const {
+    if (value.is_null()) return;  // not set: the default, nothing to say
+    {
+        std::lock_guard lock(warnedMutex);
+        if (!warned.emplace(path).second) return;
+    }
+    Log::Error("Configuration: " + std::string(path) + " should be " + kind + ", not " + value.dump() + "; " +
+               used + " is used");
+}
+
 std::string Configuration::GetString(std::string_view path, const std::string& fallback) const {
     const nlohmann::json& v = Get(path);
-    return v.is_string() ? v.get<std::string>() : fallback;
+    if (v.is_string()) return v.get<std::string>();
+    Mistyped(path, v, "text", "\"" + fallback + "\"");
+    return fallback;
 }
 
 int Configuration::GetInt(std::string_view path, int fallback) const {
     const nlohmann::json& v = Get(path);
-    return v.is_number_integer() ? v.get<int>() : fallback;
+    if (v.is_number_integer()) return v.get<int>();
+    Mistyped(path, v, "a whole number", std::to_string(fallback));
+    return fallback;
 }
 
 double Configuration::GetDouble(std::string_view path, double fallback) const {
     const nlohmann::json& v = Get(path);
-    return v.is_number() ? v.get<double>() : fallback;
+    if (v.is_number()) return v.get<double>();
+    Mistyped(path, v, "a number", nlohmann::json(fallback).dump());
+    return fallback;
 }
 
 bool Configuration::GetBool(std::string_view path, bool fallback) const {
     const nlohmann::json& v = Get(path);
-    return v.is_boolean() ? v.get<bool>() : fallback;
+    if (v.is_boolean()) return v.get<bool>();
+    Mistyped(path, v, "true or false", fallback ? "true" : "false");
+    return fallback;
 }
 
 }  // namespace purrfall

@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/ConcernLinks.h"
 #include "game/GameState.h"
 #include "ui/Picture.h"
 
@@ -20,7 +21,7 @@ namespace purrfall {
 class GameObject;
 class Label;
 
-class OutreachController : public Component {
+class OutreachController : public Component, public OutreachLink {
 public:
     OutreachController(const PlayState& play, const PerMode<ModeStatistics>& statistics,
                        PlayerProgress& player, const PlayerPreferences& preferences);
@@ -40,7 +41,7 @@ public:
     void BugReportButton();
     void RecordShareButton();
     // "LastScene" keeps the frame being drawn as the picture to share (at the end of the frame).
-    void CaptureScreen(const std::string& name);
+    void CaptureScreen(const std::string& name) override;
     void PrivacyPolicyButton();
     void FacebookPageButton();
     void InstagramPageButton();
@@ -55,10 +56,12 @@ public:
     void QBYIconButtonActive();
     void ShareNoticeCloseButton();
 
-    // What the game's life tells this concern: a new best in normal mode; the player is back at the start
-    // panel (the share picture goes, a requested rating prompt opens).
-    void RequestRating();
-    void BackAtStartPanel();
+    // What the game's life tells this concern (OutreachLink).
+    void KeepShareImage(Picture picture) override;
+    void RequestRating() override;
+    bool RatingRequested() const override { return ratingRequestCheck; }
+    void BackAtStartPanel() override;
+    void RefreshPromotions() override;
 
     // The share text of the last game ("#Purrfall" and the mode and record lines).
     std::string ShareText() const;

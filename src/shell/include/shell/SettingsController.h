@@ -15,14 +15,16 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Ref.h"
+#include "game/ConcernLinks.h"
 #include "game/GameState.h"
 
 namespace purrfall {
 
+class Camera;
 class GameObject;
 class SettingsStore;
 
-class SettingsController : public Component {
+class SettingsController : public Component, public SettingsLink {
 public:
     SettingsController(PlayerPreferences& preferences, const PlayState& play,
                        const std::vector<ObjectHandle>& ballPool);
@@ -30,6 +32,8 @@ public:
     Ref<GameObject> settingInnerPanel;
     Ref<GameObject> vibrationButton, PvibrationButton, vibrationButtonXImage, PvibraionButtonXImage;
     Ref<GameObject> showLevelsButtonXImage, reduceMotionButtonXImage;
+    // The box's middle, where a panel over play shows it has the keys.
+    Ref<Camera> mainCamera;
 
     // Opens the settings panel with its pop (the footer's settings button).
     void SettingPanelButton();
@@ -44,9 +48,9 @@ public:
     void ReduceMotionButton();
 
     // At start-up, before the save is read: without haptics the vibration buttons go and haptics are off.
-    void CheckHaptics();
+    void CheckHaptics() override;
     // Haptics follow vibrationStatus; the "off" marks of both buttons show when it is 0 (after the load).
-    void ApplyVibrationStatus();
+    void ApplyVibrationStatus() override;
 
 protected:
     void Awake() override;

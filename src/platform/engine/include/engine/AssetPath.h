@@ -23,6 +23,11 @@ public:
     // empty), the running binary's path (may be empty) and the build tree's folder.
     static std::filesystem::path Choose(std::string_view environment, const std::filesystem::path& binary,
                                         const std::filesystem::path& buildTree);
+    // When none of those folders holds the content (an install without it, a moved source tree): the one
+    // line that says so and where it was looked for; empty when the content is there.
+    static std::string MissingContent();
+    static std::string MissingContent(std::string_view environment, const std::filesystem::path& binary,
+                                      const std::filesystem::path& buildTree);
 };
 
 }  // namespace purrfall

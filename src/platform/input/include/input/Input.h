@@ -46,6 +46,8 @@ public:
     Vec2 PointerWorldPosition() const;                // world units through the main camera
     // The topmost visible user-interface element that receives input lies under the pointer.
     bool IsPointerOverUI() const;
+    // The same test at any screen point (pixels, y down): an element that takes the pointer lies there.
+    bool IsOverUI(Vec2 screenPosition) const;
     // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
     bool PointerHovers() const { return mouseHover; }
 

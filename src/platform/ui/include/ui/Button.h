@@ -35,6 +35,9 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // empty: the Graphic on this object
     std::vector<ObjectCall> onClick;
+    // The button the keyboard focus lands on first when its panel opens (its main action), rather than
+    // the first in reading order.
+    bool defaultFocus = false;
 
     void AddListener(std::function<void()> listener);
     // What a full press does; nothing when the button is not interactable or not active.

@@ -9,7 +9,9 @@
 //
 // Keyboard focus wakes with the first navigation key and sleeps when the mouse moves or a finger taps, so
 // pointer players never see the ring. While the game has the keys (a game running with nothing open over
-// it: the arrows aim, Space drops), navigation waits. One per engine: FocusNavigator::Of(engine).
+// it: the arrows aim, Space drops), navigation waits; when a panel then opens over play (the new cat, the
+// pause, the results), a player who was on the keys finds the ring on it at once, so Enter, Space or A
+// presses its first button. One per engine: FocusNavigator::Of(engine).
 #pragma once
 
 #include <functional>
@@ -35,6 +37,7 @@ public:
 
     // True while the keys belong to the game (aiming and dropping) rather than to the menus.
     void SetGameHasKeys(std::function<bool()> predicate) { gameHasKeys = std::move(predicate); }
+    bool GameHasKeys() const { return gameHasKeys && gameHasKeys(); }
 
     // The buttons that can take the focus now, in reading order.
     std::vector<Button*> Focusable() const;
@@ -54,6 +57,9 @@ private:
     Engine& engine;
     std::function<bool()> gameHasKeys;
     bool active = false;
+    // The last input was a key or a controller's button rather than the pointer.
+    bool keysInUse = false;
+    bool gameHadKeys = false;
     ObjectHandle focused;
     // Where the focus came from before panels opened over it, oldest first.
     std::vector<ObjectHandle> returnTo;

@@ -8,6 +8,10 @@
 // or as soon after as the worker is through, so a growing cat never stalls a frame. A screen capture waits
 // for the worker, so that captures of a replay are the same every time.
 //
+// Sizes no frame has drawn for a while are let go (KEEP_FRAMES drawn frames; checked once a second of
+// frames), except the one of each picture drawn last: a picture that shows again at another size has that
+// one to stand in while its new size is made, so letting go never makes a frame wait.
+//
 // Paths are relative to the asset folder unless absolute. A missing or unreadable picture is logged once
 // as an error naming the file and then draws nothing.
 #pragma once
@@ -68,10 +72,15 @@ public:
     std::size_t RasterCount() const { return rasterCount; }
     // Rasterisations under way on the worker.
     std::size_t PendingCount() const { return pending.size(); }
+    // Pixels the cache holds (what its images take), and how many sizes it has let go so far.
+    std::size_t HeldBytes() const;
+    std::size_t ReleasedCount() const { return releasedCount; }
     void Clear();
 
     // The size step a picture drawn at this many pixels is rasterised at.
     static int SizeStep(int pixels);
+    // A size no frame drew for this many drawn frames is let go (unless it is its picture's last).
+    static constexpr std::uint64_t KEEP_FRAMES = 120;
 
 private:
     struct Source {
@@ -81,6 +90,7 @@ private:
         Vec2 natural;
         std::unique_ptr<RenderImage> image;  // PNG
         std::map<int, RenderImage*> steps;   // SVG: the sizes rasterised so far, by size step
+        std::map<int, std::uint64_t> drawn;  // SVG: the frame each of them was last asked for
     };
     struct Pending {
         std::string path;
@@ -104,6 +114,8 @@ private:
     Source& Load(const std::string& path);
     RenderImage* Keep(const std::string& key, std::unique_ptr<RenderImage> image);
     void Collect(Pending& job);
+    // Lets go of the sizes no frame drew for KEEP_FRAMES, keeping each picture's last drawn one.
+    void ReleaseUnused();
 
     Engine& engine;
     SDL_Renderer* renderer = nullptr;
@@ -114,6 +126,7 @@ private:
     std::deque<Ahead> ahead;
     const std::uint64_t* covers = nullptr;       // while a frame is recorded
     std::size_t rasterCount = 0;
+    std::size_t releasedCount = 0;
     std::uint64_t frame = 1;
 };
 

@@ -5,12 +5,15 @@
 // (objects merge key by key).
 //
 // Values are read by dotted paths ("links.privacyPolicy"). A missing value, or one of another kind, gives
-// the caller's fallback; a file that cannot be read or parsed is logged and left out, so the game always runs
-// on the shipped values at worst. Read on the main thread after Load; reading is safe from any thread once
+// the caller's fallback (a value of another kind is logged once, naming it); a file that cannot be read or
+// parsed is logged, with where it breaks, and left out, so the game always runs on the shipped values at
+// worst. Read on the main thread after Load; reading is safe from any thread once
 // loading is over.
 #pragma once
 
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,7 +44,13 @@ public:
     const nlohmann::json& Get(std::string_view path) const;
 
 private:
+    // Logs, once a path, that the value there is not of the kind the game reads.
+    void Mistyped(std::string_view path, const nlohmann::json& value, const char* kind,
+                  const std::string& used) const;
+
     nlohmann::json values = nlohmann::json::object();
+    mutable std::mutex warnedMutex;
+    mutable std::set<std::string, std::less<>> warned;
 };
 
 }  // namespace purrfall

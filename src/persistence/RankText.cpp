@@ -1,5 +1,5 @@
 // The text hooks that put ranks, records and percentiles into translated texts.
-#include "game/MainController.h"
+#include "persistence/RankText.h"
 
 #include <fmt/format.h>
 
@@ -13,16 +13,16 @@ std::string ReplaceAll(std::string text, const std::string& token, const std::st
 }
 }  // namespace
 
-std::string MainController::ShortestDecimal(float value) {
+std::string ShortestDecimal(float value) {
     // fmt's shortest round-trip form of the float: 100, 12, 0.5.
     return fmt::format("{}", value);
 }
 
-std::string MainController::RankTextModule(const std::string& text, int rank) {
+std::string RankTextModule(const std::string& text, int rank) {
     return ReplaceAll(text, "{[rank]}", std::to_string(rank));
 }
 
-std::string MainController::RecordTextModule(const std::string& text, float record) {
+std::string RecordTextModule(const std::string& text, float record) {
     return ReplaceAll(text, "{[record]}", ShortestDecimal(record));
 }
 

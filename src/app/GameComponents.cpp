@@ -1,4 +1,4 @@
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 
 #include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
@@ -19,6 +19,7 @@
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "persistence/AnalyticsController.h"
+#include "persistence/LeaderboardController.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfileDirectGoButton.h"
 #include "persistence/ProfilePanelController.h"
@@ -29,8 +30,8 @@
 #include "shell/OutreachController.h"
 #include "shell/PanelSwitchController.h"
 #include "shell/RatingController.h"
-#include "shell/SettingsController.h"
 #include "shell/ScreenSafeAreaController.h"
+#include "shell/SettingsController.h"
 
 namespace purrfall {
 
@@ -86,6 +87,7 @@ void RegisterGameComponents(Engine& engine) {
             GameData& data = o.AddComponent<GameData>();
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
+            o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<MainController>(data).gameTimeScale = timeScale;
         };
     });

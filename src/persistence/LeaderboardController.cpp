@@ -3,14 +3,19 @@
 // the new-record and result panels while the dots cover the wait. The profile and the result panel open
 // the game's leaderboard panel. Sign-in is asked once in the opening and again by any leaderboard call
 // that finds the player signed out.
+#include "persistence/LeaderboardController.h"
+
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Sequence.h"
-#include "game/MainController.h"
+#include "game/SceneHelpers.h"
+#include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "persistence/LeaderboardPanelController.h"
 #include "persistence/ProfilePanelController.h"
+#include "persistence/RankText.h"
+#include "persistence/SaveDataStore.h"
 #include "services/ServicesSession.h"
 #include "services/StateSections.h"
 #include "ui/Label.h"
@@ -28,14 +33,53 @@ void Write(const Ref<Label>& label, const std::string& text) {
 }
 }  // namespace
 
-float MainController::Percentile(std::int64_t rank, std::int64_t total) {
+float LeaderboardController::Percentile(std::int64_t rank, std::int64_t total) {
     const float p = float(rank) / float(total) * 100.0f;
     if (p >= 1.0f) return std::trunc(p);
     if (p < 0.1f) return 0.1f;
     return std::trunc(p * 10.0f) * 0.1f;
 }
 
-void MainController::SignInAtStart() {
+LeaderboardController::LeaderboardController(const PlayState& play, PerMode<ModeStatistics>& statistics)
+    : play(play), statistics(statistics) {
+    RegisterMethod("ShowLeaderBoardUI", &LeaderboardController::ShowLeaderBoardUI);
+}
+
+void LeaderboardController::Awake() {
+    SceneRefs scene(GetEngine(), *this);
+    PURRFALL_BIND_LABEL(newRankText1);
+    PURRFALL_BIND_LABEL(newRankText2);
+    PURRFALL_BIND_LABEL(newRecordText1);
+    PURRFALL_BIND_LABEL(newRecordText2);
+    gameoverRankText1 = scene.Get<Label>("gameoverRankText1");
+    gameoverRankText2 = scene.Get<Label>("gameoverRankText2");
+}
+
+std::string LeaderboardController::Translate(const std::string& term) const {
+    return GetEngine().Service<Localization>().Translate(term);
+}
+
+void LeaderboardController::ShowRankLoading() {
+    const std::string loading = Translate("GameOver_RecordLoading_Description");
+    Write(newRankText1_Text, loading);
+    Write(newRankText2_Text, loading);
+    Write(gameoverRankText1, loading);
+    Write(newRecordText1_Text, ".");
+    Write(newRecordText2_Text, ".");
+    Write(gameoverRankText2, ".");
+}
+
+void LeaderboardController::ReportGame() {
+    ReportScore();
+    rankLoadingStopCheck = false;
+    StartSequence(RankLoadingProcess());
+}
+
+void LeaderboardController::StopRankLoading() {
+    rankLoadingStopCheck = true;
+}
+
+void LeaderboardController::SignInAtStart() {
     ServicesSession::Of(GetEngine()).SignIn([this](bool success) {
         Log::Info(success ? "Authentication successful" : "Authentication failed");
         if (success && ProfilePanelController::instance) {
@@ -45,7 +89,7 @@ void MainController::SignInAtStart() {
     });
 }
 
-void MainController::ReportScore() {
+void LeaderboardController::ReportScore() {
     ServicesSession& services = ServicesSession::Of(GetEngine());
     const int mode = ModeNumber(play.gameModeNumber);
     leaderboardID = services.BoardOf(mode);
@@ -56,43 +100,46 @@ void MainController::ReportScore() {
     const int report = ++rankReportNumber;
     const std::string id = leaderboardID;
     auto send = [this, &services, id, value, report, mode] {
-        services.ReportScore(id, value, [this, id, report, mode](const gs::Result<gs::ScoreResult>& result) {
-            if (instance != this) return;
-            if (!result.IsOk())
-                Log::Error("The score could not be reported: " + std::string(gs::StatusName(result.status)));
-            // Successful or not, the rank is fetched.
-            StartSequence(LoadRankProcess(id, report, mode));
-        });
+        services.ReportScore(id, value,
+                             [this, life = std::weak_ptr<char>(alive), id, report,
+                              mode](const gs::Result<gs::ScoreResult>& result) {
+                                 if (life.expired()) return;
+                                 if (!result.IsOk())
+                                     Log::Error("The score could not be reported: " +
+                                                std::string(gs::StatusName(result.status)));
+                                 // Successful or not, the rank is fetched.
+                                 StartSequence(LoadRankProcess(id, report, mode));
+                             });
     };
     if (services.IsSignedIn()) {
         send();
         return;
     }
     // Signed out: sign in first; refused, nothing is reported or fetched and the dots run on.
-    services.SignIn([this, send](bool success) {
-        if (instance == this && success) send();
+    services.SignIn([life = std::weak_ptr<char>(alive), send](bool success) {
+        if (!life.expired() && success) send();
     });
 }
 
-Sequence MainController::LoadRankProcess(std::string id, int report, int mode) {
+Sequence LeaderboardController::LoadRankProcess(std::string id, int report, int mode) {
     co_await WaitPool::Seconds(1.0f);
     tempRank = 0;
     tempPrecent = 0.0f;
-    ServicesSession::Of(GetEngine()).GetRank(id, [this, report, mode](const gs::Result<gs::RankInfo>& result) {
-        if (instance != this) return;
-        OnRankScoresLoaded(result.IsOk(), result.value.rank, result.value.total, report, mode);
-    });
+    ServicesSession::Of(GetEngine())
+        .GetRank(id, [this, life = std::weak_ptr<char>(alive), report,
+                      mode](const gs::Result<gs::RankInfo>& result) {
+            if (life.expired()) return;
+            OnRankScoresLoaded(result.IsOk(), result.value.rank, result.value.total, report, mode);
+        });
 }
 
-void MainController::OnRankScoresLoaded(bool success, std::int64_t rank, std::int64_t total, int report,
-                                        int mode) {
+void LeaderboardController::OnRankScoresLoaded(bool success, std::int64_t rank, std::int64_t total,
+                                               int report, int mode) {
     // A board that answers no entries gives no percentile: it reads as a failed fetch.
     if (success && total > 0 && rank >= 1 && mode >= 1 && mode <= 4) {
         const float percent = Percentile(rank, total);
-        float* fields[] = {&statistics[GameMode::Normal].rankNumber, &statistics[GameMode::Speed].rankNumber,
-                           &statistics[GameMode::Min].rankNumber, &statistics[GameMode::Score].rankNumber};
-        *fields[mode - 1] = percent;
-        SaveFloat(RANK_KEYS[mode - 1], percent);
+        statistics[ModeFromNumber(mode)].rankNumber = percent;
+        SaveDataStore::Of(GetEngine()).WriteFloat(RANK_KEYS[mode - 1], percent);
         if (ProfilePanelController::instance) ProfilePanelController::instance->rankAvailableCheck = true;
         // The rank of an older game, after a newer one was reported, leaves the newer texts alone.
         if (report != rankReportNumber) return;
@@ -121,7 +168,7 @@ void MainController::OnRankScoresLoaded(bool success, std::int64_t rank, std::in
     Write(gameoverRankText2, Translate("GameOver_NewRecord_LoadFail2"));
 }
 
-Sequence MainController::RankLoadingProcess() {
+Sequence LeaderboardController::RankLoadingProcess() {
     for (int i = 0;; i = (i + 1) % 8) {
         // The fetch's texts are never overwritten: the flag is looked at before every write.
         if (rankLoadingStopCheck) {
@@ -135,7 +182,7 @@ Sequence MainController::RankLoadingProcess() {
     }
 }
 
-void MainController::ShowLeaderBoardUI(int mode) {
+void LeaderboardController::ShowLeaderBoardUI(int mode) {
     if (mode == 0) mode = ModeNumber(play.gameModeNumber);
     ServicesSession& services = ServicesSession::Of(GetEngine());
     const std::string id = services.BoardOf(mode);
@@ -146,8 +193,8 @@ void MainController::ShowLeaderBoardUI(int mode) {
         show();
         return;
     }
-    services.SignIn([this, show](bool success) {
-        if (instance == this && success) show();
+    services.SignIn([life = std::weak_ptr<char>(alive), show](bool success) {
+        if (!life.expired() && success) show();
     });
 }
 
