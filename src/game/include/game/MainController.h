@@ -617,6 +617,10 @@ private:
     Sequence GameOverProcess();
     Sequence GameResultProcess();
     Sequence GameOverPanelProcess();
+    bool DressResultPanel();
+    std::string ResultBestText();
+    void ResultCatPicture(int picture);
+    bool NearRecord(bool failed) const;
     Sequence ReturnToStartProcess();
     Sequence GameOverAdProcess();
     Sequence PurchaseSuccessProcess(int entry);
