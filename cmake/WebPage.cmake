@@ -23,6 +23,8 @@ target_link_options(purrfall PRIVATE
   "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s FETCH=1"
   "SHELL:-s EXIT_RUNTIME=0"
+  # Function names in the wasm: a stuck or crashed page names where it is (about 4 % of its size).
+  --profiling-funcs
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,addRunDependency,removeRunDependency"
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_purrfall_frame_stats,_purrfall_frame_stats_reset,_purrfall_state,_purrfall_click_point,_purrfall_play_hint,_purrfall_hold_after_active,_purrfall_held,_purrfall_fixed_clock"
   -lidbfs.js

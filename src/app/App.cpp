@@ -71,9 +71,12 @@ namespace {
 // fixed threshold every picture of a megabyte or more is a mapping of its own, returned the moment it is
 // freed (smaller blocks, a frame's own among them, stay on the heap), and the rasterising threads share
 // two heaps instead of one each.
+// (glibc's; the browser build's allocator has one heap and no such settings.)
+#if defined(__GLIBC__)
 const bool PICTURE_BLOCKS_MAPPED = [] {
     return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
 }();
+#endif
 }  // namespace
 
 App::App(Options o)
@@ -143,6 +146,9 @@ std::string NoDisplayProblem() {
 // Before SDL looks: with no display at all, the one line that says so (SDL's Wayland attempt would first
 // print its own complaint about XDG_RUNTIME_DIR); with only an X display, SDL is sent straight to it.
 std::string PickDisplay() {
+#ifdef __EMSCRIPTEN__
+    return {};  // in a page the display is the page's canvas
+#endif
     if (std::getenv("SDL_VIDEODRIVER")) return {};
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
@@ -341,6 +347,8 @@ void App::RequestQuit() {
     quitRequested = true;
     if (!quitNotified) {
         quitNotified = true;
+        // The window goes at once; what is saved at quit is then written while nobody waits on the screen.
+        if (window) SDL_HideWindow(window);
         engine->NotifyQuit();
         StorePlacement();
     }

@@ -1,5 +1,6 @@
 #include "economy/AdPlayingController.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace purrfall {
@@ -13,7 +14,8 @@ AdPlayingController::AdPlayingController() {
 }
 
 void AdPlayingController::Awake() {
-    closeButton = Ref<GameObject>(Object().FindChild("adPlayingCloseButton"));
+    // The close control is drawn over the advert itself, outside the overlay, so nothing covers it.
+    closeButton = Ref<GameObject>(GetEngine().FindByName("adPlayingCloseButton"));
     closeCallbackText = Ref<GameObject>(Object().FindChild("closeCallbackText"));
     rewardCallbackText = Ref<GameObject>(Object().FindChild("rewardCallbackText"));
     ShowControls(false);

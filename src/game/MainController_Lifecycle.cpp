@@ -1,17 +1,18 @@
 // The life of a game: the start panel's animations, setting up a game in its mode, the tutorial, pause
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
-// or the tally), the play-again countdown, the result and new-record panels and the way back.
-#include "game/MainController.h"
+// or the tally) and the play-again countdown. The tally and the result panels are in
+// MainController_Results.cpp.
 #include "game/ConcernLinks.h"
+#include "game/MainController.h"
 #include "persistence/AnalyticsController.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "audio/SoundManager.h"
 #include "economy/AdController.h"
 #include "economy/ResourceController.h"
+#include "input/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
@@ -33,6 +34,8 @@
 #include "ui/SpriteRenderer.h"
 #include "ui/UiTweens.h"
 
+#include "LifecycleMoves.h"
+
 namespace purrfall {
 
 namespace {
@@ -48,44 +51,7 @@ const ModeDress MODE_DRESS[] = {
     {{0.8039216f, 0.9137255f, 0.9607843f, 1.0f}, {0.5882353f, 0.88235295f, 0.9607843f, 1.0f}},
     {{0.8117647f, 0.8039216f, 0.9607843f, 1.0f}, {1, 1, 1, 1}},
 };
-const char* const MODE_TITLE[] = {"Basic_NormalMode_Title", "Basic_SpeedMode_Title", "Basic_MinMode_Title",
-                                  "Basic_ScoreMode_Title"};
-const char* const MODE_PAUSE[] = {"Basic_NormalMode_Description_Pause", "Basic_SpeedMode_Description_Pause",
-                                  "Basic_MinMode_Description_Pause", "Basic_ScoreMode_Description_Pause"};
 
-void SetAnchored(GameObject* object, Vec2 position) {
-    if (!object) return;
-    if (auto* rect = object->GetComponent<RectTransform>()) rect->SetAnchoredPosition(position);
-}
-
-void SlideTo(GameObject* object, Vec2 to, float duration, Ease ease) {
-    if (!object) return;
-    if (auto* rect = object->GetComponent<RectTransform>()) ui::AnchorMove(*rect, to, duration).SetEase(ease);
-}
-
-void FadePanel(GameObject* panel, float alpha, float duration, Ease ease) {
-    if (!panel) return;
-    if (auto* graphic = panel->GetComponent<Graphic>()) ui::Fade(*graphic, alpha, duration).SetEase(ease);
-}
-
-void PopTo(Engine& engine, GameObject* object, float scale, float duration, Ease ease = Ease::OutBack) {
-    if (object) TweenManager::Of(engine).Scale(*object, {scale, scale, 1}, duration).SetEase(ease);
-}
-
-void ScaleNow(GameObject* object, float scale) {
-    if (object) object->transform.localScale = {scale, scale, 1};
-}
-
-SoundManager* Sound() {
-    return SoundManager::instance;
-}
-
-// Every ball's physics on or off (a frozen ball keeps its motion and resumes it).
-void SimulateBalls(Engine& engine, const std::vector<ObjectHandle>& pool, bool simulate) {
-    for (ObjectHandle h : pool)
-        if (GameObject* ball = engine.Get(h))
-            if (auto* body = ball->GetComponent<Rigidbody2D>()) body->SetSimulated(simulate);
-}
 }  // namespace
 
 std::string MainController::Translate(const std::string& term) {
@@ -257,7 +223,8 @@ void MainController::ResetGame(int mode) {
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
     const float scoreY = preferences.languageCode == "ko" ? -65.0f
-                         : (preferences.languageCode == "ja" || preferences.languageCode == "zh-tw" || preferences.languageCode == "zh-sc")
+                         : (preferences.languageCode == "ja" || preferences.languageCode == "zh-tw" ||
+                            preferences.languageCode == "zh-sc")
                              ? -60.0f
                              : -55.0f;
     if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
@@ -347,6 +314,11 @@ Sequence MainController::GameStartProcess() {
 
 void MainController::ShowTutorial() {
     Show(tutorialPanel, true);
+    // A finger drags and lets go; a mouse moves and clicks.
+    if (GameObject* first = GetEngine().FindByName("tutorialDescription1"))
+        if (Label* words = first->GetComponent<Label>())
+            words->SetTerm(Input::Of(GetEngine()).PointerIsTouch() ? "Tutorial_Page1_Description"
+                                                                    : "Tutorial_Page1_Description_Mouse");
     for (auto& page : tutorialPanel_Rect)
         if (page) ScaleNow(&page->Object(), 0.0f);
     if (!tutorialPanel_Rect.empty() && tutorialPanel_Rect[0])
@@ -399,128 +371,6 @@ Sequence MainController::FirstBallProcess() {
     if (GameObject* ball = GetEngine().Get(currentBall)) AttachGuideLine(*ball);
     ShowNextCatBall(nextBallNumber);
     play.gameStartCheck = true;
-}
-
-// ---- pause, resume and leaving
-
-void MainController::PauseGame() {
-    if (!play.gameStartCheck) return;
-    play.gameStartCheck = false;
-    GetEngine().SetTimeScale(0.0f);
-    // One panel at a time, the newer on top: a new cat on show waits behind the pause and comes back after.
-    discoverHeldCheck = Shown(ballDiscoverPanel);
-    if (discoverHeldCheck) ballDiscoverPanel->SetActive(false);
-    Show(pausePanel, true);
-    const int index = std::clamp(ModeNumber(play.gameModeNumber), 1, 4) - 1;
-    SetText(pauseGameModeTitleText, Translate(MODE_TITLE[index]));
-    SetText(pauseGameModeDescriptionText, Translate(MODE_PAUSE[index]));
-}
-
-void MainController::ResumeGame() {
-    Show(pausePanel, false);
-    if (std::exchange(discoverHeldCheck, false) && ballDiscoverPanel) ballDiscoverPanel->SetActive(true);
-    GetEngine().SetTimeScale(gameTimeScale);
-    play.gameStartCheck = true;
-}
-
-void MainController::RetryGame() {
-    if (play.gameoverStartCheck) return;
-    if (AnalyticsController::instance)
-        AnalyticsController::instance->PlayEnd(ModeNumber(play.gameModeNumber), 1);
-    GetEngine().SetTimeScale(gameTimeScale);
-    Show(pausePanel, false);
-    discoverHeldCheck = false;
-    if (Button* pause = pauseButton.Get()) pause->interactable = false;
-    SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
-    play.gameStartCheck = false;
-    play.gameoverStartCheck = true;
-    CancelInvoke("SpawnBall");
-    if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
-    if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
-    Show(dangerousArea, false);
-    FadeStartLine(1.0f, 0.1f, 0.15f);
-    HideGuideLine();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
-    StartSequence(QuitGameProcess());
-}
-
-bool MainController::CreditGameCoins() {
-    if (play.gameCoinPaidCheck) return false;
-    play.gameCoinPaidCheck = true;
-    // Twice the game's coins, held at the wallet's limit.
-    if (ResourceController::instance)
-        ResourceController::instance->CoinManager(
-            ResourceController::WalletAdd(play.gameCoinNumber, play.gameCoinNumber));
-    SaveInt("CoinNumber", wallet.coinNumber);
-    return true;
-}
-
-void MainController::HidePlayScreen() {
-    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
-        if (hidden) hidden->SetActive(false);
-    ShowPauseButton(false);
-}
-
-void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
-    if (effectPops.empty()) return;
-    effectPopIndex %= int(effectPops.size());
-    GameObject* effect = effectPops[std::size_t(effectPopIndex)].Get();
-    Animator* animator = effectPopAnimators[std::size_t(effectPopIndex)].Get();
-    effectPopIndex = (effectPopIndex + 1) % int(effectPops.size());
-    if (!effect) return;
-    effect->SetPosition(position);
-    effect->transform.localScale = effect->transform.localScale * scaleFactor;
-    if (animator) animator->SetTrigger("Start");
-}
-
-void MainController::PopBallAway(GameObject& ball) {
-    const int level = std::max(1, BallController::LevelOfTag(ball.Tag()));
-    PlayEffectAt(ball.Position(), float(level) * 0.25f);
-    ball.transform.localScale = {0, 0, 1};
-    if (Sound()) Sound()->BoomSound();
-}
-
-Sequence MainController::QuitGameProcess() {
-    Engine& engine = GetEngine();
-    SimulateBalls(engine, ballPool, false);
-    co_await WaitPool::Seconds(1.0f);
-
-    if (Sound()) Sound()->BgSfxStop();
-    const std::vector<ObjectHandle> balls = ballPool;
-    for (auto it = balls.rbegin(); it != balls.rend(); ++it) {
-        GameObject* ball = engine.Get(*it);
-        if (!ball || !ball->ActiveInHierarchy()) continue;
-        co_await WaitPool::Seconds(0.07f);
-        if ((ball = engine.Get(*it))) PopBallAway(*ball);
-    }
-    for (ObjectHandle h : ballPool) engine.Destroy(h);
-    ballPool.clear();
-    engine.SetTimeScale(1.0f);
-    co_await WaitPool::Seconds(0.5f);
-
-    SlideTo(playHeaderInfoPanel.Get(), {0, 600}, 0.5f, Ease::InQuart);
-    co_await WaitPool::Seconds(1.0f);
-
-    Show(playHeaderPanel, false);
-    Show(playFooterPanel, false);
-    ShowPauseButton(false);
-    FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
-    co_await WaitPool::Seconds(0.15f);
-
-    ShowStartPanelAgain();
-    co_await WaitPool::Seconds(0.15f);
-    Show(startLine, false);
-}
-
-void MainController::ShowStartPanelAgain() {
-    Show(startPanel, true);
-    PlayModeOpen();
-    Show(mainHeaderPanel, true);
-    Show(headerCatfishPlusButton, true);
-    Show(mainFooterPanel, true);
-    FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
-    ShortcutAdButtons();
-    if (Sound()) Sound()->BgSfxStart(0);
 }
 
 // ---- the end of a game
@@ -698,291 +548,6 @@ Sequence MainController::PlayAgainProcess3() {
     if (Sound()) Sound()->BgSfxStart(ModeNumber(play.gameModeNumber));
     play.gameStartCheck = true;
     Show(playStartPanel, false);
-}
-
-// ---- the tally and the result panel
-
-Sequence MainController::GameResultProcess() {
-    Engine& engine = GetEngine();
-    co_await WaitPool::Seconds(0.5f);
-    Show(dangerousArea, false);
-
-    const bool noBonus =
-        (play.gameModeNumber == GameMode::Score && play.gameoverCause == GameOverCause::Ended) ||
-        play.gameoverCause == GameOverCause::Overflow;
-    const std::vector<ObjectHandle> balls = ballPool;
-    for (auto it = balls.rbegin(); it != balls.rend(); ++it) {
-        GameObject* ball = engine.Get(*it);
-        if (!ball || !ball->ActiveInHierarchy()) continue;
-        co_await WaitPool::Seconds(0.07f);
-        if (!(ball = engine.Get(*it))) continue;
-        const int level = BallController::LevelOfTag(ball->Tag());
-        PlayEffectAt(ball->Position(), float(level) * 0.25f);
-        ball->transform.localScale = {0, 0, 1};
-        if (!noBonus) DisplayScore(play.scoreNumber + level);
-        if (Sound()) Sound()->BoomSound();
-    }
-
-    UpdateStatistics();
-
-    for (ObjectHandle h : ballPool) engine.Destroy(h);
-    ballPool.clear();
-    engine.SetTimeScale(1.0f);
-    co_await WaitPool::Seconds(0.5f);
-
-    Show(gameoverBackgroundPanel, false);
-    Show(gameoverSafeAreaPanel, false);
-    Show(newRecordPanel, false);
-    Show(newRecordSkipButton, false);
-    if (!play.newRecordCheck) {
-        gameOverPanelSequence = StartSequence(GameOverPanelProcess());
-        co_return;
-    }
-    Show(gameoverPanel, true);
-    Show(newRecordPanel, true);
-    for (auto& particles : groundParticle)
-        if (particles) particles->Play();
-    if (RectTransform* rect = newRecordText_Rect.Get()) {
-        ScaleNow(&rect->Object(), 0.0f);
-        PopTo(engine, &rect->Object(), 1.0f, 0.75f);
-    }
-    if (Sound()) Sound()->BestScoreSound();
-    co_await WaitPool::Seconds(1.0f);
-    Show(newRankText1, true);
-    Show(newRankText2, true);
-    co_await WaitPool::Seconds(0.15f);
-    Show(newRecordText1, true);
-    Show(newRecordText2, true);
-    co_await WaitPool::Seconds(2.0f);
-    Show(newRecordSkipButton, true);
-}
-
-void MainController::NewRecordSkipButton() {
-    if (IsSequenceRunning(gameOverPanelSequence)) return;
-    gameOverPanelSequence = StartSequence(GameOverPanelProcess());
-    for (auto& particles : groundParticle)
-        if (particles) particles->Stop();
-}
-
-Sequence MainController::GameOverPanelProcess() {
-    Engine& engine = GetEngine();
-    SlideTo(playHeaderInfoPanel.Get(), {0, 600}, 0.5f, Ease::InQuart);
-    Show(newRecordPanel, false);
-    co_await WaitPool::Seconds(1.0f);
-
-    for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(),
-                         gameoverDoubleCoinPanel.Get(), gameoverRankPanel.Get(), gameoverADPanel1.Get(),
-                         gameoverADPanel2.Get(), skipButton.Get(), shareButton.Get()})
-        if (hidden) ShowWithShadow(*hidden, false);
-    ShowPauseButton(false);
-    SetText(gameoverDoubleCoinText, "x2");
-    ScaleNow(gameoverADButton1.Get(), 1.25f);
-    ScaleNow(gameoverTitleImage.Get(), 0.0f);
-    Ref<Image>* cats[] = {&gameoverCatImage1_Image, &gameoverCatImage2_Image, &gameoverCatImage3_Image};
-    const std::vector<std::string>* pictures[] = {&gameoverCatImage1_Sprite, &gameoverCatImage2_Sprite,
-                                                  &gameoverCatImage3_Sprite};
-    auto catPicture = [&](int picture) {
-        for (int i = 0; i < 3; ++i)
-            if (Image* cat = cats[i]->Get()) cat->picture = (*pictures[i])[std::size_t(picture)];
-    };
-    for (auto* cat : {gameoverCatImage1.Get(), gameoverCatImage2.Get(), gameoverCatImage3.Get()})
-        ScaleNow(cat, 0.0f);
-    catPicture(0);
-    const float scoreY = preferences.languageCode == "ko" ? 269.0f : preferences.languageCode == "ja" ? 285.0f : 300.0f;
-    SetAnchored(gameoverScoreText1.Get(), {0, scoreY - 8});
-    SetAnchored(gameoverScoreText2.Get(), {0, scoreY});
-    Show(gameoverNormalText, play.gameModeNumber == GameMode::Normal);
-    Show(gameoverSpeedText, play.gameModeNumber == GameMode::Speed);
-    Show(gameoverMinText, play.gameModeNumber == GameMode::Min);
-    Show(gameoverScoreText, play.gameModeNumber == GameMode::Score);
-
-    const bool failed = play.gameoverCause == GameOverCause::Overflow &&
-                        (play.gameModeNumber == GameMode::Min || play.gameModeNumber == GameMode::Score);
-    if (failed) {
-        SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text, Translate("GameOver_Fail"));
-        catPicture(3);
-    } else {
-        SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text,
-                      play.gameModeNumber == GameMode::Score ? "0:00" : "0");
-    }
-    std::string best;
-    if (play.newRecordCheck)
-        best = Translate("GameOver_NewRecord_Title_OneLine");
-    else if (play.gameModeNumber == GameMode::Score)
-        best = "TOP " + MinutesSeconds(statistics[GameMode::Score].bestTimeNumber);
-    else
-        best = "TOP " + std::to_string(play.gameModeNumber == GameMode::Normal
-                                           ? statistics[GameMode::Normal].bestScoreNumber
-                                       : play.gameModeNumber == GameMode::Speed
-                                           ? statistics[GameMode::Speed].bestScoreNumber
-                                           : statistics[GameMode::Min].bestScoreNumber);
-    SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, best);
-    SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
-    Show(playCoverPanel, false);
-    Show(gameoverPanel, true);
-    co_await WaitPool::Seconds(0.15f);
-
-    Show(gameoverBackgroundPanel, true);
-    Show(gameoverSafeAreaPanel, true);
-    co_await WaitPool::Seconds(0.15f);
-
-    PopTo(engine, gameoverTitleImage.Get(), 1.0f, 0.5f);
-    if (Sound()) Sound()->GameoverSound();
-    co_await WaitPool::Seconds(0.5f);
-
-    if (!failed) {
-        const bool time = play.gameModeNumber == GameMode::Score;
-        const float target = time ? float(int(play.playTime)) : float(play.scoreNumber);
-        TweenManager::Of(engine)
-            .Value(
-                0.0f, target, 0.5f,
-                [this, time](float v) {
-                    SetBothLabels(gameoverScoreText1_Text, gameoverScoreText2_Text,
-                                  time ? MinutesSeconds(int(v)) : std::to_string(int(v)));
-                },
-                Handle())
-            .SetEase(Ease::OutQuad);
-    }
-    bool near = false;
-    switch (play.gameModeNumber) {
-        case GameMode::Normal:
-            near = statistics[GameMode::Normal].bestScoreNumber - play.scoreNumber <= 99;
-            break;
-        case GameMode::Speed:
-            near = statistics[GameMode::Speed].bestScoreNumber - play.scoreNumber <= 99;
-            break;
-        case GameMode::Min:
-            near = !failed && statistics[GameMode::Min].bestScoreNumber - play.scoreNumber <= 99;
-            break;
-        default:
-            near = !failed && int(play.playTime) - statistics[GameMode::Score].bestTimeNumber <= 29;
-            break;
-    }
-    if (play.newRecordCheck)
-        catPicture(2);
-    else if (near)
-        catPicture(1);
-    co_await WaitPool::Seconds(0.75f);
-
-    PopTo(engine, gameoverCatImage1.Get(), 1.0f, 0.3f);
-    if (Sound()) Sound()->PopSound(0.0f);
-    co_await WaitPool::Seconds(0.2f);
-    PopTo(engine, gameoverCatImage2.Get(), 1.0f, 0.225f);
-    if (Sound()) Sound()->PopSound(0.0f);
-    co_await WaitPool::Seconds(0.25f);
-    PopTo(engine, gameoverCatImage3.Get(), 1.0f, 0.2f);
-    if (Sound()) Sound()->PopSound(0.0f);
-    co_await WaitPool::Seconds(0.5f);
-    if (play.gameCoinNumber > 0 && gameoverDoubleCoinPanel) {
-        ScaleNow(gameoverDoubleCoinPanel.Get(), 0.0f);
-        gameoverDoubleCoinPanel->SetActive(true);
-        PopTo(engine, gameoverDoubleCoinPanel.Get(), 1.0f, 0.15f);
-        if (Sound()) Sound()->PopSound(0.0f);
-        co_await WaitPool::Seconds(0.5f);
-    }
-    if (play.newRecordCheck) {
-        Show(gameoverRankPanel, true);
-        if (Sound()) Sound()->PopSound(0.0f);
-        co_await WaitPool::Seconds(0.25f);
-    }
-    if (play.gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
-        Show(gameoverADPanel1, true);
-        if (Sound()) Sound()->PopSound(0.0f);
-        if (GameObject* offer = gameoverADButton1.Get())
-            TweenManager::Of(engine)
-                .Scale(*offer, {1.75f, 1.75f, 1}, 0.5f)
-                .SetEase(Ease::InOutQuad)
-                .SetBackAndForth(3);
-        co_await WaitPool::Seconds(1.0f);
-    }
-    Show(skipButton, true);
-    Show(shareButton, true);
-}
-
-void MainController::ReturnToStartPanel() {
-    if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
-    if (returnToStartCheck) return;  // on its way already
-    returnToStartCheck = true;
-    if (leaderboards) leaderboards->StopRankLoading();
-    // The player may leave before the results have shown it all (the back key on the new-record panel):
-    // the game's coins are paid here then, and the play screen goes with the results.
-    StopSequence(gameResultSequence);
-    StopSequence(gameOverPanelSequence);
-    for (auto& particles : groundParticle)
-        if (particles) particles->Stop();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
-    StartSequence(ReturnToStartProcess());
-}
-
-Sequence MainController::ReturnToStartProcess() {
-    FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
-    co_await WaitPool::Seconds(0.15f);
-    Show(gameoverPanel, false);
-    Show(gameoverBackgroundPanel, false);
-    Show(gameoverSafeAreaPanel, false);
-    Show(newRecordPanel, false);
-    HidePlayScreen();
-    ShowStartPanelAgain();
-    co_await WaitPool::Seconds(0.15f);
-    if (outreach) outreach->BackAtStartPanel();
-}
-
-// ---- the start line
-
-void MainController::FadeStartLine(float alpha, float duration, float delay) {
-    GameObject* line = startLine.Get();
-    if (!line) return;
-    TweenManager::Of(GetEngine()).Kill(line->Handle());
-    if (auto* sprite = line->GetComponent<SpriteRenderer>())
-        ui::Fade(*sprite, alpha, duration).SetEase(Ease::InOutQuad).SetDelay(delay);
-}
-
-void MainController::StopStartLine() {
-    if (GameObject* line = startLine.Get()) TweenManager::Of(GetEngine()).Kill(line->Handle());
-}
-
-void MainController::StartLineBlink() {
-    if (GameObject* line = startLine.Get())
-        if (auto* sprite = line->GetComponent<SpriteRenderer>())
-            ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(2);
-}
-
-void MainController::StartLineBlinkLong() {
-    if (GameObject* line = startLine.Get())
-        if (auto* sprite = line->GetComponent<SpriteRenderer>())
-            ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(5);
-}
-
-void MainController::DetectDangerousArea(int) {
-    // The start line shows while cats are in danger: pulsing, or held still with reduced motion.
-    if (play.dangerousBallNumber == 0)
-        if (GameObject* line = startLine.Get())
-            if (auto* sprite = line->GetComponent<SpriteRenderer>()) {
-                if (MotionPreference::Reduced())
-                    ui::Fade(*sprite, 1.0f, 0.3f);
-                else
-                    ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
-            }
-    ++play.dangerousBallNumber;
-}
-
-void MainController::ExitDangerousArea(int) {
-    if (play.dangerousBallNumber == 1 && startLine) {
-        StopStartLine();
-        if (auto* sprite = startLine->GetComponent<SpriteRenderer>()) ui::Fade(*sprite, 0.0f, 0.1f);
-    }
-    --play.dangerousBallNumber;
-}
-
-void MainController::HideGuideLine() {
-    DetachGuideLine();
-}
-
-// The pause button stands in its own holder above the play header.
-void MainController::ShowPauseButton(bool shown) {
-    if (Button* pause = pauseButton.Get())
-        if (GameObject* holder = pause->Object().Parent()) holder->SetActive(shown);
 }
 
 }  // namespace purrfall

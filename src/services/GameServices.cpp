@@ -306,7 +306,8 @@ Result<ScoreResult> GameServices::ReportScore(const std::string& token, const st
         ScoreResult result;
         ReportOutcome outcome = store->ReportScore(board, playerId, score, Now(), &found.score);
         result.improved = outcome.improved;
-        auto [rank, total] = store->RankAndTotal(board, outcome.bestKey);
+        auto [rank, total] = outcome.ranked ? std::pair{outcome.rank, outcome.total}
+                                            : store->RankAndTotal(board, outcome.bestKey);
         result.rank = {rank, total, outcome.bestScore};
         return Ok(result);
     });

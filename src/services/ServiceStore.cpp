@@ -46,9 +46,11 @@ enum Query {
     Q_PLAYER_SCORE,
     Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
+// After them, ReportStatement(k, improve) at Q_REPORT + (improve ? MAX_COUNT_ROWS : 0) + k - 1.
 
 // A report changes at most two buckets per level; boards have at most 16 levels.
 const int MAX_COUNT_ROWS = 32;
+const int Q_REPORT = Q_ADD_COUNTS + MAX_COUNT_ROWS;
 
 // One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
 const int RANK_SLOTS = 6;
@@ -133,6 +135,46 @@ std::string AddCountsQuery(int rows, bool lockingShards) {
            upsert;
 }
 
+// PostgreSQL: a report in one statement, so one round trip and one commit: the entry written (a new one,
+// or the old key improved), its counts moved as AddCountsQuery's locking form does, only when the entry
+// was, and the new key's rank sums and the board's total as they stood just before (the entry's own old
+// key is worse than its new one, so it never counted as better; a new entry adds one to the total).
+// $1 board, $2 player, $3 score, $4 key, $5 time, [$6 the old key,] then the rank ranges and total level
+// as RankTotalQuery's, then level, bucket, shard, delta per count row. Answers how many entries were
+// written (0: another report of the player came first), the entries better and the total.
+std::string ReportStatement(int rows, bool improve) {
+    const int rankAt = improve ? 7 : 6, countsAt = rankAt + 3 * RANK_SLOTS + 1;
+    const auto param = [](int at) { return "$" + std::to_string(at); };
+    std::string values, sums;
+    for (int r = 0; r < rows; ++r) {
+        const int at = countsAt + 4 * r;
+        values += (r ? ", (" : "(") + param(at) + "::integer, " + param(at + 1) + "::bigint, " +
+                  param(at + 2) + "::integer, " + param(at + 3) + "::bigint)";
+    }
+    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+        const int at = rankAt + 3 * slot;
+        sums += (slot ? " + " : "") +
+                std::string("(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 ") +
+                "AND level = " + param(at) + " AND bucket >= " + param(at + 1) + " AND bucket < " +
+                param(at + 2) + ")";
+    }
+    const std::string write =
+        improve
+            ? "UPDATE scores SET score = $3, sort_key = $4, achieved_ms = $5 WHERE board = $1 AND player = "
+              "$2 "
+              "AND sort_key = $6 RETURNING 1"
+            : "INSERT INTO scores (board, player, score, sort_key, achieved_ms) VALUES ($1, $2, $3, $4, $5) "
+              "ON CONFLICT (board, player) DO NOTHING RETURNING 1";
+    return "WITH w AS (" + write + "), d (level, bucket, shard, delta) AS (VALUES " + values +
+           "), c AS (INSERT INTO score_counts (board, level, bucket, shard, n) SELECT $1, d.level, d.bucket, "
+           "COALESCE((SELECT k.shard FROM score_counts k WHERE k.board = $1 AND k.level = d.level AND "
+           "k.bucket = d.bucket ORDER BY k.shard LIMIT 1 FOR UPDATE SKIP LOCKED), d.shard), d.delta FROM d "
+           "WHERE EXISTS (SELECT 1 FROM w) ON CONFLICT (board, level, bucket, shard) DO UPDATE SET "
+           "n = score_counts.n + excluded.n RETURNING 1) SELECT (SELECT COUNT(*) FROM w), " +
+           sums + ", (SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = " +
+           param(rankAt + 3 * RANK_SLOTS) + ")";
+}
+
 std::vector<std::string> QueryTable(bool lockingShards) {
     std::string entries = ENTRY_COLUMNS;
     std::vector<std::string> table = {
@@ -194,6 +236,9 @@ std::vector<std::string> QueryTable(bool lockingShards) {
     };
     if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
     for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(AddCountsQuery(rows, lockingShards));
+    // PostgreSQL's one-statement reports (SQLite, which groups its writes, never prepares them).
+    for (bool improve : {false, true})
+        for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(ReportStatement(rows, improve));
     return table;
 }
 
@@ -320,6 +365,17 @@ void ServiceStore::RunBatch(const std::vector<GroupedWrite*>& batch) {
     }
 }
 
+SqlRows ServiceStore::RunWithRetries(int query, const std::vector<SqlValue>& params) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return Read(query, params);
+        } catch (const StorageError& error) {
+            if (!error.retry || attempt >= 8) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
+    }
+}
+
 SqlRows ServiceStore::Read(int query, const std::vector<SqlValue>& params) {
     auto session = storage->Acquire();
     try {
@@ -374,13 +430,61 @@ std::optional<ScoreRecord> ServiceStore::FindScore(const BoardLayout& board, con
     return ScoreRecord{rows.Int(0, 0), rows.Int(0, 1), rows.Int(0, 2), rows.rows[0][3]};
 }
 
+namespace {
+// The ranges of buckets better than key, as (level, lo, hi) triples: at the top level every bucket before
+// key's; at each finer level the buckets before key's within key's parent bucket.
+std::vector<std::int64_t> BetterRanges(const BoardLayout& board, std::int64_t key) {
+    std::vector<std::int64_t> ranges;
+    const std::size_t top = board.shifts.size() - 1;
+    for (std::size_t i = 0; i <= top; ++i) {
+        const int shift = board.shifts[i];
+        const std::int64_t hi = key >> shift;
+        const std::int64_t lo = i == top ? 0 : (key >> board.shifts[i + 1]) << (board.shifts[i + 1] - shift);
+        if (lo < hi) ranges.insert(ranges.end(), {shift, lo, hi});
+    }
+    return ranges;
+}
+}  // namespace
+
 ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::string& player,
                                         std::int64_t score, std::int64_t nowMs,
                                         const std::optional<ScoreRecord>* firstLook) {
     const std::int64_t key = board.Key(score);
+    const bool oneStatement =
+        !storage->GroupsCommits() && board.shifts.size() <= static_cast<std::size_t>(RANK_SLOTS);
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::optional<ScoreRecord> old = attempt == 0 && firstLook ? *firstLook : FindScore(board, player);
         if (old && old->key <= key) return {false, old->score, old->key};
+        if (oneStatement) {
+            std::vector<SqlValue> params = {board.config.id, player, score, key, nowMs};
+            if (old) params.push_back(old->key);
+            const std::vector<std::int64_t> ranges = BetterRanges(board, key);
+            for (int slot = 0; slot < RANK_SLOTS; ++slot) {
+                const std::size_t r = 3 * static_cast<std::size_t>(slot);
+                const bool used = r < ranges.size();
+                params.insert(params.end(), {used ? ranges[r] : std::int64_t{-1}, used ? ranges[r + 1] : 0,
+                                             used ? ranges[r + 2] : 0});
+            }
+            params.push_back(std::int64_t{board.shifts.back()});
+            std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
+            for (int shift : board.shifts) {
+                deltas[{shift, key >> shift}] += 1;
+                if (old) deltas[{shift, old->key >> shift}] -= 1;
+            }
+            int rows = 0;
+            for (const auto& [at, delta] : deltas)
+                if (delta != 0) {
+                    params.insert(params.end(), {std::int64_t{at.first}, at.second, Shard(at.first), delta});
+                    ++rows;
+                }
+            SqlRows answer = RunWithRetries(Q_REPORT + (old ? MAX_COUNT_ROWS : 0) + rows - 1, params);
+            if (answer.Int(0, 0) == 0) continue;  // another report of this player came first: look again
+            ReportOutcome outcome{true, score, key};
+            outcome.ranked = true;
+            outcome.rank = answer.Int(0, 1) + 1;
+            outcome.total = answer.Int(0, 2) + (old ? 0 : 1);
+            return outcome;
+        }
         bool written = InTransaction(true, [&](StorageSession& s) {
             SqlRows changed =
                 old ? s.Run(Q_IMPROVE_SCORE, {board.config.id, player, score, key, nowMs, old->key})
@@ -406,18 +510,10 @@ ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::str
     throw StorageError("score report kept colliding", true);
 }
 
+
 std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayout& board, std::int64_t key,
                                                                  bool withTotal) {
-    // The ranges of buckets better than key: at the top level every bucket before key's; at each finer
-    // level the buckets before key's within key's parent bucket.
-    std::vector<std::int64_t> ranges;  // level, lo, hi
-    const std::size_t top = board.shifts.size() - 1;
-    for (std::size_t i = 0; i <= top; ++i) {
-        const int shift = board.shifts[i];
-        const std::int64_t hi = key >> shift;
-        const std::int64_t lo = i == top ? 0 : (key >> board.shifts[i + 1]) << (board.shifts[i + 1] - shift);
-        if (lo < hi) ranges.insert(ranges.end(), {shift, lo, hi});
-    }
+    const std::vector<std::int64_t> ranges = BetterRanges(board, key);
     std::int64_t better = 0, total = 0;
     bool first = true;
     for (std::size_t at = 0; first || at < ranges.size(); at += 3 * RANK_SLOTS, first = false) {

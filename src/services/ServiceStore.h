@@ -65,6 +65,8 @@ struct ReportOutcome {
     bool improved = false;  // the score became the player's best (or first)
     std::int64_t bestScore = 0;
     std::int64_t bestKey = 0;
+    bool ranked = false;  // the report also answered the best's rank and the board's total
+    std::int64_t rank = 0, total = 0;
 };
 
 struct ScoreRank {
@@ -145,6 +147,8 @@ private:
     void RunBatch(const std::vector<GroupedWrite*>& batch);
     std::int64_t Shard(int shift);  // the shard row a report changes at a level
     SqlRows Read(int query, const std::vector<SqlValue>& params);
+    // One statement on its own (its own transaction), again while the engine says a retry may succeed.
+    SqlRows RunWithRetries(int query, const std::vector<SqlValue>& params);
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 
     std::unique_ptr<Storage> storage;

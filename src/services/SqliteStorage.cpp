@@ -2,6 +2,7 @@
 // acknowledged; readers run beside the one writer.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -19,9 +20,68 @@ void TurnOffMemoryStatistics() {
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
+// Copies the write-ahead log back into the database on a thread of its own once the log has grown, so
+// that no commit, and so no answer, waits for it. Left to itself SQLite does this inside the commit that
+// crosses 1000 pages of log: that commit then writes and syncs the database file too, tens of
+// milliseconds while every other writer queues behind it. A passive checkpoint never blocks a writer or
+// a reader; a log it could not finish is taken up again at the next signal.
+class Checkpointer {
+public:
+    explicit Checkpointer(const std::string& path) : path(path) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+    // Called from a commit (SQLite's WAL hook): the log now holds pages pages.
+    void LogGrew(int pages) {
+        if (pages < LOG_PAGES) return;
+        {
+            std::lock_guard lock(mutex);
+            due = true;
+            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        }
+        wake.notify_one();
+    }
+
+private:
+    static constexpr int LOG_PAGES = 1000;
+    void Run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            std::unique_lock lock(mutex);
+            while (!stopping) {
+                wake.wait(lock, [&] { return due || stopping; });
+                if (stopping) break;
+                due = false;
+                lock.unlock();
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                lock.lock();
+            }
+        }
+        sqlite3_close(db);
+    }
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool due = false, stopping = false;
+    std::thread thread;
+};
+
+int OnCommit(void* checkpointer, sqlite3*, const char*, int pages) {
+    static_cast<Checkpointer*>(checkpointer)->LogGrew(pages);
+    return SQLITE_OK;
+}
+
 class SqliteSession : public StorageSession {
 public:
-    SqliteSession(const std::string& path, const std::vector<std::string>* queries, std::mutex* writeLock)
+    SqliteSession(const std::string& path, const std::vector<std::string>* queries, std::mutex* writeLock,
+                  Checkpointer* checkpointer)
         : queries(queries), writeLock(writeLock) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -43,6 +103,8 @@ public:
                                false);
         }
         statements.resize(queries->size(), nullptr);
+        if (checkpointer)
+            sqlite3_wal_hook(db, OnCommit, checkpointer);  // replaces the checkpoint in the commit
     }
     ~SqliteSession() override {
         for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
@@ -182,7 +244,7 @@ public:
         TurnOffMemoryStatistics();
         poolSize = size;
         // Opening once here reports a bad path at start-up, not at the first call.
-        SqliteSession probe(this->path, &queries, &writeLock);
+        SqliteSession probe(this->path, &queries, &writeLock, Background());
     }
     std::string Kind() const override { return "sqlite"; }
     void SetQueries(std::vector<std::string> list) override { queries = std::move(list); }
@@ -201,13 +263,22 @@ public:
 
 protected:
     std::unique_ptr<StorageSession> Connect() override {
-        return std::make_unique<SqliteSession>(path, &queries, &writeLock);
+        return std::make_unique<SqliteSession>(path, &queries, &writeLock, Background());
     }
 
 private:
+    // Where there are no threads (a browser page without them), SQLite checkpoints in the commit as usual.
+    Checkpointer* Background() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        return nullptr;
+#else
+        return &checkpointer;
+#endif
+    }
     std::string path;
     std::vector<std::string> queries;
     std::mutex writeLock;
+    Checkpointer checkpointer{path};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "input/Input.h"
 #include "services/QuitRequest.h"
 #include "services/StateSections.h"
+#include "ui/Button.h"
 #include "ui/RectTransform.h"
 
 namespace purrfall {
@@ -90,7 +91,13 @@ std::vector<BackButtonController::Row> BackButtonController::MakeRows() {
                      if (GameObject* ad = GetEngine().FindByName("houseAdPanel"))
                          ad->CallMethod("HouseAdCloseButton");
                  }});
-    t.push_back({24, shown("adPlayingPanel"), [] {}});
+    // Once the overlay offers its own close control (an advert that stalls), the key is that control.
+    t.push_back({24, shown("adPlayingPanel"), [this] {
+                     if (!Shown("adPlayingCloseButton")) return;
+                     lastCall = "adPlayingCloseButton";
+                     if (GameObject* close = GetEngine().FindByName("adPlayingCloseButton"))
+                         if (auto* button = close->GetComponent<Button>()) button->Click();
+                 }});
     t.push_back({1, shown("exitPanel"), hide({"exitPanel"})});
     t.push_back({2, shown("internetErrorPanel"), hide({"internetErrorPanel", "loadingPanel"})});
     t.push_back({3, shown("diskFullPanel"), quit});

@@ -20,6 +20,11 @@ public:
     AdProbe() {
         RegisterMethod("SetScore", &AdProbe::SetScore);
         RegisterMethod("SetGameCoins", &AdProbe::SetGameCoins);
+        RegisterMethod("LoseShowcase", &AdProbe::LoseShowcase);
+    }
+    // The showcase goes without a word to the network: an advert whose close never comes.
+    void LoseShowcase() {
+        if (GameObject* showcase = GetEngine().FindByName("houseAdPanel")) showcase->SetActive(false);
     }
     void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
     void SetGameCoins(int v) { MainController::instance->play.gameCoinNumber = v; }
@@ -193,6 +198,54 @@ expect objects.shortcutAdCoinButton.interactable == true
 )");
 }
 
+TEST_F(AdScenario, TheOverlaysOwnCloseControlCanBeTappedOverTheAdvertAndPaysOnce) {
+    // Early, over the showcase (an advert longer than the control's 3 s): the advert closes unpaid.
+    Configure(R"("countdownSeconds": 8)");
+    Play(std::string(AT_START) + R"(click shortcutAdCoinButton
+wait 1
+expect objects.adPlayingCloseButton.active == false
+wait 2.5
+click adPlayingCloseButton
+expect objects.houseAdPanel.active == false
+waituntil objects.adPlayingPanel.active == false timeout 10
+wait 0.5
+expect controller.coinNumber == 200
+expect controller.adCoinNumber == 5
+expect objects.adPlayingCloseButton.active == false
+)");
+    // After the reward: paid once, and the close that follows pays nothing more.
+    Play(std::string(AT_START) + R"(click shortcutAdCoinButton
+waituntil houseAd.finished == true timeout 10
+waituntil adverts.adRewardedCheck == true timeout 10
+waituntil objects.adPlayingCloseButton.active == true timeout 10
+click adPlayingCloseButton
+waituntil controller.coinNumber == 240 timeout 10
+wait 1
+expect controller.coinNumber == 240
+expect controller.adCoinNumber == 4
+expect objects.houseAdPanel.active == false
+expect objects.adPlayingPanel.active == false
+)");
+}
+
+TEST_F(AdScenario, AnAdvertThatStallsIsLeftByPointerOrBackKey) {
+    for (const char* leave : {"click adPlayingCloseButton", "key back"}) {
+        SCOPED_TRACE(leave);
+        Play(std::string(AT_START) + R"(click shortcutAdCoinButton
+wait 0.5
+call AdProbe.LoseShowcase
+key back
+expect objects.adPlayingPanel.active == true
+waituntil objects.adPlayingCloseButton.active == true timeout 5
+)" + leave + R"(
+waituntil objects.adPlayingPanel.active == false timeout 5
+expect controller.coinNumber == 200
+expect objects.exitPanel.active == false
+expect objects.shortcutAdCoinButton.interactable == true
+)");
+    }
+}
+
 TEST_F(AdScenario, TheBackKeyClosesAnAdvertAndNothingUnderIt) {
     // Early: the advert closes unpaid and the start panel does not ask to quit.
     Play(std::string(AT_START) + R"(click shortcutAdCoinButton
@@ -225,7 +278,7 @@ wait 1
 app foreground
 expect adverts.adViewFinishedCheck == false
 expect adverts.adRewardedCheck == true
-click houseAdCloseButton
+click adPlayingCloseButton
 waituntil controller.coinNumber == 240 timeout 10
 expect savefile.CoinNumber == 240
 )");
@@ -401,7 +454,7 @@ expect adverts.adRewardType == 300
 wait 5
 expect controller.playAgainCheck == true
 expect objects.playAgainPanel.active == true
-click houseAdCloseButton
+click adPlayingCloseButton
 waituntil controller.playAgainNumber == 1 timeout 10
 expect controller.playAgainCheck == false
 waituntil controller.gameStartCheck == true timeout 10

@@ -73,9 +73,17 @@ def ad_playing_panel():
         obj("adPlayingText", rect(pos=(0, 0), size=(800, 90)), [label(term="Ad_Playing", size=52, color=WHITE, bold=True)]),
         obj("closeCallbackText", rect(pos=(0, -320), size=(700, 50)), [label("clsoe callback : X", size=30, color="#ffffffaa")]),
         obj("rewardCallbackText", rect(pos=(0, -370), size=(700, 50)), [label("reward callback: X", size=30, color="#ffffffaa")]),
-        obj("adPlayingCloseButton", rect(pos=(-100, -100), size=(120, 120), anchor=(1, 1)),
-            [image("ui/ad_close.svg"), button("ADPlayingPanelCloseButton", CONTROLLER)]),
     ], active=False)
+
+
+def ad_playing_close_button():
+    """The overlay's own way out (AdPlayingController shows it 3 s into an advert): drawn over the showcase,
+    exactly on its close control, so a player whose advert stalls can always leave it. It closes the showcase
+    if one is up, and takes the advert as closed (a reward earned is paid once)."""
+    close = button("HouseAdCloseButton", "houseAdPanel")
+    close["onClick"].append({"method": "ADPlayingPanelCloseButton", "target": CONTROLLER})
+    return obj("adPlayingCloseButton", rect(pos=(-110, -95), size=(120, 120), anchor=(1, 1)),
+               [image("ui/ad_close.svg"), close], active=False)
 
 
 def ad_consent_panel():
@@ -167,8 +175,9 @@ def gameover_ad_button():
     return obj("gameoverADButton1", rect(size=(580, 80)),
                [image("ui/button_purple.svg"), button("ShowAd", CONTROLLER, 200)], [
                    obj("gameoverADIcon", rect(pos=(-240, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
-                   obj("gameoverADText", rect(pos=(32, 3), size=(470, 64)),
-                       [label(term="GameOver_AdOffer", size=24, color=WHITE, bold=True)])])
+                   # One line in its one-line pill, clear of the icon.
+                   obj("gameoverADText", rect(pos=(32, 3), size=(460, 64)),
+                       [label(term="GameOver_AdOffer", size=24, color=WHITE, bold=True, wrap=False)])])
 
 
 def setting_consent_button():
@@ -178,8 +187,9 @@ def setting_consent_button():
         obj("adConsentButton", rect(size=(560, 116)),
             [image("ui/button_blue.svg"), button("AdConsentSettingButton", CONTROLLER)], [
                 obj("adConsentButtonIcon", rect(pos=(-215, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
-                obj("adConsentButtonText", rect(pos=(30, 4), size=(450, 80)),
-                    [label(term="Setting_AdConsent", size=32, color=INK, bold=True, wrap=False)])]),
+                # Right of the icon, never over it; a long choice takes two lines.
+                obj("adConsentButtonText", rect(pos=(38, 4), size=(432, 92)),
+                    [label(term="Setting_AdConsent", size=30, color=INK, bold=True)])]),
     ]
 
 
@@ -206,5 +216,7 @@ def ad_coin_block():
 
 
 def canvas_panels():
-    """The advert panels of the main canvas, in drawing order (the showcase on top)."""
-    return [purchase_success_panel(), ad_consent_panel(), ad_playing_panel(), house_ad_panel()]
+    """The advert panels of the main canvas, in drawing order (the showcase on top, and the overlay's close
+    control over it)."""
+    return [purchase_success_panel(), ad_consent_panel(), ad_playing_panel(), house_ad_panel(),
+            ad_playing_close_button()]

@@ -1,15 +1,17 @@
 // The browser build played in Debian's headless Chromium, through the DevTools protocol (over the pipe
 // Chromium offers with --remote-debugging-pipe, so nothing but node itself is needed).
 //
-//   node web/test/page-test.mjs --server build/purrfall-services --site build/web/site [--out DIR]
+//   node web/test/page-test.mjs --server build/purrfall-services --site build/web/site [--desktop build/purrfall]
 //        [--renderer cpu|gpu] [--size 540x960] [--measure SECONDS] [--screenshots DIR] [--reference PNG]
+//        [--quick] [--remote]
 //
 // It starts purrfall-services serving the page, loads it as a new player, answers the advert question,
-// compares the start panel with the desktop's screenshot, plays a game by taps until the score changes and
+// compares the start panel with the desktop build's (its headless driver draws it, within the screenshot
+// test's tolerance), plays a game by taps until the score changes and
 // on to its end, reloads the page and finds the coins and the best score kept, and prints one JSON line of
 // figures: time to interactive, bytes over the wire, frame time (mean, p50, p99) while playing.
 // Exit status 0 when every check holds, 1 otherwise (the failed check on standard error).
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -24,11 +26,18 @@ const site = args.site || 'build/web/site';
 const [width, height] = (args.size || '540x960').split('x').map(Number);
 const renderer = args.renderer || 'cpu';
 const measureSeconds = Number(args.measure || 10);
-const reference = args.reference || 'docs/screenshots/start-panel.png';
+const desktop = args.desktop || 'build/purrfall';
+// The start panel is compared once its opening animations have settled: they start with the app, and the
+// advert question before it comes after an advert network's start-up that takes real time, so a second
+// after it the two builds are at different moments of them. Three seconds after, both are at rest.
+const SETTLED_SECONDS = 3.0;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'purrfall-page-'));
 const started = [];
+const failures = [];
+const figures = {};
 
 function fail(message) {
+  if (Object.keys(figures).length) console.log(JSON.stringify(figures));
   console.error('page-test: ' + message);
   for (const child of started) child.kill('SIGKILL');
   process.exit(1);
@@ -96,6 +105,25 @@ function compare(a, b, threshold) {
   return { mean: sum / (pixels * 3), shareOver: over / pixels };
 }
 
+// The desktop build's start panel at the same moment, drawn by its headless driver as the screenshot
+// script draws docs/screenshots (540x960, seed 1, a first run that asks the advert question), drawing every
+// frame as the page does.
+function desktopStartPanel() {
+  const dir = path.join(work, 'desktop');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'config.json'), '{"adverts": {"askConsent": true}}');
+  const shot = path.join(work, 'desktop-start-panel.png');
+  fs.writeFileSync(path.join(work, 'desktop.txt'), [
+    'waituntil objects.adConsentPanel.active == true timeout 3', 'wait 1.6',
+    'click adConsentPersonalisedButton', 'waituntil objects.startButtonPanel.active == true timeout 8',
+    `wait ${SETTLED_SECONDS}`, `screenshot ${shot}`].join('\n') + '\n');
+  const run = spawnSync(desktop, ['--headless', '--script', path.join(work, 'desktop.txt'), '--size', `${width}x${height}`,
+    '--seed', '1', '--data-dir', dir, '--render-every-frame'], { encoding: 'utf8', env: { ...process.env, ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy' } });
+  if (run.status !== 0 || !fs.existsSync(shot)) fail('the desktop build draws no start panel: ' + (run.stderr || run.error));
+  if (args.screenshots) fs.copyFileSync(shot, path.join(args.screenshots, 'desktop-start-panel.png'));
+  return shot;
+}
+
 // ---- the server
 async function startServer() {
   const child = spawn(serverBinary, ['--web', site, '--port', '0', '--db', 'sqlite:' + path.join(work, 'services.db')],
@@ -118,7 +146,7 @@ class Browser {
     const flags = ['--headless=new', '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
       '--user-data-dir=' + path.join(work, 'profile'), `--window-size=${width},${height}`, '--hide-scrollbars',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-      '--disable-backgrounding-occluded-windows', '--autoplay-policy=user-gesture-required', '--mute-audio',
+      '--disable-backgrounding-occluded-windows', '--autoplay-policy=document-user-activation-required', '--mute-audio',
       // WebGL without a GPU: ANGLE on SwiftShader, Chromium's CPU implementation.
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', 'about:blank'];
     if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
@@ -154,8 +182,21 @@ class Browser {
 class Page {
   constructor(browser, sessionId) { this.browser = browser; this.sessionId = sessionId; this.log = []; }
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
-  async evaluate(expression) {
-    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  async evaluate(expression, seconds = 30) {
+    const r = await Promise.race([
+      this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }),
+      sleep(seconds * 1000).then(() => null)]);
+    if (!r) {
+      // The page's thread answers nothing: say where it is stuck.
+      await Promise.race([this.send('Debugger.enable'), sleep(5000)]);
+      const paused = new Promise((done) => this.browser.listeners.push((m) => {
+        if (m.sessionId === this.sessionId && m.method === 'Debugger.paused') done(m.params);
+      }));
+      await Promise.race([this.send('Debugger.pause'), sleep(5000)]);
+      const at = await Promise.race([paused, sleep(5000).then(() => null)]);
+      const stack = at ? at.callFrames.map((f) => '  ' + f.functionName).join('\n') : '  (no answer to a pause either)';
+      fail(`the page's thread is stuck (${expression}):\n${stack}\n` + this.log.slice(-20).join('\n'));
+    }
     if (r.exceptionDetails) throw new Error(expression + ': ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
     return r.result.value;
   }
@@ -207,10 +248,12 @@ async function openPage(browser, url) {
   const page = new Page(browser, sessionId);
   browser.listeners.push((m) => {
     if (m.sessionId !== sessionId) return;
+    if (m.method === 'Runtime.consoleAPICalled' && process.env.PAGE_TEST_CONSOLE) console.error('page:', m.params.args.map((a) => a.value ?? a.description).join(' '));
     if (m.method === 'Runtime.consoleAPICalled') debug('console', m.params.args.map((a) => a.value ?? a.description).join(' ')), page.log.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
     if (m.method === 'Runtime.exceptionThrown') page.log.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
   });
   await page.send('Runtime.enable');
+  if (process.env.PAGE_TEST_DEBUG) await page.send('Debugger.enable');
   await page.send('Page.enable');
   await page.send('Network.enable');
   await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
@@ -222,8 +265,16 @@ async function openPage(browser, url) {
 async function load(page, url) {
   await page.send('Network.clearBrowserCache');
   await page.send('Page.navigate', { url });
-  const interactiveMs = await page.until('the game shows its first frame',
-    () => page.evaluate('window.purrfallInteractiveMs'), 60);
+  const end = Date.now() + 60000;
+  let interactiveMs;
+  while (!(interactiveMs = await page.evaluate('window.purrfallInteractiveMs'))) {
+    if (Date.now() > end) {
+      const seen = await page.evaluate(`JSON.stringify({ calledRun: Module.calledRun, status: document.getElementById('status')?.textContent,
+          state: Module.calledRun ? UTF8ToString(Module._purrfall_state(0)).slice(0, 200) : null })`);
+      fail('the game shows no first frame within 60 s: ' + seen + '\n' + page.log.slice(-30).join('\n'));
+    }
+    await sleep(50);
+  }
   const bytes = await page.evaluate(`performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
       .reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0)`);
   return { interactiveMs, bytes };
@@ -231,10 +282,11 @@ async function load(page, url) {
 
 async function main() {
   const base = await startServer();
-  const url = `${base}/?renderer=${renderer}`;
+  // --remote: the services of the server that serves the page, over fetch, instead of the embedded ones.
+  const url = `${base}/?renderer=${renderer}` + (args.remote ? `&arg=--services&arg=${encodeURIComponent(base)}` : '');
   const browser = new Browser();
   const page = await openPage(browser, url);
-  const figures = { renderer, size: `${width}x${height}` };
+  Object.assign(figures, { renderer, size: `${width}x${height}` });
 
   // A new player: the advert question first.
   // The first run as the desktop's screenshots were taken: seed 1, frames of 1/60 s each.
@@ -242,6 +294,7 @@ async function main() {
   figures.interactiveMs = Math.round(first.interactiveMs);
   figures.firstLoadBytes = first.bytes;
   figures.isolated = await page.evaluate('window.crossOriginIsolated');
+  figures.canvas = await page.evaluate('[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight, devicePixelRatio].join(" ")');
   if (!figures.isolated) fail('the page is not cross-origin isolated');
   // The advert question 1.6 s after it shows, and the start panel one second after it does, as the
   // desktop's screenshot script takes them: the frames hold still there for the picture, and the tap that
@@ -253,21 +306,52 @@ async function main() {
   await page.until('the advert question', held, 20);
   await sleep(100);
   await page.screenshot(args.screenshots ? path.join(args.screenshots, 'web-ad-consent.png') : null);
+  const soundBefore = await page.evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'");
   const answer = await page.call('purrfall_click_point', 'adConsentPersonalisedButton');
   if (answer.x === undefined) fail('the advert question cannot be answered: ' + answer.why);
   await page.tap(answer.x, answer.y);
-  await hold('startButtonPanel', 1.0);
+  await hold('startButtonPanel', Number(process.env.PAGE_TEST_HOLD || SETTLED_SECONDS));
+  // The browser lets the sound start only after a tap: the answer was one.
+  figures.soundBeforeTap = soundBefore;
+  figures.sound = await page.until('the sound starts after the first tap',
+    () => page.evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : ''")
+      .then((state) => (state === 'running' ? state : null)), 10);
   await page.until('the start panel', held, 20);
   await sleep(100);
   const startPanel = await page.screenshot(args.screenshots ? path.join(args.screenshots, 'web-start-panel.png') : path.join(work, 'start.png'));
-  if (fs.existsSync(reference)) {
+  const reference = args.reference || desktopStartPanel();
+  {
     const d = compare(decodePng(fs.readFileSync(reference)), startPanel, 24);
     figures.startPanelDifference = { mean: +d.mean.toFixed(3), shareOver: +d.shareOver.toFixed(4) };
-    if (!(d.mean < 2.0 && d.shareOver < 0.015) && !process.env.PAGE_TEST_KEEP_GOING)
-      fail(`the start panel differs from ${reference}: mean ${d.mean}, ${d.shareOver * 100} % over 24 levels`);
+    // A difference is reported at the end, after the other checks have had their say.
+    if (!(d.mean < 2.0 && d.shareOver < 0.015))
+      failures.push(`the start panel differs from the desktop's (${reference}): mean ${d.mean.toFixed(3)} levels ` +
+        `(below 2 wanted), ${(d.shareOver * 100).toFixed(2)} % of pixels over 24 levels (below 1.5 % wanted)`);
   }
   await hold('', 0);
+  if (process.env.PAGE_TEST_LATER) {
+    await sleep(300);
+    await page.screenshot('/tmp/shots/web-start-later.png');
+  }
   await page.evaluate("Module.ccall('purrfall_fixed_clock', null, ['number'], [0])");
+
+  if (args.quick) {
+    // The reduced run: no game, only the saves of the first run (the advert answer) across a reload.
+    if (!(await page.evaluate('Module.purrfallSaved()'))) fail('the saves did not reach IndexedDB');
+    const again = await load(page, url);
+    figures.reloadInteractiveMs = Math.round(again.interactiveMs);
+    await page.until('the start panel after the reload', async () =>
+      (await page.state('objects.startButtonPanel')).objects.startButtonPanel?.active, 20);
+    const services = await page.until('the services signed in', async () => {
+      const s = (await page.state('services')).services;
+      return s.signedIn ? s : null;
+    }, 20);
+    figures.services = services.backend;
+    if ((await page.state('objects.adConsentPanel')).objects.adConsentPanel?.active)
+      fail('the advert question came again after the reload');
+    console.log(JSON.stringify(figures));
+    finish(0);
+  }
 
   // A game, by taps, dropping at the middle of the box: the score moves, and the pile reaches the top.
   await page.clickNamed('normalPlayButton', 'tap');
@@ -279,14 +363,13 @@ async function main() {
   await page.evaluate('purrfallFrameStatsReset()');
   const playStart = Date.now();
   let scoreChanged = false, drops = 0;
-  while (Date.now() - playStart < 150000) {
+  while (Date.now() - playStart < 240000) {
     const hint = await page.call('purrfall_play_hint', 0);
     if (hint.ended) break;
     if (hint.cover) await page.tap(hint.cover.x, hint.cover.y);
     else if (hint.ballWaiting) {
-      // Spread a little so that the cats do not all sit on one another.
-      const x = hint.aim.x + ((drops * 37) % 60) - 30;
-      await page.tap(x, hint.aim.y);
+      // All in the middle: the pile grows fastest there, and the game ends within a minute or two.
+      await page.tap(hint.aim.x, hint.aim.y);
       ++drops;
     }
     if (!scoreChanged && (await page.state('controller')).controller.scoreNumber > 0) {
@@ -337,10 +420,18 @@ async function main() {
   if (consent) fail('the advert question came again after the reload');
 
   console.log(JSON.stringify(figures));
-  browser.close();
+  finish(0);
+}
+
+function finish(code) {
+  for (const failure of failures) console.error('page-test: ' + failure);
+  if (failures.length) code = 1;
   for (const child of started) child.kill('SIGKILL');
-  fs.rmSync(work, { recursive: true, force: true });
-  process.exit(0);
+  // The browser's profile goes once the browser has gone.
+  setTimeout(() => {
+    fs.rmSync(work, { recursive: true, force: true, maxRetries: 5 });
+    process.exit(code);
+  }, 500);
 }
 
 main().catch((error) => fail(error.stack || String(error)));

@@ -17,6 +17,7 @@
 
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
+#include "render/SdlPixelFormats.h"
 
 namespace purrfall {
 
@@ -93,7 +94,10 @@ float SvgLength(const std::string& text, const char* name) {
 }
 }  // namespace
 
-PictureCache::PictureCache(Engine& e) : engine(e) {}
+// The formats the background rasterising shares are made here, on the main thread, before any of it.
+PictureCache::PictureCache(Engine& e) : engine(e) {
+    ShareSdlPixelFormats();
+}
 
 PictureCache::~PictureCache() {
     Clear();
@@ -142,7 +146,9 @@ bool PictureCache::FinishFirstSights() {
 
 std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
                                                                   int height) {
+    ShareSdlPixelFormats();
     auto make = [bytes, width, height] {
+        ShareSdlPixelFormats();
         SDL_Surface* surface = RasteriseSvg(bytes, width, height);
         std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
         if (surface) SDL_FreeSurface(surface);
@@ -155,7 +161,12 @@ std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::str
     RasterThreads::Shared().Add([task] { (*task)(); });
     return made;
 #else
-    return std::async(std::launch::async, std::move(make));
+    // A thread of its own that owns everything it uses: the cache can let go of the answer (the game
+    // quitting) without waiting for a picture nobody will draw.
+    std::packaged_task<std::unique_ptr<RenderImage>()> task(std::move(make));
+    std::future<std::unique_ptr<RenderImage>> made = task.get_future();
+    std::thread(std::move(task)).detach();
+    return made;
 #endif
 }
 
@@ -211,10 +222,16 @@ RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderIm
 
 void PictureCache::Clear() {
     ahead.clear();
+#ifdef __EMSCRIPTEN__
     for (auto* jobs : {&pending, &firstSights}) {
         for (auto& [key, job] : *jobs) job.image.wait();
         jobs->clear();
     }
+#else
+    // Pictures still being made finish on their own threads, and their answers are dropped there.
+    pending.clear();
+    firstSights.clear();
+#endif
     rasters.clear();
     sources.clear();
 }
@@ -347,7 +364,8 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
 
 void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHeight) {
     if (path.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
-    if (auto it = sources.find(path); it != sources.end() && (!it->second.steps.empty() || it->second.missing))
+    if (auto it = sources.find(path);
+        it != sources.end() && (!it->second.steps.empty() || it->second.missing))
         return;
     if (firstSights.count(path)) return;
     ahead.push_back({path, pixelWidth, pixelHeight});
@@ -372,7 +390,8 @@ void PictureCache::StartAhead(double budgetMs) {
             }
         }
         if (budgetMs > 0 &&
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() >= budgetMs)
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() >=
+                budgetMs)
             break;
     }
 }

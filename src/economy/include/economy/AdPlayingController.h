@@ -1,7 +1,8 @@
 // The overlay shown while an advert is being shown (adPlayingPanel). Its close control and its two
 // diagnostic labels appear only 3 s after the overlay is shown, so a player is never stuck behind an advert
 // whose close never arrives; the control treats the advert as closed
-// (AdController::ADPlayingPanelCloseButton).
+// (AdController::ADPlayingPanelCloseButton). The control (adPlayingCloseButton) is drawn over the advert's
+// own showcase, not inside the overlay, so nothing lies over it.
 #pragma once
 
 #include "engine/Component.h"
