@@ -1,7 +1,5 @@
 // What the headless driver shows of the controller: every data field under its own name; object
 // references as the object's name (null when empty), clocks in seconds.
-#include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -51,122 +49,102 @@ void PublishStatistics(nlohmann::json& j, const PerMode<ModeStatistics>& statist
     j["lastTimeNumber_s"] = s.lastTimeNumber;
     j["rankNumber_s"] = s.rankNumber;
 }
-using Json = nlohmann::json;
-// An object reference as the object's name, null when empty.
-using NameOf = std::function<Json(ObjectHandle)>;
-#define PURRFALL_FIELD(f) j[#f] = c.f
-
-// What the player owns, has reached and has chosen: the save data's fields.
-void PublishProgress(Json& j, const MainController& c) {
-    j["coinNumber"] = c.wallet.coinNumber;
-    for (int item = 1; item <= Wallet::ITEM_COUNT; ++item)
-        j["item" + std::to_string(item) + "Number"] = c.wallet.Item(item);
-    j["maxBallNumber"] = c.player.maxBallNumber;
-    j["catAcc1Data"] = Grid(c.catAcc1Data);
-    j["catAcc2Data"] = Grid(c.catAcc2Data);
-    j["catAcc3Data"] = Grid(c.catAcc3Data);
-    j["catAcc4Data"] = Grid(c.catAcc4Data);
-    PURRFALL_FIELD(catAcc1NowNumber);
-    PURRFALL_FIELD(catAcc2NowNumber);
-    PURRFALL_FIELD(catAcc3NowNumber);
-    PURRFALL_FIELD(catAcc4NowNumber);
-    PURRFALL_FIELD(backgroundPickNumber);
-    PURRFALL_FIELD(backgroundColorData);
-    PURRFALL_FIELD(backgroundData);
-    PublishStatistics(j, c.statistics);
-    j["speedModeOpenCheck"] = c.player.speedModeOpenCheck;
-    j["minModeOpenCheck"] = c.player.minModeOpenCheck;
-    j["scoreModeOpenCheck"] = c.player.scoreModeOpenCheck;
-    j["tutorialCheck"] = c.player.tutorialCheck;
-    j["guideLineActiveCheck"] = c.preferences.guideLineActiveCheck;
-    j["showLevelsCheck"] = c.preferences.showLevelsCheck;
-    j["reduceMotionCheck"] = c.preferences.reduceMotionCheck;
-    j["adCoinNumber"] = c.player.adCoinNumber;
-    j["languageCode"] = c.preferences.languageCode;
-    PURRFALL_FIELD(screenWidth);
-    PURRFALL_FIELD(screenHeight);
-    PURRFALL_FIELD(firstInstallCheck);
-    j["appPausedCheck"] = c.play.appPausedCheck;
-    j["vibrationStatus"] = c.preferences.vibrationStatus;
-    j["ratingNumber"] = c.player.ratingNumber;
-    PURRFALL_FIELD(cloudSaveCheck);
-    PURRFALL_FIELD(manualCloudSaveCheck);
-    PURRFALL_FIELD(cloudLoadCheck);
-    j["ratingRequestCheck"] = c.outreach && c.outreach->RatingRequested();
-}
-
-// The game being played: its mode, score, clocks and the offers at its end.
-void PublishPlay(Json& j, const MainController& c, const NameOf& name) {
-    j["gameModeNumber"] = ModeNumber(c.play.gameModeNumber);
-    j["gameStartCheck"] = c.play.gameStartCheck;
-    j["gameoverStartCheck"] = c.play.gameoverStartCheck;
-    j["gameStartingCheck"] = c.play.gameStartingCheck;
-    j["gameoverCause"] = int(c.play.gameoverCause);
-    j["gameoverCollider"] = name(c.play.gameoverCollider);
-    j["scoreNumber"] = c.play.scoreNumber;
-    j["gameCoinNumber"] = c.play.gameCoinNumber;
-    j["comboNumber"] = c.play.comboNumber;
-    j["playTime"] = c.play.playTime;
-    j["leftTime"] = double(c.play.leftTime.count()) / 1000.0;
-    j["speedModeBallDropCheck"] = c.play.speedModeBallDropCheck;
-    PURRFALL_FIELD(gameTimeScale);
-    PURRFALL_FIELD(speedModeDropTime);
-    PURRFALL_FIELD(minModeTime);
-    PURRFALL_FIELD(scoreModeGoalScore);
-    PURRFALL_FIELD(minModeOpenPlayNumber);
-    PURRFALL_FIELD(scoreModeOpenScore);
-    j["playAgainCheck"] = c.play.playAgainCheck;
-    j["playAgainLeftTime"] = double(c.play.playAgainLeftTime.count()) / 1000.0;
-    j["playAgainNumber"] = c.play.playAgainNumber;
-    PURRFALL_FIELD(lackCoinNumber);
-    j["playAgainCloseCheck"] = c.play.playAgainCloseCheck;
-    j["newRecordCheck"] = c.play.newRecordCheck;
-    j["dangerousBallNumber"] = c.play.dangerousBallNumber;
-    j["itemAllCantCheck"] = c.play.itemAllCantCheck;
-}
-
-// The balls, the drop and merge bookkeeping, and the effect pools.
-void PublishBalls(Json& j, const MainController& c, const NameOf& name) {
-    Json pool = Json::array();
-    for (ObjectHandle b : c.ballPool) pool.push_back(name(b));
-    j["ballPool"] = pool;
-    PURRFALL_FIELD(ballGravityScale);
-    j["currentBall"] = name(c.currentBall);
-    j["lastFallingBall"] = name(c.lastFallingBall);
-    j["gameMaxBall"] = name(c.gameMaxBall);
-    PURRFALL_FIELD(gameMaxBallNumber);
-    PURRFALL_FIELD(nowBallNumber);
-    PURRFALL_FIELD(nextBallNumber);
-    PURRFALL_FIELD(ballSerialNumber);
-    PURRFALL_FIELD(lastMergeBallID1);
-    PURRFALL_FIELD(lastMergeBallID2);
-    PURRFALL_FIELD(effectPopIndex);
-    PURRFALL_FIELD(coinTextPopIndex);
-    PURRFALL_FIELD(scoreTextPopIndex);
-    j["effectPops"] = c.effectPops.size();
-    j["coinTextPops"] = c.coinTextPops.size();
-    j["scoreTextPops"] = c.scoreTextPops.size();
-    PURRFALL_FIELD(smoothDeltaTime);
-    PURRFALL_FIELD(frameRateBase);
-}
-
-#undef PURRFALL_FIELD
-
 }  // namespace
 
 void MainController::PublishState() {
     Engine& engine = GetEngine();
-    NameOf name = [&engine](ObjectHandle h) -> Json {
+    auto name = [&engine](ObjectHandle h) -> nlohmann::json {
         const GameObject* o = engine.Get(h);
-        return o ? Json(o->Name()) : Json();
+        return o ? nlohmann::json(o->Name()) : nlohmann::json();
     };
     engine.Service<StateSections>().Add(
         "controller",
         [this, name] {
-            Json j;
-            PublishProgress(j, *this);
-            PublishPlay(j, *this, name);
-            PublishBalls(j, *this, name);
+            nlohmann::json j;
+#define PURRFALL_FIELD(f) j[#f] = f
+            j["coinNumber"] = wallet.coinNumber;
+            for (int item = 1; item <= Wallet::ITEM_COUNT; ++item)
+                j["item" + std::to_string(item) + "Number"] = wallet.Item(item);
+            j["maxBallNumber"] = player.maxBallNumber;
+            j["catAcc1Data"] = Grid(decorations.catAccData[0]);
+            j["catAcc2Data"] = Grid(decorations.catAccData[1]);
+            j["catAcc3Data"] = Grid(decorations.catAccData[2]);
+            j["catAcc4Data"] = Grid(decorations.catAccData[3]);
+            j["catAcc1NowNumber"] = decorations.catAccNowNumber[0];
+            j["catAcc2NowNumber"] = decorations.catAccNowNumber[1];
+            j["catAcc3NowNumber"] = decorations.catAccNowNumber[2];
+            j["catAcc4NowNumber"] = decorations.catAccNowNumber[3];
+            j["backgroundPickNumber"] = decorations.backgroundPickNumber;
+            j["backgroundColorData"] = decorations.backgroundColorData;
+            j["backgroundData"] = decorations.backgroundData;
+            PublishStatistics(j, statistics);
+            j["speedModeOpenCheck"] = player.speedModeOpenCheck;
+            j["minModeOpenCheck"] = player.minModeOpenCheck;
+            j["scoreModeOpenCheck"] = player.scoreModeOpenCheck;
+            j["tutorialCheck"] = player.tutorialCheck;
+            j["guideLineActiveCheck"] = preferences.guideLineActiveCheck;
+            j["showLevelsCheck"] = preferences.showLevelsCheck;
+            j["reduceMotionCheck"] = preferences.reduceMotionCheck;
+            j["adCoinNumber"] = player.adCoinNumber;
+            j["languageCode"] = preferences.languageCode;
+            PURRFALL_FIELD(screenWidth);
+            PURRFALL_FIELD(screenHeight);
+            PURRFALL_FIELD(firstInstallCheck);
+            j["appPausedCheck"] = play.appPausedCheck;
+            j["vibrationStatus"] = preferences.vibrationStatus;
+            j["ratingNumber"] = player.ratingNumber;
+            PURRFALL_FIELD(cloudSaveCheck);
+            PURRFALL_FIELD(manualCloudSaveCheck);
+            PURRFALL_FIELD(cloudLoadCheck);
+            j["ratingRequestCheck"] = outreach && outreach->RatingRequested();
+            j["gameModeNumber"] = ModeNumber(play.gameModeNumber);
+            j["gameStartCheck"] = play.gameStartCheck;
+            j["gameoverStartCheck"] = play.gameoverStartCheck;
+            j["gameStartingCheck"] = play.gameStartingCheck;
+            j["gameoverCause"] = int(play.gameoverCause);
+            j["gameoverCollider"] = name(play.gameoverCollider);
+            j["scoreNumber"] = play.scoreNumber;
+            j["gameCoinNumber"] = play.gameCoinNumber;
+            j["comboNumber"] = play.comboNumber;
+            j["playTime"] = play.playTime;
+            j["leftTime"] = double(play.leftTime.count()) / 1000.0;
+            j["speedModeBallDropCheck"] = play.speedModeBallDropCheck;
+            PURRFALL_FIELD(gameTimeScale);
+            PURRFALL_FIELD(speedModeDropTime);
+            PURRFALL_FIELD(minModeTime);
+            PURRFALL_FIELD(scoreModeGoalScore);
+            PURRFALL_FIELD(minModeOpenPlayNumber);
+            PURRFALL_FIELD(scoreModeOpenScore);
+            j["playAgainCheck"] = play.playAgainCheck;
+            j["playAgainLeftTime"] = double(play.playAgainLeftTime.count()) / 1000.0;
+            j["playAgainNumber"] = play.playAgainNumber;
+            PURRFALL_FIELD(lackCoinNumber);
+            j["playAgainCloseCheck"] = play.playAgainCloseCheck;
+            j["newRecordCheck"] = play.newRecordCheck;
+            j["dangerousBallNumber"] = play.dangerousBallNumber;
+            j["itemAllCantCheck"] = play.itemAllCantCheck;
+            nlohmann::json pool = nlohmann::json::array();
+            for (ObjectHandle b : ballPool) pool.push_back(name(b));
+            j["ballPool"] = pool;
+            PURRFALL_FIELD(ballGravityScale);
+            j["currentBall"] = name(currentBall);
+            j["lastFallingBall"] = name(lastFallingBall);
+            j["gameMaxBall"] = name(gameMaxBall);
+            PURRFALL_FIELD(gameMaxBallNumber);
+            PURRFALL_FIELD(nowBallNumber);
+            PURRFALL_FIELD(nextBallNumber);
+            PURRFALL_FIELD(ballSerialNumber);
+            PURRFALL_FIELD(lastMergeBallID1);
+            PURRFALL_FIELD(lastMergeBallID2);
+            PURRFALL_FIELD(effectPopIndex);
+            PURRFALL_FIELD(coinTextPopIndex);
+            PURRFALL_FIELD(scoreTextPopIndex);
+            j["effectPops"] = effectPops.size();
+            j["coinTextPops"] = coinTextPops.size();
+            j["scoreTextPops"] = scoreTextPops.size();
+            PURRFALL_FIELD(smoothDeltaTime);
+            PURRFALL_FIELD(frameRateBase);
+#undef PURRFALL_FIELD
             return j;
         },
         Handle());
