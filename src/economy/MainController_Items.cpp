@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "audio/BlinkController.h"
 #include "audio/SoundManager.h"
 #include "economy/ResourceController.h"
 #include "economy/ShopPanelController.h"
@@ -14,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/BallController.h"
+#include "game/BlinkController.h"
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
