@@ -62,7 +62,8 @@ void BM_CloseWindow(benchmark::State& state) {
             for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
             if (DriverGameHooks* hooks = DriverGameHooks::Find(app->GetEngine()))
                 for (int i = 0; i < 24; ++i)
-                    hooks->PlaceBall(1 + i % 6, Vec2{-400.0f + float(i % 8) * 110.0f, -600.0f + float(i / 8) * 150.0f});
+                    hooks->PlaceBall(1 + i % 6,
+                                     Vec2{-400.0f + float(i % 8) * 110.0f, -600.0f + float(i / 8) * 150.0f});
             for (int i = 0; i < 20 * 60; ++i) app->StepFrame(App::FRAME_SECONDS, i % 4 == 0);
         }
         if (state.range(0) != 2) app->RunWindowFor(0.5);
@@ -80,8 +81,14 @@ void BM_CloseWindow(benchmark::State& state) {
     state.counters["closeMs"] = 1000.0 * total / double(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "start panel" : "in a game");
 }
-BENCHMARK(BM_CloseWindow)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
+BENCHMARK(BM_CloseWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A services server that takes connections and never answers, and a player pressing the cloud save and
 // then the cloud load: how long until the no-internet notice shows (wall-clock), with the shipped time-outs.
@@ -115,7 +122,7 @@ void BM_CloudOfflineNotice(benchmark::State& state) {
         };
         // Past the opening and the launch's own check.
         for (int i = 0; i < 20000 && !(shown("startButtonPanel") && TimeController::instance &&
-                                        TimeController::instance->connectionCheckNumber > 0);
+                                       TimeController::instance->connectionCheckNumber > 0);
              ++i)
             app->StepFrame(App::FRAME_SECONDS, false);
         MainController& c = *MainController::instance;

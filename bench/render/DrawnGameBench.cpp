@@ -78,7 +78,8 @@ void BM_DrawnGame(benchmark::State& state) {
     state.counters["laterMax"] = stats.value("laterMaxMs", 0.0);
     state.counters["firstFrame"] = stats.value("firstFrameMs", 0.0);
     state.counters["screenFirsts"] = stats.value("screenFirstFrames", 0.0);
-    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + (drawn ? " drawn, ms" : " undrawn, ms"));
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) +
+                   (drawn ? " drawn, ms" : " undrawn, ms"));
 }
 BENCHMARK(BM_DrawnGame)
     ->Args({1080, 1920, 1})

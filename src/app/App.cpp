@@ -85,7 +85,8 @@ App::App(Options o)
       folderLock(std::make_unique<DataFolderLock>(dataDir)),
       engine(std::make_unique<Engine>()) {
     // Without its content the game cannot run: one line that says where it looked, before any window.
-    if (std::string missing = AssetPath::MissingContent(); !missing.empty()) throw std::runtime_error(missing);
+    if (std::string missing = AssetPath::MissingContent(); !missing.empty())
+        throw std::runtime_error(missing);
     // Holding the folder, nothing else writes in it: temporary files there were left by a killed writer.
     // A folder the game may not write is left exactly as it is.
     const bool readOnly = folderLock->ReadOnly();
@@ -160,7 +161,8 @@ std::string PickDisplay() {
     const bool wayland = (socket && *socket == '/') ||
                          (runtime && *runtime == '/' && std::filesystem::is_directory(runtime, error));
     if (!set("DISPLAY") && !(wayland && set("WAYLAND_DISPLAY")))
-        return "there is no display (DISPLAY and WAYLAND_DISPLAY are not set); use --headless to run the game "
+        return "there is no display (DISPLAY and WAYLAND_DISPLAY are not set); use --headless to run the "
+               "game "
                "without a window";
     if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     return {};

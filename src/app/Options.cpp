@@ -52,7 +52,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--services") {
             if (!value(o.servicesUrl)) return r;
             if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0)
-                return r.error = "--services needs an http:// or https:// address, not '" + o.servicesUrl + "'", r;
+                return r.error =
+                           "--services needs an http:// or https:// address, not '" + o.servicesUrl + "'",
+                       r;
         } else if (a == "--seed") {
             std::uint64_t n;
             if (!value(v)) return r;
@@ -81,8 +83,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--crash-test") {
             // Not in the usage: the crash reporter's tests kill a game with it on purpose.
             if (!value(o.crashTest)) return r;
-            if (o.crashTest != "segv" && o.crashTest != "abort" && o.crashTest != "fpe" && o.crashTest != "exception")
-                return r.error = "--crash-test needs segv, abort, fpe or exception, not '" + o.crashTest + "'", r;
+            if (o.crashTest != "segv" && o.crashTest != "abort" && o.crashTest != "fpe" &&
+                o.crashTest != "exception")
+                return r.error =
+                           "--crash-test needs segv, abort, fpe or exception, not '" + o.crashTest + "'",
+                       r;
         } else if (a == "--clock") {
             if (!value(v)) return r;
             static const std::regex clock(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
@@ -94,7 +99,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame || !o.crashTest.empty()))
+    if (!o.headless &&
+        (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame || !o.crashTest.empty()))
         r.error = "--frames, --script, --stats and --render-every-frame need --headless";
     return r;
 }

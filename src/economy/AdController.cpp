@@ -222,7 +222,8 @@ void AdController::RequestRewardBasedVideo() {
 
 void AdController::ShowAd(int purpose) {
     // The day's five coin adverts are used up: the block shows its mark and the shortcut is gone.
-    if (purpose == 100 && MainController::instance && MainController::instance->player.adCoinNumber <= 0) return;
+    if (purpose == 100 && MainController::instance && MainController::instance->player.adCoinNumber <= 0)
+        return;
     if (AdShowing()) return;
     if (CanShowAd()) {
         Show(adPlayingPanel, true);

@@ -162,8 +162,9 @@ void MainController::ShortcutAdButtons() {
             shortcut->SetActive(true);
             shortcut->transform.localScale = {0, 0, 1};
             if (Image* fill = shortcutAdCoinButton_Image.Get())
-                fill->fillAmount =
-                    player.adCoinNumber == AD_COIN_PER_DAY ? 0.02f : float(AD_COIN_PER_DAY - player.adCoinNumber) * 0.2f;
+                fill->fillAmount = player.adCoinNumber == AD_COIN_PER_DAY
+                                       ? 0.02f
+                                       : float(AD_COIN_PER_DAY - player.adCoinNumber) * 0.2f;
             SetText(shortcutAdCoinButton_Text,
                     std::to_string(player.adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
             TweenManager::Of(GetEngine())

@@ -12,13 +12,13 @@
 
 #include "economy/AdController.h"
 #include "economy/ResourceController.h"
-#include "input/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
 #include "game/DangerousAreaController.h"
 #include "game/SceneHelpers.h"
 #include "game/StartLineController.h"
+#include "input/Input.h"
 #include "localization/Localization.h"
 #include "physics/Rigidbody2D.h"
 #include "services/Haptics.h"
@@ -318,7 +318,7 @@ void MainController::ShowTutorial() {
     if (GameObject* first = GetEngine().FindByName("tutorialDescription1"))
         if (Label* words = first->GetComponent<Label>())
             words->SetTerm(Input::Of(GetEngine()).PointerIsTouch() ? "Tutorial_Page1_Description"
-                                                                    : "Tutorial_Page1_Description_Mouse");
+                                                                   : "Tutorial_Page1_Description_Mouse");
     for (auto& page : tutorialPanel_Rect)
         if (page) ScaleNow(&page->Object(), 0.0f);
     if (!tutorialPanel_Rect.empty() && tutorialPanel_Rect[0])

@@ -230,8 +230,7 @@ void MainController::DiscoverNewBall() {
     }
     const int level = gameMaxBallNumber + 1;
     if (GameObject* picture = newBallImage.Get())
-        if (auto* image = picture->GetComponent<Image>())
-            image->picture = PortraitPicture(level);
+        if (auto* image = picture->GetComponent<Image>()) image->picture = PortraitPicture(level);
     if (Label* name = catNameText_Text.Get()) name->SetTerm("CatBall" + TwoDigits(level) + "_Name");
     if (SoundManager::instance) SoundManager::instance->SurpriseSound();
 }

@@ -13,10 +13,10 @@
 #include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
 #include "tween/Tween.h"
-#include "ui/RenderSystem.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/RectTransform.h"
+#include "ui/RenderSystem.h"
 #include "ui/UiTweens.h"
 
 namespace purrfall {
@@ -53,15 +53,16 @@ void MainController::PrefetchPlayPictures() {
     for (int level = 1; level <= levels; ++level)
         if (const ObjectTemplate* prefab = ballPrefab[std::size_t(level - 1)])
             BallController::PrefetchLooks(engine.Instantiate(*prefab, {0, 0, 0}, &holder));
-    for (const char* name :
-         {"effect_pop_Prefab", "coinText_pop_Prefab", "scoreText_pop_Prefab", "fish_Image", "guideLine_Original"})
+    for (const char* name : {"effect_pop_Prefab", "coinText_pop_Prefab", "scoreText_pop_Prefab", "fish_Image",
+                             "guideLine_Original"})
         if (const ObjectTemplate* prefab = engine.FindTemplate(name))
             render.Prefetch(engine.Instantiate(*prefab, {0, 0, 0}, &holder));
     engine.Destroy(holder.Handle());
     const int next = top + 2;  // counted from 1
     if (next <= BallController::MAX_LEVEL)
         if (GameObject* portrait = newBallImage.Get())
-            if (const auto* image = portrait->GetComponent<Image>()) render.PrefetchImage(*image, PortraitPicture(next));
+            if (const auto* image = portrait->GetComponent<Image>())
+                render.PrefetchImage(*image, PortraitPicture(next));
 }
 
 void MainController::AwakeBalls() {

@@ -6,8 +6,8 @@
 #include "game/MainController.h"
 #include "physics/Collider2D.h"
 #include "tween/Tween.h"
-#include "ui/SpriteRenderer.h"
 #include "ui/MotionPreference.h"
+#include "ui/SpriteRenderer.h"
 #include "ui/UiTweens.h"
 
 namespace purrfall {
@@ -62,7 +62,7 @@ void StartLineController::RaiseGameOver() {
     MainController* controller = MainController::instance;
     if (!controller) return;
     controller->GameOver(stayCollider, IsTimedMode(controller->play.gameModeNumber) ? GameOverCause::Overflow
-                                                                                       : GameOverCause::Ended);
+                                                                                    : GameOverCause::Ended);
     for (ObjectHandle h : lineBalls)
         if (GameObject* ball = GetEngine().Get(h)) BlinkObject(*ball, 0.1f, 0.25f, 5);
 }

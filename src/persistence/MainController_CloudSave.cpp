@@ -12,15 +12,15 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
-#include "persistence/LeaderboardController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
+#include "persistence/LeaderboardController.h"
 #include "persistence/SaveDataStore.h"
 #include "services/CloudCrypto.h"
 #include "services/Configuration.h"
 #include "services/DeviceClock.h"
-#include "services/ServicesSession.h"
 #include "services/NetworkStatus.h"
+#include "services/ServicesSession.h"
 #include "services/StateSections.h"
 #include "storage/SaveFile.h"
 #include "storage/SaveFileError.h"
@@ -75,7 +75,8 @@ void MainController::AwakeServices() {
     lastSaveText1 = scene.Get<Label>("lastSaveText1");
     lastSaveText2 = scene.Get<Label>("lastSaveText2");
     Engine& engine = GetEngine();
-    cloudWaitSeconds = std::max(0.1, Configuration::Of(engine).GetInt("services.requestTimeoutMs", 8000) / 1000.0);
+    cloudWaitSeconds =
+        std::max(0.1, Configuration::Of(engine).GetInt("services.requestTimeoutMs", 8000) / 1000.0);
     ServicesSession::Of(engine).Configure([&engine] {
         SaveDataStore& store = SaveDataStore::Of(engine);
         return store.IsOpen() ? &store.Settings() : nullptr;
@@ -154,7 +155,7 @@ Sequence MainController::CloudWaitProcess(int ticket, bool load) {
                (!cloudCheckRunning && std::chrono::steady_clock::now() >= deadline);
     });
     if (!CloudAnswerLive(ticket)) co_return;  // answered (or replaced by a newer wait) in time
-    ++cloudTicket;                              // whatever still comes back for this wait is dropped
+    ++cloudTicket;                            // whatever still comes back for this wait is dropped
     EndCloudWait();
     if (load) {
         Log::Error("Cloud load: the services did not answer in time");
@@ -199,7 +200,8 @@ void MainController::SaveDataToCloudManual() {
 }
 
 void MainController::ClickSaveData() {
-    // An automatic save goes by the last check and says nothing; the driver's network override answers at once.
+    // An automatic save goes by the last check and says nothing; the driver's network override answers at
+    // once.
     if (!manualCloudSaveCheck || NetworkStatus::Override()) {
         if (!CloudOnline()) {
             if (manualCloudSaveCheck) {
@@ -372,7 +374,8 @@ void MainController::LoadDataFromCloud() {
 void MainController::ReadCloudSave(const CloudSaveSlot&) {
     ServicesSession::Of(GetEngine())
         .ReadSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::Slot>& result) {
-            if (instance == this && CloudAnswerLive(ticket)) OnSavedGameDataRead(result.IsOk(), result.value.data);
+            if (instance == this && CloudAnswerLive(ticket))
+                OnSavedGameDataRead(result.IsOk(), result.value.data);
         });
 }
 

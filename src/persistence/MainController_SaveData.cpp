@@ -18,8 +18,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/SceneHelpers.h"
 #include "game/ConcernLinks.h"
+#include "game/SceneHelpers.h"
 #include "persistence/SaveDataStore.h"
 #include "services/DeviceClock.h"
 #include "storage/SaveBatch.h"

@@ -510,7 +510,6 @@ ReportOutcome ServiceStore::ReportScore(const BoardLayout& board, const std::str
     throw StorageError("score report kept colliding", true);
 }
 
-
 std::pair<std::int64_t, std::int64_t> ServiceStore::RankAndTotal(const BoardLayout& board, std::int64_t key,
                                                                  bool withTotal) {
     const std::vector<std::int64_t> ranges = BetterRanges(board, key);

@@ -126,22 +126,29 @@ TEST_F(AdScenario, TheStartShortcutShowsWhatTheShopLeftWhenThePlayerGoesHome) {
         int left;
         const char* home;  // what Home shows after one advert watched in the shop
     } cases[] = {
-        {3, "expect objects.shortcutAdCoinButton.active == true\n"
-            "expect objects.shortcutAdCoinButtonText.text == \"2/5\"\n"},
+        {3,
+         "expect objects.shortcutAdCoinButton.active == true\n"
+         "expect objects.shortcutAdCoinButtonText.text == \"2/5\"\n"},
         {1, "expect objects.shortcutAdCoinButton.active == false\n"},
     };
     for (const auto& c : cases) {
         Play("frames 2\nsavefile set TutorialCheck bool true\nsavefile set ADCoinNumber int " +
-             std::to_string(c.left) + "\nsavefile set ResetTime string \"2026-03-01 09:00:00\"\n"
+             std::to_string(c.left) +
+             "\nsavefile set ResetTime string \"2026-03-01 09:00:00\"\n"
              "clock \"2026-03-01 12:00:00\"\nrestart\n"
              "waituntil objects.startButtonPanel.active == true timeout 8\n"
              "waituntil adverts.loaded == true timeout 5\nwait 1\n"
-             "expect objects.shortcutAdCoinButtonText.text == \"" + std::to_string(c.left) + "/5\"\n"
+             "expect objects.shortcutAdCoinButtonText.text == \"" +
+             std::to_string(c.left) +
+             "/5\"\n"
              "click footerShopButton\nwait 1\nclick ADCoinButton\n"
              "waituntil houseAd.finished == true timeout 3\nclick houseAdCloseButton\n"
-             "waituntil controller.adCoinNumber == " + std::to_string(c.left - 1) + " timeout 10\n"
+             "waituntil controller.adCoinNumber == " +
+             std::to_string(c.left - 1) +
+             " timeout 10\n"
              "waituntil objects.purchaseSuccessOKButton.active == true timeout 3\n"
-             "click purchaseSuccessOKButton\nclick footerHomeButton\nwait 1\n" + c.home);
+             "click purchaseSuccessOKButton\nclick footerHomeButton\nwait 1\n" +
+             c.home);
     }
 }
 

@@ -90,11 +90,11 @@ TEST(ContentFolder, NoneFoundIsOneLineNamingWhereItLooked) {
     const std::string problem =
         AssetPath::MissingContent((root.path / "nothing").string(), bin / "purrfall", root.path / "gone");
     EXPECT_NE(problem.find("the game's content is missing"), std::string::npos) << problem;
-    for (const fs::path& place : {root.path / "nothing", root.path / "prefix" / "share" / "purrfall", root.path / "gone"})
+    for (const fs::path& place :
+         {root.path / "nothing", root.path / "prefix" / "share" / "purrfall", root.path / "gone"})
         EXPECT_NE(problem.find(place.string()), std::string::npos) << place;
     EXPECT_EQ(problem.find('\n'), std::string::npos);
 }
-
 
 // Installs the build into a temporary prefix and plays the installed game headless from there.
 TEST(Installation, TheInstalledGameRunsOnItsOwnContent) {
@@ -118,7 +118,7 @@ TEST(Installation, TheInstalledGameRunsOnItsOwnContent) {
 
     TemporaryFolder data;
     const ShellRun game = Shell("env -u PURRFALL_ASSETS '" + (prefix.path / "bin" / "purrfall").string() +
-                           "' --headless --frames 120 --data-dir '" + data.path.string() + "'");
+                                "' --headless --frames 120 --data-dir '" + data.path.string() + "'");
     EXPECT_EQ(game.status, 0) << game.output;
     EXPECT_NE(game.output.find("Content folder: " + (share / "purrfall").string()), std::string::npos)
         << game.output;
@@ -131,8 +131,9 @@ TEST(Installation, TheInstalledGameRunsOnItsOwnContent) {
         EXPECT_EQ(desktop.status, 0) << desktop.output;
     }
     if (HasCommand("appstreamcli")) {
-        const ShellRun meta = Shell("appstreamcli validate --no-net '" +
-                               (share / "metainfo/io.github.purrfall.Purrfall.metainfo.xml").string() + "'");
+        const ShellRun meta =
+            Shell("appstreamcli validate --no-net '" +
+                  (share / "metainfo/io.github.purrfall.Purrfall.metainfo.xml").string() + "'");
         EXPECT_EQ(meta.status, 0) << meta.output;
     }
 }

@@ -79,9 +79,10 @@ TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndExits1) {
     };
     for (const auto& c : cases) {
         const std::string err = ::testing::TempDir() + "purrfall-nodisplay.txt";
-        const std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") +
-                                    c.display + " ALSOFT_DRIVERS=null timeout 20 " + PURRFALL_BINARY + " --data-dir " + ::testing::TempDir() +
-                                    "purrfall-nodisplay >/dev/null 2>" + err;
+        const std::string command =
+            std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") + c.display +
+            " ALSOFT_DRIVERS=null timeout 20 " + PURRFALL_BINARY + " --data-dir " + ::testing::TempDir() +
+            "purrfall-nodisplay >/dev/null 2>" + err;
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.display;

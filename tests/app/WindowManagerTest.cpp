@@ -2,8 +2,8 @@
 // was left, launch after launch, with a frame around it; its class is the one the desktop entry names; and
 // Alt+F4 ends the game with its settings saved. Needs Xvfb, openbox, xdotool and xprop (scripts/test
 // installs them); without them the test is skipped, except under CI, where that is a failure.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,15 +114,16 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
             if (!HasCommand(tool)) {
-                if (std::getenv("CI")) FAIL() << tool << " is missing: scripts/install-deps --test installs it";
+                if (std::getenv("CI"))
+                    FAIL() << tool << " is missing: scripts/install-deps --test installs it";
                 GTEST_SKIP() << tool << " is not installed";
             }
         // Xvfb writes its display number to the pipe once it takes connections.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         xserver = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1366x768x24",
-                                     "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1366x768x24", "-nolisten", "tcp"},
             std::vector<std::string>{}, fds[1]);
         close(fds[1]);
         std::string number;
@@ -131,9 +132,10 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display = "DISPLAY=:" + number;
-        windowManager = std::make_unique<Child>(std::vector<std::string>{"openbox"},
-                                                std::vector<std::string>{display});
-        const std::string check = WaitFor(Env() + "xprop -root _NET_SUPPORTING_WM_CHECK", std::regex("window id"));
+        windowManager =
+            std::make_unique<Child>(std::vector<std::string>{"openbox"}, std::vector<std::string>{display});
+        const std::string check =
+            WaitFor(Env() + "xprop -root _NET_SUPPORTING_WM_CHECK", std::regex("window id"));
         ASSERT_NE(check.find("window id"), std::string::npos) << "openbox did not start";
         std::string pattern = (fs::temp_directory_path() / "purrfall-wm-XXXXXX").string();
         data = mkdtemp(pattern.data());

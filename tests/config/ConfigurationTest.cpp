@@ -63,7 +63,9 @@ TEST_F(ConfigurationTest, ABrokenOrMissingUserFileLeavesTheShippedValuesAndSaysW
         const char* user;
         const char* said;
     } cases[] = {
-        {"{\"services\": {\"url\": \"https://x\",\n", "cannot be read (parse error at line 2, column 1: syntax error while parsing object key - unexpected end of input"},  // cut short
+        {"{\"services\": {\"url\": \"https://x\",\n",
+         "cannot be read (parse error at line 2, column 1: syntax error while parsing object key - "
+         "unexpected end of input"},  // cut short
         {"{not json", "cannot be read (parse error at line 1, column 3"},
         {"[1, 2]", "is array, not a JSON object of values"},
         {"\"text\"", "is string, not a JSON object of values"},

@@ -128,7 +128,8 @@ Rgb MeanColour(const Image& image, const Vision* vision) {
     Rgb sum{0, 0, 0};
     int n = 0;
     for (const Rgb& c : image) {
-        if (std::fabs(c.r - background.r) + std::fabs(c.g - background.g) + std::fabs(c.b - background.b) < 0.02)
+        if (std::fabs(c.r - background.r) + std::fabs(c.g - background.g) + std::fabs(c.b - background.b) <
+            0.02)
             continue;
         const Rgb seen = See(c, vision);
         sum = {sum.r + seen.r, sum.g + seen.g, sum.b + seen.b};
@@ -173,7 +174,8 @@ TEST(ColourVision, EveryPairOfLevelsStaysDistinguishableWithTheMarksOn) {
                 const double withMarks = MarkDifference(marked[a], marked[b], &vision);
                 EXPECT_GT(withMarks, DISTINGUISHABLE)
                     << vision.name << ": levels " << a + 1 << " and " << b + 1 << " look alike with marks";
-                pairs.push_back({a + 1, b + 1, DeltaE(MeanColour(plain[a], &vision), MeanColour(plain[b], &vision))});
+                pairs.push_back(
+                    {a + 1, b + 1, DeltaE(MeanColour(plain[a], &vision), MeanColour(plain[b], &vision))});
             }
         std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.plain < y.plain; });
         std::printf("[ %s ] closest cat colours without marks (delta E):", vision.name);

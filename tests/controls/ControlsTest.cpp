@@ -101,7 +101,8 @@ TEST_F(Controls, APanelOverPlayTakesTheKeysAndItsButtonTheFocus) {
              "call DiscoverNewBall\nwait 1\n"
              "expect focus.gameHasKeys == false\nexpect focus.active == true\n"
              "expect focus.object == \"ballDiscoverButton\"\n" +
-             press + "frames 2\nexpect objects.ballDiscoverPanel.active == false\n"
+             press +
+             "frames 2\nexpect objects.ballDiscoverPanel.active == false\n"
              "expect balls.1.kinematic == true\nwait 1\nexpect balls.1.kinematic == true\n"
              // Back in play the drop key drops again, and the ring sleeps.
              "expect focus.active == false\n" +

@@ -81,8 +81,9 @@ TEST_F(DocScripts, EveryHeadlessScriptOfTheReadmeAndTheDocsRunsAsWritten) {
         fs::create_symlink(PURRFALL_BINARY, folder / "build" / "purrfall");
         const std::string text = Replace(b.text, "/tmp/", folder.string() + "/");
         std::ofstream(folder / "block.sh") << "set -e\n" << text;
-        const std::string command = "cd '" + folder.string() +
-                                    "' && ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy bash block.sh >out.txt 2>err.txt";
+        const std::string command =
+            "cd '" + folder.string() +
+            "' && ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy bash block.sh >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         std::stringstream err;
         err << std::ifstream(folder / "err.txt").rdbuf();

@@ -100,7 +100,8 @@ TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
     EXPECT_EQ(waited, 0);
     EXPECT_EQ(c.gameMaxBallNumber, 6) << "a cat of the level after those met was made";
     EXPECT_GT(c.play.scoreNumber, 0) << "the pairs merged";
-    EXPECT_GT(pictures.RasterCount(), madeAtStart) << "new sizes, made on the worker while a near one stood in";
+    EXPECT_GT(pictures.RasterCount(), madeAtStart)
+        << "new sizes, made on the worker while a near one stood in";
 }
 
 }  // namespace

@@ -131,33 +131,39 @@ TEST_F(WholeGame, EveryWayOutOfTheResultsPaysTheGamesCoinsOnceAndClearsThePlaySc
         const char* way;
         const char* leave;
     } ways[] = {
-        {"back key as the new record shows", "waituntil objects.newRecordPanel.active == true timeout 60\n"
-                                             "key back\n"},
-        {"back key beside the skip button", "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
-                                            "key back\n"},
-        {"back key as the result panel opens", "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
-                                               "click newRecordSkipButton\nframes 3\nkey back\n"},
-        {"the result panel's home button", "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
-                                           "click newRecordSkipButton\n"
-                                           "waituntil objects.skipButton.active == true timeout 60\n"
-                                           "click skipButton\n"},
+        {"back key as the new record shows",
+         "waituntil objects.newRecordPanel.active == true timeout 60\n"
+         "key back\n"},
+        {"back key beside the skip button",
+         "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
+         "key back\n"},
+        {"back key as the result panel opens",
+         "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
+         "click newRecordSkipButton\nframes 3\nkey back\n"},
+        {"the result panel's home button",
+         "waituntil objects.newRecordSkipButton.active == true timeout 60\n"
+         "click newRecordSkipButton\n"
+         "waituntil objects.skipButton.active == true timeout 60\n"
+         "click skipButton\n"},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        const ScriptRun run = Play(std::string(AT_START) + "click normalPlayButton\n"
-                                   "waituntil controller.gameStartCheck == true timeout 5\n"
-                                   "autoplay 600\n" + w.leave +
-                                   "waituntil objects.startPanel.active == true timeout 10\n"
-                                   // Nothing of the results still running pays again later.
-                                   "wait 8\n"
-                                   "expect objects.playHeaderPanel.active == false\n"
-                                   "expect objects.playFooterPanel.active == false\n"
-                                   "expect objects.pauseButton.active == false\n"
-                                   "expect objects.startLine.active == false\n"
-                                   "expect objects.newRecordPanel.active == false\n"
-                                   "expect objects.gameoverPanel.active == false\n"
-                                   "print controller.gameCoinNumber\nprint controller.coinNumber\n"
-                                   "print savefile.CoinNumber\n",
+        const ScriptRun run = Play(std::string(AT_START) +
+                                       "click normalPlayButton\n"
+                                       "waituntil controller.gameStartCheck == true timeout 5\n"
+                                       "autoplay 600\n" +
+                                       w.leave +
+                                       "waituntil objects.startPanel.active == true timeout 10\n"
+                                       // Nothing of the results still running pays again later.
+                                       "wait 8\n"
+                                       "expect objects.playHeaderPanel.active == false\n"
+                                       "expect objects.playFooterPanel.active == false\n"
+                                       "expect objects.pauseButton.active == false\n"
+                                       "expect objects.startLine.active == false\n"
+                                       "expect objects.newRecordPanel.active == false\n"
+                                       "expect objects.gameoverPanel.active == false\n"
+                                       "print controller.gameCoinNumber\nprint controller.coinNumber\n"
+                                       "print savefile.CoinNumber\n",
                                    // A first game of its own each time: a new record.
                                    {"--data-dir", TempPath(w.way)});
         std::istringstream lines(run.out);

@@ -20,17 +20,17 @@
 #include <mutex>
 #include <thread>
 
-#include "LoopbackPort.h"
-#include "persistence/LeaderboardController.h"
-#include "persistence/RankText.h"
 #include "DriverFixture.h"
+#include "LoopbackPort.h"
 #include "ServicesFixtures.h"
 #include "app/App.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "gameservices/GameServices.h"
 #include "gameservices/Storage.h"
+#include "persistence/LeaderboardController.h"
 #include "persistence/LeaderboardPanelController.h"
+#include "persistence/RankText.h"
 #include "services/CloudCrypto.h"
 
 namespace purrfall::test {
@@ -431,7 +431,8 @@ expect objects.loadFailPanel.active == false
 // as an unreachable server would, and the game plays on and counts its games.
 TEST_F(RemoteFailures, AnEmbeddedDatabaseThatWillNotOpenFailsTheCallsAndTheGamePlaysOn) {
     std::filesystem::create_directories(DataDir() + "/services.db");
-    ScriptRun run = RunScript(AT_START + std::string(R"(expect log contains "Authentication failed"
+    ScriptRun run = RunScript(
+        AT_START + std::string(R"(expect log contains "Authentication failed"
 expect services.backend == "embedded"
 expect services.signedIn == false
 click normalPlayButton
@@ -442,9 +443,7 @@ waituntil services.pending == 0 timeout 300
 expect controller.bestScoreNumber_n == 150
 expect services.signedIn == false
 )"),
-                              {}, [](App& app) {
-                                  app.GetEngine().CreateObject("servicesProbe").AddComponent<ServicesProbe>();
-                              });
+        {}, [](App& app) { app.GetEngine().CreateObject("servicesProbe").AddComponent<ServicesProbe>(); });
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE((run.out + run.err).find("The game services could not open their database"), std::string::npos)
         << run.out << run.err;
@@ -563,8 +562,8 @@ TEST_F(SelfSignedServer, TheConnectivityCheckAndEveryRequestTrustTheConfiguredAu
                            key + " -out " + cert + " > /dev/null 2>&1")
                               .c_str()),
               0);
-    services_test::ServerProcess tls({"--db", "sqlite:" + dir.Path() + "/server.db", "--cert", cert, "--key", key,
-                                      "--rate-limit", "0"});
+    services_test::ServerProcess tls(
+        {"--db", "sqlite:" + dir.Path() + "/server.db", "--cert", cert, "--key", key, "--rate-limit", "0"});
     ASSERT_EQ(tls.Url().rfind("https://", 0), 0u);
     std::filesystem::create_directories(DataDir());
     std::ofstream(DataDir() + "/config.json")

@@ -144,7 +144,8 @@ waituntil objects.startPanel.active == true timeout 5
 }
 
 TEST_F(Outreach, TheLinksOfTheSettingsPanelOpenTheConfiguredAddresses) {
-    const ScriptRun run = Play(std::string(AT_START) + R"(waituntil objects.mainFooterPanel.active == true timeout 5
+    const ScriptRun run =
+        Play(std::string(AT_START) + R"(waituntil objects.mainFooterPanel.active == true timeout 5
 wait 1
 click footerSettingButton
 click settingLinksButton
@@ -154,7 +155,7 @@ click linksQuillberryButton
 click linksStickerButton
 print urls
 )",
-                               {"--lang", "ja"});
+             {"--lang", "ja"});
     EXPECT_NE(run.out.find(R"(["https://purrfall.example/privacy","https://www.instagram.com/purrfall.game",)"
                            R"("https://flathub.org/apps/io.github.purrfall.Quillberry",)"
                            R"("https://store.line.me/stickershop/author/purrfall/ja"])"),
@@ -178,14 +179,13 @@ TEST_F(Outreach, PromotionIconsFollowThePlaysAndTheLanguage) {
     for (const auto& c : cases) {
         // Each case on a save of its own: the keys it writes must not reach the next case.
         const std::string data = TempPath("promotion" + std::to_string(n++));
-        Play(
-            "savefile set PlayNumber_N int " + std::to_string(c.plays) + "\n" + AT_START +
-                "expect objects.promotionLINEStickerIconButton.active == " + (c.sticker ? "true" : "false") +
-                "\nexpect objects.promotionQBYIconButton.active == " + (c.moreGames ? "true" : "false") +
-                (c.stickerKey ? std::string("\nexpect savefile.LINESticker == ") + c.stickerKey
-                              : std::string("\nexpect savefile.PlayNumber_N == 20")) +
-                "\n",
-            {"--lang", c.lang, "--data-dir", data});
+        Play("savefile set PlayNumber_N int " + std::to_string(c.plays) + "\n" + AT_START +
+                 "expect objects.promotionLINEStickerIconButton.active == " + (c.sticker ? "true" : "false") +
+                 "\nexpect objects.promotionQBYIconButton.active == " + (c.moreGames ? "true" : "false") +
+                 (c.stickerKey ? std::string("\nexpect savefile.LINESticker == ") + c.stickerKey
+                               : std::string("\nexpect savefile.PlayNumber_N == 20")) +
+                 "\n",
+             {"--lang", c.lang, "--data-dir", data});
     }
     // A tap on the icon opens the shop and the icon never shows again.
     Play(

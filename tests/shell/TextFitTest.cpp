@@ -1,7 +1,7 @@
 // Every panel of the game in all seven languages: no label on show may hold more text than its
-// rectangle takes at its font size, nor run into an icon of its own button. Each panel is opened as a player (or, for those that only a game's
-// events bring, shown as they would be), the objects are dumped, and every visible overflowing label is
-// named with its panel, language and text.
+// rectangle takes at its font size, nor run into an icon of its own button. Each panel is opened as a player
+// (or, for those that only a game's events bring, shown as they would be), the objects are dumped, and every
+// visible overflowing label is named with its panel, language and text.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,8 +68,9 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += Shown(lang, "advert consent", {"adConsentPanel"});
         script += Shown(lang, "advert reward", {"purchaseSuccessPanel"});
         script += Shown(lang, "house advert", {"houseAdPanel"});
-        for (const char* cloud : {"saveDataPanel", "saveSuccessPanel", "saveFailPanel", "loadDataPanel",
-                                  "loadSuccessPanel", "loadFailPanel", "internetErrorPanel", "leaderboardPanel"})
+        for (const char* cloud :
+             {"saveDataPanel", "saveSuccessPanel", "saveFailPanel", "loadDataPanel", "loadSuccessPanel",
+              "loadFailPanel", "internetErrorPanel", "leaderboardPanel"})
             script += Shown(lang, cloud, {cloud});
         script +=
             "click footerHomeButton\nclick normalPlayButton\n"

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot rasterise %s: %s\n", svg.c_str(), IMG_GetError());
             return 1;
         }
-        const std::filesystem::path out = folder / "hicolor" / (std::to_string(size) + "x" + std::to_string(size));
+        const std::filesystem::path out =
+            folder / "hicolor" / (std::to_string(size) + "x" + std::to_string(size));
         std::filesystem::create_directories(out);
         const int saved = IMG_SavePNG(picture, (out / "purrfall.png").string().c_str());
         SDL_FreeSurface(picture);

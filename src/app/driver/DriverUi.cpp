@@ -41,13 +41,20 @@ Key ToKey(ScriptKey key) {
 
 PadButton ToPad(ScriptPad pad) {
     switch (pad) {
-        case ScriptPad::B: return PadButton::B;
-        case ScriptPad::Start: return PadButton::Start;
-        case ScriptPad::Left: return PadButton::DpadLeft;
-        case ScriptPad::Right: return PadButton::DpadRight;
-        case ScriptPad::Up: return PadButton::DpadUp;
-        case ScriptPad::Down: return PadButton::DpadDown;
-        default: return PadButton::A;
+        case ScriptPad::B:
+            return PadButton::B;
+        case ScriptPad::Start:
+            return PadButton::Start;
+        case ScriptPad::Left:
+            return PadButton::DpadLeft;
+        case ScriptPad::Right:
+            return PadButton::DpadRight;
+        case ScriptPad::Up:
+            return PadButton::DpadUp;
+        case ScriptPad::Down:
+            return PadButton::DpadDown;
+        default:
+            return PadButton::A;
     }
 }
 

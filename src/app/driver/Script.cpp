@@ -222,7 +222,8 @@ ScriptCommand ParsePlace(LineParser& p) {
 }
 
 // The verbs, a family at a time: each parser fills c and answers true when the verb is one of its own.
-using VerbParser = bool (*)(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c);
+using VerbParser = bool (*)(LineParser& p, const std::vector<Token>& t, const std::string& verb,
+                            ScriptCommand& c);
 
 // frames, wait, autoplay, waituntil, expect: time passing and conditions.
 bool ParseTimeVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c) {
@@ -374,9 +375,11 @@ bool ParseAppVerb(LineParser& p, const std::vector<Token>&, const std::string& v
 }
 
 // savefile set|delete|garbage: the save file on disk while the app is stopped.
-bool ParseSaveFileVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb, ScriptCommand& c) {
+bool ParseSaveFileVerb(LineParser& p, const std::vector<Token>& t, const std::string& verb,
+                       ScriptCommand& c) {
     if (verb != "savefile") return false;
-    if (t.size() < 2) throw LineError("usage: savefile set KEY KIND VALUE | savefile delete KEY | savefile garbage");
+    if (t.size() < 2)
+        throw LineError("usage: savefile set KEY KIND VALUE | savefile delete KEY | savefile garbage");
     const std::string& what = p.Word(1);
     if (what == "set") {
         p.Count(4, 4, "savefile set KEY KIND VALUE");
@@ -416,7 +419,7 @@ bool ParseOutputVerb(LineParser& p, const std::vector<Token>&, const std::string
 }
 
 ScriptCommand ParseCommand(std::string_view line, const std::vector<Token>& t) {
-    static constexpr VerbParser FAMILIES[] = {ParseTimeVerb, ParsePointerVerb, ParseKeyVerb, ParseCallVerb,
+    static constexpr VerbParser FAMILIES[] = {ParseTimeVerb, ParsePointerVerb,  ParseKeyVerb,   ParseCallVerb,
                                               ParseAppVerb,  ParseSaveFileVerb, ParseOutputVerb};
     LineParser p(line, t);
     ScriptCommand c;

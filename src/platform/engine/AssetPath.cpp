@@ -35,7 +35,8 @@ std::string AssetPath::MissingContent(std::string_view environment, const std::f
     if (HoldsContent(Choose(environment, binary, buildTree))) return {};
     std::string places;
     if (!environment.empty()) places += std::string(environment) + " (PURRFALL_ASSETS), ";
-    if (!binary.empty()) places += (binary.parent_path().parent_path() / "share" / "purrfall").string() + ", ";
+    if (!binary.empty())
+        places += (binary.parent_path().parent_path() / "share" / "purrfall").string() + ", ";
     places += buildTree.string();
     return "the game's content is missing: no scene/main.json in " + places +
            "; install the game with its content (make install) or set PURRFALL_ASSETS to its folder";

@@ -20,8 +20,6 @@ namespace {
 // Box2D refuses shapes without area (and asserts on them); a collider scaled to nothing keeps a speck.
 constexpr float MIN_EXTENT_METRES = 0.001f;
 
-
-
 Vec2 Rotate(Vec2 p, float degrees) {
     if (degrees == 0.0f) return p;
     const float c = std::cos(ToRadians(degrees));
@@ -94,7 +92,6 @@ bool ValidLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT;
 }
 
-
 // A body definition at the object's place, which becomes the place the body is known to be synced to. An
 // object placed at infinity (a broken tween) gets a body at the origin rather than one Box2D refuses.
 b2BodyDef BodyAt(const GameObject& object, Vec2& syncedPosition, float& syncedRotation) {
@@ -108,7 +105,6 @@ b2BodyDef BodyAt(const GameObject& object, Vec2& syncedPosition, float& syncedRo
     def.angle = ToRadians(rotation);
     return def;
 }
-
 
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
@@ -426,7 +422,8 @@ namespace purrfall {
 std::vector<PhysicsWorld::FixtureView> PhysicsWorldImpl::Fixtures() const {
     std::vector<PhysicsWorld::FixtureView> views;
     for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        for (b2Fixture* fixture = const_cast<b2Body*>(body)->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        for (b2Fixture* fixture = const_cast<b2Body*>(body)->GetFixtureList(); fixture;
+             fixture = fixture->GetNext()) {
             PhysicsWorld::FixtureView view;
             if (const auto* collider = reinterpret_cast<const Collider2D*>(fixture->GetUserData().pointer))
                 view.object = collider->Object().Name();

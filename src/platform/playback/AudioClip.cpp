@@ -1,7 +1,7 @@
 #include "playback/AudioClip.h"
 
-#include "playback/AudioDevice.h"
 #include "engine/Log.h"
+#include "playback/AudioDevice.h"
 
 #include "AudioContext.h"
 

@@ -236,8 +236,7 @@ private:
                 if (j == i) continue;
                 SDL_Rect both;
                 SDL_UnionRect(&parts[i], &parts[j], &both);
-                if (!Overlap(parts[i], parts[j]) &&
-                    Area(both) > Area(parts[i]) + Area(parts[j]) + SLACK)
+                if (!Overlap(parts[i], parts[j]) && Area(both) > Area(parts[i]) + Area(parts[j]) + SLACK)
                     continue;
                 parts[i] = both;
                 parts.erase(parts.begin() + std::ptrdiff_t(j));

@@ -114,8 +114,8 @@ void Rasterizer::DrawParts(const DrawList& list, SDL_Surface* target, SDL_Rect a
         if (left >= right || top >= bottom) continue;
         pixels += std::int64_t(right - left) * (bottom - top);
         for (int band = top / BAND_ROWS; band * BAND_ROWS < bottom; ++band)
-            pieces.push_back({std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left,
-                              right});
+            pieces.push_back(
+                {std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left, right});
     }
     if (pieces.empty()) return;
     // Pixels are made before the threads share them.

@@ -3,13 +3,12 @@
 #include "ui/RenderSystem.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
 #include "BackBufferCopy.h"
-#include "ui/FontLibrary.h"
 #include "LabelCache.h"
 #include "UiTree.h"
 #include "engine/GameObject.h"
@@ -18,6 +17,7 @@
 #include "ui/Camera.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
+#include "ui/FontLibrary.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ParticleSystem.h"

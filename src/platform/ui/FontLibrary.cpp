@@ -23,8 +23,8 @@ struct FontLibrary::Opener {
         int index;
         TTF_Font* font = nullptr;
     };
-    std::mutex mutex;          // the queues
-    std::mutex faces;          // making and closing faces
+    std::mutex mutex;  // the queues
+    std::mutex faces;  // making and closing faces
     std::condition_variable wake, finished;
     std::deque<Job> waiting;
     std::vector<Job> done;
@@ -200,7 +200,8 @@ TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
         }
     // A size the shared face was set to before, and left for another, recurs: it gets a face of its own
     // that keeps its glyphs, and the shared face draws it until that is open.
-    const bool opening = std::find(opened.opening.begin(), opened.opening.end(), pixelSize) != opened.opening.end();
+    const bool opening =
+        std::find(opened.opening.begin(), opened.opening.end(), pixelSize) != opened.opening.end();
     if (!opening && std::find(opened.asked.begin(), opened.asked.end(), pixelSize) != opened.asked.end()) {
         std::erase(opened.asked, pixelSize);
         OpenInBackground(bold, pixelSize);

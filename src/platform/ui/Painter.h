@@ -13,8 +13,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "render/DrawList.h"
 #include "engine/Math.h"
+#include "render/DrawList.h"
 #include "ui/ParticleSystem.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
@@ -272,7 +272,7 @@ public:
 
 // Confetti: each particle a small spinning rectangle, or its picture.
 inline void DrawParticles(Painter& painter, const ParticleSystem& system, float pixelsPerUnit,
-                   const std::function<Vec2(Vec3)>& toScreen) {
+                          const std::function<Vec2(Vec3)>& toScreen) {
     const GameObject& o = system.Object();
     const float scale = std::abs(o.LossyScale().x) * pixelsPerUnit;
     std::vector<SDL_Vertex> v;

@@ -204,7 +204,8 @@ std::size_t PictureCache::HeldBytes() const {
     for (const auto& [key, image] : rasters)
         if (image) bytes += std::size_t(image->Width()) * std::size_t(image->Height()) * 4;
     for (const auto& [path, source] : sources)
-        if (source.image) bytes += std::size_t(source.image->Width()) * std::size_t(source.image->Height()) * 4;
+        if (source.image)
+            bytes += std::size_t(source.image->Width()) * std::size_t(source.image->Height()) * 4;
     return bytes;
 }
 

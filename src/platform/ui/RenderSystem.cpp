@@ -1,13 +1,12 @@
 #include "ui/RenderSystem.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
 #include "BackBufferCopy.h"
-#include "ui/FontLibrary.h"
 #include "LabelCache.h"
 #include "UiTree.h"
 #include "engine/GameObject.h"
@@ -16,6 +15,7 @@
 #include "ui/Camera.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
+#include "ui/FontLibrary.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ParticleSystem.h"
@@ -163,8 +163,9 @@ void RenderSystem::Record(SDL_Renderer* renderer, SDL_Rect area, bool force) {
     }
 }
 
-void RenderSystem::PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage,
-                                       bool full, bool letterboxed, int outputWidth, int outputHeight) {
+void RenderSystem::PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area,
+                                       const std::vector<SDL_Rect>& damage, bool full, bool letterboxed,
+                                       int outputWidth, int outputHeight) {
     const SDL_Rect whole{0, 0, area.w, area.h};
     Screen& screen = Screen::Of(engine);
     SDL_RenderSetViewport(renderer, nullptr);
@@ -180,8 +181,8 @@ void RenderSystem::PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area, co
     }
     bool fresh = false;
     if (!kept && !onBackBuffer && SDL_RenderTargetSupported(renderer)) {
-        kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 outputWidth, outputHeight);
+        kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth,
+                                 outputHeight);
         keptRenderer = renderer, keptWidth = outputWidth, keptHeight = outputHeight;
         // Copied 1:1: no filtering to pay for on every present.
         if (kept) SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);
@@ -213,7 +214,8 @@ void RenderSystem::PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area, co
     }
 }
 
-bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage) {
+bool RenderSystem::DrawDamageOnCpu(SDL_Renderer* renderer, SDL_Rect area,
+                                   const std::vector<SDL_Rect>& damage) {
     // An OpenGL drawn in software blends pictures many times slower than the game's own rasteriser: the
     // changed parts are drawn by the CPU into a picture of the game area's size, and go to the back buffer
     // as opaque copies.

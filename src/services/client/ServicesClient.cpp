@@ -91,10 +91,10 @@ struct ServicesClient::Impl {
     std::condition_variable wake;
     bool stopping = false;
     PlayerCredentials credentials;
-    std::deque<std::function<void()>> requests;     // run on the worker
-    AnswerQueue& answers;                           // run by Poll
-    std::vector<json> pendingItems;                 // handed over, not yet in the queue
-    std::size_t queuedCount = 0;                    // of the on-disk queue, as last seen by the worker
+    std::deque<std::function<void()>> requests;  // run on the worker
+    AnswerQueue& answers;                        // run by Poll
+    std::vector<json> pendingItems;              // handed over, not yet in the queue
+    std::size_t queuedCount = 0;                 // of the on-disk queue, as last seen by the worker
     bool flushSoon = true;
 
     std::unique_ptr<EventQueue> queue;  // worker only
@@ -270,7 +270,8 @@ struct ServicesClient::Impl {
     }
 };
 
-ServicesClient::ServicesClient(ClientOptions options) : impl(std::make_unique<Impl>(std::move(options), answers)) {}
+ServicesClient::ServicesClient(ClientOptions options)
+    : impl(std::make_unique<Impl>(std::move(options), answers)) {}
 ServicesClient::~ServicesClient() = default;
 
 void ServicesClient::SetCredentials(const PlayerCredentials& credentials) {

@@ -67,18 +67,34 @@ public:
     // asleep between them; a frame that shows what the screen already shows is neither drawn nor presented.
     void RunWindowFor(double seconds);
     // Frames the window's loop has run (drawn or not).
-    std::uint64_t LoopFrames() const { return loopFrames; }
+    std::uint64_t LoopFrames() const {
+        return loopFrames;
+    }
 
-    Engine& GetEngine() { return *engine; }
-    const Options& GetOptions() const { return options; }
+    Engine& GetEngine() {
+        return *engine;
+    }
+    const Options& GetOptions() const {
+        return options;
+    }
     // The folder of the save file and the settings store: --data-dir, a fresh temporary folder for a
     // headless run without one, or the per-user data folder.
-    const std::string& DataDir() const { return dataDir; }
-    SDL_Window* Window() const { return window; }
-    SDL_Renderer* Renderer() const { return renderer; }
-    bool IsHeadless() const { return options.headless; }
+    const std::string& DataDir() const {
+        return dataDir;
+    }
+    SDL_Window* Window() const {
+        return window;
+    }
+    SDL_Renderer* Renderer() const {
+        return renderer;
+    }
+    bool IsHeadless() const {
+        return options.headless;
+    }
     // The window draws through a GPU renderer (false: the game's CPU renderer, headless or in a window).
-    bool DrawsOnGpu() const { return window && !surface; }
+    bool DrawsOnGpu() const {
+        return window && !surface;
+    }
 
     // Platform pieces (input, the screen) see every SDL event before the app handles it.
     void AddEventListener(std::function<void(const SDL_Event&)> listener);
@@ -87,8 +103,12 @@ public:
     void GoToBackground();
     void ComeToForeground();
     void RequestQuit();
-    bool QuitRequested() const { return quitRequested; }
-    bool InBackground() const { return inBackground; }
+    bool QuitRequested() const {
+        return quitRequested;
+    }
+    bool InBackground() const {
+        return inBackground;
+    }
 
     // One frame of the loop without the wait: events, engine frame, presentation.
     void StepFrame(double seconds, bool render);

@@ -12,7 +12,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::string dataDir;  // empty: the per-user data folder
+    std::string dataDir;      // empty: the per-user data folder
     std::string servicesUrl;  // a purrfall-services server; empty: the configuration's (embedded if none)
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> frames;  // headless: end after this many frames

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "playback/AudioDevice.h"
 #include "engine/Engine.h"
+#include "playback/AudioDevice.h"
 
 namespace purrfall {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "playback/AudioClip.h"
-#include "playback/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "playback/AudioClip.h"
+#include "playback/AudioSource.h"
 #include "tween/Tween.h"
 
 namespace purrfall {

@@ -21,9 +21,9 @@
 #include "engine/SingleInstance.h"
 #include "game/GameState.h"
 #include "game/SceneRefs.h"
-#include "ui/Picture.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
+#include "ui/Picture.h"
 
 namespace purrfall {
 
@@ -64,7 +64,7 @@ public:
     static constexpr int catAcc4Number = 10;
     // The accessories of each slot, by slot index (slot - 1).
     static constexpr std::array<int, Decorations::SLOT_COUNT> catAccNumbers{catAcc1Number, catAcc2Number,
-                                                                           catAcc3Number, catAcc4Number};
+                                                                            catAcc3Number, catAcc4Number};
     static constexpr int backgroundColorNumber = 11;
     static constexpr int backgroundNumber = 10;
     static constexpr int effectPopNumber = 10;
@@ -81,7 +81,6 @@ public:
     Decorations& decorations;
 
     PerMode<ModeStatistics>& statistics;
-
 
     // ---- settings and app state
     float screenWidth = 0.0f;
@@ -155,7 +154,8 @@ public:
 
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
-    // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..", "score..".
+    // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
+    // "score..".
     PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
     Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
     Ref<Label> headerCoinText_Text;
@@ -228,7 +228,6 @@ public:
     SettingsStore& Settings();
     // Runs after delay seconds of game time (a cue after a pop, say).
     void After(float delay, std::function<void()> action);
-
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -362,7 +361,8 @@ public:
     Ref<Label> LockButtonEffectDescription_Text;
     // The shops: in a game (itemShopPanel, item1ShopPanel ..) and out of it (outGameItemShopPanel, ..). In
     // a game the shop, the caution and the confirmations are the objects "inGameShopPanel",
-    // "inGameCautionPanel" and "purchaseSuccessPanel1" .. "purchaseSuccessPanel4", as the back key knows them.
+    // "inGameCautionPanel" and "purchaseSuccessPanel1" .. "purchaseSuccessPanel4", as the back key knows
+    // them.
     Ref<GameObject> itemShopPanel, outGameItemShopPanel, ingameCautionPanel, outGameCautionPanel;
     std::array<Ref<GameObject>, 4> itemShopPanels, itemShopCloseButtons, itemShopPurchasePanels;
     std::array<Ref<GameObject>, 4> outGameItemShopPanels, outGameItemShopCloseButtons,

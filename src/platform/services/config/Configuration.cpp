@@ -30,7 +30,8 @@ bool ReadFile(const std::filesystem::path& path, nlohmann::json& out) {
         // "[json.exception.parse_error.101] parse error at line 3, column 1: ..." without its code.
         std::string why = broken.what();
         if (const std::size_t at = why.find("] "); at != std::string::npos) why = why.substr(at + 2);
-        Log::Error("Configuration: " + path.string() + " cannot be read (" + why + "); its values are left out");
+        Log::Error("Configuration: " + path.string() + " cannot be read (" + why +
+                   "); its values are left out");
         return false;
     }
     if (!out.is_object()) {

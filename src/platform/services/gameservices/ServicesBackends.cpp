@@ -48,7 +48,8 @@ private:
     template <class T>
     void Fail(Callback<T> done) {
         if (!done) return;
-        answers.Post([done = std::move(done)] { done(gs::Fail<T>(gs::Status::Unavailable, "", "no database")); });
+        answers.Post(
+            [done = std::move(done)] { done(gs::Fail<T>(gs::Status::Unavailable, "", "no database")); });
     }
     gs::PlayerCredentials credentials;
 };
@@ -60,8 +61,8 @@ std::unique_ptr<gs::ServicesApi> MakeEmbeddedServices(const std::string& databas
         gs::ServicesConfig config;
         config.boards = gs::DefaultBoards();
         const int connections = databasePath == ":memory:" ? 1 : 2;
-        auto services =
-            std::make_shared<gs::GameServices>(gs::OpenStorage("sqlite:" + databasePath, connections), config);
+        auto services = std::make_shared<gs::GameServices>(
+            gs::OpenStorage("sqlite:" + databasePath, connections), config);
         return std::make_unique<gs::EmbeddedServices>(services);
     } catch (const std::exception& error) {
         Log::Error(std::string("The game services could not open their database: ") + error.what());

@@ -21,10 +21,8 @@ const char* const MODE_BOARD_DEFAULTS[] = {"purrfall.normal", "purrfall.speed", 
 ServicesSession::ServicesSession(Engine& e) : engine(e) {
     engine.AddSystem(this);
     engine.Service<StateSections>().Add("services", [this] {
-        return nlohmann::json{{"backend", backendName},
-                              {"signedIn", signedIn},
-                              {"playerId", playerId},
-                              {"pending", pending}};
+        return nlohmann::json{
+            {"backend", backendName}, {"signedIn", signedIn}, {"playerId", playerId}, {"pending", pending}};
     });
 }
 
@@ -62,7 +60,8 @@ void ServicesSession::Configure(std::function<SettingsStore*()> store) {
     Log::Info("Game services: " + url);
 }
 
-void ServicesSession::UseBackend(std::string name, std::unique_ptr<gs::ServicesApi> made, SettingsStore* store) {
+void ServicesSession::UseBackend(std::string name, std::unique_ptr<gs::ServicesApi> made,
+                                 SettingsStore* store) {
     backendName = std::move(name);
     backend = std::move(made);
     settingsOf = [store] { return store; };

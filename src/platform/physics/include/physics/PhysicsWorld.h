@@ -71,8 +71,8 @@ public:
         bool circle = false;
         bool sensor = false;
         bool dynamic = false;
-        Vec2 shapeCenter;  // a circle's centre in its body's frame, world units
-        Vec2 massCenter;   // the body's centre of mass in its own frame, world units
+        Vec2 shapeCenter;        // a circle's centre in its body's frame, world units
+        Vec2 massCenter;         // the body's centre of mass in its own frame, world units
         float bodyAngle = 0.0f;  // radians, as Box2D has it
     };
     std::vector<FixtureView> Fixtures() const;

@@ -19,8 +19,8 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <future>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,7 +124,7 @@ private:
     std::map<std::string, Pending> pending;
     std::map<std::string, Pending> firstSights;  // by path
     std::deque<Ahead> ahead;
-    const std::uint64_t* covers = nullptr;       // while a frame is recorded
+    const std::uint64_t* covers = nullptr;  // while a frame is recorded
     std::size_t rasterCount = 0;
     std::size_t releasedCount = 0;
     std::uint64_t frame = 1;

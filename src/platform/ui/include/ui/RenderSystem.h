@@ -15,10 +15,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -165,8 +165,8 @@ private:
     void DrawCanvases();
     // Draws the damaged parts of the recording with the renderer (a GPU's, or SDL's own), into the kept
     // texture or back buffer, and copies the kept texture to the screen.
-    void PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage, bool full,
-                             bool letterboxed, int outputWidth, int outputHeight);
+    void PresentWithRenderer(SDL_Renderer* renderer, SDL_Rect area, const std::vector<SDL_Rect>& damage,
+                             bool full, bool letterboxed, int outputWidth, int outputHeight);
     // Screen pixels per unit of the first canvas: the scale the interface's pictures are drawn at.
     float CanvasScale();
     void PrefetchImage(const Image& image, const std::string& picture, float canvasScale);

@@ -46,7 +46,8 @@ public:
     void Configure(std::function<SettingsStore*()> settings);
     // A backend of one's own, by name ("embedded" or the server's address: the token is kept per backend),
     // and the settings the token goes to.
-    void UseBackend(std::string name, std::unique_ptr<gameservices::ServicesApi> backend, SettingsStore* settings);
+    void UseBackend(std::string name, std::unique_ptr<gameservices::ServicesApi> backend,
+                    SettingsStore* settings);
     bool Remote() const;
 
     bool IsSignedIn() const { return signedIn; }
