@@ -1,16 +1,23 @@
 // What the player waits for around the window: closing it (from the close request to the process's
-// window and game gone, everything saved), on the start panel and in a game.
+// window and game gone, everything saved), on the start panel and in a game; and the cloud buttons'
+// no-internet notice against a server that does not answer.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "economy/TimeController.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "services/DriverGameHooks.h"
@@ -74,6 +81,69 @@ void BM_CloseWindow(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "start panel" : "in a game");
 }
 BENCHMARK(BM_CloseWindow)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// A services server that takes connections and never answers, and a player pressing the cloud save and
+// then the cloud load: how long until the no-internet notice shows (wall-clock), with the shipped time-outs.
+void BM_CloudOfflineNotice(benchmark::State& state) {
+    const std::filesystem::path folder = Folder("cloud");
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 64);
+    socklen_t size = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    double saveMs = 0, loadMs = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "data");
+        std::ofstream(folder / "data" / "config.json") << R"({"adverts": {"askConsent": false}})";
+        Options options;
+        options.headless = true;
+        options.dataDir = (folder / "data").string();
+        options.servicesUrl = url;
+        options.seed = 3;
+        Log::SetEcho(false);
+        auto app = std::make_unique<App>(options);
+        Engine& engine = app->GetEngine();
+        auto shown = [&engine](const char* name) {
+            const GameObject* o = engine.FindByName(name);
+            return o && o->ActiveInHierarchy();
+        };
+        // Past the opening and the launch's own check.
+        for (int i = 0; i < 20000 && !(shown("startButtonPanel") && TimeController::instance &&
+                                        TimeController::instance->connectionCheckNumber > 0);
+             ++i)
+            app->StepFrame(App::FRAME_SECONDS, false);
+        MainController& c = *MainController::instance;
+        auto timeUntilNotice = [&](auto press) {
+            const auto begin = std::chrono::steady_clock::now();
+            press();
+            while (!shown("internetErrorPanel") &&
+                   std::chrono::steady_clock::now() - begin < std::chrono::seconds(30))
+                app->StepFrame(App::FRAME_SECONDS, false);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            if (GameObject* notice = engine.FindByName("internetErrorPanel")) notice->SetActive(false);
+            return ms;
+        };
+        saveMs += timeUntilNotice([&c] {
+            c.SaveDataToCloudManual();
+            c.ClickSaveData();
+        });
+        loadMs += timeUntilNotice([&c] { c.ClickLoadData(); });
+        app.reset();
+        Log::SetEcho(true);
+    }
+    close(listener);
+    std::filesystem::remove_all(folder);
+    state.counters["saveNoticeMs"] = saveMs / double(state.iterations());
+    state.counters["loadNoticeMs"] = loadMs / double(state.iterations());
+}
+BENCHMARK(BM_CloudOfflineNotice)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace purrfall

@@ -146,6 +146,9 @@ std::string NoDisplayProblem() {
 // Before SDL looks: with no display at all, the one line that says so (SDL's Wayland attempt would first
 // print its own complaint about XDG_RUNTIME_DIR); with only an X display, SDL is sent straight to it.
 std::string PickDisplay() {
+#ifdef __EMSCRIPTEN__
+    return {};  // in a page the display is the page's canvas
+#endif
     if (std::getenv("SDL_VIDEODRIVER")) return {};
     auto set = [](const char* name) {
         const char* value = std::getenv(name);

@@ -1,6 +1,5 @@
 #include "app/GameComponents.h"
 
-#include "audio/BlinkController.h"
 #include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
@@ -13,6 +12,7 @@
 #include "economy/ShopPanelController.h"
 #include "economy/TimeController.h"
 #include "game/BallComponents.h"
+#include "game/BlinkController.h"
 #include "game/DangerousAreaController.h"
 #include "game/GameData.h"
 #include "game/MainController.h"

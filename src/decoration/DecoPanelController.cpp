@@ -183,7 +183,8 @@ void DecoPanelController::Start() {
 
 void DecoPanelController::OnEnable() {
     if (!panelStartCheck) return;
-    panelBackgroundPickNumber = MainController::instance ? MainController::instance->backgroundPickNumber : 0;
+    panelBackgroundPickNumber =
+        MainController::instance ? MainController::instance->decorations.backgroundPickNumber : 0;
     autoScrollCheck = false;
     ResetDecoPanel();
     ResetBackgroundPanel();
@@ -210,7 +211,7 @@ DecoPanelController::Slot DecoPanelController::SlotOf(int s) {
     MainController* c = MainController::instance;
     switch (s) {
         case 1:
-            return {c ? &c->catAcc1Data : nullptr,
+            return {c ? &c->decorations.catAccData[0] : nullptr,
                     &acc1PickNumber,
                     ACC1_PRICE,
                     &catAcc1Button,
@@ -220,7 +221,7 @@ DecoPanelController::Slot DecoPanelController::SlotOf(int s) {
                     &catAcc1Button_Rect,
                     &catAcc1Cancel_Rect};
         case 2:
-            return {c ? &c->catAcc2Data : nullptr,
+            return {c ? &c->decorations.catAccData[1] : nullptr,
                     &acc2PickNumber,
                     ACC_PRICE,
                     &catAcc2Button,
@@ -230,7 +231,7 @@ DecoPanelController::Slot DecoPanelController::SlotOf(int s) {
                     &catAcc2Button_Rect,
                     &catAcc2Cancel_Rect};
         case 3:
-            return {c ? &c->catAcc3Data : nullptr,
+            return {c ? &c->decorations.catAccData[2] : nullptr,
                     &acc3PickNumber,
                     ACC_PRICE,
                     &catAcc3Button,
@@ -240,7 +241,7 @@ DecoPanelController::Slot DecoPanelController::SlotOf(int s) {
                     &catAcc3Button_Rect,
                     &catAcc3Cancel_Rect};
         default:
-            return {c ? &c->catAcc4Data : nullptr,
+            return {c ? &c->decorations.catAccData[3] : nullptr,
                     &acc4PickNumber,
                     ACC_PRICE,
                     &catAcc4Button,

@@ -102,10 +102,10 @@ void DecoPanelController::ResetBackgroundPanel() {
         std::vector<Ref<GameObject>>& cancel;
     };
     const Side sides[] = {
-        {controller->backgroundColorData, 100, backgroundColorItemButton, backgroundColorCheckImage,
-         backgroundColorPrice, backgroundColorCancel},
-        {controller->backgroundData, 200, backgroundItemButton, backgroundCheckImage, backgroundPrice,
-         backgroundCancel},
+        {controller->decorations.backgroundColorData, 100, backgroundColorItemButton,
+         backgroundColorCheckImage, backgroundColorPrice, backgroundColorCancel},
+        {controller->decorations.backgroundData, 200, backgroundItemButton, backgroundCheckImage,
+         backgroundPrice, backgroundCancel},
     };
     for (const Side& side : sides) {
         for (std::size_t i = 0; i < side.button.size() && i < side.data.size(); ++i) {
@@ -134,7 +134,8 @@ void DecoPanelController::BackgroundButton(int i) {
 void DecoPanelController::BackgroundTap(bool picture, int i) {
     MainController* controller = MainController::instance;
     if (!controller) return;
-    std::vector<int>& data = picture ? controller->backgroundData : controller->backgroundColorData;
+    std::vector<int>& data =
+        picture ? controller->decorations.backgroundData : controller->decorations.backgroundColorData;
     if (i < 0 || i >= int(data.size())) return;
     const int price = picture ? BACKGROUND_PRICE : BACKGROUND_COLOR_PRICE;
     const int code = (picture ? 200 : 100) + i;
@@ -143,8 +144,8 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
     GameObject* button = i < int(buttons.size()) ? buttons[std::size_t(i)].Get() : nullptr;
 
     // The change, worked out on copies: a purchase reaches the disk whole or not at all.
-    std::vector<int> colours = controller->backgroundColorData;
-    std::vector<int> pictures = controller->backgroundData;
+    std::vector<int> colours = controller->decorations.backgroundColorData;
+    std::vector<int> pictures = controller->decorations.backgroundData;
     std::vector<int>& entries = picture ? pictures : colours;
     int pick = panelBackgroundPickNumber;
     auto unchooseOld = [&] {
@@ -193,10 +194,10 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
         else
             controller->wallet.coinNumber -= price;
     }
-    controller->backgroundColorData = colours;
-    controller->backgroundData = pictures;
+    controller->decorations.backgroundColorData = colours;
+    controller->decorations.backgroundData = pictures;
     panelBackgroundPickNumber = pick;
-    controller->backgroundPickNumber = pick;
+    controller->decorations.backgroundPickNumber = pick;
     if (purchase && AnalyticsController::instance)
         AnalyticsController::instance->DecoBackgroundBuyCount(code);
     if (!purchase) Save(change);
@@ -208,15 +209,16 @@ void DecoPanelController::BackgroundNullButton() {
     if (!controller) return;
     const Entry old = EntryOf(panelBackgroundPickNumber);
     if (old.valid) {
-        std::vector<int>& data = old.picture ? controller->backgroundData : controller->backgroundColorData;
+        std::vector<int>& data = old.picture ? controller->decorations.backgroundData
+                                             : controller->decorations.backgroundColorData;
         if (old.index < int(data.size())) data[std::size_t(old.index)] = 1;
     }
     panelBackgroundPickNumber = 0;
-    controller->backgroundPickNumber = 0;
+    controller->decorations.backgroundPickNumber = 0;
     DecorationWrite change;
     change.backgroundPickNumber = 0;
-    change.backgroundColorData = controller->backgroundColorData;
-    change.backgroundData = controller->backgroundData;
+    change.backgroundColorData = controller->decorations.backgroundColorData;
+    change.backgroundData = controller->decorations.backgroundData;
     Save(change);
     ResetBackgroundPanel();
 }

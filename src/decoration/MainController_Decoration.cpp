@@ -23,12 +23,11 @@ int RebuildRow(IntGrid& grid, int cat) {
 }  // namespace
 
 void MainController::RebuildWornAccessories() {
-    IntGrid* grids[4] = {&catAcc1Data, &catAcc2Data, &catAcc3Data, &catAcc4Data};
-    std::vector<int>* worn[4] = {&catAcc1NowNumber, &catAcc2NowNumber, &catAcc3NowNumber, &catAcc4NowNumber};
-    for (int s = 0; s < 4; ++s) {
-        worn[s]->assign(catBallNumber, 0);
-        for (int c = 0; c < catBallNumber && c < grids[s]->Rows(); ++c)
-            (*worn[s])[std::size_t(c)] = RebuildRow(*grids[s], c);
+    for (std::size_t s = 0; s < Decorations::SLOT_COUNT; ++s) {
+        IntGrid& grid = decorations.catAccData[s];
+        std::vector<int>& worn = decorations.catAccNowNumber[s];
+        worn.assign(catBallNumber, 0);
+        for (int c = 0; c < catBallNumber && c < grid.Rows(); ++c) worn[std::size_t(c)] = RebuildRow(grid, c);
     }
 }
 
@@ -41,7 +40,7 @@ void MainController::PaintBackground() {
         plainBackgroundKnown = true;
     }
     const ImageController* art = ImageController::instance;
-    const int code = backgroundPickNumber;
+    const int code = decorations.backgroundPickNumber;
     if (code == 0) {
         sprite->picture.clear();
         sprite->color = plainBackgroundColor;
@@ -50,8 +49,8 @@ void MainController::PaintBackground() {
         sprite->color = art ? art->BackgroundColor(code - 100) : Color{};
     } else if (code >= 200 && code <= 299) {
         // The chosen picture is found by its mark, so a code past the last picture still shows it.
-        for (int j = 0; j < int(backgroundData.size()); ++j)
-            if (backgroundData[std::size_t(j)] == 2 && art) {
+        for (int j = 0; j < int(decorations.backgroundData.size()); ++j)
+            if (decorations.backgroundData[std::size_t(j)] == 2 && art) {
                 sprite->picture = ImageController::Entry(art->backgroundImage, j);
                 sprite->color = Color{};
             }

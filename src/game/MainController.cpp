@@ -45,19 +45,16 @@ MainController::MainController(GameData& data)
     : wallet(data.wallet),
       player(data.player),
       preferences(data.preferences),
+      decorations(data.decorations),
       statistics(data.statistics),
       play(data.play),
       ballPool(data.ballPool) {
-    catAcc1Data = IntGrid(catBallNumber, catAcc1Number);
-    catAcc2Data = IntGrid(catBallNumber, catAcc2Number);
-    catAcc3Data = IntGrid(catBallNumber, catAcc3Number);
-    catAcc4Data = IntGrid(catBallNumber, catAcc4Number);
-    catAcc1NowNumber.assign(catBallNumber, 0);
-    catAcc2NowNumber.assign(catBallNumber, 0);
-    catAcc3NowNumber.assign(catBallNumber, 0);
-    catAcc4NowNumber.assign(catBallNumber, 0);
-    backgroundColorData.assign(backgroundColorNumber, 0);
-    backgroundData.assign(backgroundNumber, 0);
+    for (std::size_t slot = 0; slot < Decorations::SLOT_COUNT; ++slot) {
+        decorations.catAccData[slot] = IntGrid(catBallNumber, catAccNumbers[slot]);
+        decorations.catAccNowNumber[slot].assign(catBallNumber, 0);
+    }
+    decorations.backgroundColorData.assign(backgroundColorNumber, 0);
+    decorations.backgroundData.assign(backgroundNumber, 0);
 
     RegisterMethod("PlayModeButton", &MainController::PlayModeButton);
     RegisterMethod("PlayModeOpen", &MainController::PlayModeOpen);
@@ -198,7 +195,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
     co_await WaitPool::Seconds(delay);
     action();
 }
-
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();

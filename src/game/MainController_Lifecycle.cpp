@@ -12,6 +12,7 @@
 
 #include "economy/AdController.h"
 #include "economy/ResourceController.h"
+#include "input/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
@@ -313,6 +314,11 @@ Sequence MainController::GameStartProcess() {
 
 void MainController::ShowTutorial() {
     Show(tutorialPanel, true);
+    // A finger drags and lets go; a mouse moves and clicks.
+    if (GameObject* first = GetEngine().FindByName("tutorialDescription1"))
+        if (Label* words = first->GetComponent<Label>())
+            words->SetTerm(Input::Of(GetEngine()).PointerIsTouch() ? "Tutorial_Page1_Description"
+                                                                    : "Tutorial_Page1_Description_Mouse");
     for (auto& page : tutorialPanel_Rect)
         if (page) ScaleNow(&page->Object(), 0.0f);
     if (!tutorialPanel_Rect.empty() && tutorialPanel_Rect[0])

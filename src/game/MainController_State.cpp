@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
-#include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/MainController.h"
 #include "services/StateSections.h"
 
 namespace purrfall {
@@ -66,17 +66,17 @@ void MainController::PublishState() {
             for (int item = 1; item <= Wallet::ITEM_COUNT; ++item)
                 j["item" + std::to_string(item) + "Number"] = wallet.Item(item);
             j["maxBallNumber"] = player.maxBallNumber;
-            j["catAcc1Data"] = Grid(catAcc1Data);
-            j["catAcc2Data"] = Grid(catAcc2Data);
-            j["catAcc3Data"] = Grid(catAcc3Data);
-            j["catAcc4Data"] = Grid(catAcc4Data);
-            PURRFALL_FIELD(catAcc1NowNumber);
-            PURRFALL_FIELD(catAcc2NowNumber);
-            PURRFALL_FIELD(catAcc3NowNumber);
-            PURRFALL_FIELD(catAcc4NowNumber);
-            PURRFALL_FIELD(backgroundPickNumber);
-            PURRFALL_FIELD(backgroundColorData);
-            PURRFALL_FIELD(backgroundData);
+            j["catAcc1Data"] = Grid(decorations.catAccData[0]);
+            j["catAcc2Data"] = Grid(decorations.catAccData[1]);
+            j["catAcc3Data"] = Grid(decorations.catAccData[2]);
+            j["catAcc4Data"] = Grid(decorations.catAccData[3]);
+            j["catAcc1NowNumber"] = decorations.catAccNowNumber[0];
+            j["catAcc2NowNumber"] = decorations.catAccNowNumber[1];
+            j["catAcc3NowNumber"] = decorations.catAccNowNumber[2];
+            j["catAcc4NowNumber"] = decorations.catAccNowNumber[3];
+            j["backgroundPickNumber"] = decorations.backgroundPickNumber;
+            j["backgroundColorData"] = decorations.backgroundColorData;
+            j["backgroundData"] = decorations.backgroundData;
             PublishStatistics(j, statistics);
             j["speedModeOpenCheck"] = player.speedModeOpenCheck;
             j["minModeOpenCheck"] = player.minModeOpenCheck;

@@ -258,13 +258,10 @@ void MainController::FirstInstallValues() {
         statistics[GameMode::Min].lastScoreNumber = statistics[GameMode::Score].lastTimeNumber = 0;
     statistics[GameMode::Normal].rankNumber = statistics[GameMode::Speed].rankNumber =
         statistics[GameMode::Min].rankNumber = statistics[GameMode::Score].rankNumber = 100.0f;
-    catAcc1Data = IntGrid(catAcc1Data.Rows(), catAcc1Data.Columns());
-    catAcc2Data = IntGrid(catAcc2Data.Rows(), catAcc2Data.Columns());
-    catAcc3Data = IntGrid(catAcc3Data.Rows(), catAcc3Data.Columns());
-    catAcc4Data = IntGrid(catAcc4Data.Rows(), catAcc4Data.Columns());
-    backgroundPickNumber = 0;
-    std::fill(backgroundColorData.begin(), backgroundColorData.end(), 0);
-    std::fill(backgroundData.begin(), backgroundData.end(), 0);
+    for (IntGrid& grid : decorations.catAccData) grid = IntGrid(grid.Rows(), grid.Columns());
+    decorations.backgroundPickNumber = 0;
+    std::fill(decorations.backgroundColorData.begin(), decorations.backgroundColorData.end(), 0);
+    std::fill(decorations.backgroundData.begin(), decorations.backgroundData.end(), 0);
     player.maxBallNumber = 4;
     player.adCoinNumber = 5;
     preferences.vibrationStatus = 1;
@@ -308,13 +305,13 @@ bool MainController::WriteFirstInstall() {
         .WriteFloat("RankNumber_H", statistics[GameMode::Speed].rankNumber)
         .WriteFloat("RankNumber_M", statistics[GameMode::Min].rankNumber)
         .WriteFloat("RankNumber_S", statistics[GameMode::Score].rankNumber)
-        .WriteIntGrid("CatAcc1Data", catAcc1Data)
-        .WriteIntGrid("CatAcc2Data", catAcc2Data)
-        .WriteIntGrid("CatAcc3Data", catAcc3Data)
-        .WriteIntGrid("CatAcc4Data", catAcc4Data)
-        .WriteInt("BackgroundPickNumber", backgroundPickNumber)
-        .WriteIntArray("BackgroundColorData", backgroundColorData)
-        .WriteIntArray("BackgroundData", backgroundData)
+        .WriteIntGrid("CatAcc1Data", decorations.catAccData[0])
+        .WriteIntGrid("CatAcc2Data", decorations.catAccData[1])
+        .WriteIntGrid("CatAcc3Data", decorations.catAccData[2])
+        .WriteIntGrid("CatAcc4Data", decorations.catAccData[3])
+        .WriteInt("BackgroundPickNumber", decorations.backgroundPickNumber)
+        .WriteIntArray("BackgroundColorData", decorations.backgroundColorData)
+        .WriteIntArray("BackgroundData", decorations.backgroundData)
         .WriteInt("MaxBallNumber", player.maxBallNumber)
         .WriteInt("ADCoinNumber", player.adCoinNumber)
         .WriteString("ResetTime", DeviceClock::NowText())
@@ -403,11 +400,11 @@ bool MainController::LoadSteps() {
 
     // Saves from before the background colours.
     if (load.Missing("BackgroundPickNumber") && !load.Missing("BackgroundData")) {
-        backgroundPickNumber = 0;
-        backgroundData[0] = 0;
-        heal.WriteInt("BackgroundPickNumber", backgroundPickNumber)
-            .WriteIntArray("BackgroundColorData", backgroundColorData)
-            .WriteIntArray("BackgroundData", backgroundData);
+        decorations.backgroundPickNumber = 0;
+        decorations.backgroundData[0] = 0;
+        heal.WriteInt("BackgroundPickNumber", decorations.backgroundPickNumber)
+            .WriteIntArray("BackgroundColorData", decorations.backgroundColorData)
+            .WriteIntArray("BackgroundData", decorations.backgroundData);
         for (const char* key : {"BackgroundPickNumber", "BackgroundColorData", "BackgroundData"})
             load.Decided(key);
     }
@@ -466,15 +463,15 @@ bool MainController::LoadSteps() {
     load.Percent("RankNumber_M", statistics[GameMode::Min].rankNumber, 100.0f);
     load.Percent("RankNumber_S", statistics[GameMode::Score].rankNumber, 100.0f);
 
-    load.Grid("CatAcc1Data", catAcc1Data);
-    load.Grid("CatAcc2Data", catAcc2Data);
-    load.Grid("CatAcc3Data", catAcc3Data);
-    load.Grid("CatAcc4Data", catAcc4Data);
-    load.Array("BackgroundColorData", backgroundColorData);
-    load.Array("BackgroundData", backgroundData);
+    load.Grid("CatAcc1Data", decorations.catAccData[0]);
+    load.Grid("CatAcc2Data", decorations.catAccData[1]);
+    load.Grid("CatAcc3Data", decorations.catAccData[2]);
+    load.Grid("CatAcc4Data", decorations.catAccData[3]);
+    load.Array("BackgroundColorData", decorations.backgroundColorData);
+    load.Array("BackgroundData", decorations.backgroundData);
     // The background code: 0 none, 100 + i colour i, 200 + i picture i; a code of no background leaves the
     // play screen as it is when painted, so any int is taken.
-    load.Int("BackgroundPickNumber", backgroundPickNumber, 0, INT_MIN, INT_MAX);
+    load.Int("BackgroundPickNumber", decorations.backgroundPickNumber, 0, INT_MIN, INT_MAX);
     load.Int("MaxBallNumber", player.maxBallNumber, 4, 0, catBallNumber - 1);
     load.Int("ADCoinNumber", player.adCoinNumber, 5, 0, 5);
     // A reset time that is lost counts as a day gone by, so the day's coin adverts come back (the daily

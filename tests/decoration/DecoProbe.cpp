@@ -41,7 +41,8 @@ json Colour(Color c) {
 // The rules every panel operation keeps; each broken one is one line of text.
 void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, json& violations) {
     auto broken = [&](const std::string& what) { violations.push_back(what); };
-    const IntGrid* grids[4] = {&c.catAcc1Data, &c.catAcc2Data, &c.catAcc3Data, &c.catAcc4Data};
+    const IntGrid* grids[4] = {&c.decorations.catAccData[0], &c.decorations.catAccData[1],
+                               &c.decorations.catAccData[2], &c.decorations.catAccData[3]};
     const char* keys[4] = {"CatAcc1Data", "CatAcc2Data", "CatAcc3Data", "CatAcc4Data"};
     SaveFile& file = SaveDataStore::Of(engine).File();
     for (int s = 0; s < 4; ++s) {
@@ -65,21 +66,23 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
     if (file.ReadInt("CoinNumber") != c.wallet.coinNumber) broken("coins on disk differ");
     if (c.wallet.coinNumber < 0) broken("coins below zero");
     int chosen = 0, code = 0;
-    for (int i = 0; i < int(c.backgroundColorData.size()); ++i)
-        if (c.backgroundColorData[std::size_t(i)] == 2) ++chosen, code = 100 + i;
-    for (int i = 0; i < int(c.backgroundData.size()); ++i)
-        if (c.backgroundData[std::size_t(i)] == 2) ++chosen, code = 200 + i;
+    for (int i = 0; i < int(c.decorations.backgroundColorData.size()); ++i)
+        if (c.decorations.backgroundColorData[std::size_t(i)] == 2) ++chosen, code = 100 + i;
+    for (int i = 0; i < int(c.decorations.backgroundData.size()); ++i)
+        if (c.decorations.backgroundData[std::size_t(i)] == 2) ++chosen, code = 200 + i;
     if (chosen > 1) broken("several backgrounds chosen");
-    if (c.backgroundPickNumber != code)
-        broken("backgroundPickNumber " + std::to_string(c.backgroundPickNumber) +
+    if (c.decorations.backgroundPickNumber != code)
+        broken("backgroundPickNumber " + std::to_string(c.decorations.backgroundPickNumber) +
                " but the chosen entry is " + std::to_string(code));
-    if (file.ReadInt("BackgroundPickNumber") != c.backgroundPickNumber)
+    if (file.ReadInt("BackgroundPickNumber") != c.decorations.backgroundPickNumber)
         broken("background code on disk differs");
-    if (file.ReadIntArray("BackgroundColorData") != c.backgroundColorData) broken("colours on disk differ");
-    if (file.ReadIntArray("BackgroundData") != c.backgroundData) broken("pictures on disk differ");
+    if (file.ReadIntArray("BackgroundColorData") != c.decorations.backgroundColorData)
+        broken("colours on disk differ");
+    if (file.ReadIntArray("BackgroundData") != c.decorations.backgroundData)
+        broken("pictures on disk differ");
 
     if (!panel || !panel->panelStartCheck) return;
-    if (panel->panelBackgroundPickNumber != c.backgroundPickNumber)
+    if (panel->panelBackgroundPickNumber != c.decorations.backgroundPickNumber)
         broken("the panel's background code differs");
     // The shown cat: its worn indexes, column 0 and the marks of every item.
     const int cat = panel->catPickNumber;

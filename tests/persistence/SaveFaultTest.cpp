@@ -10,9 +10,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "DriverFixture.h"
@@ -25,6 +27,7 @@
 #include "game/MainController.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
+#include "storage/SettingsStore.h"
 
 namespace purrfall::test {
 namespace {
@@ -279,6 +282,26 @@ TEST_F(SaveFault, PurchaseFailingOrKilledAtEveryCall) {
                 << "coins " << v.at("CoinNumber") << ", items " << v.at("Item1Number");
             EXPECT_EQ(v.at("TopScore_S"), 3600);
         });
+}
+
+// A settings store with one damaged entry heals at the next launch (the damaged store kept aside first):
+// failing or killed at any call of that, the player's language and install mark are never lost.
+TEST_F(SaveFault, ADamagedSettingsStoreHealingFailingOrKilledAtEveryCall) {
+    Installed("");
+    const std::filesystem::path store = std::filesystem::path(DataDir()) / SettingsStore::FILE_NAME;
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(store));
+    settings["language"]["value"] = "ja";
+    settings["CloudSave"]["value"] = "0";  // an int stored as a string
+    std::ofstream(store, std::ios::trunc) << settings.dump();
+    Keep();
+    auto kept = [&](int) {
+        const SettingsStore healed(DataDir());
+        EXPECT_EQ(healed.GetString("language", ""), "ja");
+        EXPECT_EQ(healed.GetInt("Installed", 0), 1);
+        EXPECT_EQ(healed.GetInt("CloudSave", -1), 0) << "the damaged entry takes its start value";
+    };
+    for (FaultLayer::Mode mode : {FaultLayer::Mode::Fail, FaultLayer::Mode::Kill})
+        EveryIndex("frames 2\n", mode, kept);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every panel of the game in all seven languages: no label on show may hold more text than its
-// rectangle takes at its font size. Each panel is opened as a player (or, for those that only a game's
+// rectangle takes at its font size, nor run into an icon of its own button. Each panel is opened as a player (or, for those that only a game's
 // events bring, shown as they would be), the objects are dumped, and every visible overflowing label is
 // named with its panel, language and text.
 #include <gtest/gtest.h>
@@ -54,6 +54,11 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += "click footerDecoButton\nframes 2\n" + Dump(lang, "dress-up");
         script += "click footerProfileButton\nwait 0.6\n" + Dump(lang, "profile");
         script += "click footerSettingButton\nwait 0.6\n" + Dump(lang, "settings");
+        // The advert button names the player's choice, the longest of its texts.
+        script += "call AdController.ConsentNonPersonalisedButton\nframes 2\n" +
+                  Dump(lang, "settings, same adverts for everyone") +
+                  "call AdController.ConsentPersonalisedButton\nframes 2\n" +
+                  Dump(lang, "settings, adverts by play");
         script += "click settingLanguageButton\nframes 2\n" + Dump(lang, "language") +
                   "click languageCloseButton\n";
         script += "click settingQuitButton\nframes 2\n" + Dump(lang, "exit") + "click exitCancelButton\n";
@@ -76,7 +81,7 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
         script += "key back\nwait 0.3\n" + Dump(lang, "pause") + "key back\n";
         script += Shown(lang, "new cat", {"ballDiscoverPanel"});
         script += Shown(lang, "play-again", {"playAgainPanel"});
-        script += Shown(lang, "result", {"gameoverPanel", "gameoverSafeAreaPanel"});
+        script += Shown(lang, "result", {"gameoverPanel", "gameoverSafeAreaPanel", "gameoverADPanel1"});
         script += Shown(lang, "new record", {"newRecordPanel"});
         script += Shown(lang, "item offers in a game",
                         {"itemShopPanel", "item1ShopPanel", "item2ShopPanel", "item3ShopPanel",
@@ -106,11 +111,15 @@ TEST_F(TextFit, NoVisibleLabelOverflowsOnAnyPanelInAnyLanguage) {
             if (!o.contains("overflow")) continue;
             ++labels;
             const bool visible = o["active"].get<bool>() && o["alpha"].get<double>() > 0.0;
-            if (!visible || !o["overflow"].get<bool>()) continue;
+            if (!visible) continue;
             const std::string key = d.language + " " + name;
-            if (!reported.insert(key).second) continue;
-            ADD_FAILURE() << "panel " << d.panel << ", label " << name << ", language " << d.language
-                          << ": \"" << o["text"].get<std::string>() << "\" does not fit";
+            if (o["overflow"].get<bool>() && reported.insert(key).second)
+                ADD_FAILURE() << "panel " << d.panel << ", label " << name << ", language " << d.language
+                              << ": \"" << o["text"].get<std::string>() << "\" does not fit";
+            if (o.contains("overlaps") && reported.insert(key + " over").second)
+                ADD_FAILURE() << "panel " << d.panel << ", label " << name << ", language " << d.language
+                              << ": \"" << o["text"].get<std::string>() << "\" runs into "
+                              << o["overlaps"].get<std::string>();
         }
     }
     EXPECT_GT(labels, 1000) << "the dumps describe the labels";

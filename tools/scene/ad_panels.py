@@ -175,8 +175,9 @@ def gameover_ad_button():
     return obj("gameoverADButton1", rect(size=(580, 80)),
                [image("ui/button_purple.svg"), button("ShowAd", CONTROLLER, 200)], [
                    obj("gameoverADIcon", rect(pos=(-240, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
-                   obj("gameoverADText", rect(pos=(32, 3), size=(470, 64)),
-                       [label(term="GameOver_AdOffer", size=24, color=WHITE, bold=True)])])
+                   # One line in its one-line pill, clear of the icon.
+                   obj("gameoverADText", rect(pos=(32, 3), size=(460, 64)),
+                       [label(term="GameOver_AdOffer", size=24, color=WHITE, bold=True, wrap=False)])])
 
 
 def setting_consent_button():
@@ -186,8 +187,9 @@ def setting_consent_button():
         obj("adConsentButton", rect(size=(560, 116)),
             [image("ui/button_blue.svg"), button("AdConsentSettingButton", CONTROLLER)], [
                 obj("adConsentButtonIcon", rect(pos=(-215, 2), size=(54, 54)), [image("ui/ad_icon.svg", raycast=False)]),
-                obj("adConsentButtonText", rect(pos=(30, 4), size=(450, 80)),
-                    [label(term="Setting_AdConsent", size=32, color=INK, bold=True, wrap=False)])]),
+                # Right of the icon, never over it; a long choice takes two lines.
+                obj("adConsentButtonText", rect(pos=(38, 4), size=(432, 92)),
+                    [label(term="Setting_AdConsent", size=30, color=INK, bold=True)])]),
     ]
 
 

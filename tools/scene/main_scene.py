@@ -141,14 +141,17 @@ def default_focus(objects):
 
 def pause_panel():
     toggles = []
-    for i, (name, icon, method, mark) in enumerate([
-            ("PsoundButton", "music", "SoundOnOffButton", "PsoundButtonXImage"),
-            ("PeffectButton", "sound", "EffectOnOffButton", "PeffectButtonXImage"),
-            ("PcatsoundButton", "voice", "CatsoundOnOffButton", "PcatsoundButtonXImage"),
-            ("PvibrationButton", "vibration", "VibarationButton", "PvibraionButtonXImage"),
-            ("PguidelineButton", "guideline", "GuidelineButton", "PguidelineButtonXImage")]):
-        toggles.append(obj(name + "Holder", rect(size=(160, 150)), children=round_button(
-            name, icon, "blue", (0, 0), method, "GameController", mark=mark, size=124)))
+    # Each switch says what it switches, as on the settings panel.
+    for i, (name, icon, method, mark, caption) in enumerate([
+            ("PsoundButton", "music", "SoundOnOffButton", "PsoundButtonXImage", "Setting_Music"),
+            ("PeffectButton", "sound", "EffectOnOffButton", "PeffectButtonXImage", "Setting_Effect"),
+            ("PcatsoundButton", "voice", "CatsoundOnOffButton", "PcatsoundButtonXImage", "Setting_CatSound"),
+            ("PvibrationButton", "vibration", "VibarationButton", "PvibraionButtonXImage", "Setting_Vibration"),
+            ("PguidelineButton", "guideline", "GuidelineButton", "PguidelineButtonXImage", "Setting_Guideline")]):
+        toggles.append(obj(name + "Holder", rect(size=(170, 150)), children=[
+            *round_button(name, icon, "blue", (0, 10), method, "GameController", mark=mark, size=116),
+            obj(name + "Caption", rect(pos=(0, -84), size=(170, 60)),
+                [label(term=caption, size=24, color=INK_SOFT, bold=True)])]))
     return obj("pausePanel", fill(), [image(color=DIM)], [
         obj("pauseInnerPanel", rect(pos=(0, 40), size=(960, 1000)), [image("ui/panel_medium.svg")], [
             obj("pauseRibbon", rect(pos=(0, 470), size=(640, 150)), [image("ui/panel_header.svg", raycast=False)],
@@ -158,7 +161,7 @@ def pause_panel():
             obj("pauseGameModeDescriptionText", rect(pos=(0, 170), size=(800, 150)),
                 [label("", size=38, color=INK_SOFT)]),
             # A switch the device cannot use (vibration without rumble) leaves the row closed up.
-            obj("pauseToggles", rect(pos=(0, -20), size=(800, 150)),
+            obj("pauseToggles", rect(pos=(0, -10), size=(850, 150)),
                 [{"type": "LayoutGroup", "direction": "horizontal", "stretchChildren": False, "fitContent": True}],
                 toggles),
             *default_focus(wide_button("pauseResumeButton", "yellow", (0, -220), "Basic_Resume", "ResumeGame",
@@ -177,7 +180,9 @@ def tutorial_panel():
             obj(f"tutorialTitle{n}", rect(pos=(0, -345), size=(820, 80)),
                 [label(term=f"Tutorial_Page{n}_Title", size=54, color=INK, bold=True)]),
             obj(f"tutorialDescription{n}", rect(pos=(0, -450), size=(820, 130)),
-                [label(term=f"Tutorial_Page{n}_Description", size=36, color=INK_SOFT)]),
+                # Page 1 says how to aim with what the player uses (the game picks the words).
+                [label(term="Tutorial_Page1_Description_Mouse" if n == 1 else f"Tutorial_Page{n}_Description",
+                       size=36, color=INK_SOFT)]),
             *wide_button(f"tutorialNextButton{n}", "green" if last else "yellow", (0, -720),
                          "Tutorial_Start" if last else "Basic_Next",
                          "ShowTutorialComplete" if last else "ShowTutorialMiddle", "GameController",

@@ -58,8 +58,11 @@ def box():
                            components=[{"type": "SpriteRenderer", "picture": "art/ui/box_wall.svg",
                                         "size": [12, 1360], "sortingOrder": 1, "color": "#ffffffcc"}])
     return obj("box", children=[
+        # The wood goes on down to the screen's edge, over the end of the guide line.
+        obj("floorBase", position=[0, floor_y - 60 - 600, 0], components=[
+            {"type": "SpriteRenderer", "color": "#c99a6c", "size": [1200, 1200], "sortingOrder": 2}]),
         obj("floor", tag="Ground", position=[0, floor_y, 0], components=[
-            {"type": "SpriteRenderer", "picture": "art/ui/box_floor.svg", "size": [1200, 140], "sortingOrder": 2},
+            {"type": "SpriteRenderer", "picture": "art/ui/box_floor.svg", "size": [1200, 140], "sortingOrder": 3},
             {"type": "BoxCollider2D", "size": [1200, 140], "friction": 0.5}]),
         wall(-1), wall(1), rim(-1), rim(1),
     ])

@@ -70,7 +70,7 @@ def setting_panel():
     rows = [
         # The ribbon rides across the card's top edge.
         obj("settingTopRow", rect(size=(0, 60)), children=[ribbon("settingTitleRibbon", "Setting_Title", 40)]),
-        obj("settingToggleRow", rect(size=(0, 260)), children=[
+        obj("settingToggleRow", rect(size=(0, 240)), children=[
             obj("settingToggles", rect(size=(900, 250)),
                 [{"type": "LayoutGroup", "direction": "horizontal", "stretchChildren": False, "fitContent": True}],
                 toggles)]),
@@ -91,7 +91,7 @@ def setting_panel():
         obj("adConsentPlace", rect(size=(0, 130)), children=[
             obj("adConsentButtonPlace", rect(size=(840, 110)), children=ad_panels.setting_consent_button())]),
         # Seeing the cats: level marks for players who tell colours apart with difficulty, and calmer effects.
-        obj("accessibilityPlace", rect(size=(0, 260)), children=[
+        obj("accessibilityPlace", rect(size=(0, 230)), children=[
             obj("settingAccessibilityToggles", rect(size=(900, 250)),
                 [{"type": "LayoutGroup", "direction": "horizontal", "stretchChildren": False, "fitContent": True}], [
                     toggle("showLevelsButton", "levels", "Setting_ShowLevels", "ShowLevelsButton",
@@ -99,14 +99,15 @@ def setting_panel():
                     toggle("reduceMotionButton", "motion", "Setting_ReduceMotion", "ReduceMotionButton",
                            "reduceMotionButtonXImage", 100),
                 ])]),
-        obj("settingQuitRow", rect(size=(0, 160)), children=wide(
-            "settingQuitButton", "grey", (0, 0), "Basic_Quit", calls(("Show", "exitPanel")), size=(400, 120))),
-        obj("settingVersionRow", rect(size=(0, 80)), children=[
-            obj("versionText", rect(size=(600, 60)), [label("v", size=34, color=INK_SOFT)])]),
+        # The version sits beside the quit button, so the whole card stays above the footer.
+        obj("settingQuitRow", rect(size=(0, 150)), children=[
+            *wide("settingQuitButton", "grey", (0, 0), "Basic_Quit", calls(("Show", "exitPanel")), size=(400, 120)),
+            obj("versionText", rect(pos=(330, -30), size=(180, 44)),
+                [label("v", size=28, color=INK_SOFT, align="middleRight", wrap=False)])]),
     ]
     inner = obj("settingInnerPanel", rect(pos=(0, 30), size=(960, 800)), [
         image("ui/panel_medium.svg"),
-        {"type": "LayoutGroup", "direction": "vertical", "padding": [0, 0, 30, 30], "fitContent": True}], rows)
+        {"type": "LayoutGroup", "direction": "vertical", "padding": [0, 0, 24, 24], "fitContent": True}], rows)
     return obj("settingPanel", fill(), [BACKGROUND], [inner], active=False)
 
 

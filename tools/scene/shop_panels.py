@@ -73,7 +73,7 @@ def cover_panels():
                 obj(f"item{n}CoverHint", rect(pos=(0, -420), size=(900, 120)),
                     [image(color="#ffffffd9", cornerRadius=60, raycast=False)], [
                     obj(f"item{n}CoverHintIcon", rect(pos=(-380, 0), size=(90, 90)), [image("ui/icons/check.svg", INK, raycast=False)]),
-                    obj(f"item{n}CoverHintText", rect(pos=(40, 0), size=(760, 100)),
+                    obj(f"item{n}CoverHintText", rect(pos=(50, 0), size=(740, 100)),
                         [label(term=f"Item{n}_Guide", size=40, color=INK, bold=True)]),
                 ]),
             ], active=False),

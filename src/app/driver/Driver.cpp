@@ -18,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "input/Input.h"
 #include "services/CrashReporter.h"
 #include "services/DeviceClock.h"
@@ -489,7 +490,7 @@ void Driver::Autoplay(const ScriptCommand& c) {
             Tap(page->x, page->y);
         } else if (game->BallWaiting()) {
             const auto [low, high] = game->AimRange();
-            Drop(std::uniform_real_distribution<float>(low, high)(playerRandom), c);
+            Drop(Random::BetweenFromBits(low, high, playerRandom()), c);
             ++autoplayDrops;
         } else {
             Frame();

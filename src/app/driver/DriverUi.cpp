@@ -106,6 +106,7 @@ nlohmann::json DriverUi::Describe(const GameObject& object) {
         o["text"] = label->text;
         // Measuring renders into the label's own cache; what it shows does not change.
         o["overflow"] = const_cast<Label*>(label)->Overflows();
+        if (const auto picture = ui::PictureUnderText(object)) o["overlaps"] = *picture;
     }
     if (const auto interactable = ui::ButtonInteractable(object)) o["interactable"] = *interactable;
     return o;

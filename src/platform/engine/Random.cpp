@@ -23,12 +23,20 @@ int Random::RangeInt(int minInclusive, int maxExclusive) {
     return minInclusive + int(Generator()() % span);
 }
 
+float Random::UnitFromBits(std::uint64_t bits) {
+    return float(double(bits >> 11) / double((std::uint64_t(1) << 53) - 1));
+}
+
+float Random::BetweenFromBits(float min, float max, std::uint64_t bits) {
+    return min + (max - min) * UnitFromBits(bits);
+}
+
 float Random::Value() {
-    return float(double(Generator()() >> 11) / double((std::uint64_t(1) << 53) - 1));
+    return UnitFromBits(Generator()());
 }
 
 float Random::RangeFloat(float min, float max) {
-    return min + (max - min) * Value();
+    return BetweenFromBits(min, max, Generator()());
 }
 
 }  // namespace purrfall

@@ -273,6 +273,7 @@ void Input::HandleMouse(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             pointer = FromWindow(event.button.x, event.button.y);
             mouseHover = true;
+            lastTouch = false;
             Press(pointerButton, event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
@@ -280,6 +281,7 @@ void Input::HandleMouse(const SDL_Event& event) {
             pointer = FromWindow(event.motion.x, event.motion.y);
             movedFrame = engine.GetTime().frameCount + 1;
             mouseHover = true;
+            lastTouch = false;
             break;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -305,6 +307,7 @@ void Input::HandleFinger(const SDL_Event& event) {
     if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
     pointer = FromWindow(int(event.tfinger.x * w), int(event.tfinger.y * h));
     mouseHover = false;
+    lastTouch = true;
     if (event.type == SDL_FINGERDOWN) {
         finger = event.tfinger.fingerId;
         fingerDown = true;

@@ -29,6 +29,10 @@ std::size_t PhysicsWorld::BodyCount() const {
     return impl->BodyCount();
 }
 
+std::vector<PhysicsWorld::FixtureView> PhysicsWorld::Fixtures() const {
+    return impl->Fixtures();
+}
+
 void PhysicsWorld::PhysicsStep(float dt) {
     impl->Step(dt);
 }

@@ -420,3 +420,27 @@ std::vector<Collider2D*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radi
 }
 
 }  // namespace purrfall
+
+namespace purrfall {
+
+std::vector<PhysicsWorld::FixtureView> PhysicsWorldImpl::Fixtures() const {
+    std::vector<PhysicsWorld::FixtureView> views;
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        for (b2Fixture* fixture = const_cast<b2Body*>(body)->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            PhysicsWorld::FixtureView view;
+            if (const auto* collider = reinterpret_cast<const Collider2D*>(fixture->GetUserData().pointer))
+                view.object = collider->Object().Name();
+            view.circle = fixture->GetType() == b2Shape::e_circle;
+            view.sensor = fixture->IsSensor();
+            view.dynamic = body->GetType() == b2_dynamicBody;
+            if (view.circle)
+                view.shapeCenter = ToUnits(static_cast<const b2CircleShape*>(fixture->GetShape())->m_p);
+            view.massCenter = ToUnits(body->GetLocalCenter());
+            view.bodyAngle = body->GetAngle();
+            views.push_back(std::move(view));
+        }
+    }
+    return views;
+}
+
+}  // namespace purrfall

@@ -96,6 +96,7 @@ public:
     bool LayersCollide(int layerA, int layerB) const;
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const;
     std::size_t BodyCount() const { return static_cast<std::size_t>(world.GetBodyCount()); }
+    std::vector<PhysicsWorld::FixtureView> Fixtures() const;
 
     // b2ContactListener, b2ContactFilter: called by Box2D, also while it is locked.
     void BeginContact(b2Contact* contact) override;

@@ -20,6 +20,9 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // is told to keep its errors to itself (unless the player asked for its log), and ALSA, which OpenAL loads
 // by name, gets a quiet error printer before OpenAL first uses it.
 void QuietSoundLibraries() {
+#ifdef __EMSCRIPTEN__
+    return;  // a page's OpenAL is Web Audio: no OpenAL Soft, no ALSA, nothing to load
+#endif
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

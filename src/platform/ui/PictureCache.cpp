@@ -17,6 +17,7 @@
 
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
+#include "render/SdlPixelFormats.h"
 
 namespace purrfall {
 
@@ -93,7 +94,10 @@ float SvgLength(const std::string& text, const char* name) {
 }
 }  // namespace
 
-PictureCache::PictureCache(Engine& e) : engine(e) {}
+// The formats the background rasterising shares are made here, on the main thread, before any of it.
+PictureCache::PictureCache(Engine& e) : engine(e) {
+    ShareSdlPixelFormats();
+}
 
 PictureCache::~PictureCache() {
     Clear();
@@ -142,7 +146,9 @@ bool PictureCache::FinishFirstSights() {
 
 std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::string& bytes, int width,
                                                                   int height) {
+    ShareSdlPixelFormats();
     auto make = [bytes, width, height] {
+        ShareSdlPixelFormats();
         SDL_Surface* surface = RasteriseSvg(bytes, width, height);
         std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
         if (surface) SDL_FreeSurface(surface);
@@ -358,7 +364,8 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
 
 void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHeight) {
     if (path.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
-    if (auto it = sources.find(path); it != sources.end() && (!it->second.steps.empty() || it->second.missing))
+    if (auto it = sources.find(path);
+        it != sources.end() && (!it->second.steps.empty() || it->second.missing))
         return;
     if (firstSights.count(path)) return;
     ahead.push_back({path, pixelWidth, pixelHeight});
@@ -383,7 +390,8 @@ void PictureCache::StartAhead(double budgetMs) {
             }
         }
         if (budgetMs > 0 &&
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() >= budgetMs)
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() >=
+                budgetMs)
             break;
     }
 }

@@ -1,12 +1,14 @@
 #include "ui/UiQuery.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/RectTransform.h"
 #include "ui/SpriteRenderer.h"
@@ -58,6 +60,55 @@ std::optional<bool> ButtonInteractable(const GameObject& object) {
     const Button* button = object.GetComponent<Button>();
     if (!button) return std::nullopt;
     return button->IsInteractable() && button->IsActiveAndEnabled();
+}
+
+std::optional<std::string> PictureUnderText(const GameObject& object) {
+    Label* label = object.GetComponent<Label>();
+    RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!label || !rect || label->text.empty() || !object.ActiveInHierarchy()) return std::nullopt;
+    // The button the label belongs to: its own, or the nearest one above it.
+    const GameObject* button = &object;
+    while (button && !button->GetComponent<Button>()) button = button->Parent();
+    if (!button) return std::nullopt;
+
+    // The block of text as drawn: its size, placed in the rect by the alignment (canvas units, world space).
+    const Vec2 have = rect->Size();
+    if (have.x <= 0.0f || have.y <= 0.0f) return std::nullopt;
+    const Vec2 need = label->PreferredSize();
+    const float w = label->fitWidth ? need.x : std::min(need.x, have.x);
+    const float h = std::min(std::max(0.0f, need.y - Label::LINE_LEADING * label->fontSize),
+                             label->fitHeight ? need.y : have.y);
+    const int a = int(label->alignment);
+    const float across = float(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+    const float down = float(a / 3) * 0.5f;    // 0 top, 0.5 middle, 1 bottom
+    const auto corners = rect->WorldCorners();
+    const Vec2 lo = corners[0], hi = corners[2];
+    const float sx = (hi.x - lo.x) / have.x, sy = (hi.y - lo.y) / have.y;
+    const float tx0 = lo.x + (have.x - w) * across * sx, tx1 = tx0 + w * sx;
+    const float ty1 = hi.y - (have.y - h) * down * sy, ty0 = ty1 - h * sy;
+
+    // Every picture inside the button but its face (the button's own image) and the label's own line.
+    std::optional<std::string> found;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        if (found || !o.ActiveInHierarchy()) return;
+        if (&o != button && &o != &object) {
+            bool holdsLabel = false;
+            for (const GameObject* p = object.Parent(); p; p = p->Parent()) holdsLabel |= p == &o;
+            const Image* image = o.GetComponent<Image>();
+            const RectTransform* r = o.GetComponent<RectTransform>();
+            if (!holdsLabel && image && !image->picture.empty() && r && DrawnAlpha(o) > 0.0f) {
+                const auto c = r->WorldCorners();
+                // A sliver of a unit is rounding; a real overlap is more than that both ways.
+                const float ox = std::min(tx1, c[2].x) - std::max(tx0, c[0].x);
+                const float oy = std::min(ty1, c[2].y) - std::max(ty0, c[0].y);
+                if (ox > 1.0f && oy > 1.0f) found = o.Name();
+            }
+        }
+        for (ObjectHandle h : o.Children())
+            if (const GameObject* c = o.GetEngine().Get(h)) visit(*c);
+    };
+    visit(*button);
+    return found;
 }
 
 }  // namespace purrfall::ui

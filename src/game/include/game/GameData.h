@@ -19,6 +19,7 @@ public:
     PerMode<ModeStatistics> statistics;
     PlayerProgress player;
     PlayerPreferences preferences;
+    Decorations decorations;
     // Every ball in the box, the waiting one included; each ball removes itself when it is destroyed.
     std::vector<ObjectHandle> ballPool;
 };

@@ -10,8 +10,10 @@
 #include <cassert>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/Handle.h"
+#include "storage/IntGrid.h"
 
 namespace purrfall {
 
@@ -160,6 +162,19 @@ struct PlayerProgress {
     bool tutorialCheck = false;
     int adCoinNumber = 5;
     int ratingNumber = 0;
+};
+
+// What the player owns and wears: for each of the four accessory slots a grid (cat index x accessory; 0 not
+// owned, 1 owned, 2 worn) and the accessory each cat wears, and the background colours and pictures owned
+// with the code of the one chosen (0 none, 100 + i colour i, 200 + i picture i). Saved as "CatAcc1Data" ..
+// "CatAcc4Data", "BackgroundColorData", "BackgroundData", "BackgroundPickNumber"; the slot index is slot - 1.
+struct Decorations {
+    static constexpr int SLOT_COUNT = 4;
+    std::array<IntGrid, SLOT_COUNT> catAccData;
+    std::array<std::vector<int>, SLOT_COUNT> catAccNowNumber;
+    int backgroundPickNumber = 0;
+    std::vector<int> backgroundColorData;
+    std::vector<int> backgroundData;
 };
 
 // The player's choices on the settings panel: the language ("language" in the settings store), the

@@ -62,6 +62,9 @@ public:
     static constexpr int catAcc2Number = 19;
     static constexpr int catAcc3Number = 19;
     static constexpr int catAcc4Number = 10;
+    // The accessories of each slot, by slot index (slot - 1).
+    static constexpr std::array<int, Decorations::SLOT_COUNT> catAccNumbers{catAcc1Number, catAcc2Number,
+                                                                           catAcc3Number, catAcc4Number};
     static constexpr int backgroundColorNumber = 11;
     static constexpr int backgroundNumber = 10;
     static constexpr int effectPopNumber = 10;
@@ -75,17 +78,7 @@ public:
     Wallet& wallet;
     PlayerProgress& player;
     PlayerPreferences& preferences;
-    IntGrid catAcc1Data;
-    IntGrid catAcc2Data;
-    IntGrid catAcc3Data;
-    IntGrid catAcc4Data;
-    std::vector<int> catAcc1NowNumber;
-    std::vector<int> catAcc2NowNumber;
-    std::vector<int> catAcc3NowNumber;
-    std::vector<int> catAcc4NowNumber;
-    int backgroundPickNumber = 0;
-    std::vector<int> backgroundColorData;
-    std::vector<int> backgroundData;
+    Decorations& decorations;
 
     PerMode<ModeStatistics>& statistics;
 

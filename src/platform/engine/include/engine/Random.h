@@ -14,6 +14,12 @@ public:
     static float RangeFloat(float min, float max);
     // A number in [0, 1].
     static float Value();
+
+    // The mapping of 64 random bits to those numbers, for a generator of one's own (the driver's player):
+    // plain arithmetic on the bits, the same in every standard library, where the library's distributions
+    // round differently near the ends of their range.
+    static float UnitFromBits(std::uint64_t bits);
+    static float BetweenFromBits(float min, float max, std::uint64_t bits);
 };
 
 }  // namespace purrfall

@@ -50,6 +50,8 @@ public:
     bool IsOverUI(Vec2 screenPosition) const;
     // The pointer is a real mouse that can rest over things without pressing (not a finger, not injected).
     bool PointerHovers() const { return mouseHover; }
+    // The last pointer input was a finger on a touch screen (a mouse until one touches).
+    bool PointerIsTouch() const { return lastTouch; }
 
     // ---- the scroll wheel (a mouse wheel's notches or a touchpad's two-finger scroll)
     // This frame's scroll: x right, y away from the player (positive scrolls a list back towards its top),
@@ -126,6 +128,7 @@ private:
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool mouseHover = false;
+    bool lastTouch = false;
     SDL_Rect area{0, 0, 0, 0};
     int screenWidth = 0;
     int screenHeight = 0;

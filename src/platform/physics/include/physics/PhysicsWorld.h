@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -60,6 +61,21 @@ public:
 
     // Box2D bodies in the world (a collider without a rigid body has a static body of its own).
     std::size_t BodyCount() const;
+
+    // Each Box2D fixture as Box2D holds it: what keeps the sines and cosines of a body's angle (which differ
+    // by an ulp between C libraries) out of every contact is seen here. A circle whose centre and whose
+    // body's centre of mass are the body's origin turns without moving a contact point; any other shape
+    // must sit on a body that never turns (angle exactly 0).
+    struct FixtureView {
+        std::string object;  // the collider's object
+        bool circle = false;
+        bool sensor = false;
+        bool dynamic = false;
+        Vec2 shapeCenter;  // a circle's centre in its body's frame, world units
+        Vec2 massCenter;   // the body's centre of mass in its own frame, world units
+        float bodyAngle = 0.0f;  // radians, as Box2D has it
+    };
+    std::vector<FixtureView> Fixtures() const;
 
     void PhysicsStep(float dt) override;
 

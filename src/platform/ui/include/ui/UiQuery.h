@@ -26,6 +26,9 @@ std::optional<std::string> LabelText(const GameObject& object);
 float DrawnAlpha(const GameObject& object);
 // Whether its Button would click now; none when it has no button.
 std::optional<bool> ButtonInteractable(const GameObject& object);
+// For a label inside a button: the name of a picture of the same button (an icon, not the button's own
+// face) that the text as drawn runs into; none when the text keeps clear of them all.
+std::optional<std::string> PictureUnderText(const GameObject& object);
 
 }  // namespace ui
 }  // namespace purrfall

@@ -1,4 +1,4 @@
-#include "audio/BlinkController.h"
+#include "game/BlinkController.h"
 
 #include "ui/MotionPreference.h"
 

@@ -1,0 +1,37 @@
+# cmake -DCOMMANDS="a/compile_commands.json;b/compile_commands.json" -P cmake/CheckFloatContraction.cmake
+#
+# Fails when any file of the game's builds is compiled without -ffp-contract=off (a fused multiply-add
+# gives other scores for the same game, and a replay made on one build would not play back on another).
+# A listed file that does not exist is skipped (the browser build is made only where asked for); at least
+# one must exist.
+set(checked 0)
+set(missing "")
+foreach(commands_file IN LISTS COMMANDS)
+  if(NOT EXISTS "${commands_file}")
+    continue()
+  endif()
+  file(READ "${commands_file}" json)
+  string(JSON count LENGTH "${json}")
+  if(count EQUAL 0)
+    continue()
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON source GET "${json}" ${i} file)
+    string(JSON command ERROR_VARIABLE no_command GET "${json}" ${i} command)
+    if(no_command)
+      string(JSON command ERROR_VARIABLE no_arguments GET "${json}" ${i} arguments)
+    endif()
+    math(EXPR checked "${checked} + 1")
+    if(NOT command MATCHES "-ffp-contract=off")
+      string(APPEND missing "\n  ${source} (${commands_file})")
+    endif()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no compile commands to check in: ${COMMANDS}")
+endif()
+if(missing)
+  message(FATAL_ERROR "compiled without -ffp-contract=off:${missing}")
+endif()
+message(STATUS "${checked} compile commands, every one with -ffp-contract=off")
