@@ -85,7 +85,8 @@ void BallController::Start() {
     tempBallNumber = ballID;
     tempBallNumber2 = 0;
     Dress();
-    if (MainController::instance && MainController::instance->preferences.showLevelsCheck) ShowLevelMark(true);
+    if (MainController::instance && MainController::instance->preferences.showLevelsCheck)
+        ShowLevelMark(true);
 }
 
 namespace {
@@ -136,11 +137,16 @@ std::array<std::string, 5> BallController::WornPictures(int level) {
     if (!c) return pictures;
     if (const ImageController* art = ImageController::instance) {
         // The scene's accessory lists, by the numbers the game start fixed for this cat.
-        pictures[0] = ImageController::Entry(art->catAcc1Image, Worn(c->decorations.catAccNowNumber[0], level));
-        pictures[1] = ImageController::Entry(art->catAcc2Image, Worn(c->decorations.catAccNowNumber[1], level));
-        pictures[2] = ImageController::Entry(art->catAcc3Image_Left, Worn(c->decorations.catAccNowNumber[2], level));
-        pictures[3] = ImageController::Entry(art->catAcc3Image_Right, Worn(c->decorations.catAccNowNumber[2], level));
-        pictures[4] = ImageController::Entry(art->catAcc4Image, Worn(c->decorations.catAccNowNumber[3], level));
+        pictures[0] =
+            ImageController::Entry(art->catAcc1Image, Worn(c->decorations.catAccNowNumber[0], level));
+        pictures[1] =
+            ImageController::Entry(art->catAcc2Image, Worn(c->decorations.catAccNowNumber[1], level));
+        pictures[2] =
+            ImageController::Entry(art->catAcc3Image_Left, Worn(c->decorations.catAccNowNumber[2], level));
+        pictures[3] =
+            ImageController::Entry(art->catAcc3Image_Right, Worn(c->decorations.catAccNowNumber[2], level));
+        pictures[4] =
+            ImageController::Entry(art->catAcc4Image, Worn(c->decorations.catAccNowNumber[3], level));
     } else {
         pictures[0] = AccessoryPicture(1, Worn(c->decorations.catAccNowNumber[0], level), nullptr);
         pictures[1] = AccessoryPicture(2, Worn(c->decorations.catAccNowNumber[1], level), nullptr);

@@ -196,7 +196,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
     action();
 }
 
-
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();
     firstInstallCheck = !Save().FileExists();

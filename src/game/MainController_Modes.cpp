@@ -1,6 +1,6 @@
 // The start panel's mode buttons: which modes are open, their badges and their tabs with the lock panels.
-#include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/MainController.h"
 #include "game/SceneHelpers.h"
 
 #include "audio/SoundManager.h"
@@ -45,8 +45,8 @@ void MainController::PlayModeOpen() {
          statistics[GameMode::Speed].playNumber, "PlayOpenCheck_H", SPEED_OPEN},
         {ModePlaysTowardMin() >= minModeOpenPlayNumber, minButton, minNewImage, player.minModeOpenCheck,
          statistics[GameMode::Min].playNumber, "PlayOpenCheck_M", MIN_OPEN},
-        {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage, player.scoreModeOpenCheck,
-         statistics[GameMode::Score].playNumber, "PlayOpenCheck_S", SCORE_OPEN},
+        {ModeScoreTowardScoreMode() >= scoreModeOpenScore, scoreButton, scoreNewImage,
+         player.scoreModeOpenCheck, statistics[GameMode::Score].playNumber, "PlayOpenCheck_S", SCORE_OPEN},
     };
     for (ModeLock& m : modes) {
         Image* image = m.button ? m.button->GetComponent<Image>() : nullptr;

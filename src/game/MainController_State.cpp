@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
-#include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/MainController.h"
 #include "services/StateSections.h"
 
 namespace purrfall {

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/Log.h"
+#include "game/ConcernLinks.h"
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
-#include "game/ConcernLinks.h"
 #include "persistence/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"

@@ -2,10 +2,10 @@
 // scroll view's glide stopped.
 #include <gtest/gtest.h>
 
+#include "app/GameComponents.h"
 #include "decoration/ScrollListeners.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "app/GameComponents.h"
 #include "scene/SceneLoader.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollRect.h"

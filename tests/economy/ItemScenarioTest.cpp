@@ -408,6 +408,7 @@ expect balls.length == 2
 click ingameShopCloseButton
 frames 1
 expect controller.gameStartCheck == true
+expect balls.1.kinematic == true
 expect objects.mainHeaderPanel.active == false
 expect objects.catfishPlusButton.active == true
 expect balls.0.simulated == true

@@ -14,6 +14,7 @@
 #include "game/MainController.h"
 #include "input/Input.h"
 #include "ui/Camera.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 #include "ui/UiQuery.h"
 
@@ -135,6 +136,36 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
     for (int i = 0; i < 60 && !game.BallOf(first)->droppedCheck; ++i) frames(1);
     EXPECT_TRUE(game.BallOf(first)->droppedCheck);
     EXPECT_NEAR(game.BallOf(first)->Object().Position().x, 250.0f, 1.0f);
+}
+
+TEST_F(PlayerReach, TheTutorialTellsAMouseToClickAndAFingerToLetGo) {
+    Options options;
+    options.headless = true;
+    options.dataDir = DataDir();
+    std::filesystem::create_directories(DataDir());
+    std::ofstream(std::filesystem::path(DataDir()) / "config.json")
+        << R"({"adverts": {"askConsent": false}})";
+    App app(options);
+    for (int i = 0; i < 400; ++i) app.StepFrame(App::FRAME_SECONDS, false);
+    Engine& engine = app.GetEngine();
+    auto firstPage = [&] {
+        MainController::instance->CallMethod("ShowTutorial");
+        const GameObject* words = engine.FindByName("tutorialDescription1");
+        return words ? words->GetComponent<Label>()->text : std::string();
+    };
+    // A desktop's pointer is a mouse until a finger touches the screen.
+    EXPECT_NE(firstPage().find("click"), std::string::npos) << firstPage();
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    Input::Of(engine).HandleEvent(finger);
+    finger.type = SDL_FINGERUP;
+    Input::Of(engine).HandleEvent(finger);
+    app.StepFrame(App::FRAME_SECONDS, false);
+    EXPECT_NE(firstPage().find("let go"), std::string::npos) << firstPage();
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEMOTION;
+    Input::Of(engine).HandleEvent(mouse);
+    EXPECT_NE(firstPage().find("click"), std::string::npos) << firstPage();
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "DriverFixture.h"
-#include "persistence/RankText.h"
 #include "ShellProbe.h"
 #include "game/MainController.h"
 #include "persistence/ProfilePanelController.h"
+#include "persistence/RankText.h"
 #include "ui/Screen.h"
 
 namespace purrfall::test {
