@@ -38,7 +38,7 @@ class Writer {
 public:
     void Varint(std::uint64_t v) {
         while (v >= 0x80) {
-            bytes.push_back(char(v & 0x7F | 0x80));
+            bytes.push_back(char((v & 0x7F) | 0x80));
             v >>= 7;
         }
         bytes.push_back(char(v));
