@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include "engine/AssetPath.h"
@@ -18,7 +21,9 @@
 #include "localization/Localization.h"
 #include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
+#include "services/Configuration.h"
 #include "services/CrashReporter.h"
+#include "services/DeviceClock.h"
 #include "services/OpenAddress.h"
 #include "services/QuitRequest.h"
 #include "services/ShareSheet.h"
@@ -93,6 +98,28 @@ App::App(Options o)
         Log::Error("The data folder " + dataDir + " may not be written: this run saves nothing");
     else
         SaveFile(dataDir).RemoveAbandonedTemporaries();
+    if (!options.record.empty()) {
+        // A recorded game needs its seed: a run without one gets one of its own, written down.
+        if (!options.seed) options.seed = std::random_device{}() | std::uint64_t(std::random_device{}()) << 32;
+        Replay start;
+        start.gameVersion = PURRFALL_VERSION;
+        start.seed = options.seed;
+        start.screenWidth = options.screenWidth;
+        start.screenHeight = options.screenHeight;
+        start.lang = options.lang;
+        start.clock = DeviceClock::NowText();
+        // What play starts from: the save (the cats, items and fish held, the modes open, the tutorial done)
+        // and the configuration. The settings store (window, sound, the services' sign-in) changes nothing
+        // in play and stays out.
+        for (const char* name : {SaveFile::FILE_NAME, Configuration::USER_FILE}) {
+            std::ifstream file(std::filesystem::path(dataDir) / name, std::ios::binary);
+            if (!file) continue;
+            std::stringstream content;
+            content << file.rdbuf();
+            start.files.emplace_back(name, content.str());
+        }
+        recorder = std::make_unique<ReplayRecorder>(options.record, std::move(start));
+    }
     if (options.seed) Random::Seed(*options.seed);
     if (!options.headless) {
         std::string problem;
@@ -114,6 +141,7 @@ App::App(Options o)
 }
 
 App::~App() {
+    FinishRecording();
     engine.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -332,6 +360,7 @@ void App::AddEventListener(std::function<void(const SDL_Event&)> listener) {
 void App::GoToBackground() {
     if (inBackground) return;
     inBackground = true;
+    if (recorder) recorder->Note(Replay::NOTE_BACKGROUND);
     engine->NotifyFocus(false);
     engine->NotifyPause(true);
 }
@@ -339,12 +368,20 @@ void App::GoToBackground() {
 void App::ComeToForeground() {
     if (!inBackground) return;
     inBackground = false;
+    if (recorder) recorder->Note(Replay::NOTE_FOREGROUND);
     engine->NotifyPause(false);
     engine->NotifyFocus(true);
 }
 
+void App::FinishRecording() {
+    if (!recorder) return;
+    std::string error;
+    if (!recorder->Finish(*engine, error)) Log::Error(error);
+}
+
 void App::RequestQuit() {
     quitRequested = true;
+    FinishRecording();
     if (!quitNotified) {
         quitNotified = true;
         // The window goes at once; what is saved at quit is then written while nobody waits on the screen.
@@ -473,8 +510,16 @@ void App::StepFrame(double seconds, bool render) {
     PollEvents();
     if (quitRequested) return;
     FollowDrawableSize();
+    if (frameFeed) frameFeed();
+    if (recorder) {
+        // The game area's size in pixels (the window's letterbox removed): a replay plays on a screen of it.
+        const SDL_Rect area = Screen::Of(*engine).GameArea();
+        recorder->BeforeFrame(*engine, seconds, area.w > 0 ? area.w : options.screenWidth,
+                              area.h > 0 ? area.h : options.screenHeight);
+    }
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
+    if (recorder) recorder->AfterFrame(*engine);
     // A frame the same as the one on the screen is not presented again.
     if (window && renderer && render && RenderSystem::Of(*engine).LastFrameDrawn()) Present();
     if (QuitRequest::Of(*engine).Requested()) RequestQuit();

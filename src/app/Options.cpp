@@ -19,7 +19,7 @@ std::string Usage() {
     return "usage: purrfall [--help] [--version] [--data-dir DIR] [--services URL] [--seed N] [--lang CODE]\n"
            "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd "
            "HH:mm:ss\"]\n"
-           "                 [--stats] [--render-every-frame]]\n";
+           "                 [--stats] [--render-every-frame] [--replay FILE]] [--record FILE]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -53,6 +53,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.servicesUrl)) return r;
             if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0)
                 return r.error = "--services needs an http:// or https:// address, not '" + o.servicesUrl + "'", r;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.record : o.replay;
+            if (!value(file)) return r;
+            if (file.empty()) return r.error = a + " needs a file", r;
         } else if (a == "--seed") {
             std::uint64_t n;
             if (!value(v)) return r;
@@ -94,8 +98,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame || !o.crashTest.empty()))
-        r.error = "--frames, --script, --stats and --render-every-frame need --headless";
+    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame || !o.crashTest.empty() ||
+                        !o.replay.empty()))
+        r.error = "--frames, --script, --stats, --render-every-frame and --replay need --headless";
+    else if (!o.replay.empty() && (!o.script.empty() || !o.record.empty()))
+        r.error = "--replay plays a recorded game: no --script or --record with it";
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
 #include "services/HouseAdNetwork.h"
+#include "services/ReplayOutcomes.h"
 #include "services/StateSections.h"
 #include "storage/SettingsStore.h"
 #include "ui/Button.h"
@@ -280,6 +281,8 @@ void AdController::PayReward() {
     SetAllButtons(true);
     Show(adPlayingPanel, false);
     if (!flags->adRewardedCheck.exchange(false)) return;
+    // The reward comes from the advert's own thread: a replay of this game checks it lands in this frame.
+    ReplayOutcomes::Of(GetEngine()).Note("advertReward", adRewardType);
     MainController* game = MainController::instance;
     switch (adRewardType) {
         case 100:

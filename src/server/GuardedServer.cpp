@@ -351,6 +351,13 @@ void GuardedServer::Serve(std::unique_ptr<WaitingGuest> guest, std::optional<Clo
             if (!stream.NextRequest()) break;
         } else if (!stream.Buffered()) {
             WaitingRoom::Head head = WaitingRoom::PeekHead(connection->fd);
+            if (head != WaitingRoom::Head::Complete && head != WaitingRoom::Head::Closed) {
+                // A game's client sends its next request as soon as it has read the answer: a moment's
+                // wait here serves it on this thread, where the room would cost two hand-overs between
+                // threads (a tenth of a millisecond each on a busy machine) for every request.
+                pollfd next{connection->fd, POLLIN, 0};
+                if (poll(&next, 1, 2) > 0) head = WaitingRoom::PeekHead(connection->fd);
+            }
             if (head == WaitingRoom::Head::Closed) break;
             if (head != WaitingRoom::Head::Complete) {
                 ++counts.waiting;

@@ -43,6 +43,10 @@ public:
         // itself PostgreSQL plans a rank's seven sub-queries again at each call (0.1 ms of CPU, three
         // times the query's own work) because the plan it would keep looks dearer on paper.
         Execute("SET plan_cache_mode = force_generic_plan");
+        // A plan kept for any values guesses a level's share of the counts from the levels' number (a
+        // fifth), and would read the whole table rather than the index for a board's total: 47,000 rows
+        // at a million players, for the one or two it needs. Every statement here has an index to go by.
+        Execute("SET enable_seqscan = off");
     }
     ~PostgresSession() override { PQfinish(conn); }
 

@@ -68,7 +68,9 @@ Migration Sql(int version, std::string description, std::string sql) {
 // Version 3: the bucket counts in sixteens (bucket = key >> 0, 4, 8, ...) rather than sixty-fours, so a
 // rank sums at most 15 buckets a level instead of 63; counted again from the scores. Every level a board
 // of any bounds may use is counted: the levels above a board's top are a row each and never read.
-void CountInSixteens(Storage&, StorageSession& session) {
+void CountInSixteens(Storage& storage, StorageSession& session) {
+    // Counting every score is a job for a table scan, which the services' own sessions leave aside.
+    if (storage.Kind() == "postgresql") session.Execute("SET LOCAL enable_seqscan = on");
     session.Execute("DELETE FROM score_counts");
     for (int shift = 0; shift < 63; shift += 4) {
         const std::string level = std::to_string(shift);

@@ -45,6 +45,9 @@ TEST(CommandLine, BadOptionsNameTheirFault) {
         {{"--lang", "JA"}, "--lang needs one of"},
         {{"--lang"}, "--lang needs a value"},
         {{"--services", "ftp://x"}, "--services needs an http:// or https:// address"},
+        {{"--replay", "game.pfr"}, "need --headless"},
+        {{"--headless", "--replay", "a.pfr", "--script", "s.txt"}, "no --script or --record with it"},
+        {{"--record"}, "--record needs a value"},
     };
     for (const auto& c : cases) {
         const ParseResult r = ParseOptions(c.args);

@@ -48,9 +48,11 @@ TEST_F(Shapes, CatsAreCentredCirclesAndNothingElseTurns) {
         "expect fixtureWatch.turned == []\nexpect fixtureWatch.walls >= 3\n";
     const ScriptRun run = RunScript(
         // Every size of cat in one box, falling onto each other ...
-        start + "place 1 -200 -400\nplace 2 -100 -400\nplace 3 0 -400\nplace 4 150 -400\nplace 5 -150 -150\n"
-                "place 6 150 -100\nplace 7 -120 150\nplace 8 150 250\nplace 9 0 500\nplace 10 0 800\n"
-                "place 11 0 1100\nwait 3\nexpect fixtureWatch.circles > 11\n" + holds +
+        start +
+            "place 1 -200 -400\nplace 2 -100 -400\nplace 3 0 -400\nplace 4 150 -400\nplace 5 -150 -150\n"
+            "place 6 150 -100\nplace 7 -120 150\nplace 8 150 250\nplace 9 0 500\nplace 10 0 800\n"
+            "place 11 0 1100\nwait 3\nexpect fixtureWatch.circles > 11\n" +
+            holds +
             // ... and a game's worth of drops that merge, roll and turn them.
             "restart\n" + start + "autoplay 40\nexpect autoplay.drops > 10\n" + holds,
         {"--seed", "5"}, [](App& app) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/App.h"
+#include "app/Replay.h"
 #include "driver/DataFolderFiles.h"
 #include "driver/DriverUi.h"
 #include "engine/Component.h"
@@ -567,6 +568,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, Ap
             if (!options.crashTest.empty()) CrashReporter::CrashForTest(options.crashTest);
             return status;
         };
+        if (!options.replay.empty()) return PlayReplay(options, out, err);
         if (options.script.empty()) return finish(driver.RunFrames());
         // A folder opens as a file would and reads as nothing at all: it is no script.
         std::error_code ec;

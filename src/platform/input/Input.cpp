@@ -157,6 +157,61 @@ void Input::CloseController(SDL_JoystickID id) {
     }
 }
 
+Input::Snapshot Input::NextFrame() const {
+    const std::uint64_t next = engine.GetTime().frameCount + 1;
+    Snapshot s;
+    s.pointer = pointer;
+    auto bit = [&s](bool on, std::uint32_t b) {
+        if (on) s.bits |= b;
+    };
+    bit(pointerButton.held, Snapshot::POINTER_HELD);
+    bit(pointerButton.downFrame == next, Snapshot::POINTER_DOWN);
+    bit(pointerButton.upFrame == next, Snapshot::POINTER_UP);
+    bit(movedFrame == next, Snapshot::MOVED);
+    bit(mouseHover, Snapshot::HOVER);
+    bit(tabBackwards, Snapshot::TAB_BACKWARDS);
+    bit(HasController(), Snapshot::HAS_CONTROLLER);
+    if (wheelFrame == next) {
+        s.bits |= Snapshot::WHEEL;
+        bit(wheelPrecise, Snapshot::WHEEL_PRECISE);
+        s.wheel = wheel;
+    }
+    for (int k = 0; k < KEY_COUNT; ++k) {
+        if (keys[k].held) s.keysHeld |= 1u << k;
+        if (keys[k].downFrame == next) s.keysDown |= 1u << k;
+        if (keys[k].upFrame == next) s.keysUp |= 1u << k;
+    }
+    return s;
+}
+
+void Input::Restore(const Snapshot& s) {
+    const std::uint64_t next = engine.GetTime().frameCount + 1;
+    auto button = [next](Button& b, bool held, bool down, bool up) {
+        b.held = held;
+        if (down) b.downFrame = next;
+        else if (b.downFrame == next) b.downFrame = 0;
+        if (up) b.upFrame = next;
+        else if (b.upFrame == next) b.upFrame = 0;
+    };
+    pointer = s.pointer;
+    button(pointerButton, s.bits & Snapshot::POINTER_HELD, s.bits & Snapshot::POINTER_DOWN,
+           s.bits & Snapshot::POINTER_UP);
+    if (s.bits & Snapshot::MOVED) movedFrame = next;
+    else if (movedFrame == next) movedFrame = 0;
+    mouseHover = s.bits & Snapshot::HOVER;
+    tabBackwards = s.bits & Snapshot::TAB_BACKWARDS;
+    replayedController = (s.bits & Snapshot::HAS_CONTROLLER) != 0;
+    if (s.bits & Snapshot::WHEEL) {
+        wheelFrame = next;
+        wheel = s.wheel;
+        wheelPrecise = s.bits & Snapshot::WHEEL_PRECISE;
+    } else if (wheelFrame == next) {
+        wheelFrame = 0;
+    }
+    for (int k = 0; k < KEY_COUNT; ++k)
+        button(keys[k], s.keysHeld >> k & 1, s.keysDown >> k & 1, s.keysUp >> k & 1);
+}
+
 void Input::SetGameArea(SDL_Rect windowArea, int width, int height) {
     area = windowArea;
     screenWidth = width;

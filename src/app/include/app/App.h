@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "app/WindowPlacement.h"
 #include "engine/Engine.h"
 #include "storage/DataFolderLock.h"
@@ -92,6 +93,9 @@ public:
 
     // One frame of the loop without the wait: events, engine frame, presentation.
     void StepFrame(double seconds, bool render);
+    // Replays: called in each frame after the events, just before the engine's frame, to give the frame
+    // its recorded input.
+    void SetFrameFeed(std::function<void()> feed) { frameFeed = std::move(feed); }
 
     // Gives the drawable a new size in pixels: the window's size, or headless a new screen of that size
     // (as --size WxH would). The game area and the layout follow before the next frame. False when the
@@ -142,6 +146,10 @@ private:
     int stillFrames = 0;               // frames in a row that showed what the screen already showed
     int ambientFrames = 0;             // frames in a row that changed only the ambient part of the screen
     SDL_Rect ambientPart{0, 0, 0, 0};  // what they changed, in all (output pixels)
+    // --record FILE: the run as a replay, written when the app quits.
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::function<void()> frameFeed;
+    void FinishRecording();
 };
 
 // The folder a run keeps its files in (see App::DataDir); created when missing. Throws on failure.

@@ -23,6 +23,8 @@ struct Options {
     std::string clock;  // device clock at start, "yyyy-MM-dd HH:mm:ss"
     bool stats = false;
     bool renderEveryFrame = false;
+    std::string record;  // the run as a replay, written at quit
+    std::string replay;  // headless: play this replay back and check it
     std::string crashTest;  // headless: die this way after the run ("segv", "abort", "fpe", "exception")
 };
 

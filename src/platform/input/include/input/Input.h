@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -70,7 +71,7 @@ public:
     // The pointer moved (or was injected) since the last frame: a mouse being used.
     bool PointerMoved() const;
     // A game controller is connected.
-    bool HasController() const { return !controllers.empty(); }
+    bool HasController() const { return replayedController ? *replayedController : !controllers.empty(); }
 
     // ---- feeding: SDL events (the app calls this for every event) and direct injection (the headless
     // driver, tests). InjectPointer moves the pointer to a screen position and sets it down or up; a move
@@ -85,6 +86,22 @@ public:
     void InjectPadButton(PadButton button, bool down);
     // The left stick: x and y in -1..1 (y down, as SDL reports it); past half way it holds the direction.
     void InjectPadStick(float x, float y);
+
+    // ---- replays: everything the next frame will read of the input, and the means to give a frame exactly
+    // that. A recorded frame's snapshot restored before the same frame plays it as the player did.
+    struct Snapshot {
+        enum Bit : std::uint32_t {
+            POINTER_HELD = 1, POINTER_DOWN = 2, POINTER_UP = 4, MOVED = 8, HOVER = 16, TAB_BACKWARDS = 32,
+            WHEEL = 64, WHEEL_PRECISE = 128, HAS_CONTROLLER = 256
+        };
+        Vec2 pointer;
+        Vec2 wheel;
+        std::uint32_t bits = 0;
+        std::uint32_t keysHeld = 0, keysDown = 0, keysUp = 0;  // one bit a Key
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot NextFrame() const;
+    void Restore(const Snapshot& snapshot);
 
     // Where the game area sits in the window (window pixels) and its size in screen pixels; SDL pointer
     // coordinates are mapped through it. Headless: the identity.
@@ -133,6 +150,7 @@ private:
     int screenWidth = 0;
     int screenHeight = 0;
     Spaces spaces;
+    std::optional<bool> replayedController;
 };
 
 }  // namespace purrfall

@@ -1,0 +1,460 @@
+#include "app/Replay.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "services/DeviceClock.h"
+#include "services/StateSections.h"
+
+namespace purrfall {
+
+namespace {
+
+constexpr char MAGIC[4] = {'P', 'F', 'R', 'P'};
+
+// Records of the frame stream.
+enum Tag : std::uint64_t { END = 0, SAME = 1, FRAME = 2, CHECK = 3 };
+// What a FRAME record carries, changed since the frame before.
+enum Change : std::uint64_t {
+    STEP = 1,
+    POINTER = 2,
+    BITS = 4,
+    KEYS = 8,
+    WHEEL = 16,
+    NOTES = 32,
+    SCREEN = 64
+};
+
+class Writer {
+public:
+    void Varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            bytes.push_back(char(v & 0x7F | 0x80));
+            v >>= 7;
+        }
+        bytes.push_back(char(v));
+    }
+    template <typename T>
+    void Raw(T v) {
+        char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        bytes.append(b, sizeof(T));  // little-endian on every build the game has
+    }
+    void Text(const std::string& s) {
+        Varint(s.size());
+        bytes += s;
+    }
+    std::string bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::string& b) : bytes(b) {}
+    bool Varint(std::uint64_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at >= bytes.size()) return false;
+            const auto c = static_cast<unsigned char>(bytes[at++]);
+            v |= std::uint64_t(c & 0x7F) << shift;
+            if (!(c & 0x80)) return true;
+        }
+        return false;
+    }
+    template <typename T>
+    bool Raw(T& v) {
+        if (bytes.size() - at < sizeof(T)) return false;
+        std::memcpy(&v, bytes.data() + at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+    bool Text(std::string& s) {
+        std::uint64_t n = 0;
+        if (!Varint(n) || n > bytes.size() - at) return false;
+        s.assign(bytes, at, n);
+        at += n;
+        return true;
+    }
+    bool AtEnd() const { return at == bytes.size(); }
+
+private:
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+// A frame the same as the one before in everything it carries.
+bool Same(const ReplayFrame& a, const ReplayFrame& b) {
+    return a.seconds == b.seconds && a.input == b.input && b.notes == 0 && a.screenWidth == b.screenWidth &&
+           a.screenHeight == b.screenHeight;
+}
+
+}  // namespace
+
+std::string Replay::Encode() const {
+    Writer w;
+    w.bytes.append(MAGIC, 4);
+    w.Varint(FORMAT);
+    w.Text(gameVersion);
+    w.Varint(seed ? 1 : 0);
+    w.Varint(seed.value_or(0));
+    w.Varint(std::uint64_t(screenWidth));
+    w.Varint(std::uint64_t(screenHeight));
+    w.Text(lang);
+    w.Text(clock);
+    w.Varint(files.size());
+    for (const auto& [name, content] : files) {
+        w.Text(name);
+        w.Text(content);
+    }
+    w.Text(result.dump());
+    w.Varint(outcomes.size());
+    for (const ReplayOutcome& o : outcomes) {
+        w.Varint(o.frame);
+        w.Text(o.kind);
+        w.Varint(std::uint64_t(o.value) << 1 ^ std::uint64_t(o.value >> 63));  // zigzag: small either way
+    }
+    // The frames: a run of frames like the one before is one SAME record; another frame says only what
+    // changed; the checks fall between them.
+    ReplayFrame last;
+    last.screenWidth = screenWidth, last.screenHeight = screenHeight;
+    std::size_t check = 0;
+    std::uint64_t run = 0;
+    auto flush = [&] {
+        if (run == 0) return;
+        w.Varint(SAME);
+        w.Varint(run);
+        run = 0;
+    };
+    for (std::size_t i = 0; i <= frames.size(); ++i) {
+        for (; check < checks.size() && checks[check].frame <= i; ++check) {
+            flush();
+            w.Varint(CHECK);
+            w.Varint(checks[check].frame);
+            w.Raw(checks[check].gameTime);
+            w.Raw(checks[check].hash);
+        }
+        if (i == frames.size()) break;
+        const ReplayFrame& f = frames[i];
+        if (i > 0 && Same(last, f)) {
+            ++run;
+            continue;
+        }
+        flush();
+        std::uint64_t changed = 0;
+        if (i == 0 || f.seconds != last.seconds) changed |= STEP;
+        if (f.input.pointer.x != last.input.pointer.x || f.input.pointer.y != last.input.pointer.y)
+            changed |= POINTER;
+        if (f.input.bits != last.input.bits) changed |= BITS;
+        if (f.input.keysHeld != last.input.keysHeld || f.input.keysDown != last.input.keysDown ||
+            f.input.keysUp != last.input.keysUp)
+            changed |= KEYS;
+        if (f.input.wheel.x != last.input.wheel.x || f.input.wheel.y != last.input.wheel.y) changed |= WHEEL;
+        if (f.notes) changed |= NOTES;
+        if (f.screenWidth != last.screenWidth || f.screenHeight != last.screenHeight) changed |= SCREEN;
+        w.Varint(FRAME);
+        w.Varint(changed);
+        if (changed & STEP) w.Raw(f.seconds);
+        if (changed & POINTER) w.Raw(f.input.pointer.x), w.Raw(f.input.pointer.y);
+        if (changed & BITS) w.Varint(f.input.bits);
+        if (changed & KEYS) w.Varint(f.input.keysHeld), w.Varint(f.input.keysDown), w.Varint(f.input.keysUp);
+        if (changed & WHEEL) w.Raw(f.input.wheel.x), w.Raw(f.input.wheel.y);
+        if (changed & NOTES) w.Varint(f.notes);
+        if (changed & SCREEN) w.Varint(std::uint64_t(f.screenWidth)), w.Varint(std::uint64_t(f.screenHeight));
+        last = f;
+    }
+    flush();
+    w.Varint(END);
+    return w.bytes;
+}
+
+bool Replay::Decode(const std::string& bytes, Replay& out, std::string& error) {
+    out = Replay{};
+    auto fail = [&error](const std::string& why) {
+        error = why;
+        return false;
+    };
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), MAGIC, 4) != 0) return fail("not a replay");
+    const std::string body = bytes.substr(4);
+    Reader r(body);
+    std::uint64_t format = 0, hasSeed = 0, seed = 0, width = 0, height = 0, fileCount = 0;
+    if (!r.Varint(format)) return fail("cut short");
+    if (format != FORMAT)
+        return fail(fmt::format("a replay of format {}; this game plays format {}", format, FORMAT));
+    std::string result;
+    if (!r.Text(out.gameVersion) || !r.Varint(hasSeed) || !r.Varint(seed) || !r.Varint(width) ||
+        !r.Varint(height) || !r.Text(out.lang) || !r.Text(out.clock) || !r.Varint(fileCount))
+        return fail("the header is cut short");
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return fail("no screen size");
+    if (hasSeed) out.seed = seed;
+    out.screenWidth = int(width), out.screenHeight = int(height);
+    for (std::uint64_t i = 0; i < fileCount; ++i) {
+        std::string name, content;
+        if (!r.Text(name) || !r.Text(content)) return fail("a file of the data folder is cut short");
+        // Only plain names: the files go into the replay's own folder and nowhere else.
+        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+            return fail("a file name that is not a plain name: " + name);
+        out.files.emplace_back(std::move(name), std::move(content));
+    }
+    if (!r.Text(result)) return fail("the result is cut short");
+    out.result = nlohmann::json::parse(result, nullptr, false);
+    if (out.result.is_discarded()) return fail("the result is not JSON");
+    std::uint64_t outcomeCount = 0;
+    if (!r.Varint(outcomeCount)) return fail("the outcomes are cut short");
+    for (std::uint64_t i = 0; i < outcomeCount; ++i) {
+        ReplayOutcome o;
+        std::uint64_t zigzag = 0;
+        if (!r.Varint(o.frame) || !r.Text(o.kind) || !r.Varint(zigzag))
+            return fail("an outcome is cut short");
+        o.value = std::int64_t(zigzag >> 1) ^ -std::int64_t(zigzag & 1);
+        out.outcomes.push_back(std::move(o));
+    }
+    ReplayFrame last;
+    last.screenWidth = out.screenWidth, last.screenHeight = out.screenHeight;
+    constexpr std::uint64_t MOST_FRAMES = 60ull * 60 * 60 * 24;  // a day of frames
+    for (;;) {
+        std::uint64_t tag = 0;
+        if (!r.Varint(tag)) return fail("the frames are cut short");
+        if (tag == END) break;
+        if (tag == SAME) {
+            std::uint64_t n = 0;
+            if (!r.Varint(n) || n > MOST_FRAMES - out.frames.size() || out.frames.empty())
+                return fail("a run of frames that is not one");
+            ReplayFrame same = last;
+            same.notes = 0;
+            out.frames.insert(out.frames.end(), n, same);
+            last = same;
+        } else if (tag == FRAME) {
+            if (out.frames.size() >= MOST_FRAMES) return fail("more than a day of frames");
+            std::uint64_t changed = 0, bits = 0, held = 0, down = 0, up = 0, notes = 0, w = 0, h = 0;
+            ReplayFrame f = last;
+            f.notes = 0;
+            bool ok = r.Varint(changed);
+            if (ok && (changed & STEP)) ok = r.Raw(f.seconds) && f.seconds >= 0.0 && f.seconds <= 1.0;
+            if (ok && (changed & POINTER)) ok = r.Raw(f.input.pointer.x) && r.Raw(f.input.pointer.y);
+            if (ok && (changed & BITS)) ok = r.Varint(bits), f.input.bits = std::uint32_t(bits);
+            if (ok && (changed & KEYS)) {
+                ok = r.Varint(held) && r.Varint(down) && r.Varint(up);
+                f.input.keysHeld = std::uint32_t(held), f.input.keysDown = std::uint32_t(down),
+                f.input.keysUp = std::uint32_t(up);
+            }
+            if (ok && (changed & WHEEL)) ok = r.Raw(f.input.wheel.x) && r.Raw(f.input.wheel.y);
+            if (ok && (changed & NOTES)) ok = r.Varint(notes), f.notes = std::uint32_t(notes);
+            if (ok && (changed & SCREEN)) {
+                ok = r.Varint(w) && r.Varint(h) && w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+                f.screenWidth = int(w), f.screenHeight = int(h);
+            }
+            if (!ok || !(f.seconds == f.seconds)) return fail("a frame that is cut short or out of range");
+            out.frames.push_back(f);
+            last = f;
+        } else if (tag == CHECK) {
+            ReplayCheck c;
+            if (!r.Varint(c.frame) || !r.Raw(c.gameTime) || !r.Raw(c.hash))
+                return fail("a check is cut short");
+            out.checks.push_back(c);
+        } else {
+            return fail(fmt::format("an unknown record {}", tag));
+        }
+    }
+    if (!r.AtEnd()) return fail("bytes after the end");
+    return true;
+}
+
+std::uint64_t Replay::StateHash(Engine& engine) {
+    nlohmann::json state = nlohmann::json::object();
+    engine.Service<StateSections>().WriteInto(state, "balls");
+    const Time& time = engine.GetTime();
+    state["frame"] = time.frameCount;
+    state["gameTime"] = time.time;
+    state["result"] = Result(engine);
+    return Fnv1a(state.dump());
+}
+
+nlohmann::json Replay::Result(Engine& engine) {
+    nlohmann::json state = nlohmann::json::object();
+    engine.Service<StateSections>().WriteInto(state, "controller");
+    const nlohmann::json& c = state.contains("controller") ? state["controller"] : nlohmann::json::object();
+    auto field = [&c](const std::string& name) { return c.contains(name) ? c[name] : nlohmann::json(); };
+    nlohmann::json items = nlohmann::json::array();
+    for (int item = 1; c.contains("item" + std::to_string(item) + "Number"); ++item)
+        items.push_back(field("item" + std::to_string(item) + "Number"));
+    return {{"score", field("scoreNumber")},        {"mode", field("gameModeNumber")},
+            {"endCause", field("gameoverCause")},   {"ended", field("gameoverStartCheck")},
+            {"coins", field("coinNumber")},         {"items", items},
+            {"frames", engine.GetTime().frameCount}};
+}
+
+// ---- recording
+
+void ReplayRecorder::BeforeFrame(Engine& engine, double seconds, int width, int height) {
+    if (finished) return;
+    ReplayFrame f;
+    f.seconds = seconds;
+    f.input = Input::Of(engine).NextFrame();
+    f.notes = notes;
+    f.screenWidth = width, f.screenHeight = height;
+    notes = 0;
+    replay.frames.push_back(f);
+}
+
+void ReplayRecorder::AfterFrame(Engine& engine) {
+    if (finished) return;
+    for (ReplayOutcome& o : ReplayOutcomes::Of(engine).Take()) replay.outcomes.push_back(std::move(o));
+    const Time& time = engine.GetTime();
+    if (time.frameCount % Replay::CHECK_FRAMES == 0)
+        replay.checks.push_back({time.frameCount, time.time, Replay::StateHash(engine)});
+}
+
+bool ReplayRecorder::Finish(Engine& engine, std::string& error) {
+    if (finished) return true;
+    finished = true;
+    for (ReplayOutcome& o : ReplayOutcomes::Of(engine).Take()) replay.outcomes.push_back(std::move(o));
+    replay.result = Replay::Result(engine);
+    // The last frame's state too, so that a game cut between two checks is still checked to its end.
+    const Time& time = engine.GetTime();
+    if (replay.checks.empty() || replay.checks.back().frame != time.frameCount)
+        replay.checks.push_back({time.frameCount, time.time, Replay::StateHash(engine)});
+    const std::string bytes = replay.Encode();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    file.close();
+    if (!file) error = "cannot write the replay " + path;
+    return bool(file);
+}
+
+// ---- playing back
+
+int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    const auto began = std::chrono::steady_clock::now();
+    std::ifstream file(options.replay, std::ios::binary);
+    std::error_code ec;
+    if (!file || fs::is_directory(options.replay, ec)) {
+        err << "purrfall: cannot read the replay " << options.replay << std::endl;
+        return 2;
+    }
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    Replay replay;
+    std::string error;
+    if (!Replay::Decode(bytes.str(), replay, error)) {
+        err << "purrfall: " << options.replay << " is no replay this game plays: " << error << std::endl;
+        return 2;
+    }
+    if (replay.gameVersion != PURRFALL_VERSION) {
+        err << "purrfall: " << options.replay << " was recorded by version " << replay.gameVersion
+            << "; this is " << PURRFALL_VERSION << std::endl;
+        return 2;
+    }
+    // A fresh folder holding what the recorded run started from.
+    std::string pattern = (fs::temp_directory_path() / "purrfall-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        err << "purrfall: cannot make a folder for the replay" << std::endl;
+        return 1;
+    }
+    const fs::path folder = pattern;
+    for (const auto& [name, content] : replay.files)
+        std::ofstream(folder / name, std::ios::binary) << content;
+    Options play;
+    play.headless = true;
+    play.dataDir = folder.string();
+    play.seed = replay.seed;
+    play.lang = replay.lang;
+    play.screenWidth = replay.screenWidth;
+    play.screenHeight = replay.screenHeight;
+    DeviceClock::UseSystemClock();
+    if (const auto clock = DeviceClock::Parse(replay.clock)) DeviceClock::Set(*clock);
+
+    nlohmann::json checks = nlohmann::json::array();
+    std::optional<std::uint64_t> divergence;
+    nlohmann::json result;
+    std::size_t outcomeCount = 0;
+    {
+        App app(play);
+        std::size_t next = 0;
+        const ReplayFrame* frame = nullptr;
+        app.SetFrameFeed([&app, &frame] {
+            if (frame->notes & Replay::NOTE_BACKGROUND) app.GoToBackground();
+            if (frame->notes & Replay::NOTE_FOREGROUND) app.ComeToForeground();
+            Input::Of(app.GetEngine()).Restore(frame->input);
+        });
+        Engine& engine = app.GetEngine();
+        auto check = [&] {
+            const Time& time = engine.GetTime();
+            for (; next < replay.checks.size() && replay.checks[next].frame <= time.frameCount; ++next) {
+                const ReplayCheck& want = replay.checks[next];
+                const std::uint64_t hash = Replay::StateHash(engine);
+                const bool same = want.frame == time.frameCount && want.hash == hash;
+                checks.push_back({{"frame", time.frameCount},
+                                  {"gameTime", time.time},
+                                  {"hash", fmt::format("{:016x}", hash)},
+                                  {"same", same}});
+                if (!same && !divergence) divergence = want.frame;
+            }
+        };
+        // The outcomes from outside play: the same ones, in the same frames.
+        std::size_t outcome = 0;
+        auto outcomes = [&] {
+            for (const ReplayOutcome& o : ReplayOutcomes::Of(engine).Take()) {
+                const bool same = outcome < replay.outcomes.size() && replay.outcomes[outcome] == o;
+                if (!same && !divergence) divergence = o.frame;
+                ++outcome;
+            }
+        };
+        check();
+        for (const ReplayFrame& f : replay.frames) {
+            if (app.QuitRequested()) break;
+            if (f.screenWidth != play.screenWidth || f.screenHeight != play.screenHeight) {
+                app.ResizeScreen(f.screenWidth, f.screenHeight);
+                play.screenWidth = f.screenWidth, play.screenHeight = f.screenHeight;
+            }
+            frame = &f;
+            DeviceClock::Advance(f.seconds);
+            app.StepFrame(f.seconds, false);
+            outcomes();
+            check();
+        }
+        outcomes();
+        if (outcome < replay.outcomes.size() && !divergence) divergence = replay.outcomes[outcome].frame;
+        outcomeCount = outcome;
+        result = Replay::Result(engine);
+        // Checks the run never reached count as a divergence at the first of them.
+        if (next < replay.checks.size() && !divergence) divergence = replay.checks[next].frame;
+        app.RequestQuit();
+    }
+    fs::remove_all(folder, ec);
+    const bool resultSame = result == replay.result;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    nlohmann::json line = {{"score", result["score"]},
+                           {"mode", result["mode"]},
+                           {"endCause", result["endCause"]},
+                           {"frames", result["frames"]},
+                           {"claimed", replay.result},
+                           {"checks", checks},
+                           {"outcomes", outcomeCount},
+                           {"verified", !divergence && resultSame},
+                           {"seconds", seconds}};
+    if (divergence) line["firstDivergence"] = *divergence;
+    out << line.dump() << std::endl;
+    if (divergence)
+        err << "purrfall: the replay went another way at frame " << *divergence << std::endl;
+    else if (!resultSame)
+        err << "purrfall: the replay ends with " << result.dump() << ", not the claimed "
+            << replay.result.dump() << std::endl;
+    return divergence || !resultSame ? 1 : 0;
+}
+
+}  // namespace purrfall

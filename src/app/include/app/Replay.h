@@ -1,0 +1,90 @@
+// Replays: a game recorded at the platform's edge, everything that reached it, and played back headless
+// to the same state bit for bit. The format is described in src/app/driver/README.md.
+//
+// ReplayRecorder: the app keeps one when started with --record FILE. It notes what the run started from
+// (the game's version, seed, screen, language, device clock, the save file and configuration of the data
+// folder), then per frame the time step as the clock gave it, the input the frame reads and the app
+// notifications that came before it, a hash of the game's state every CHECK_FRAMES frames, and at the end
+// the result (score, mode, end cause). The file is written when the app quits.
+//
+// PlayReplay: `purrfall --headless --replay FILE` plays one back on a fresh data folder and compares
+// every hash and the result with the recorded ones.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "input/Input.h"
+#include "services/ReplayOutcomes.h"
+
+namespace purrfall {
+
+class Engine;
+
+struct ReplayFrame {
+    double seconds = 0.0;
+    Input::Snapshot input;
+    std::uint32_t notes = 0;  // NOTE_* that came before the frame
+    int screenWidth = 0, screenHeight = 0;
+};
+
+struct ReplayCheck {
+    std::uint64_t frame = 0;
+    double gameTime = 0.0;
+    std::uint64_t hash = 0;
+};
+
+struct Replay {
+    static constexpr std::uint32_t FORMAT = 1;
+    static constexpr std::uint64_t CHECK_FRAMES = 180;  // three seconds of frames at 60 Hz
+    static constexpr std::uint32_t NOTE_BACKGROUND = 1, NOTE_FOREGROUND = 2;
+
+    std::string gameVersion;
+    std::optional<std::uint64_t> seed;
+    int screenWidth = 0, screenHeight = 0;
+    std::string lang;
+    std::string clock;                                       // the device clock at start
+    std::vector<std::pair<std::string, std::string>> files;  // the data folder's, by name
+    std::vector<ReplayFrame> frames;
+    std::vector<ReplayCheck> checks;
+    std::vector<ReplayOutcome> outcomes;  // what came from outside play, in the frames it was applied
+    nlohmann::json result;  // {"score", "mode", "endCause", "ended", "coins", "items", "frames"}
+
+    std::string Encode() const;
+    // False with the reason for bytes that are not a whole replay.
+    static bool Decode(const std::string& bytes, Replay& out, std::string& error);
+
+    // The state a check hashes (the balls, the score, the mode, the game's clock), and the result.
+    static std::uint64_t StateHash(Engine& engine);
+    static nlohmann::json Result(Engine& engine);
+};
+
+class ReplayRecorder {
+public:
+    ReplayRecorder(std::string path, Replay start) : path(std::move(path)), replay(std::move(start)) {}
+    void Note(std::uint32_t note) { notes |= note; }
+    void BeforeFrame(Engine& engine, double seconds, int width, int height);
+    void AfterFrame(Engine& engine);
+    // Notes the result (once) and writes the file; false with the reason when it cannot be written.
+    bool Finish(Engine& engine, std::string& error);
+
+private:
+    std::string path;
+    Replay replay;
+    std::uint32_t notes = 0;
+    bool finished = false;
+};
+
+struct Options;
+// Plays the replay headless; prints one JSON line (score, mode, end cause, checks, whether it verified).
+// 0 when every check and the result match, 1 when the game went another way, 2 for a file that is no
+// replay.
+int PlayReplay(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace purrfall
