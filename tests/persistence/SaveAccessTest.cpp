@@ -48,6 +48,40 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
+// The game as the other user runs it. The build tree may sit where that user cannot reach (a checkout in
+// /root), so as root the binary and its content are copied once into a folder everyone may read, in the
+// installed layout (bin/purrfall beside share/purrfall) that the game finds its content by.
+class OtherUsersCopy {
+public:
+    OtherUsersCopy() {
+        std::string pattern = ::testing::TempDir() + "purrfall_game_XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        prefix = pattern;
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(prefix / "share");
+        fs::copy_file(PURRFALL_BINARY, prefix / "bin" / "purrfall");
+        fs::copy(PURRFALL_ASSET_DIR, prefix / "share" / "purrfall", fs::copy_options::recursive);
+        const auto all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+        const auto files = all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(prefix, all);
+        for (const auto& entry : fs::recursive_directory_iterator(prefix))
+            fs::permissions(entry.path(), entry.is_directory() ? all : files);
+        fs::permissions(prefix / "bin" / "purrfall", all);
+        binary = prefix / "bin" / "purrfall";
+    }
+    ~OtherUsersCopy() {
+        if (!prefix.empty()) fs::remove_all(prefix);
+    }
+    fs::path prefix;
+    fs::path binary = PURRFALL_BINARY;
+};
+
+const fs::path& OtherUsersGame() {
+    static const OtherUsersCopy copy;
+    return copy.binary;
+}
+
 class SaveAccess : public DataFolderTest {
 protected:
     void SetUp() override {
@@ -67,12 +101,13 @@ protected:
         std::ofstream(scriptFile) << script;
         const fs::path errFile = folder / "err.txt";
         std::vector<std::string> args;
-        if (otherUser && geteuid() == 0)
+        const bool asOther = otherUser && geteuid() == 0;
+        if (asOther)
             args = {"/usr/bin/setpriv", "--reuid=" + std::to_string(OTHER_USER),
                     "--regid=" + std::to_string(OTHER_USER), "--clear-groups"};
         for (const std::string& a :
-             {std::string(PURRFALL_BINARY), std::string("--headless"), std::string("--script"),
-              scriptFile.string(), std::string("--data-dir"), data.string()})
+             {asOther ? OtherUsersGame().string() : std::string(PURRFALL_BINARY), std::string("--headless"),
+              std::string("--script"), scriptFile.string(), std::string("--data-dir"), data.string()})
             args.push_back(a);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
