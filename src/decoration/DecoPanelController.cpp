@@ -18,7 +18,7 @@
 #include "game/SceneRefs.h"
 #include "input/Input.h"
 #include "localization/Localization.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"

@@ -10,7 +10,7 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"

@@ -4,7 +4,7 @@
 #include "decoration/ImageController.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "ui/SpriteRenderer.h"
 
