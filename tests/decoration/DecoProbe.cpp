@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "decoration/DecoPanelController.h"
-#include "decoration/ImageController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/ImageController.h"
 #include "game/MainController.h"
 #include "services/StateSections.h"
 #include "shared/SaveDataStore.h"
