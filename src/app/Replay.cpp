@@ -12,10 +12,10 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
-#include "persistence/LeaderboardController.h"
 #include "services/Configuration.h"
 #include "services/DeviceClock.h"
 #include "services/StateSections.h"
+#include "social/LeaderboardController.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 
