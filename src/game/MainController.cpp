@@ -1,5 +1,6 @@
 #include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
 #include "shared/AnalyticsController.h"
@@ -78,6 +79,7 @@ void MainController::Awake() {
     outreach = Object().GetComponent<OutreachLink>();
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
+    decoration = Object().GetComponent<DecorationLink>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
@@ -133,7 +135,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(startTitleCatEffect3);
     PURRFALL_BIND_OBJECT(startButtonPanel);
     PURRFALL_BIND_OBJECT(transitionPanel);
-    PURRFALL_BIND_OBJECT(backgroundImage);
 
     PURRFALL_BIND_OBJECT(normalButton);
     PURRFALL_BIND_OBJECT(speedButton);

@@ -45,7 +45,7 @@ class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
 struct ObjectTemplate;
-struct DecorationWrite;
+class DecorationLink;
 
 // The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
 struct CloudSaveSlot {
@@ -57,7 +57,7 @@ struct CloudSaveSlot {
 class MainController : public Component, public SingleInstance<MainController> {
 public:
     // ---- counts that size the arrays
-    static constexpr int catBallNumber = 11;
+    static constexpr int catBallNumber = Decorations::CAT_COUNT;
     static constexpr int catAcc1Number = 21;
     static constexpr int catAcc2Number = 19;
     static constexpr int catAcc3Number = 19;
@@ -166,7 +166,7 @@ public:
     Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
         startTitleCatImage3;
     Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
+    Ref<GameObject> startButtonPanel, transitionPanel;
 
     Ref<GameObject> normalButton, speedButton, minButton, scoreButton;
     Ref<GameObject> normalShadowButton, speedShadowButton, minShadowButton, scoreShadowButton;
@@ -564,20 +564,6 @@ public:
     void StartCloudSave();
     void StartCloudLoad();
 
-    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
-    // one write of a decoration change (decoration/MainController_Decoration.cpp)
-    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
-    // column 0.
-    void RebuildWornAccessories();
-    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
-    void PaintBackground();
-    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
-    // storage refuses it.
-    bool SaveDecoration(const DecorationWrite& change);
-    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
-    Color plainBackgroundColor;
-    bool plainBackgroundKnown = false;
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
@@ -586,6 +572,7 @@ public:
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
+    DecorationLink* decoration = nullptr;
 
 protected:
     void Awake() override;
