@@ -17,6 +17,7 @@
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "scene/ComponentRegistry.h"
@@ -90,7 +91,9 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<DecorationController>(data.decorations);
-            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            data.rules.gameTimeScale = timeScale;
+            o.AddComponent<MainController>(data);
+            o.AddComponent<ModeController>(data.player, data.statistics);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

@@ -230,7 +230,7 @@ void MainController::PlayAgainCoinButton() {
 }
 
 void MainController::PlayAgainADStartButton() {
-    if (AdController::instance) AdController::instance->ShowAd(300);
+    if (AdController::instance) AdController::instance->ShowAd(AdvertPurpose::PlayAgain);
 }
 
 void MainController::PlayAgainADFinishButton() {

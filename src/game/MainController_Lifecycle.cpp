@@ -5,14 +5,13 @@
 #include "game/ConcernLinks.h"
 #include "game/DecorationLink.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "economy/AdController.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
@@ -185,8 +184,10 @@ void MainController::StartCatEffect3() {
 }
 
 void MainController::StartPanelButton() {
-    PlayModeButton(1);
-    EnterModeButtons();
+    if (modes) {
+        modes->PlayModeButton(1);
+        modes->EnterModeButtons();
+    }
     ShortcutAdButtons();
 }
 
@@ -213,14 +214,13 @@ void MainController::ResetGame(int mode) {
     play.dangerousBallNumber = 0;
     returnToStartCheck = false;
     play.gameCoinPaidCheck = false;
-    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
     play.itemAllCantCheck = false;
-    ResetItems();
-    if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
+    NewGameItems();
+    ItemButtonsOn();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
     const float scoreY = preferences.languageCode == "ko" ? -65.0f
@@ -454,7 +454,7 @@ void MainController::OpenPlayAgainPanel() {
     play.playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
     SetText(playAgainCountText_Text, "6");
     if (Image* fill = playAgainCountImage.Get()) fill->fillAmount = 1.0f;
-    Show(playAgainADButton, AdController::instance && AdController::instance->CanShowAd());
+    Show(playAgainADButton, CanShowAd());
     play.playAgainCheck = true;
 }
 
