@@ -1,5 +1,6 @@
 #include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/GameData.h"
 #include "game/MergeController.h"
 #include "game/ModeController.h"
@@ -89,6 +90,7 @@ void MainController::Awake() {
     outreach = Object().GetComponent<OutreachLink>();
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
+    decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
     spawner = Object().GetComponent<BallSpawner>();
     merging = Object().GetComponent<MergeController>();
@@ -142,7 +144,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(startTitleCatEffect3);
     PURRFALL_BIND_OBJECT(startButtonPanel);
     PURRFALL_BIND_OBJECT(transitionPanel);
-    PURRFALL_BIND_OBJECT(backgroundImage);
 
     PURRFALL_BIND_OBJECT(playHeaderPanel);
     PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
