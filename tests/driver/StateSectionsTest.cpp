@@ -51,5 +51,41 @@ TEST(StateSections, SectionsFollowTheirOwnersAndFailSoftly) {
     EXPECT_TRUE(after.contains("sound"));
 }
 
+// The controller object's components each publish their own fields into one "controller" section.
+TEST(StateSections, PartsOfOneSectionMergeAndEachFollowsItsOwner) {
+    Engine engine;
+    StateSections& sections = engine.Service<StateSections>();
+    GameObject& core = engine.CreateObject("core");
+    GameObject& cloud = engine.CreateObject("cloud");
+    sections.AddPart(
+        "controller", "core",
+        [] {
+            return nlohmann::json{{"coinNumber", 1}};
+        },
+        core.Handle());
+    sections.AddPart(
+        "controller", "cloud",
+        [] {
+            return nlohmann::json{{"cloudSaveCheck", false}};
+        },
+        cloud.Handle());
+    sections.AddPart(
+        "controller", "cloud",
+        [] {
+            return nlohmann::json{{"cloudSaveCheck", true}};
+        },
+        cloud.Handle());  // replaces that part only
+
+    nlohmann::json state{{"controller", {{"stale", 1}}}};
+    sections.WriteInto(state, "controller");
+    EXPECT_EQ(state["controller"], (nlohmann::json{{"coinNumber", 1}, {"cloudSaveCheck", true}}));
+
+    engine.Destroy(cloud.Handle());
+    engine.RunFrame(1.0 / 60.0);
+    nlohmann::json after;
+    sections.WriteInto(after);
+    EXPECT_EQ(after["controller"], (nlohmann::json{{"coinNumber", 1}}));
+}
+
 }  // namespace
 }  // namespace purrfall

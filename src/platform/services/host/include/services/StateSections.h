@@ -2,8 +2,12 @@
 // section is a function returning JSON, registered by the code that owns the state ("controller",
 // "balls", "sound", "savefile", ...), so new parts plug in without the driver knowing them.
 //
-// One per engine: engine.Service<StateSections>(). A section added with an owner object disappears when
-// that object is destroyed, so a provider never outlives what it reads. Main thread only.
+// A section can also be put together by several owners, each adding its part (AddPart): the parts' fields
+// are merged into one object under the section's name ("controller" is the game's controller object, whose
+// components each publish their own fields).
+//
+// One per engine: engine.Service<StateSections>(). A section or part added with an owner object disappears
+// when that object is destroyed, so a provider never outlives what it reads. Main thread only.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -27,6 +31,9 @@ public:
 
     // Adds the section, or replaces the one of that name.
     void Add(std::string name, Provider provider, ObjectHandle owner = {});
+    // Adds the part of that name to the section (or replaces it): the provider returns an object, whose
+    // fields join those of the section's other parts. A part's field hides another part's of that name.
+    void AddPart(std::string name, std::string part, Provider provider, ObjectHandle owner = {});
     void Remove(std::string_view name);
     bool Has(std::string_view name) const;
 
@@ -38,6 +45,7 @@ public:
 private:
     struct Section {
         std::string name;
+        std::string part;  // empty: the whole section
         Provider provider;
         ObjectHandle owner;
     };
