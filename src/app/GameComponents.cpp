@@ -16,6 +16,7 @@
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "persistence/SaveDataController.h"
@@ -91,7 +92,9 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
                                                data.statistics);
-            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            data.rules.gameTimeScale = timeScale;
+            o.AddComponent<MainController>(data);
+            o.AddComponent<ModeController>(data.player, data.statistics);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

@@ -101,8 +101,8 @@ nlohmann::json GameData::NameOf(const Engine& engine, ObjectHandle handle) {
 }
 
 void GameData::Awake() {
-    GetEngine().Service<StateSections>().AddPart(
-        "controller", "data",
+    GetEngine().Service<StateSections>().Extend(
+        "controller",
         [this] {
             const Engine& engine = GetEngine();
             nlohmann::json j;

@@ -13,8 +13,8 @@ namespace purrfall {
 void MainController::PublishState() {
     Engine& engine = GetEngine();
     auto name = [&engine](ObjectHandle h) { return GameData::NameOf(engine, h); };
-    engine.Service<StateSections>().AddPart(
-        "controller", "core",
+    engine.Service<StateSections>().Add(
+        "controller",
         [this, name] {
             nlohmann::json j;
 #define PURRFALL_FIELD(f) j[#f] = f
@@ -28,8 +28,6 @@ void MainController::PublishState() {
             PURRFALL_FIELD(speedModeDropTime);
             PURRFALL_FIELD(minModeTime);
             PURRFALL_FIELD(scoreModeGoalScore);
-            PURRFALL_FIELD(minModeOpenPlayNumber);
-            PURRFALL_FIELD(scoreModeOpenScore);
             PURRFALL_FIELD(lackCoinNumber);
             PURRFALL_FIELD(ballGravityScale);
             j["currentBall"] = name(currentBall);

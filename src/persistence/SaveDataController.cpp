@@ -58,8 +58,8 @@ void SaveDataController::Awake() {
 }
 
 void SaveDataController::PublishState() {
-    GetEngine().Service<StateSections>().AddPart(
-        "controller", "saveData",
+    GetEngine().Service<StateSections>().Extend(
+        "controller",
         [this] {
             return nlohmann::json{{"firstInstallCheck", firstInstallCheck}};
         },

@@ -1,5 +1,5 @@
-// The registry of state sections: sections follow their owners, replace by name, and a failing provider
-// never breaks a dump.
+// The registry of state sections: sections follow their owners, replace by name, gather the parts several
+// owners publish, and a failing provider never breaks a dump.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -51,40 +51,41 @@ TEST(StateSections, SectionsFollowTheirOwnersAndFailSoftly) {
     EXPECT_TRUE(after.contains("sound"));
 }
 
-// The controller object's components each publish their own fields into one "controller" section.
-TEST(StateSections, PartsOfOneSectionMergeAndEachFollowsItsOwner) {
+// The components of one object each publish their part of a section: the parts come together in one
+// object whichever was added first, each goes with its owner, and replacing the section keeps the parts.
+TEST(StateSections, PartsOfOneSectionComeTogether) {
     Engine engine;
     StateSections& sections = engine.Service<StateSections>();
+    GameObject& spawner = engine.CreateObject("spawner");
     GameObject& core = engine.CreateObject("core");
-    GameObject& cloud = engine.CreateObject("cloud");
-    sections.AddPart(
-        "controller", "core",
+    sections.Extend(
+        "controller",
+        [] {
+            return nlohmann::json{{"nowBallNumber", 3}};
+        },
+        spawner.Handle());
+    sections.Add(
+        "controller",
         [] {
             return nlohmann::json{{"coinNumber", 1}};
         },
         core.Handle());
-    sections.AddPart(
-        "controller", "cloud",
+    sections.Add(
+        "controller",
         [] {
-            return nlohmann::json{{"cloudSaveCheck", false}};
+            return nlohmann::json{{"coinNumber", 2}};
         },
-        cloud.Handle());
-    sections.AddPart(
-        "controller", "cloud",
-        [] {
-            return nlohmann::json{{"cloudSaveCheck", true}};
-        },
-        cloud.Handle());  // replaces that part only
+        core.Handle());
 
-    nlohmann::json state{{"controller", {{"stale", 1}}}};
-    sections.WriteInto(state, "controller");
-    EXPECT_EQ(state["controller"], (nlohmann::json{{"coinNumber", 1}, {"cloudSaveCheck", true}}));
+    nlohmann::json state;
+    sections.WriteInto(state);
+    EXPECT_EQ(state["controller"], (nlohmann::json{{"coinNumber", 2}, {"nowBallNumber", 3}}));
 
-    engine.Destroy(cloud.Handle());
+    engine.Destroy(spawner.Handle());
     engine.RunFrame(1.0 / 60.0);
     nlohmann::json after;
     sections.WriteInto(after);
-    EXPECT_EQ(after["controller"], (nlohmann::json{{"coinNumber", 1}}));
+    EXPECT_EQ(after["controller"], (nlohmann::json{{"coinNumber", 2}}));
 }
 
 }  // namespace

@@ -2,12 +2,8 @@
 // section is a function returning JSON, registered by the code that owns the state ("controller",
 // "balls", "sound", "savefile", ...), so new parts plug in without the driver knowing them.
 //
-// A section can also be put together by several owners, each adding its part (AddPart): the parts' fields
-// are merged into one object under the section's name ("controller" is the game's controller object, whose
-// components each publish their own fields).
-//
-// One per engine: engine.Service<StateSections>(). A section or part added with an owner object disappears
-// when that object is destroyed, so a provider never outlives what it reads. Main thread only.
+// One per engine: engine.Service<StateSections>(). A section added with an owner object disappears when
+// that object is destroyed, so a provider never outlives what it reads. Main thread only.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -31,9 +27,10 @@ public:
 
     // Adds the section, or replaces the one of that name.
     void Add(std::string name, Provider provider, ObjectHandle owner = {});
-    // Adds the part of that name to the section (or replaces it): the provider returns an object, whose
-    // fields join those of the section's other parts. A part's field hides another part's of that name.
-    void AddPart(std::string name, std::string part, Provider provider, ObjectHandle owner = {});
+    // Adds fields to a section that several owners share (each component of the game's controller object
+    // publishes its own part of "controller"): its object is written into the section's, after it.
+    void Extend(std::string name, Provider provider, ObjectHandle owner = {});
+    // Takes the section and every part extending it away.
     void Remove(std::string_view name);
     bool Has(std::string_view name) const;
 
@@ -45,9 +42,9 @@ public:
 private:
     struct Section {
         std::string name;
-        std::string part;  // empty: the whole section
         Provider provider;
         ObjectHandle owner;
+        bool extends = false;
     };
     bool IsLive(const Section& section) const;
 
