@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "decoration/DecorationController.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
 #include "economy/CautionTextController.h"
@@ -92,6 +93,7 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
                                                data.statistics);
+            o.AddComponent<DecorationController>(data.decorations);
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);
             o.AddComponent<ModeController>(data.player, data.statistics);

@@ -1,5 +1,6 @@
 #include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/GameData.h"
 #include "game/ModeController.h"
 #include "game/SaveDataLink.h"
@@ -90,6 +91,7 @@ void MainController::Awake() {
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
     saveData = Object().GetComponent<SaveDataLink>();
+    decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
     BindScene();
     AwakeBalls();
@@ -144,7 +146,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(startTitleCatEffect3);
     PURRFALL_BIND_OBJECT(startButtonPanel);
     PURRFALL_BIND_OBJECT(transitionPanel);
-    PURRFALL_BIND_OBJECT(backgroundImage);
 
     PURRFALL_BIND_OBJECT(playHeaderPanel);
     PURRFALL_BIND_OBJECT(playHeaderInfoPanel);

@@ -3,6 +3,7 @@
 // or the tally) and the play-again countdown. The tally and the result panels are in
 // MainController_Results.cpp.
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/MainController.h"
 #include "game/ModeController.h"
 #include "shared/AnalyticsController.h"
@@ -278,7 +279,7 @@ void MainController::ResetGame(int mode) {
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(nextCatBallPanel, true);
-    DressForGame();
+    if (decoration) decoration->DressForGame();
     // Made while the transition runs, so that no frame of play waits for a picture.
     PrefetchPlayPictures();
 

@@ -1,5 +1,5 @@
-// What a new game asks of the decoration, found on the controller object at Awake; null when the object has
-// none, and the cats play undressed on the plain screen.
+// What a new game asks of the decoration (decoration/DecorationController), found on the controller object at
+// Awake; null when the object has none, and the cats play undressed on the plain screen.
 #pragma once
 
 namespace purrfall {

@@ -195,6 +195,8 @@ struct PlayerProgress {
 // "CatAcc4Data", "BackgroundColorData", "BackgroundData", "BackgroundPickNumber"; the slot index is slot - 1.
 struct Decorations {
     static constexpr int SLOT_COUNT = 4;
+    // The eleven cats, each with its own worn accessories.
+    static constexpr int CAT_COUNT = 11;
     std::array<IntGrid, SLOT_COUNT> catAccData;
     std::array<std::vector<int>, SLOT_COUNT> catAccNowNumber;
     int backgroundPickNumber = 0;

@@ -21,7 +21,6 @@
 #include "engine/SingleInstance.h"
 #include "game/AdvertsLink.h"
 #include "game/CloudSaveLink.h"
-#include "game/DecorationLink.h"
 #include "game/GameState.h"
 #include "game/ItemsLink.h"
 #include "game/ResourcesLink.h"
@@ -53,7 +52,7 @@ class LeaderboardLink;
 class SaveDataLink;
 class ModeController;
 struct ObjectTemplate;
-struct DecorationWrite;
+class DecorationLink;
 
 // The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
 struct CloudSaveSlot {
@@ -70,11 +69,10 @@ class MainController : public Component,
                        public AdvertsLink,
                        public ResourcesLink,
                        public StatisticsLink,
-                       public CloudSaveLink,
-                       public DecorationLink {
+                       public CloudSaveLink {
 public:
     // ---- counts that size the arrays
-    static constexpr int catBallNumber = 11;
+    static constexpr int catBallNumber = Decorations::CAT_COUNT;
     static constexpr int catAcc1Number = 21;
     static constexpr int catAcc2Number = 19;
     static constexpr int catAcc3Number = 19;
@@ -181,7 +179,7 @@ public:
     Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
         startTitleCatImage3;
     Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
+    Ref<GameObject> startButtonPanel, transitionPanel;
 
     Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
     // The play header's top-left plates (top score, score-mode progress, the game's coins).
@@ -560,26 +558,12 @@ public:
     void StartCloudSave();
     void StartCloudLoad();
 
-    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
-    // one write of a decoration change (decoration/MainController_Decoration.cpp)
-    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
-    // column 0.
-    void RebuildWornAccessories();
-    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
-    void PaintBackground();
-    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
-    // storage refuses it.
-    bool SaveDecoration(const DecorationWrite& change);
-    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
-    Color plainBackgroundColor;
-    bool plainBackgroundKnown = false;
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
 
     // ---- the core's links, answered for the concerns still on this class
-    // (economy/, persistence/, decoration/MainController_GameLinks.cpp)
+    // (economy/, persistence/MainController_GameLinks.cpp)
     void NewGameItems() override;
     bool AdShowing() const override;
     bool CanShowAd() const override;
@@ -587,13 +571,13 @@ public:
     void ItemButtonsOn() override;
     std::string BallPreviewPicture(int levelIndex) const override;
     void SaveAfterGame() override;
-    void DressForGame() override;
 
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
     SaveDataLink* saveData = nullptr;
+    DecorationLink* decoration = nullptr;
     // The game's own concerns beside this one.
     ModeController* modes = nullptr;
 
