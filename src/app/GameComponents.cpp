@@ -1,6 +1,5 @@
 #include "app/GameComponents.h"
 
-#include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
 #include "economy/AdController.h"
@@ -14,16 +13,13 @@
 #include "game/BallComponents.h"
 #include "game/BlinkController.h"
 #include "game/DangerousAreaController.h"
+#include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
-#include "persistence/AnalyticsController.h"
-#include "persistence/LeaderboardController.h"
-#include "persistence/LeaderboardPanelController.h"
-#include "persistence/ProfileDirectGoButton.h"
-#include "persistence/ProfilePanelController.h"
 #include "scene/ComponentRegistry.h"
+#include "shared/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
@@ -32,6 +28,10 @@
 #include "shell/RatingController.h"
 #include "shell/ScreenSafeAreaController.h"
 #include "shell/SettingsController.h"
+#include "social/LeaderboardController.h"
+#include "social/LeaderboardPanelController.h"
+#include "social/ProfileDirectGoButton.h"
+#include "social/ProfilePanelController.h"
 
 namespace purrfall {
 

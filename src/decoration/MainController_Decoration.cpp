@@ -1,10 +1,10 @@
 // The decoration data at a game's start: every cat's worn accessories rebuilt from the ownership grids,
 // the play background painted from the chosen code; and the one write of a decoration change.
 #include "decoration/DecorationWrite.h"
-#include "decoration/ImageController.h"
 #include "engine/GameObject.h"
+#include "game/ImageController.h"
 #include "game/MainController.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "ui/SpriteRenderer.h"
 

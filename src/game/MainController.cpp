@@ -2,7 +2,7 @@
 #include "game/ConcernLinks.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
 
@@ -13,8 +13,8 @@
 #include "economy/ResourceController.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
-#include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"

@@ -4,7 +4,7 @@
 // MainController_Results.cpp.
 #include "game/ConcernLinks.h"
 #include "game/MainController.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
 

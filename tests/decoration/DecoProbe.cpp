@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "decoration/DecoPanelController.h"
-#include "decoration/ImageController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/ImageController.h"
 #include "game/MainController.h"
-#include "persistence/SaveDataStore.h"
 #include "services/StateSections.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveFile.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

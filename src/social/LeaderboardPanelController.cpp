@@ -1,4 +1,4 @@
-#include "persistence/LeaderboardPanelController.h"
+#include "social/LeaderboardPanelController.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // the new-record and result panels while the dots cover the wait. The profile and the result panel open
 // the game's leaderboard panel. Sign-in is asked once in the opening and again by any leaderboard call
 // that finds the player signed out.
-#include "persistence/LeaderboardController.h"
+#include "social/LeaderboardController.h"
 
 #include <cmath>
 
@@ -12,12 +12,12 @@
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
-#include "persistence/LeaderboardPanelController.h"
-#include "persistence/ProfilePanelController.h"
-#include "persistence/RankText.h"
-#include "persistence/SaveDataStore.h"
 #include "services/ServicesSession.h"
 #include "services/StateSections.h"
+#include "shared/SaveDataStore.h"
+#include "social/LeaderboardPanelController.h"
+#include "social/ProfilePanelController.h"
+#include "social/RankText.h"
 #include "ui/Label.h"
 
 namespace purrfall {
