@@ -55,7 +55,17 @@ int FileLayer::Rename(const char* from, const char* to) {
 }
 
 int FileLayer::Unlink(const char* path) {
-    return ::unlink(path);
+    const int result = ::unlink(path);
+#ifdef __EMSCRIPTEN__
+    // A file gone is not brought back by what was written ahead of it.
+    if (result == 0)
+        MAIN_THREAD_EM_ASM(
+            {
+                if (Module.purrfallWriteAhead) Module.purrfallWriteAhead(UTF8ToString($0), "");
+            },
+            path);
+#endif
+    return result;
 }
 
 FileLayer& FileLayer::System() {
