@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "decoration/DecorationController.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
 #include "economy/CautionTextController.h"
@@ -16,6 +17,7 @@
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "scene/ComponentRegistry.h"
@@ -88,7 +90,10 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
-            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            o.AddComponent<DecorationController>(data.decorations);
+            data.rules.gameTimeScale = timeScale;
+            o.AddComponent<MainController>(data);
+            o.AddComponent<ModeController>(data.player, data.statistics);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {
