@@ -4,6 +4,7 @@
 #include "game/GameData.h"
 #include "game/MergeController.h"
 #include "game/ModeController.h"
+#include "game/SaveDataLink.h"
 #include "game/SceneHelpers.h"
 #include "shared/AnalyticsController.h"
 
@@ -90,6 +91,7 @@ void MainController::Awake() {
     outreach = Object().GetComponent<OutreachLink>();
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
+    saveData = Object().GetComponent<SaveDataLink>();
     decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
     spawner = Object().GetComponent<BallSpawner>();
@@ -105,9 +107,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     NoteInstallAndVersion();
     if (settings) settings->CheckHaptics();
-    // A save notice raised by the load stays up until the player closes it.
-    if (diskFullPanel) diskFullPanel->SetActive(false);
-    LoadSaveData();
+    if (saveData) saveData->LoadSaveData();
 }
 
 void MainController::OnDestroy() {
@@ -158,7 +158,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_LABEL(playAgainCountText);
     playAgainCountImage = scene.Get<Image>("playAgainCountImage");
 
-    PURRFALL_BIND_OBJECT(diskFullPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
 
@@ -184,8 +183,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();
-    firstInstallCheck = !Save().FileExists();
-    if (firstInstallCheck) settings.SetInt("Installed", 1);
     const std::string version = PURRFALL_VERSION;
     if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
         settings.SetString("CurrentVersion", version);
