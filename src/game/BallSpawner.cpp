@@ -113,6 +113,9 @@ void BallSpawner::Awake() {
     PURRFALL_BIND_OBJECT(newBallImage);
     PURRFALL_BIND_OBJECT(ballDiscoverPanel);
     countImage = scene.Get<Image>("countImage");
+    tutorialPanel_Rect.clear();
+    for (int page = 1; page <= 5; ++page)
+        tutorialPanel_Rect.push_back(scene.Get<RectTransform>("tutorialPanel" + std::to_string(page)));
     // The marks of switches that later screens add, and a guide line the scene may already hold.
     auto optional = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
     guidelineButtonXImage = optional("guidelineButtonXImage");

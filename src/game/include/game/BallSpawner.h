@@ -25,6 +25,7 @@ class GameData;
 class GameObject;
 class Image;
 class ItemsLink;
+class RectTransform;
 class ResourcesLink;
 struct ObjectTemplate;
 
@@ -47,6 +48,8 @@ public:
     Ref<GameObject> playFooterPanel, playFooterInfoPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> newBallImage, ballDiscoverPanel;
+    // The tutorial's pages, whose pictures a new player's first game makes ahead.
+    std::vector<Ref<RectTransform>> tutorialPanel_Rect;
     Ref<Image> countImage;
     Ref<Camera> mainCamera;
     // The frame time smoothed over a game's frames, and the frame time it is measured against.
