@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/ConnectionLink.h"
 #include "services/ConnectivityCheck.h"
 #include "services/DeviceClock.h"
 
@@ -20,7 +21,7 @@ namespace purrfall {
 
 class Label;
 
-class TimeController : public Component, public SingleInstance<TimeController> {
+class TimeController : public Component, public SingleInstance<TimeController>, public ConnectionLink {
 public:
     using LocalTime = DeviceClock::LocalTime;
 
@@ -46,7 +47,9 @@ public:
     // "HH:MM:SS" from now until midnight.
     static std::string TimeToMidnightText(LocalTime now);
 
-    void ConnectionManuallyCheck();
+    void ConnectionManuallyCheck() override;
+    bool NetworkOnline() const override { return networkTimeCheck; }
+    int FinishedConnectionChecks() const override { return connectionCheckNumber; }
     void ScheduleDailyReset();
     void UpdateAdCoinCountText();
     // The timed call at midnight: the shop refresh, and when midnight has come, the next call.
