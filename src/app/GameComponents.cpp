@@ -1,8 +1,8 @@
 #include "app/GameComponents.h"
 
-#include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "decoration/DecorationController.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
 #include "economy/CautionTextController.h"
@@ -14,16 +14,15 @@
 #include "game/BallComponents.h"
 #include "game/BlinkController.h"
 #include "game/DangerousAreaController.h"
+#include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
-#include "persistence/AnalyticsController.h"
-#include "persistence/LeaderboardController.h"
-#include "persistence/LeaderboardPanelController.h"
-#include "persistence/ProfileDirectGoButton.h"
-#include "persistence/ProfilePanelController.h"
+#include "persistence/SaveDataController.h"
 #include "scene/ComponentRegistry.h"
+#include "shared/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
@@ -32,6 +31,10 @@
 #include "shell/RatingController.h"
 #include "shell/ScreenSafeAreaController.h"
 #include "shell/SettingsController.h"
+#include "social/LeaderboardController.h"
+#include "social/LeaderboardPanelController.h"
+#include "social/ProfileDirectGoButton.h"
+#include "social/ProfilePanelController.h"
 
 namespace purrfall {
 
@@ -88,7 +91,12 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
-            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
+                                               data.statistics);
+            o.AddComponent<DecorationController>(data.decorations);
+            data.rules.gameTimeScale = timeScale;
+            o.AddComponent<MainController>(data);
+            o.AddComponent<ModeController>(data.player, data.statistics);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

@@ -12,8 +12,8 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
-#include "persistence/AnalyticsController.h"
 #include "physics/Rigidbody2D.h"
+#include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Graphic.h"
 #include "ui/RectTransform.h"
@@ -93,20 +93,20 @@ void MainController::ItemCommonStart(int item) {
     if (ResourceController* wallet = ResourceController::instance) {
         switch (item) {
             case 1:
-                wallet->Item1Manager(-1);
-                wallet->Item1ButtonOFF();
+                wallet->ItemManager(1, -1);
+                wallet->ItemButtonOn(1, false);
                 break;
             case 2:
-                wallet->Item2Manager(-1);
-                wallet->Item2ButtonOFF();
+                wallet->ItemManager(2, -1);
+                wallet->ItemButtonOn(2, false);
                 break;
             case 3:
-                wallet->Item3Manager(-1);
-                wallet->Item3ButtonOFF();
+                wallet->ItemManager(3, -1);
+                wallet->ItemButtonOn(3, false);
                 break;
             default:
-                wallet->Item4Manager(-1);
-                wallet->Item4ButtonOFF();
+                wallet->ItemManager(4, -1);
+                wallet->ItemButtonOn(4, false);
                 break;
         }
     }

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "audio/SoundManager.h"
-#include "decoration/ImageController.h"
 #include "engine/AssetPath.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "fmt/format.h"
+#include "game/ImageController.h"
 #include "game/MainController.h"
 #include "input/Input.h"
 #include "physics/CircleCollider2D.h"

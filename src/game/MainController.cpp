@@ -1,20 +1,21 @@
 #include "game/MainController.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/GameData.h"
+#include "game/ModeController.h"
+#include "game/SaveDataLink.h"
 #include "game/SceneHelpers.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "economy/AdController.h"
-#include "economy/ResourceController.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
-#include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"
@@ -48,7 +49,20 @@ MainController::MainController(GameData& data)
       decorations(data.decorations),
       statistics(data.statistics),
       play(data.play),
-      ballPool(data.ballPool) {
+      gameTimeScale(data.rules.gameTimeScale),
+      speedModeDropTime(data.rules.speedModeDropTime),
+      minModeTime(data.rules.minModeTime),
+      scoreModeGoalScore(data.rules.scoreModeGoalScore),
+      ballPool(data.ballPool),
+      currentBall(data.balls.currentBall),
+      lastFallingBall(data.balls.lastFallingBall),
+      gameMaxBall(data.balls.gameMaxBall),
+      gameMaxBallNumber(data.balls.gameMaxBallNumber),
+      nowBallNumber(data.balls.nowBallNumber),
+      nextBallNumber(data.balls.nextBallNumber),
+      ballSerialNumber(data.balls.ballSerialNumber),
+      lastMergeBallID1(data.balls.lastMergeBallID1),
+      lastMergeBallID2(data.balls.lastMergeBallID2) {
     for (std::size_t slot = 0; slot < Decorations::SLOT_COUNT; ++slot) {
         decorations.catAccData[slot] = IntGrid(catBallNumber, catAccNumbers[slot]);
         decorations.catAccNowNumber[slot].assign(catBallNumber, 0);
@@ -56,8 +70,6 @@ MainController::MainController(GameData& data)
     decorations.backgroundColorData.assign(backgroundColorNumber, 0);
     decorations.backgroundData.assign(backgroundNumber, 0);
 
-    RegisterMethod("PlayModeButton", &MainController::PlayModeButton);
-    RegisterMethod("PlayModeOpen", &MainController::PlayModeOpen);
     RegisterMethod("StartCatEffect1", &MainController::StartCatEffect1);
     RegisterMethod("StartCatEffect2", &MainController::StartCatEffect2);
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
@@ -78,6 +90,9 @@ void MainController::Awake() {
     outreach = Object().GetComponent<OutreachLink>();
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
+    saveData = Object().GetComponent<SaveDataLink>();
+    decoration = Object().GetComponent<DecorationLink>();
+    modes = Object().GetComponent<ModeController>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
@@ -91,9 +106,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     NoteInstallAndVersion();
     if (settings) settings->CheckHaptics();
-    // A save notice raised by the load stays up until the player closes it.
-    if (diskFullPanel) diskFullPanel->SetActive(false);
-    LoadSaveData();
+    if (saveData) saveData->LoadSaveData();
     FillPools();
 }
 
@@ -133,29 +146,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(startTitleCatEffect3);
     PURRFALL_BIND_OBJECT(startButtonPanel);
     PURRFALL_BIND_OBJECT(transitionPanel);
-    PURRFALL_BIND_OBJECT(backgroundImage);
-
-    PURRFALL_BIND_OBJECT(normalButton);
-    PURRFALL_BIND_OBJECT(speedButton);
-    PURRFALL_BIND_OBJECT(minButton);
-    PURRFALL_BIND_OBJECT(scoreButton);
-    PURRFALL_BIND_OBJECT(normalShadowButton);
-    PURRFALL_BIND_OBJECT(speedShadowButton);
-    PURRFALL_BIND_OBJECT(minShadowButton);
-    PURRFALL_BIND_OBJECT(scoreShadowButton);
-    PURRFALL_BIND_OBJECT(speedNewImage);
-    PURRFALL_BIND_OBJECT(minNewImage);
-    PURRFALL_BIND_OBJECT(scoreNewImage);
-    PURRFALL_BIND_OBJECT(normalModeInnerPanel);
-    PURRFALL_BIND_OBJECT(speedModeInnerPanel);
-    PURRFALL_BIND_OBJECT(minModeInnerPanel);
-    PURRFALL_BIND_OBJECT(scoreModeInnerPanel);
-    PURRFALL_BIND_OBJECT(speedModeLockPanel);
-    PURRFALL_BIND_OBJECT(minModeLockPanel);
-    PURRFALL_BIND_OBJECT(scoreModeLockPanel);
-    PURRFALL_BIND_LABEL(speedModeLockConditionText);
-    PURRFALL_BIND_LABEL(minModeLockConditionText);
-    PURRFALL_BIND_LABEL(scoreModeLockConditionText);
 
     PURRFALL_BIND_OBJECT(playHeaderPanel);
     PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
@@ -170,7 +160,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_LABEL(playAgainCountText);
     playAgainCountImage = scene.Get<Image>("playAgainCountImage");
 
-    PURRFALL_BIND_OBJECT(diskFullPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
     PURRFALL_BIND_OBJECT(coinEffectPanel);
@@ -198,8 +187,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();
-    firstInstallCheck = !Save().FileExists();
-    if (firstInstallCheck) settings.SetInt("Installed", 1);
     const std::string version = PURRFALL_VERSION;
     if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
         settings.SetString("CurrentVersion", version);
@@ -277,13 +264,6 @@ void MainController::Start() {
         if (hidden) hidden->SetActive(false);
 
     WriteBestLabels();
-
-    for (auto* badge : {speedNewImage.Get(), minNewImage.Get(), scoreNewImage.Get()})
-        if (badge) badge->SetActive(false);
-    if (normalModeInnerPanel) normalModeInnerPanel->SetActive(true);
-    for (auto* panel : {speedModeInnerPanel.Get(), minModeInnerPanel.Get(), scoreModeInnerPanel.Get(),
-                        speedModeLockPanel.Get(), minModeLockPanel.Get(), scoreModeLockPanel.Get()})
-        if (panel) panel->SetActive(false);
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
@@ -364,9 +344,11 @@ void MainController::OpeningFinished() {
     slideIn(mainHeaderPanel.Get(), mainHeaderInfoPanel.Get(), {0, 0});
     slideIn(mainFooterPanel.Get(), mainFooterInfoPanel.Get(), {0, -175});
     if (startButtonPanel) startButtonPanel->SetActive(true);
-    PlayModeOpen();
-    PlayModeButton(1);
-    EnterModeButtons();
+    if (modes) {
+        modes->PlayModeOpen();
+        modes->PlayModeButton(1);
+        modes->EnterModeButtons();
+    }
     ShortcutAdButtons();
 }
 
@@ -451,7 +433,7 @@ void MainController::UpdateClocks() {
     }
 
     // The offer's six seconds wait while its advert shows.
-    if (play.playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
+    if (play.playAgainCheck && !AdShowing()) {
         if (play.playAgainLeftTime >= Clock(0)) {
             play.playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,

@@ -3,15 +3,15 @@
 // or the tally) and the play-again countdown. The tally and the result panels are in
 // MainController_Results.cpp.
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/MainController.h"
-#include "persistence/AnalyticsController.h"
+#include "game/ModeController.h"
+#include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "economy/AdController.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
@@ -184,8 +184,10 @@ void MainController::StartCatEffect3() {
 }
 
 void MainController::StartPanelButton() {
-    PlayModeButton(1);
-    EnterModeButtons();
+    if (modes) {
+        modes->PlayModeButton(1);
+        modes->EnterModeButtons();
+    }
     ShortcutAdButtons();
 }
 
@@ -212,14 +214,13 @@ void MainController::ResetGame(int mode) {
     play.dangerousBallNumber = 0;
     returnToStartCheck = false;
     play.gameCoinPaidCheck = false;
-    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
     play.itemAllCantCheck = false;
-    ResetItems();
-    if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
+    NewGameItems();
+    ItemButtonsOn();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
     const float scoreY = preferences.languageCode == "ko" ? -65.0f
@@ -278,8 +279,7 @@ void MainController::ResetGame(int mode) {
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(nextCatBallPanel, true);
-    RebuildWornAccessories();
-    PaintBackground();
+    if (decoration) decoration->DressForGame();
     // Made while the transition runs, so that no frame of play waits for a picture.
     PrefetchPlayPictures();
 
@@ -454,7 +454,7 @@ void MainController::OpenPlayAgainPanel() {
     play.playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
     SetText(playAgainCountText_Text, "6");
     if (Image* fill = playAgainCountImage.Get()) fill->fillAmount = 1.0f;
-    Show(playAgainADButton, AdController::instance && AdController::instance->CanShowAd());
+    Show(playAgainADButton, CanShowAd());
     play.playAgainCheck = true;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/AdController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/ConcernLinks.h"
@@ -120,7 +119,7 @@ bool MainController::DressResultPanel() {
     }
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, ResultBestText());
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     return failed;
 }
 
@@ -221,7 +220,7 @@ Sequence MainController::GameOverPanelProcess() {
         if (Sound()) Sound()->PopSound(0.0f);
         co_await WaitPool::Seconds(0.25f);
     }
-    if (play.gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
+    if (play.gameCoinNumber > 0 && CanShowAd()) {
         Show(gameoverADPanel1, true);
         if (Sound()) Sound()->PopSound(0.0f);
         if (GameObject* offer = gameoverADButton1.Get())
@@ -246,7 +245,7 @@ void MainController::ReturnToStartPanel() {
     StopSequence(gameOverPanelSequence);
     for (auto& particles : groundParticle)
         if (particles) particles->Stop();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     StartSequence(ReturnToStartProcess());
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "BallHooks.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -58,6 +57,12 @@ void MainController::PrefetchPlayPictures() {
         if (const ObjectTemplate* prefab = engine.FindTemplate(name))
             render.Prefetch(engine.Instantiate(*prefab, {0, 0, 0}, &holder));
     engine.Destroy(holder.Handle());
+    // A new player's first game opens with the tutorial, whose pages grow in one after another.
+    if (!player.tutorialCheck)
+        for (const auto& page : tutorialPanel_Rect)
+            if (page)
+                if (const auto* image = page->Object().GetComponent<Image>())
+                    render.PrefetchImageUnscaled(*image);
     const int next = top + 2;  // counted from 1
     if (next <= BallController::MAX_LEVEL)
         if (GameObject* portrait = newBallImage.Get())
@@ -169,10 +174,9 @@ void MainController::StartSpeedModeClock() {
 }
 
 void MainController::ShowNextCatBall(int ballIndex) {
-    const ResourceController* resources = ResourceController::instance;
-    if (nextCatBall_Image && resources && ballIndex >= 0 &&
-        ballIndex < int(resources->catBallImage_Default.size()))
-        nextCatBall_Image->picture = resources->catBallImage_Default[std::size_t(ballIndex)];
+    if (nextCatBall_Image)
+        if (std::string picture = BallPreviewPicture(ballIndex); !picture.empty())
+            nextCatBall_Image->picture = std::move(picture);
     if (GameObject* preview = nextCatBall.Get()) {
         preview->transform.localScale = {0, 0, 0};
         TweenManager::Of(GetEngine()).Scale(*preview, {0.3f, 0.3f, 0.0f}, 0.1f);

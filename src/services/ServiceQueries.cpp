@@ -185,6 +185,33 @@ std::vector<std::string> QueryTable(bool lockingShards) {
         "DELETE FROM rate_buckets WHERE at_ms < (EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT - $1",
         "SELECT p.token_hash, p.display_name, s.score, s.sort_key, s.achieved_ms FROM players p "
         "LEFT JOIN scores s ON s.board = $1 AND s.player = p.id WHERE p.id = $2",
+        "INSERT INTO replays (board, player, score, end_cause, game_version, state, data, submitted_ms) "
+        "VALUES ($1, $2, $3, $4, $5, $8, $6, $7) RETURNING id",
+        "SELECT COUNT(*) FROM replays WHERE player = $1 AND state = 'pending'",
+        "SELECT id, board, score, state, verdict, player FROM replays WHERE id = $1",
+        "SELECT id, board, score, state, verdict FROM replays WHERE player = $1 AND board = $2 AND "
+        "state = 'pending' ORDER BY id DESC LIMIT $3",
+        // A replay whose verifiers all died over it (or ran out of their claim) is given up on.
+        "UPDATE replays SET state = 'refused', verdict = 'no verifier finished its check', finished_ms = $1 "
+        "WHERE state = 'pending' AND attempts >= $2 AND claimed_until_ms < $1",
+        // The oldest pending replay of the verifier's version that nobody holds. PostgreSQL lets the servers'
+        // verifiers pass over each other's rows; SQLite's writers take turns anyway.
+        std::string("UPDATE replays SET claimed_by = $2, claimed_until_ms = $3, attempts = attempts + 1 "
+                    "WHERE id = (SELECT id FROM replays WHERE state = 'pending' AND game_version = $1 AND "
+                    "claimed_until_ms < $4 AND attempts < $5 ORDER BY id LIMIT 1") +
+            (lockingShards ? " FOR UPDATE SKIP LOCKED" : "") +
+            ") RETURNING id, board, player, score, end_cause, game_version, data",
+        "UPDATE replays SET state = $3, verdict = $4, finished_ms = $5, claimed_until_ms = 0 "
+        "WHERE id = $1 AND claimed_by = $2 AND state = 'pending' RETURNING board, player, score",
+        "SELECT game_version, COUNT(*), MIN(submitted_ms) FROM replays WHERE state = 'pending' "
+        "GROUP BY game_version ORDER BY game_version",
+        // The replay of the player's entry: the newest ranked one with the entry's score.
+        "SELECT r.data FROM replays r JOIN scores s ON s.board = r.board AND s.player = r.player AND "
+        "s.score = r.score WHERE r.player = $2 AND r.board = $1 AND r.state = 'ranked' ORDER BY r.id DESC "
+        "LIMIT 1",
+        "UPDATE replays SET claimed_until_ms = 0, attempts = attempts - 1 WHERE id = $1 AND claimed_by = $2 "
+        "AND "
+        "state = 'pending'",
     };
     if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
     for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(AddCountsQuery(rows, lockingShards));

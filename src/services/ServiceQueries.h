@@ -40,6 +40,16 @@ enum Query {
     Q_RATE_TAKE,
     Q_RATE_FORGET,
     Q_PLAYER_SCORE,
+    Q_REPLAY_INSERT,
+    Q_REPLAY_PENDING_COUNT,
+    Q_REPLAY_GET,
+    Q_REPLAY_PENDING_LIST,
+    Q_REPLAY_GIVE_UP,
+    Q_REPLAY_CLAIM,
+    Q_REPLAY_FINISH,
+    Q_REPLAY_BACKLOG,
+    Q_REPLAY_RANKED,
+    Q_REPLAY_RELEASE,
     Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
 // After them, ReportStatement(k, improve) at Q_REPORT + (improve ? MAX_COUNT_ROWS : 0) + k - 1.

@@ -423,4 +423,81 @@ void ServiceStore::Import(const BoardLayout& board, const std::vector<GameServic
     });
 }
 
+// ---- replays
+
+std::int64_t ServiceStore::InsertReplay(const std::string& player, const ScoreSubmission& submission,
+                                        std::int64_t nowMs, const std::string& state) {
+    return InTransaction(true, [&](StorageSession& s) -> std::int64_t {
+        if (state == "pending" &&
+            s.Run(Q_REPLAY_PENDING_COUNT, {player}).Int(0, 0) >= std::int64_t(MAX_PENDING_PER_PLAYER))
+            return 0;
+        return s
+            .Run(Q_REPLAY_INSERT,
+                 {submission.board, player, submission.score, std::int64_t{submission.endCause},
+                  submission.gameVersion, Bytes{submission.replay}, nowMs, state})
+            .Int(0, 0);
+    });
+}
+
+std::optional<std::pair<Submission, std::string>> ServiceStore::FindSubmission(std::int64_t id) {
+    SqlRows rows = Read(Q_REPLAY_GET, {id});
+    if (rows.Empty()) return std::nullopt;
+    const auto& row = rows.rows[0];
+    return std::pair{Submission{rows.Int(0, 0), row[1], rows.Int(0, 2), row[3], row[4]}, row[5]};
+}
+
+std::vector<Submission> ServiceStore::PendingSubmissions(const std::string& player,
+                                                         const std::string& board) {
+    SqlRows rows = Read(Q_REPLAY_PENDING_LIST, {player, board, std::int64_t(MAX_PENDING_PER_PLAYER)});
+    std::vector<Submission> list;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+        list.push_back({rows.Int(r, 0), rows.rows[r][1], rows.Int(r, 2), rows.rows[r][3], rows.rows[r][4]});
+    return list;
+}
+
+std::optional<PendingReplay> ServiceStore::ClaimReplay(const std::string& gameVersion,
+                                                       const std::string& worker, std::int64_t nowMs,
+                                                       std::int64_t leaseMs) {
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<PendingReplay> {
+        s.Run(Q_REPLAY_GIVE_UP, {nowMs, std::int64_t{MAX_REPLAY_ATTEMPTS}});
+        SqlRows rows = s.Run(
+            Q_REPLAY_CLAIM, {gameVersion, worker, nowMs + leaseMs, nowMs, std::int64_t{MAX_REPLAY_ATTEMPTS}});
+        if (rows.Empty()) return std::nullopt;
+        const auto& row = rows.rows[0];
+        return PendingReplay{rows.Int(0, 0),      row[1], row[2], rows.Int(0, 3),
+                             int(rows.Int(0, 4)), row[5], row[6]};
+    });
+}
+
+std::optional<Submission> ServiceStore::FinishReplay(std::int64_t id, const std::string& worker,
+                                                     const std::string& state, const std::string& verdict,
+                                                     std::int64_t nowMs) {
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<Submission> {
+        SqlRows rows = s.Run(Q_REPLAY_FINISH, {id, worker, state, verdict, nowMs});
+        if (rows.Empty()) return std::nullopt;
+        return Submission{id, rows.rows[0][0], rows.Int(0, 2), state, verdict};
+    });
+}
+
+void ServiceStore::ReleaseReplay(std::int64_t id, const std::string& worker) {
+    InTransaction(true, [&](StorageSession& s) {
+        s.Run(Q_REPLAY_RELEASE, {id, worker});
+        return 0;
+    });
+}
+
+std::vector<ReplayBacklog> ServiceStore::Backlog() {
+    SqlRows rows = Read(Q_REPLAY_BACKLOG, {});
+    std::vector<ReplayBacklog> list;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+        list.push_back({rows.rows[r][0], rows.Int(r, 1), rows.Int(r, 2)});
+    return list;
+}
+
+std::optional<std::string> ServiceStore::RankedReplay(const std::string& board, const std::string& player) {
+    SqlRows rows = Read(Q_REPLAY_RANKED, {board, player});
+    if (rows.Empty()) return std::nullopt;
+    return rows.rows[0][0];
+}
+
 }  // namespace gameservices

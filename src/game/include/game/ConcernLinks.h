@@ -29,7 +29,7 @@ protected:
     ~OutreachLink() = default;
 };
 
-// The leaderboards of a finished game (persistence/LeaderboardController).
+// The leaderboards of a finished game (social/LeaderboardController).
 class LeaderboardLink {
 public:
     // The opening's sign-in.

@@ -5,7 +5,7 @@
 //
 // The operations are defined in one source file per concern, in the subsystem folder that owns it:
 // game/MainController.cpp (core, start-up, per-frame loop), game/MainController_Modes.cpp,
-// persistence/MainController_SaveData.cpp, and so on.
+// and so on; the concerns already moved out are components of their own (docs/architecture.md).
 #pragma once
 
 #include <array>
@@ -19,8 +19,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/AdvertsLink.h"
+#include "game/CloudSaveLink.h"
 #include "game/GameState.h"
+#include "game/ItemsLink.h"
+#include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
+#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -44,8 +49,10 @@ class GameData;
 class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
+class SaveDataLink;
+class ModeController;
 struct ObjectTemplate;
-struct DecorationWrite;
+class DecorationLink;
 
 // The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
 struct CloudSaveSlot {
@@ -54,10 +61,18 @@ struct CloudSaveSlot {
     std::string description;  // the time text of the last save
 };
 
-class MainController : public Component, public SingleInstance<MainController> {
+// The core's questions to the concerns above it (game/ItemsLink.h and its neighbours) are answered here
+// while those concerns still live on this class.
+class MainController : public Component,
+                       public SingleInstance<MainController>,
+                       public ItemsLink,
+                       public AdvertsLink,
+                       public ResourcesLink,
+                       public StatisticsLink,
+                       public CloudSaveLink {
 public:
     // ---- counts that size the arrays
-    static constexpr int catBallNumber = 11;
+    static constexpr int catBallNumber = Decorations::CAT_COUNT;
     static constexpr int catAcc1Number = 21;
     static constexpr int catAcc2Number = 19;
     static constexpr int catAcc3Number = 19;
@@ -85,7 +100,6 @@ public:
     // ---- settings and app state
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
-    bool firstInstallCheck = false;
     bool cloudSaveCheck = false;
     bool manualCloudSaveCheck = false;
     bool cloudLoadCheck = false;
@@ -96,25 +110,24 @@ public:
 
     // ---- the current game
     PlayState& play;
-    float gameTimeScale = 1.25f;
-    float speedModeDropTime = 2.5f;
-    int minModeTime = 300;
-    int scoreModeGoalScore = 1000;
-    int minModeOpenPlayNumber = 50;
-    int scoreModeOpenScore = 10000;
+    // The rules of play and the current game's balls, shared through GameData.
+    float& gameTimeScale;
+    float& speedModeDropTime;
+    int& minModeTime;
+    int& scoreModeGoalScore;
 
     // ---- balls
     std::vector<ObjectHandle>& ballPool;
     int ballGravityScale = 400;
-    ObjectHandle currentBall;
-    ObjectHandle lastFallingBall;
-    ObjectHandle gameMaxBall;
-    int gameMaxBallNumber = 0;
-    int nowBallNumber = 0;
-    int nextBallNumber = 0;
-    int ballSerialNumber = 0;
-    int lastMergeBallID1 = -1;
-    int lastMergeBallID2 = -1;
+    ObjectHandle& currentBall;
+    ObjectHandle& lastFallingBall;
+    ObjectHandle& gameMaxBall;
+    int& gameMaxBallNumber;
+    int& nowBallNumber;
+    int& nextBallNumber;
+    int& ballSerialNumber;
+    int& lastMergeBallID1;
+    int& lastMergeBallID2;
 
     // ---- effect pools (filled at start-up, used in rotation)
     std::vector<Ref<GameObject>> effectPops;
@@ -166,15 +179,7 @@ public:
     Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
         startTitleCatImage3;
     Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
-
-    Ref<GameObject> normalButton, speedButton, minButton, scoreButton;
-    Ref<GameObject> normalShadowButton, speedShadowButton, minShadowButton, scoreShadowButton;
-    Ref<GameObject> speedNewImage, minNewImage, scoreNewImage;
-    Ref<GameObject> normalModeInnerPanel, speedModeInnerPanel, minModeInnerPanel, scoreModeInnerPanel;
-    Ref<GameObject> speedModeLockPanel, minModeLockPanel, scoreModeLockPanel;
-    Ref<Label> speedModeLockConditionText_Text, minModeLockConditionText_Text,
-        scoreModeLockConditionText_Text;
+    Ref<GameObject> startButtonPanel, transitionPanel;
 
     Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
     // The play header's top-left plates (top score, score-mode progress, the game's coins).
@@ -186,7 +191,7 @@ public:
     Ref<Label> playAgainCountText_Text;
     Ref<Image> playAgainCountImage;
 
-    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel;
+    Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
     Ref<GameObject> coinEffectPanel, scoreEffectPanel;
@@ -196,19 +201,15 @@ public:
     void OpeningFinished();
     // The coins of this game, in both in-game coin labels.
     void DisplayCoin(int value);
-    // Modes (game/MainController_Modes.cpp)
-    void PlayModeOpen();
-    void PlayModeButton(int mode);
     // Lifecycle (game/MainController_Lifecycle.cpp)
     void GameOver(ObjectHandle collider, GameOverCause cause);
     void PlayAgainCloseButton();
     void StartCatEffect1();
     void StartCatEffect2();
     void StartCatEffect3();
-    // Save data (persistence/MainController_SaveData.cpp)
-    void LoadSaveData();
-    // The write rule: write the key; when the write fails (full storage, or any other refusal) show the
-    // notice and go on with the value in memory. False when nothing was written.
+    // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
+    // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
+    // False when nothing was written.
     bool SaveInt(const std::string& key, int value);
     bool SaveBool(const std::string& key, bool value);
     bool SaveFloat(const std::string& key, float value);
@@ -217,13 +218,6 @@ public:
     bool SaveIntGrid(const std::string& key, const IntGrid& value);
     // Several keys as one unit (a purchase, a statistics group): all written, or none and the notice.
     bool SaveKeys(const SaveBatch& batch);
-    // The first-install values into the fields; WriteFirstInstall also stores them all as one unit.
-    void FirstInstallValues();
-    bool WriteFirstInstall();
-    // The notice over the game: storage full, or a write refused for another reason.
-    void ShowDiskFullPanel();
-    void ShowSaveFailedPanel();
-    void ShowSaveNotice(const std::string& term);
     SaveFile& Save();
     SettingsStore& Settings();
     // Runs after delay seconds of game time (a cue after a pop, say).
@@ -296,7 +290,7 @@ public:
     void DetectDangerousArea(int ignored);
     void ExitDangerousArea(int ignored);
     // The statistics step and record check of the tally.
-    void UpdateStatistics();
+    void UpdateStatistics() override;
     // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
     void PopBallAway(GameObject& ball);
     void PlayEffectAt(Vec3 position, float scaleFactor);
@@ -323,7 +317,7 @@ public:
     void RefreshADCoinBlock();
     // The daily reset and the block's refresh together (what the shop's opening does first).
     void ADCoinDailyRefresh();
-    void ShortcutAdButtons();
+    void ShortcutAdButtons() override;
     // Purpose 200: the game's coins once more.
     void GameOverADButton();
     void PlayAgainADStartButton();
@@ -389,14 +383,14 @@ public:
     void Item2CoverButton();
     void Item3CoverButton();
     void Item4CoverButton(int size);
-    void ItemStatusCheck();
+    void ItemStatusCheck() override;
     void LockButtonEffect(int code);
     void HideLockButtonEffect();
     // A new game: the used flags cleared, anything an item left behind put away.
     void ResetItems();
     // The game ends (or leaves) while an item holds play: the item is disarmed (nothing spent) or its
     // running effect stops where it is, and everything it changed is put back.
-    void InterruptItems();
+    void InterruptItems() override;
     // An item is armed, running, or its shop is open.
     bool ItemHoldsPlay() const;
     Sequence Item1Process();
@@ -564,28 +558,28 @@ public:
     void StartCloudSave();
     void StartCloudLoad();
 
-    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
-    // one write of a decoration change (decoration/MainController_Decoration.cpp)
-    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
-    // column 0.
-    void RebuildWornAccessories();
-    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
-    void PaintBackground();
-    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
-    // storage refuses it.
-    bool SaveDecoration(const DecorationWrite& change);
-    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
-    Color plainBackgroundColor;
-    bool plainBackgroundKnown = false;
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
+
+    // ---- the core's links, answered for the concerns still on this class
+    // (economy/, persistence/MainController_GameLinks.cpp)
+    void NewGameItems() override;
+    bool AdShowing() const override;
+    bool CanShowAd() const override;
+    void AddCoins(int delta) override;
+    void ItemButtonsOn() override;
+    std::string BallPreviewPicture(int levelIndex) const override;
+    void SaveAfterGame() override;
 
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
+    SaveDataLink* saveData = nullptr;
+    DecorationLink* decoration = nullptr;
+    // The game's own concerns beside this one.
+    ModeController* modes = nullptr;
 
 protected:
     void Awake() override;
@@ -596,8 +590,6 @@ protected:
 private:
     void BindScene();
     void PublishState();
-    // The read of a readable save, healing what is damaged; true when nothing was.
-    bool LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
     void NoteInstallAndVersion();
     void FillPools();
@@ -633,10 +625,6 @@ private:
     SequenceHandle gameOverPanelSequence;
     SequenceHandle gameResultSequence;
     void UpdateClocks();
-    void PopIn(GameObject* panel);
-    void EnterModeButtons();
-    int ModePlaysTowardMin() const;
-    int ModeScoreTowardScoreMode() const;
 };
 
 }  // namespace purrfall

@@ -1,4 +1,4 @@
-#include "audio/FeedbackEffects.h"
+#include "game/FeedbackEffects.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -1,5 +1,5 @@
-#include "persistence/ProfilePanelController.h"
-#include "persistence/RankText.h"
+#include "social/ProfilePanelController.h"
+#include "social/RankText.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 // The text hooks that put ranks, records and percentiles into translated texts.
-#include "persistence/RankText.h"
+#include "social/RankText.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "decoration/ImageController.h"
+#include "game/ImageController.h"
 
 namespace purrfall {
 

@@ -1,4 +1,4 @@
-#include "persistence/ProfileDirectGoButton.h"
+#include "social/ProfileDirectGoButton.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 
 #include <algorithm>
 #include <cmath>
