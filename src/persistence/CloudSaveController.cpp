@@ -9,7 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Sequence.h"
-#include "game/ConnectionLink.h"
+#include "game/ConcernLinks.h"
+#include "game/ConnectivityLink.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
@@ -72,7 +73,7 @@ CloudSaveController::CloudSaveController() {
 
 // Binds the cloud panels, chooses the services' backend and reads the switch.
 void CloudSaveController::Awake() {
-    connection = Object().GetComponent<ConnectionLink>();
+    connection = Object().GetComponent<ConnectivityLink>();
     SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(internetErrorPanel);
     PURRFALL_BIND_OBJECT(saveDataPanel);
@@ -120,15 +121,17 @@ void CloudSaveController::PublishState() {
                                   {"cloudLoadCheck", cloudLoadCheck}};
         },
         Handle());
-    // The leaderboards add their side of the game services to this section.
-    sections.Extend(
+    sections.Add(
         "gameServices",
         [this] {
-            return nlohmann::json{{"cloudSaveMetadata",
-                                   {{"exists", cloudSaveMetadata.exists},
-                                    {"version", cloudSaveMetadata.version},
-                                    {"description", cloudSaveMetadata.description}}},
-                                  {"cloudSaveText", cloudSaveText}};
+            nlohmann::json j{{"cloudSaveMetadata",
+                              {{"exists", cloudSaveMetadata.exists},
+                               {"version", cloudSaveMetadata.version},
+                               {"description", cloudSaveMetadata.description}}},
+                             {"cloudSaveText", cloudSaveText}};
+            // The leaderboards' side of the game services.
+            if (const auto* boards = Object().GetComponent<LeaderboardLink>()) boards->WriteServicesState(j);
+            return j;
         },
         Handle());
 }
@@ -143,7 +146,7 @@ void CloudSaveController::SaveAfterGame() {
 
 bool CloudSaveController::CloudOnline() const {
     if (const auto forced = NetworkStatus::Override()) return *forced;
-    return !connection || connection->NetworkOnline();
+    return !connection || connection->NetworkAnswered();
 }
 
 // ---- the wait the player sees
@@ -190,12 +193,12 @@ Sequence CloudSaveController::CloudWaitProcess(int ticket, bool load) {
 }
 
 Sequence CloudSaveController::CloudCheckProcess(int ticket, bool load) {
-    if (ConnectionLink* check = connection) {
+    if (ConnectivityLink* check = connection) {
         // A fresh check: the one of the launch or of the settings panel may be long out of date.
         cloudCheckRunning = true;
-        const int before = check->FinishedConnectionChecks();
-        check->ConnectionManuallyCheck();
-        co_await Wait::Until([check, before] { return check->FinishedConnectionChecks() > before; });
+        const int before = check->ChecksFinished();
+        check->CheckConnectionNow();
+        co_await Wait::Until([check, before] { return check->ChecksFinished() > before; });
         cloudCheckRunning = false;
     }
     if (!CloudAnswerLive(ticket)) co_return;

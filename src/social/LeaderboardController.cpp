@@ -55,17 +55,6 @@ void LeaderboardController::Awake() {
     PURRFALL_BIND_LABEL(newRecordText2);
     gameoverRankText1 = scene.Get<Label>("gameoverRankText1");
     gameoverRankText2 = scene.Get<Label>("gameoverRankText2");
-    // The leaderboards' side of the game services, beside the cloud save's.
-    GetEngine().Service<StateSections>().Extend(
-        "gameServices",
-        [this] {
-            return nlohmann::json{{"rankLoadingStopCheck", rankLoadingStopCheck},
-                                  {"leaderboardID", leaderboardID},
-                                  {"timedata", timedata},
-                                  {"tempRank", tempRank},
-                                  {"tempPrecent", tempPrecent}};
-        },
-        Handle());
 }
 
 std::string LeaderboardController::Translate(const std::string& term) const {
@@ -90,6 +79,14 @@ void LeaderboardController::ReportGame() {
 
 void LeaderboardController::StopRankLoading() {
     rankLoadingStopCheck = true;
+}
+
+void LeaderboardController::WriteServicesState(nlohmann::json& state) const {
+    state["rankLoadingStopCheck"] = rankLoadingStopCheck;
+    state["leaderboardID"] = leaderboardID;
+    state["timedata"] = timedata;
+    state["tempRank"] = tempRank;
+    state["tempPrecent"] = tempPrecent;
 }
 
 void LeaderboardController::SignInAtStart() {

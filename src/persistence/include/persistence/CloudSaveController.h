@@ -19,7 +19,7 @@
 
 namespace purrfall {
 
-class ConnectionLink;
+class ConnectivityLink;
 class GameObject;
 class Label;
 
@@ -96,7 +96,7 @@ private:
     void PublishState();
     std::string Translate(const std::string& term) const;
 
-    ConnectionLink* connection = nullptr;
+    ConnectivityLink* connection = nullptr;
     // Expires with the component: the services' answers look at it before they touch anything.
     std::shared_ptr<char> alive = std::make_shared<char>();
 };
