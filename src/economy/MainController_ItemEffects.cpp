@@ -268,12 +268,12 @@ Sequence MainController::Item4Process(int size) {
 
     const ObjectHandle waiting = currentBall;
     std::erase(ballPool, waiting);
-    if (preferences.guideLineActiveCheck && guideLine) DetachGuideLine();
+    if (preferences.guideLineActiveCheck && spawner->guideLine) DetachGuideLine();
     engine.Destroy(waiting);
     co_await WaitPool::Seconds(0.15f);
 
     nowBallNumber = size;
-    if (const ObjectTemplate* prefab = ballPrefab[std::size_t(size)]) {
+    if (const ObjectTemplate* prefab = spawner->ballPrefab[std::size_t(size)]) {
         GameObject& ball = engine.Instantiate(*prefab, {0, WAITING_Y, 0});
         ball.SetName("Ball_" + std::to_string(size + 1) + "_" + std::to_string(ballSerialNumber));
         ballPool.push_back(ball.Handle());

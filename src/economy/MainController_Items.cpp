@@ -371,7 +371,8 @@ void MainController::ItemCoverButton(int item, int size) {
     if (itemRunningNumber != 0 || play.gameoverStartCheck || !Shown(itemCoverPanels[i])) return;
     if (item == 4) {
         // Only a level the buttons offer: 1..5 and not the waiting ball's own.
-        if (size < 0 || size >= int(item4CoverButton.size()) || size >= int(ballPrefab.size())) return;
+        if (size < 0 || size >= int(item4CoverButton.size()) || size >= int(spawner->ballPrefab.size()))
+            return;
         const Button* chosen = item4CoverButton[std::size_t(size)].Get();
         if (!chosen || !chosen->interactable) return;
         for (const Ref<Button>& b : item4CoverButton)
