@@ -23,6 +23,7 @@
 #include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/CloudSaveController.h"
 #include "persistence/SaveDataController.h"
 #include "scene/ComponentRegistry.h"
 #include "shared/AnalyticsController.h"
@@ -96,6 +97,7 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
                                                data.statistics);
+            o.AddComponent<CloudSaveController>();
             o.AddComponent<DecorationController>(data.decorations);
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);

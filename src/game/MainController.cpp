@@ -1,4 +1,5 @@
 #include "game/MainController.h"
+#include "game/CloudSaveLink.h"
 #include "game/ConcernLinks.h"
 #include "game/DecorationLink.h"
 #include "game/GameData.h"
@@ -66,7 +67,6 @@ MainController::MainController(GameData& data)
 
     RegisterMethod("PlayAgainCoinButton", &MainController::PlayAgainCoinButton);
     RegisterItemMethods();
-    RegisterServicesMethods();
 }
 
 std::string MinutesSeconds(int totalSeconds) {
@@ -81,6 +81,7 @@ void MainController::Awake() {
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
     saveData = Object().GetComponent<SaveDataLink>();
+    cloudSave = Object().GetComponent<CloudSaveLink>();
     decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
     spawner = Object().GetComponent<BallSpawner>();
@@ -89,7 +90,6 @@ void MainController::Awake() {
     BindScene();
     BindAdRewards();
     BindItems();
-    AwakeServices();
     PublishState();
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());
@@ -176,14 +176,8 @@ void MainController::NoteInstallAndVersion() {
     if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
         settings.SetString("CurrentVersion", version);
     SetText(versionText_Text, "v " + version);
-    if (!settings.HasKey("CloudSave")) {
-        settings.SetInt("CloudSave", 0);
-        cloudSaveCheck = false;
-    } else {
-        cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
-    }
+    // With the install mark and the cloud-save switch the other concerns set as they woke.
     settings.Flush();
-    cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
 }
 
 // ---- start-up, before the first frame
@@ -234,10 +228,6 @@ void MainController::OnApplicationPause(bool paused) {
     // An item's effect plays to its end first; the pause follows its hand-back.
     if (play.appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     play.appPausedCheck = false;
-}
-
-void MainController::OnApplicationQuit() {
-    if (!cloudLoadCheck) GetEngine().Service<SaveDataStore>().Backup();
 }
 
 }  // namespace purrfall

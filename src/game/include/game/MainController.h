@@ -21,7 +21,6 @@
 #include "engine/SingleInstance.h"
 #include "game/AdvertsLink.h"
 #include "game/BallSpawner.h"
-#include "game/CloudSaveLink.h"
 #include "game/GameState.h"
 #include "game/ItemsLink.h"
 #include "game/ResourcesLink.h"
@@ -51,18 +50,12 @@ class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
 class SaveDataLink;
+class CloudSaveLink;
 class ModeController;
 class MergeController;
 class GameLifecycle;
 struct ObjectTemplate;
 class DecorationLink;
-
-// The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
-struct CloudSaveSlot {
-    bool exists = false;
-    std::int64_t version = 0;
-    std::string description;  // the time text of the last save
-};
 
 // The core's questions to the concerns above it (game/ItemsLink.h and its neighbours) are answered here
 // while those concerns still live on this class.
@@ -71,8 +64,7 @@ class MainController : public Component,
                        public ItemsLink,
                        public AdvertsLink,
                        public ResourcesLink,
-                       public StatisticsLink,
-                       public CloudSaveLink {
+                       public StatisticsLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -100,13 +92,6 @@ public:
     // ---- settings and app state
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
-    bool cloudSaveCheck = false;
-    bool manualCloudSaveCheck = false;
-    bool cloudLoadCheck = false;
-    CloudSaveSlot cloudSaveMetadata;
-    std::string cloudSaveText;
-    // The cloud-save passphrase comes from the configuration, never from code.
-    std::string cloudSavePassphrase;
 
     // ---- the current game
     PlayState& play;
@@ -176,7 +161,6 @@ public:
     SaveFile& Save();
     SettingsStore& Settings();
     void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     // Panels of the frame that the opening puts away.
     Ref<GameObject> languagePanel, exitPanel, loadingPanel;
@@ -368,56 +352,6 @@ public:
     void DetachGuideLine();
     BallController* BallOf(ObjectHandle handle) const;
 
-    // ---- the cloud save (persistence/MainController_CloudSave.cpp)
-    Ref<GameObject> internetErrorPanel, saveDataPanel, saveSuccessPanel, saveFailPanel, loadDataPanel,
-        loadSuccessPanel, loadFailPanel, loadOkButton, loadCancelButton;
-    Ref<Label> lastSaveText1, lastSaveText2;
-
-    // Binds the cloud panels and chooses the services' backend (Awake).
-    void AwakeServices();
-    void RegisterServicesMethods();
-
-    void SaveDataToCloudManual();
-    void ClickSaveData();
-    void SaveDataToCloud();
-    void SaveDataToCloudCancel();
-    void ClickLoadData();
-    void LoadDataFromCloud();
-    void OpenCloudSaveForSave();
-    void OpenCloudSaveForLoad();
-    void WriteCloudSave(const CloudSaveSlot& slot, const std::string& bytes);
-    void ReadCloudSave(const CloudSaveSlot& slot);
-    void OnSignInForSave(bool success);
-    void OnSignInForLoad(bool success);
-    void OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot);
-    void OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot);
-    void OnSavedGameWritten(bool success);
-    void OnSavedGameDataRead(bool success, const std::string& bytes);
-    // The slot's payload: Base64 of the AES-128-CBC encryption; Decrypt gives nothing for a payload that
-    // is not Base64 or does not decrypt with the passphrase.
-    static std::string Encrypt(const std::string& text, const std::string& passphrase);
-    static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
-    // The connectivity check's word on being online (the driver's network override first).
-    bool CloudOnline() const;
-    // A cloud request the player waits for covers the screen with loadingPanel for at most the services'
-    // request time-out (real time, from the tap; the connectivity check it starts with is bounded by its own
-    // time-out). Past that the request counts as failed, and its late answer is dropped: each shown wait
-    // has a ticket, and only the current one's answers act (0: an automatic save, never dropped).
-    int cloudTicket = 0;
-    bool cloudWaitCheck = false;
-    bool cloudCheckRunning = false;
-    double cloudWaitSeconds = 8.0;
-    int BeginCloudWait(bool load);
-    void EndCloudWait();
-    bool CloudAnswerLive(int ticket) const;
-    // The ticket a request started now carries: the shown wait's while one is open, else 0.
-    int CloudRequestTicket() const;
-    Sequence CloudWaitProcess(int ticket, bool load);
-    // A manual save or a load asks the network first; offline shows internetErrorPanel.
-    Sequence CloudCheckProcess(int ticket, bool load);
-    void StartCloudSave();
-    void StartCloudLoad();
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
@@ -430,13 +364,15 @@ public:
     void AddCoins(int delta) override;
     void ItemButtonsOn() override;
     std::string BallPreviewPicture(int levelIndex) const override;
-    void SaveAfterGame() override;
+    // With the cloud save on, the save goes to the cloud too (game/MainController_SaveRule.cpp).
+    void SaveAfterGame();
 
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
     SaveDataLink* saveData = nullptr;
+    CloudSaveLink* cloudSave = nullptr;
     DecorationLink* decoration = nullptr;
     // The game's own concerns beside this one.
     ModeController* modes = nullptr;
