@@ -7,6 +7,7 @@
 #include "game/ModeController.h"
 #include "game/SaveDataLink.h"
 #include "game/SceneHelpers.h"
+#include "game/StatisticsLink.h"
 #include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -93,6 +94,7 @@ void MainController::Awake() {
     leaderboards = Object().GetComponent<LeaderboardLink>();
     saveData = Object().GetComponent<SaveDataLink>();
     cloudSave = Object().GetComponent<CloudSaveLink>();
+    statisticsTally = Object().GetComponent<StatisticsLink>();
     decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
     spawner = Object().GetComponent<BallSpawner>();

@@ -10,6 +10,7 @@
 #include "game/MainController.h"
 #include "game/MergeController.h"
 #include "game/SceneHelpers.h"
+#include "game/StatisticsLink.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -43,7 +44,7 @@ Sequence MainController::GameResultProcess() {
         if (Sound()) Sound()->BoomSound();
     }
 
-    UpdateStatistics();
+    if (statisticsTally) statisticsTally->UpdateStatistics();
 
     for (ObjectHandle h : ballPool) engine.Destroy(h);
     ballPool.clear();

@@ -25,7 +25,6 @@
 #include "game/ItemsLink.h"
 #include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
-#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -51,6 +50,7 @@ class SettingsLink;
 class LeaderboardLink;
 class SaveDataLink;
 class CloudSaveLink;
+class StatisticsLink;
 class ModeController;
 class MergeController;
 struct ObjectTemplate;
@@ -62,8 +62,7 @@ class MainController : public Component,
                        public SingleInstance<MainController>,
                        public ItemsLink,
                        public AdvertsLink,
-                       public ResourcesLink,
-                       public StatisticsLink {
+                       public ResourcesLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -243,8 +242,6 @@ public:
     void StartLineBlinkLong();
     void DetectDangerousArea(int ignored);
     void ExitDangerousArea(int ignored);
-    // The statistics step and record check of the tally.
-    void UpdateStatistics() override;
     // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
     void PopBallAway(GameObject& ball);
 
@@ -419,10 +416,6 @@ public:
     void DetachGuideLine();
     BallController* BallOf(ObjectHandle handle) const;
 
-    // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
-    // The score or time band, the coin band and the play-end outcome of the game just tallied.
-    void SendGameEndAnalytics();
-
     // ---- the core's links, answered for the concerns still on this class
     // (economy/, persistence/MainController_GameLinks.cpp)
     void NewGameItems() override;
@@ -440,6 +433,7 @@ public:
     LeaderboardLink* leaderboards = nullptr;
     SaveDataLink* saveData = nullptr;
     CloudSaveLink* cloudSave = nullptr;
+    StatisticsLink* statisticsTally = nullptr;
     DecorationLink* decoration = nullptr;
     // The game's own concerns beside this one.
     ModeController* modes = nullptr;
