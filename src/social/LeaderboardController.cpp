@@ -13,6 +13,7 @@
 #include "engine/Sequence.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
+#include "game/StatisticsKeys.h"
 #include "localization/Localization.h"
 #include "services/GameRecording.h"
 #include "services/ServicesSession.h"
@@ -28,7 +29,6 @@ namespace purrfall {
 namespace gs = gameservices;
 
 namespace {
-const char* const RANK_KEYS[] = {"RankNumber_N", "RankNumber_H", "RankNumber_M", "RankNumber_S"};
 const char* const DOTS[] = {".", "..", "...", "....", ".....", "....", "...", ".."};
 
 void Write(const Ref<Label>& label, const std::string& text) {
@@ -219,7 +219,7 @@ void LeaderboardController::OnRankScoresLoaded(bool success, std::int64_t rank, 
     if (success && total > 0 && rank >= 1 && mode >= 1 && mode <= 4) {
         const float percent = Percentile(rank, total);
         statistics[ModeFromNumber(mode)].rankNumber = percent;
-        SaveDataStore::Of(GetEngine()).WriteFloat(RANK_KEYS[mode - 1], percent);
+        SaveDataStore::Of(GetEngine()).WriteFloat(StatisticSaveKey(RANK_STEM, ModeFromNumber(mode)), percent);
         if (ProfilePanelController::instance) ProfilePanelController::instance->rankAvailableCheck = true;
         // The rank of an older game, after a newer one was reported, leaves the newer texts alone.
         if (report != rankReportNumber) return;
