@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/MainController.h"
+#include "persistence/CloudSaveController.h"
 #include "services/DriverGameHooks.h"
 
 namespace purrfall {
@@ -125,7 +126,7 @@ void BM_CloudOfflineNotice(benchmark::State& state) {
                                        TimeController::instance->connectionCheckNumber > 0);
              ++i)
             app->StepFrame(App::FRAME_SECONDS, false);
-        MainController& c = *MainController::instance;
+        CloudSaveController& c = *engine.FindByName("GameController")->GetComponent<CloudSaveController>();
         auto timeUntilNotice = [&](auto press) {
             const auto begin = std::chrono::steady_clock::now();
             press();

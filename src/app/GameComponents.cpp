@@ -1,8 +1,8 @@
 #include "app/GameComponents.h"
 
-#include "audio/FeedbackEffects.h"
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "decoration/DecorationController.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
 #include "economy/CautionTextController.h"
@@ -12,18 +12,20 @@
 #include "economy/ShopPanelController.h"
 #include "economy/TimeController.h"
 #include "game/BallComponents.h"
+#include "game/BallSpawner.h"
 #include "game/BlinkController.h"
 #include "game/DangerousAreaController.h"
+#include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/MergeController.h"
+#include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
-#include "persistence/AnalyticsController.h"
-#include "persistence/LeaderboardController.h"
-#include "persistence/LeaderboardPanelController.h"
-#include "persistence/ProfileDirectGoButton.h"
-#include "persistence/ProfilePanelController.h"
+#include "persistence/CloudSaveController.h"
+#include "persistence/SaveDataController.h"
 #include "scene/ComponentRegistry.h"
+#include "shared/AnalyticsController.h"
 #include "shell/BackButtonController.h"
 #include "shell/LoadingPanelController.h"
 #include "shell/MainFooterButtonController.h"
@@ -32,6 +34,10 @@
 #include "shell/RatingController.h"
 #include "shell/ScreenSafeAreaController.h"
 #include "shell/SettingsController.h"
+#include "social/LeaderboardController.h"
+#include "social/LeaderboardPanelController.h"
+#include "social/ProfileDirectGoButton.h"
+#include "social/ProfilePanelController.h"
 
 namespace purrfall {
 
@@ -88,7 +94,15 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
-            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
+                                               data.statistics);
+            o.AddComponent<CloudSaveController>();
+            o.AddComponent<DecorationController>(data.decorations);
+            data.rules.gameTimeScale = timeScale;
+            o.AddComponent<MainController>(data);
+            o.AddComponent<ModeController>(data.player, data.statistics);
+            o.AddComponent<BallSpawner>(data);
+            o.AddComponent<MergeController>(data);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

@@ -8,11 +8,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
-#include "persistence/SaveDataStore.h"
 #include "scene/SceneLoader.h"
 #include "services/Analytics.h"
 #include "services/Configuration.h"
 #include "services/CrashReporter.h"
+#include "shared/SaveDataStore.h"
 
 namespace purrfall {
 

@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "persistence/SaveDataStore.h"
 #include "services/StateSections.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
 

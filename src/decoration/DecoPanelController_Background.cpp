@@ -5,12 +5,11 @@
 #include "DecoPanelTint.h"
 #include "decoration/DecoPanelController.h"
 #include "decoration/DecorationWrite.h"
-#include "economy/ResourceController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -189,10 +188,7 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
     change.backgroundData = pictures;
     if (purchase) {
         if (!Save(change)) return;
-        if (ResourceController::instance)
-            ResourceController::instance->CoinManager(-price);
-        else
-            controller->wallet.coinNumber -= price;
+        AddCoins(-price);
     }
     controller->decorations.backgroundColorData = colours;
     controller->decorations.backgroundData = pictures;

@@ -1,8 +1,8 @@
 #include "decoration/DecorationComponents.h"
 
 #include "decoration/DecoPanelController.h"
-#include "decoration/ImageController.h"
 #include "decoration/ScrollListeners.h"
+#include "game/ImageController.h"
 #include "scene/ComponentReader.h"
 #include "scene/ComponentRegistry.h"
 

@@ -8,12 +8,12 @@
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
-#include "persistence/AnalyticsController.h"
-#include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
 #include "services/HouseAdNetwork.h"
 #include "services/ReplayOutcomes.h"
 #include "services/StateSections.h"
+#include "shared/AnalyticsController.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -58,7 +58,7 @@ std::shared_ptr<RewardedAd> AdFlags::TakeLoaded(bool& delivered) {
 // ---- the controller
 
 AdController::AdController() {
-    RegisterMethod("ShowAd", &AdController::ShowAd);
+    RegisterMethod("ShowAd", static_cast<void (AdController::*)(int)>(&AdController::ShowAd));
     RegisterMethod("RequestRewardBasedVideo", &AdController::RequestRewardBasedVideo);
     RegisterMethod("ADPlayingPanelCloseButton", &AdController::ADPlayingPanelCloseButton);
     RegisterMethod("ConsentPersonalisedButton", &AdController::ConsentPersonalisedButton);
@@ -106,7 +106,7 @@ void AdController::PublishState() {
             return nlohmann::json{
                 {"loaded", rewardedAd != nullptr},
                 {"canShow", CanShowAd()},
-                {"adRewardType", adRewardType},
+                {"adRewardType", AdvertCode(adRewardType)},
                 {"adClosedCheck", flags->adClosedCheck.load()},
                 {"adRewardedCheck", flags->adRewardedCheck.load()},
                 {"adViewFinishedCheck", flags->adViewFinishedCheck.load()},
@@ -181,13 +181,13 @@ void AdController::RequestRewardBasedVideo() {
                                  shared->PostToFrame([] {
                                      if (!instance) return;
                                      switch (instance->adRewardType) {
-                                         case 100:
+                                         case AdvertPurpose::ShopCoins:
                                              SetInteractable(instance->ADCoinButton, false);
                                              break;
-                                         case 200:
+                                         case AdvertPurpose::GameOverCoins:
                                              SetInteractable(instance->ADGameOverDoubleButton, false);
                                              break;
-                                         case 300:
+                                         case AdvertPurpose::PlayAgain:
                                              SetInteractable(instance->ADPlayAgainButton, false);
                                              break;
                                          default:
@@ -221,9 +221,15 @@ void AdController::RequestRewardBasedVideo() {
     flags->adLoadingCheck.store(false);
 }
 
-void AdController::ShowAd(int purpose) {
+void AdController::ShowAd(int code) {
+    // A code of no purpose shows an advert that pays nothing.
+    ShowAd(AdvertPurpose(code));
+}
+
+void AdController::ShowAd(AdvertPurpose purpose) {
     // The day's five coin adverts are used up: the block shows its mark and the shortcut is gone.
-    if (purpose == 100 && MainController::instance && MainController::instance->player.adCoinNumber <= 0)
+    if (purpose == AdvertPurpose::ShopCoins && MainController::instance &&
+        MainController::instance->player.adCoinNumber <= 0)
         return;
     if (AdShowing()) return;
     if (CanShowAd()) {
@@ -283,28 +289,28 @@ void AdController::PayReward() {
     Show(adPlayingPanel, false);
     if (!flags->adRewardedCheck.exchange(false)) return;
     // The reward comes from the advert's own thread: a replay of this game checks it lands in this frame.
-    ReplayOutcomes::Of(GetEngine()).Note("advertReward", adRewardType);
+    ReplayOutcomes::Of(GetEngine()).Note("advertReward", AdvertCode(adRewardType));
     MainController* game = MainController::instance;
     switch (adRewardType) {
-        case 100:
+        case AdvertPurpose::ShopCoins:
             SetInteractable(ADCoinButton, true);
             if (game) {
                 game->PurchaseSuccessButton(0);
                 game->ADCoinButton();
             }
             break;
-        case 200:
+        case AdvertPurpose::GameOverCoins:
             SetInteractable(ADGameOverDoubleButton, true);
             if (game) game->GameOverADButton();
             break;
-        case 300:
+        case AdvertPurpose::PlayAgain:
             SetInteractable(ADPlayAgainButton, true);
             if (game) game->PlayAgainADFinishButton();
             break;
         default:
             break;
     }
-    adRewardType = 0;
+    adRewardType = AdvertPurpose::None;
 }
 
 void AdController::OnApplicationPause(bool paused) {
@@ -347,7 +353,8 @@ void AdController::AnswerConsent(int state) {
         const bool changed = network.GetConsentState() != state;
         network.SetConsentState(state);
         // The advert already loaded was asked for with the old answer: the next one carries the new.
-        if (changed && flags->adInitializedCheck.load() && adRewardType == 0) RequestRewardBasedVideo();
+        if (changed && flags->adInitializedCheck.load() && adRewardType == AdvertPurpose::None)
+            RequestRewardBasedVideo();
     }
     WriteConsentLabel();
 }

@@ -14,8 +14,8 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "localization/Localization.h"
-#include "persistence/AnalyticsController.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/AnalyticsController.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
 #include "tween/Tween.h"
@@ -230,7 +230,7 @@ void MainController::PlayAgainCoinButton() {
 }
 
 void MainController::PlayAgainADStartButton() {
-    if (AdController::instance) AdController::instance->ShowAd(300);
+    if (AdController::instance) AdController::instance->ShowAd(AdvertPurpose::PlayAgain);
 }
 
 void MainController::PlayAgainADFinishButton() {

@@ -12,8 +12,8 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
-#include "persistence/AnalyticsController.h"
 #include "physics/Rigidbody2D.h"
+#include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Graphic.h"
 #include "ui/RectTransform.h"
@@ -93,26 +93,26 @@ void MainController::ItemCommonStart(int item) {
     if (ResourceController* wallet = ResourceController::instance) {
         switch (item) {
             case 1:
-                wallet->Item1Manager(-1);
-                wallet->Item1ButtonOFF();
+                wallet->ItemManager(1, -1);
+                wallet->ItemButtonOn(1, false);
                 break;
             case 2:
-                wallet->Item2Manager(-1);
-                wallet->Item2ButtonOFF();
+                wallet->ItemManager(2, -1);
+                wallet->ItemButtonOn(2, false);
                 break;
             case 3:
-                wallet->Item3Manager(-1);
-                wallet->Item3ButtonOFF();
+                wallet->ItemManager(3, -1);
+                wallet->ItemButtonOn(3, false);
                 break;
             default:
-                wallet->Item4Manager(-1);
-                wallet->Item4ButtonOFF();
+                wallet->ItemManager(4, -1);
+                wallet->ItemButtonOn(4, false);
                 break;
         }
     }
     SaveInt("Item" + std::to_string(item) + "Number", ItemCount(item));
     if (play.gameModeNumber == GameMode::Normal) ItemUsed(item) = true;
-    if (cloudSaveCheck) ClickSaveData();
+    SaveAfterGame();
     if (AnalyticsController::instance) AnalyticsController::instance->ItemUseCount(item);
     Anchor(itemDescriptionPanels[std::size_t(item - 1)], DESCRIPTION_PARKED);
 }
@@ -268,12 +268,12 @@ Sequence MainController::Item4Process(int size) {
 
     const ObjectHandle waiting = currentBall;
     std::erase(ballPool, waiting);
-    if (preferences.guideLineActiveCheck && guideLine) DetachGuideLine();
+    if (preferences.guideLineActiveCheck && spawner->guideLine) DetachGuideLine();
     engine.Destroy(waiting);
     co_await WaitPool::Seconds(0.15f);
 
     nowBallNumber = size;
-    if (const ObjectTemplate* prefab = ballPrefab[std::size_t(size)]) {
+    if (const ObjectTemplate* prefab = spawner->ballPrefab[std::size_t(size)]) {
         GameObject& ball = engine.Instantiate(*prefab, {0, WAITING_Y, 0});
         ball.SetName("Ball_" + std::to_string(size + 1) + "_" + std::to_string(ballSerialNumber));
         ballPool.push_back(ball.Handle());

@@ -18,9 +18,9 @@
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
-#include "persistence/AnalyticsController.h"
 #include "physics/Rigidbody2D.h"
 #include "services/StateSections.h"
+#include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 #include "ui/Graphic.h"
@@ -149,18 +149,12 @@ void MainController::PublishItemState() {
             j["lackCoinNumber"] = lackCoinNumber;
             j["item3Targets"] = {item3TargetIndex1, item3TargetIndex2, item3TargetIndex3};
             const ResourceController* wallet = ResourceController::instance;
-            const Ref<Button>* buttons[] = {
-                wallet ? &wallet->item1Button : nullptr, wallet ? &wallet->item2Button : nullptr,
-                wallet ? &wallet->item3Button : nullptr, wallet ? &wallet->item4Button : nullptr};
             const bool cant[] = {item1CantCheck, item2CantCheck, item3CantCheck, false};
             const bool used[] = {item1UsedCheck, item2UsedCheck, item3UsedCheck, item4UsedCheck};
-            for (int n = 1; n <= itemNumber; ++n) {
-                const Button* b = buttons[n - 1] ? buttons[n - 1]->Get() : nullptr;
-                j["item" + std::to_string(n)] = {
-                    {"used", used[n - 1]},
-                    {"cant", cant[n - 1]},
-                    {"grey", b && wallet && b->colors.normalColor == wallet->offButtonColors.normalColor}};
-            }
+            for (int n = 1; n <= itemNumber; ++n)
+                j["item" + std::to_string(n)] = {{"used", used[n - 1]},
+                                                 {"cant", cant[n - 1]},
+                                                 {"grey", wallet && wallet->ItemButtonGrey(n)}};
             return j;
         },
         Handle());
@@ -198,28 +192,28 @@ void MainController::ItemStatusCheck() {
     ResourceController* wallet = ResourceController::instance;
     if (!wallet) return;
     if (play.itemAllCantCheck) {
-        wallet->Item1ButtonOFF();
-        wallet->Item2ButtonOFF();
-        wallet->Item3ButtonOFF();
-        wallet->Item4ButtonOFF();
+        wallet->ItemButtonOn(1, false);
+        wallet->ItemButtonOn(2, false);
+        wallet->ItemButtonOn(3, false);
+        wallet->ItemButtonOn(4, false);
         return;
     }
     wallet->ItemAllButtonON();
     if (ballPool.size() == 1) {
         item1CantCheck = item2CantCheck = item3CantCheck = true;
-        wallet->Item1ButtonOFF();
-        wallet->Item2ButtonOFF();
-        wallet->Item3ButtonOFF();
+        wallet->ItemButtonOn(1, false);
+        wallet->ItemButtonOn(2, false);
+        wallet->ItemButtonOn(3, false);
     } else if (ballPool.size() > 1) {
         item1CantCheck = item2CantCheck = item3CantCheck = false;
-        wallet->Item1ButtonON();
-        wallet->Item2ButtonON();
-        wallet->Item3ButtonON();
+        wallet->ItemButtonOn(1, true);
+        wallet->ItemButtonOn(2, true);
+        wallet->ItemButtonOn(3, true);
     }
-    if (item1UsedCheck) wallet->Item1ButtonOFF();
-    if (item2UsedCheck) wallet->Item2ButtonOFF();
-    if (item3UsedCheck) wallet->Item3ButtonOFF();
-    if (item4UsedCheck) wallet->Item4ButtonOFF();
+    if (item1UsedCheck) wallet->ItemButtonOn(1, false);
+    if (item2UsedCheck) wallet->ItemButtonOn(2, false);
+    if (item3UsedCheck) wallet->ItemButtonOn(3, false);
+    if (item4UsedCheck) wallet->ItemButtonOn(4, false);
 }
 
 // ---- arm, cancel, confirm
@@ -377,7 +371,8 @@ void MainController::ItemCoverButton(int item, int size) {
     if (itemRunningNumber != 0 || play.gameoverStartCheck || !Shown(itemCoverPanels[i])) return;
     if (item == 4) {
         // Only a level the buttons offer: 1..5 and not the waiting ball's own.
-        if (size < 0 || size >= int(item4CoverButton.size()) || size >= int(ballPrefab.size())) return;
+        if (size < 0 || size >= int(item4CoverButton.size()) || size >= int(spawner->ballPrefab.size()))
+            return;
         const Button* chosen = item4CoverButton[std::size_t(size)].Get();
         if (!chosen || !chosen->interactable) return;
         for (const Ref<Button>& b : item4CoverButton)

@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "tween/Tween.h"
 #include "ui/Label.h"

@@ -1,20 +1,23 @@
 #include "game/MainController.h"
+#include "game/CloudSaveLink.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/GameData.h"
+#include "game/MergeController.h"
+#include "game/ModeController.h"
+#include "game/SaveDataLink.h"
 #include "game/SceneHelpers.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "economy/AdController.h"
-#include "economy/ResourceController.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
-#include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
 #include "tween/Tween.h"
@@ -48,7 +51,21 @@ MainController::MainController(GameData& data)
       decorations(data.decorations),
       statistics(data.statistics),
       play(data.play),
-      ballPool(data.ballPool) {
+      gameTimeScale(data.rules.gameTimeScale),
+      speedModeDropTime(data.rules.speedModeDropTime),
+      minModeTime(data.rules.minModeTime),
+      scoreModeGoalScore(data.rules.scoreModeGoalScore),
+      ballPool(data.ballPool),
+      ballGravityScale(data.rules.ballGravityScale),
+      currentBall(data.balls.currentBall),
+      lastFallingBall(data.balls.lastFallingBall),
+      gameMaxBall(data.balls.gameMaxBall),
+      gameMaxBallNumber(data.balls.gameMaxBallNumber),
+      nowBallNumber(data.balls.nowBallNumber),
+      nextBallNumber(data.balls.nextBallNumber),
+      ballSerialNumber(data.balls.ballSerialNumber),
+      lastMergeBallID1(data.balls.lastMergeBallID1),
+      lastMergeBallID2(data.balls.lastMergeBallID2) {
     for (std::size_t slot = 0; slot < Decorations::SLOT_COUNT; ++slot) {
         decorations.catAccData[slot] = IntGrid(catBallNumber, catAccNumbers[slot]);
         decorations.catAccNowNumber[slot].assign(catBallNumber, 0);
@@ -56,15 +73,11 @@ MainController::MainController(GameData& data)
     decorations.backgroundColorData.assign(backgroundColorNumber, 0);
     decorations.backgroundData.assign(backgroundNumber, 0);
 
-    RegisterMethod("PlayModeButton", &MainController::PlayModeButton);
-    RegisterMethod("PlayModeOpen", &MainController::PlayModeOpen);
     RegisterMethod("StartCatEffect1", &MainController::StartCatEffect1);
     RegisterMethod("StartCatEffect2", &MainController::StartCatEffect2);
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
-    RegisterBallMethods();
     RegisterItemMethods();
-    RegisterServicesMethods();
 }
 
 std::string MinutesSeconds(int totalSeconds) {
@@ -78,23 +91,23 @@ void MainController::Awake() {
     outreach = Object().GetComponent<OutreachLink>();
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
+    saveData = Object().GetComponent<SaveDataLink>();
+    cloudSave = Object().GetComponent<CloudSaveLink>();
+    decoration = Object().GetComponent<DecorationLink>();
+    modes = Object().GetComponent<ModeController>();
+    spawner = Object().GetComponent<BallSpawner>();
+    merging = Object().GetComponent<MergeController>();
     BindScene();
-    AwakeBalls();
     BindLifecycle();
     BindAdRewards();
     BindItems();
-    AwakeServices();
     PublishState();
-    frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());
     screenHeight = float(screen.Height());
     NoteInstallAndVersion();
     if (settings) settings->CheckHaptics();
-    // A save notice raised by the load stays up until the player closes it.
-    if (diskFullPanel) diskFullPanel->SetActive(false);
-    LoadSaveData();
-    FillPools();
+    if (saveData) saveData->LoadSaveData();
 }
 
 void MainController::OnDestroy() {
@@ -109,8 +122,6 @@ void MainController::BindScene() {
         for (int k = 0; k < 2; ++k)
             topScoreTexts[mode][std::size_t(k)] =
                 scene.Get<Label>(std::string(ModeName(mode)) + "TopScoreText" + std::to_string(k + 1));
-    PURRFALL_BIND_LABEL(ingameCoinText1);
-    PURRFALL_BIND_LABEL(ingameCoinText2);
     PURRFALL_BIND_LABEL(headerCoinText);
     PURRFALL_BIND_LABEL(versionText);
 
@@ -133,29 +144,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(startTitleCatEffect3);
     PURRFALL_BIND_OBJECT(startButtonPanel);
     PURRFALL_BIND_OBJECT(transitionPanel);
-    PURRFALL_BIND_OBJECT(backgroundImage);
-
-    PURRFALL_BIND_OBJECT(normalButton);
-    PURRFALL_BIND_OBJECT(speedButton);
-    PURRFALL_BIND_OBJECT(minButton);
-    PURRFALL_BIND_OBJECT(scoreButton);
-    PURRFALL_BIND_OBJECT(normalShadowButton);
-    PURRFALL_BIND_OBJECT(speedShadowButton);
-    PURRFALL_BIND_OBJECT(minShadowButton);
-    PURRFALL_BIND_OBJECT(scoreShadowButton);
-    PURRFALL_BIND_OBJECT(speedNewImage);
-    PURRFALL_BIND_OBJECT(minNewImage);
-    PURRFALL_BIND_OBJECT(scoreNewImage);
-    PURRFALL_BIND_OBJECT(normalModeInnerPanel);
-    PURRFALL_BIND_OBJECT(speedModeInnerPanel);
-    PURRFALL_BIND_OBJECT(minModeInnerPanel);
-    PURRFALL_BIND_OBJECT(scoreModeInnerPanel);
-    PURRFALL_BIND_OBJECT(speedModeLockPanel);
-    PURRFALL_BIND_OBJECT(minModeLockPanel);
-    PURRFALL_BIND_OBJECT(scoreModeLockPanel);
-    PURRFALL_BIND_LABEL(speedModeLockConditionText);
-    PURRFALL_BIND_LABEL(minModeLockConditionText);
-    PURRFALL_BIND_LABEL(scoreModeLockConditionText);
 
     PURRFALL_BIND_OBJECT(playHeaderPanel);
     PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
@@ -170,11 +158,8 @@ void MainController::BindScene() {
     PURRFALL_BIND_LABEL(playAgainCountText);
     playAgainCountImage = scene.Get<Image>("playAgainCountImage");
 
-    PURRFALL_BIND_OBJECT(diskFullPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
-    PURRFALL_BIND_OBJECT(coinEffectPanel);
-    PURRFALL_BIND_OBJECT(scoreEffectPanel);
 
     // The marks of switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
@@ -198,75 +183,17 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();
-    firstInstallCheck = !Save().FileExists();
-    if (firstInstallCheck) settings.SetInt("Installed", 1);
     const std::string version = PURRFALL_VERSION;
     if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
         settings.SetString("CurrentVersion", version);
     SetText(versionText_Text, "v " + version);
-    if (!settings.HasKey("CloudSave")) {
-        settings.SetInt("CloudSave", 0);
-        cloudSaveCheck = false;
-    } else {
-        cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
-    }
+    // With the install mark and the cloud-save switch the other concerns set as they woke.
     settings.Flush();
-    cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
-}
-
-void MainController::FillPools() {
-    Engine& engine = GetEngine();
-    const Vec3 parked{0, 4000, 0};
-    auto make = [&](const char* name, GameObject* parent) -> GameObject* {
-        const ObjectTemplate* t = engine.FindTemplate(name);
-        if (!t) {
-            Log::Error(std::string("The scene has no template ") + name);
-            return nullptr;
-        }
-        GameObject& o = engine.Instantiate(*t, parked, nullptr);
-        if (parent) o.SetParent(parent, false);
-        if (auto* rect = o.GetComponent<RectTransform>()) rect->SetAnchoredPosition(parked.XY());
-        return &o;
-    };
-    for (int i = 0; i < effectPopNumber; ++i)
-        if (GameObject* o = make("effect_pop_Prefab", nullptr)) {
-            effectPops.emplace_back(o);
-            effectPopAnimators.emplace_back(o->GetComponent<Animator>());
-        }
-    for (int i = 0; i < coinTextPopNumber; ++i)
-        if (GameObject* o = make("coinText_pop_Prefab", coinEffectPanel.Get())) {
-            coinTextPops.emplace_back(o);
-            coinTextPopRects.emplace_back(o->GetComponent<RectTransform>());
-            GameObject* image = o->FindChild("Image");
-            GameObject* text = o->FindChild("CoinText");
-            coinTextPopImageRects.emplace_back(image ? image->GetComponent<RectTransform>() : nullptr);
-            coinTextPopTextRects.emplace_back(text ? text->GetComponent<RectTransform>() : nullptr);
-            for (GameObject* child : {image, text})
-                if (child)
-                    if (auto* g = child->GetComponent<Graphic>()) g->color.a = 0.0f;
-        }
-    for (int i = 0; i < scoreTextPopNumber; ++i)
-        if (GameObject* o = make("scoreText_pop_Prefab", scoreEffectPanel.Get())) {
-            scoreTextPops.emplace_back(o);
-            scoreTextPopRects.emplace_back(o->GetComponent<RectTransform>());
-            GameObject* text = o->FindChild("ScoreText");
-            scoreTextPopTextRects.emplace_back(text ? text->GetComponent<RectTransform>() : nullptr);
-            Label* label = text ? text->GetComponent<Label>() : nullptr;
-            if (label) label->text.clear();
-            scoreTextPopTexts.emplace_back(label);
-            GameObject* back = o->FindChild("ScoreTextBack");
-            Label* backLabel = back ? back->GetComponent<Label>() : nullptr;
-            if (backLabel) backLabel->text.clear();
-            scoreTextPopBackTexts.emplace_back(backLabel);
-        }
 }
 
 // ---- start-up, before the first frame
 
 void MainController::Start() {
-    Engine& engine = GetEngine();
-    mainCamera = Ref<Camera>(Camera::Main(engine));
-
     for (auto* panel : {logoPanel.Get(), titlePanel.Get(), startPanel.Get()})
         if (panel) panel->SetActive(true);
     if (LockButtonEffectPanel) LockButtonEffectPanel->SetActive(false);
@@ -277,13 +204,6 @@ void MainController::Start() {
         if (hidden) hidden->SetActive(false);
 
     WriteBestLabels();
-
-    for (auto* badge : {speedNewImage.Get(), minNewImage.Get(), scoreNewImage.Get()})
-        if (badge) badge->SetActive(false);
-    if (normalModeInnerPanel) normalModeInnerPanel->SetActive(true);
-    for (auto* panel : {speedModeInnerPanel.Get(), minModeInnerPanel.Get(), scoreModeInnerPanel.Get(),
-                        speedModeLockPanel.Get(), minModeLockPanel.Get(), scoreModeLockPanel.Get()})
-        if (panel) panel->SetActive(false);
 
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
@@ -364,16 +284,12 @@ void MainController::OpeningFinished() {
     slideIn(mainHeaderPanel.Get(), mainHeaderInfoPanel.Get(), {0, 0});
     slideIn(mainFooterPanel.Get(), mainFooterInfoPanel.Get(), {0, -175});
     if (startButtonPanel) startButtonPanel->SetActive(true);
-    PlayModeOpen();
-    PlayModeButton(1);
-    EnterModeButtons();
+    if (modes) {
+        modes->PlayModeOpen();
+        modes->PlayModeButton(1);
+        modes->EnterModeButtons();
+    }
     ShortcutAdButtons();
-}
-
-void MainController::DisplayCoin(int value) {
-    play.gameCoinNumber = value;
-    SetText(ingameCoinText1_Text, std::to_string(value));
-    SetText(ingameCoinText2_Text, std::to_string(value));
 }
 
 // ---- the per-frame loop
@@ -402,7 +318,7 @@ void MainController::UpdateClocks() {
         if (float(playTimeSum) != play.playTime) playTimeSum = play.playTime;
         playTimeSum += double(frame.count()) / 1000.0;
         play.playTime = float(playTimeSum);
-        smoothDeltaTime += (time.deltaTime - smoothDeltaTime) * 0.1f;
+        if (spawner) spawner->NoteFrame(time.deltaTime);
 
         if (play.gameModeNumber == GameMode::Score) {
             if (play.playTime < 3600.0f) {
@@ -451,7 +367,7 @@ void MainController::UpdateClocks() {
     }
 
     // The offer's six seconds wait while its advert shows.
-    if (play.playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
+    if (play.playAgainCheck && !AdShowing()) {
         if (play.playAgainLeftTime >= Clock(0)) {
             play.playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,
@@ -468,6 +384,24 @@ void MainController::UpdateClocks() {
     }
 }
 
+// ---- the balls' side, for the items still on this class
+
+void MainController::MakeGuideLine() {
+    if (spawner) spawner->MakeGuideLine();
+}
+void MainController::AttachGuideLine(GameObject& ball) {
+    if (spawner) spawner->AttachGuideLine(ball);
+}
+void MainController::DetachGuideLine() {
+    if (spawner) spawner->DetachGuideLine();
+}
+BallController* MainController::BallOf(ObjectHandle handle) const {
+    return spawner ? spawner->BallOf(handle) : nullptr;
+}
+void MainController::PopBallAway(GameObject& ball) {
+    if (merging) merging->PopBallAway(ball);
+}
+
 // ---- app notifications
 
 void MainController::OnApplicationPause(bool paused) {
@@ -481,10 +415,6 @@ void MainController::OnApplicationPause(bool paused) {
     // An item's effect plays to its end first; the pause follows its hand-back.
     if (play.appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     play.appPausedCheck = false;
-}
-
-void MainController::OnApplicationQuit() {
-    if (!cloudLoadCheck) GetEngine().Service<SaveDataStore>().Backup();
 }
 
 }  // namespace purrfall

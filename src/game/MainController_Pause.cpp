@@ -1,21 +1,23 @@
 // Pause, resume and leaving a game from the pause panel: the retry and the way back to the start panel, with
 // the game's coins paid and the play screen put away.
 #include <fmt/format.h>
+#include <algorithm>
+#include <climits>
 #include <utility>
 #include "LifecycleMoves.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
 #include "game/ConcernLinks.h"
 #include "game/DangerousAreaController.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/SceneHelpers.h"
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
-#include "persistence/AnalyticsController.h"
 #include "physics/Rigidbody2D.h"
 #include "services/Haptics.h"
+#include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -70,13 +72,13 @@ void MainController::RetryGame() {
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     play.gameStartCheck = false;
     play.gameoverStartCheck = true;
-    CancelInvoke("SpawnBall");
+    spawner->CancelSpawn();
     if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
     if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     StartSequence(QuitGameProcess());
 }
 
@@ -84,9 +86,7 @@ bool MainController::CreditGameCoins() {
     if (play.gameCoinPaidCheck) return false;
     play.gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
-    if (ResourceController::instance)
-        ResourceController::instance->CoinManager(
-            ResourceController::WalletAdd(play.gameCoinNumber, play.gameCoinNumber));
+    AddCoins(int(std::clamp<long long>(2LL * play.gameCoinNumber, 0, INT_MAX)));
     SaveInt("CoinNumber", wallet.coinNumber);
     return true;
 }
@@ -95,25 +95,6 @@ void MainController::HidePlayScreen() {
     for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
         if (hidden) hidden->SetActive(false);
     ShowPauseButton(false);
-}
-
-void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
-    if (effectPops.empty()) return;
-    effectPopIndex %= int(effectPops.size());
-    GameObject* effect = effectPops[std::size_t(effectPopIndex)].Get();
-    Animator* animator = effectPopAnimators[std::size_t(effectPopIndex)].Get();
-    effectPopIndex = (effectPopIndex + 1) % int(effectPops.size());
-    if (!effect) return;
-    effect->SetPosition(position);
-    effect->transform.localScale = effect->transform.localScale * scaleFactor;
-    if (animator) animator->SetTrigger("Start");
-}
-
-void MainController::PopBallAway(GameObject& ball) {
-    const int level = std::max(1, BallController::LevelOfTag(ball.Tag()));
-    PlayEffectAt(ball.Position(), float(level) * 0.25f);
-    ball.transform.localScale = {0, 0, 1};
-    if (Sound()) Sound()->BoomSound();
 }
 
 Sequence MainController::QuitGameProcess() {
@@ -150,7 +131,7 @@ Sequence MainController::QuitGameProcess() {
 
 void MainController::ShowStartPanelAgain() {
     Show(startPanel, true);
-    PlayModeOpen();
+    if (modes) modes->PlayModeOpen();
     Show(mainHeaderPanel, true);
     Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "economy/AdController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/ConcernLinks.h"
 #include "game/MainController.h"
+#include "game/MergeController.h"
 #include "game/SceneHelpers.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
@@ -37,9 +37,9 @@ Sequence MainController::GameResultProcess() {
         co_await WaitPool::Seconds(0.07f);
         if (!(ball = engine.Get(*it))) continue;
         const int level = BallController::LevelOfTag(ball->Tag());
-        PlayEffectAt(ball->Position(), float(level) * 0.25f);
+        merging->PlayEffectAt(ball->Position(), float(level) * 0.25f);
         ball->transform.localScale = {0, 0, 1};
-        if (!noBonus) DisplayScore(play.scoreNumber + level);
+        if (!noBonus) merging->DisplayScore(play.scoreNumber + level);
         if (Sound()) Sound()->BoomSound();
     }
 
@@ -120,7 +120,7 @@ bool MainController::DressResultPanel() {
     }
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, ResultBestText());
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     return failed;
 }
 
@@ -221,7 +221,7 @@ Sequence MainController::GameOverPanelProcess() {
         if (Sound()) Sound()->PopSound(0.0f);
         co_await WaitPool::Seconds(0.25f);
     }
-    if (play.gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
+    if (play.gameCoinNumber > 0 && CanShowAd()) {
         Show(gameoverADPanel1, true);
         if (Sound()) Sound()->PopSound(0.0f);
         if (GameObject* offer = gameoverADButton1.Get())
@@ -246,7 +246,7 @@ void MainController::ReturnToStartPanel() {
     StopSequence(gameOverPanelSequence);
     for (auto& particles : groundParticle)
         if (particles) particles->Stop();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     StartSequence(ReturnToStartProcess());
 }
 

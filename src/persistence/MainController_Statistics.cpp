@@ -9,7 +9,7 @@
 #include "game/ConcernLinks.h"
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
-#include "persistence/AnalyticsController.h"
+#include "shared/AnalyticsController.h"
 #include "storage/SaveBatch.h"
 #include "ui/Label.h"
 

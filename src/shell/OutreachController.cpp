@@ -17,11 +17,11 @@
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
-#include "persistence/SaveDataStore.h"
 #include "services/Configuration.h"
 #include "services/OpenAddress.h"
 #include "services/ShareSheet.h"
 #include "services/StateSections.h"
+#include "shared/SaveDataStore.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 

@@ -13,7 +13,7 @@
 #include "DecoProbe.h"
 #include "DriverFixture.h"
 #include "app/App.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 #include "storage/FileLayer.h"
 #include "storage/IntGrid.h"
 #include "storage/SaveFile.h"

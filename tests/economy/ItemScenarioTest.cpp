@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 #include "storage/FileLayer.h"
 
 namespace purrfall::test {

@@ -14,7 +14,7 @@
 #include "economy/ResourceController.h"
 #include "game/MainController.h"
 #include "game/SceneRefs.h"
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 #include "storage/FileLayer.h"
 #include "storage/SettingsStore.h"
 

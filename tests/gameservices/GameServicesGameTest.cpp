@@ -28,10 +28,10 @@
 #include "game/MainController.h"
 #include "gameservices/GameServices.h"
 #include "gameservices/Storage.h"
-#include "persistence/LeaderboardController.h"
-#include "persistence/LeaderboardPanelController.h"
-#include "persistence/RankText.h"
 #include "services/CloudCrypto.h"
+#include "social/LeaderboardController.h"
+#include "social/LeaderboardPanelController.h"
+#include "social/RankText.h"
 
 namespace purrfall::test {
 namespace {

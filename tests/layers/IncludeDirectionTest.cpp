@@ -2,9 +2,11 @@
 //
 //   services            the game-services component (imports nothing of the game)
 //   platform, server    the engine and the kinds the game expects; the services' HTTP server
+//   shared              what every concern of the game writes to: the save-data store, analytics
+//   audio               the sound manager
 //   game                the controller object's core, the shared data, the balls and the zones
-//   economy, decoration, persistence, audio   the subsystems over the game, side by side (none includes
-//                       another)
+//   economy, decoration, persistence, social   the subsystems over the game, side by side (none
+//                       includes another)
 //   shell               the frame around them: navigation, settings, outreach
 //   app                 main, the headless driver
 //
@@ -28,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, int> LAYER = {
-    {"services", 0},   {"platform", 1},    {"server", 1}, {"game", 2},  {"economy", 3},
-    {"decoration", 3}, {"persistence", 3}, {"audio", 3},  {"shell", 4}, {"app", 5},
+    {"services", 0}, {"platform", 1},   {"server", 1},      {"shared", 2}, {"audio", 3}, {"game", 4},
+    {"economy", 5},  {"decoration", 5}, {"persistence", 5}, {"social", 5}, {"shell", 6}, {"app", 7},
 };
 
 std::string TopFolder(const fs::path& src, const fs::path& file) {
@@ -100,10 +102,11 @@ TEST(IncludeDirection, NoFolderIncludesAFolderAboveOrBesideIt) {
         if (!listed.count(include)) added << "  " << include << "\n";
     for (const std::string& include : listed)
         if (!found.count(include)) gone << "  " << include << "\n";
-    EXPECT_EQ(added.str(), "") << "Includes against the folders' direction (services <- platform <- game <- "
-                                  "economy, decoration, persistence, audio <- shell <- app); ask the other "
-                                  "concern through an interface of a lower folder instead:\n"
-                               << added.str();
+    EXPECT_EQ(added.str(), "")
+        << "Includes against the folders' direction (services <- platform <- shared <- audio <- "
+           "game <- economy, decoration, persistence, social <- shell <- app); ask the other "
+           "concern through an interface of a lower folder instead:\n"
+        << added.str();
     EXPECT_EQ(gone.str(), "")
         << "Upward includes that are gone: take them off tests/layers/upward-includes.txt:\n"
         << gone.str();

@@ -12,8 +12,8 @@
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "game/MainController.h"
-#include "persistence/AnalyticsController.h"
 #include "services/Analytics.h"
+#include "shared/AnalyticsController.h"
 
 namespace purrfall::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "persistence/SaveDataStore.h"
+#include "shared/SaveDataStore.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

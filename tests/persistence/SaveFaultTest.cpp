@@ -104,7 +104,7 @@ public:
     void Buy(int items) {
         MainController& c = *MainController::instance;
         ResourceController::instance->CoinManager(-150);
-        ResourceController::instance->Item1Manager(items);
+        ResourceController::instance->ItemManager(1, items);
         SaveBatch purchase;
         purchase.WriteInt("CoinNumber", c.wallet.coinNumber).WriteInt("Item1Number", c.wallet.itemNumber[0]);
         c.SaveKeys(purchase);

@@ -2,11 +2,11 @@
 // wiggling icon and the handlers at the end of pop animations.
 #include <gtest/gtest.h>
 
-#include "audio/FeedbackEffects.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "game/BlinkController.h"
+#include "game/FeedbackEffects.h"
 #include "ui/Animator.h"
 #include "ui/RectTransform.h"
 #include "ui/SpriteRenderer.h"

@@ -10,8 +10,8 @@
 #include "DriverFixture.h"
 #include "ShellProbe.h"
 #include "game/MainController.h"
-#include "persistence/ProfilePanelController.h"
-#include "persistence/RankText.h"
+#include "social/ProfilePanelController.h"
+#include "social/RankText.h"
 #include "ui/Screen.h"
 
 namespace purrfall::test {

@@ -161,6 +161,7 @@ private:
     // Marks one background entry by its value: 0 price, 1 check, 2 check and highlight.
     void MarkBackgroundEntry(GameObject* button, GameObject* check, GameObject* price, int value);
     bool Save(const DecorationWrite& change);
+    void AddCoins(int delta);
     ScrollRect* CatScroll() const;
 
     // The row of small cats under the stage; the shown one is highlighted.

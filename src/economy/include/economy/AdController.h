@@ -1,5 +1,5 @@
 // The rewarded adverts: keeps one advert loaded from the advert network, shows it for one of three
-// purposes (100 the shop's coin advert, 200 the results panel's coin advert, 300 the play-again) and pays
+// purposes (AdvertPurpose: the shop's coin advert, the results panel's coin advert, the play-again) and pays
 // the reward in the first frame after the advert has closed, through the game controller's reward
 // operations (economy/MainController_AdRewards.cpp).
 //
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/AdvertPurpose.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
@@ -67,12 +68,14 @@ public:
     Ref<GameObject> errorPanel;
     Ref<GameObject> adConsentPanel;
     Ref<Label> adConsentStateText;
-    // Purpose code of the advert being shown (100, 200, 300); 0 after its reward was paid.
-    int adRewardType = 0;
+    // The purpose of the advert being shown; None after its reward was paid.
+    AdvertPurpose adRewardType = AdvertPurpose::None;
     std::shared_ptr<AdFlags> flags = std::make_shared<AdFlags>();
     std::string appId, adUnitId;
 
-    void ShowAd(int purpose);
+    // The scene's advert buttons pass the purpose's code (100, 200, 300).
+    void ShowAd(int code);
+    void ShowAd(AdvertPurpose purpose);
     void RequestRewardBasedVideo();
     void ADPlayingPanelCloseButton();
     // Whether an advert can be shown now (the offers that need one ask first).

@@ -5,7 +5,7 @@
 //
 // The operations are defined in one source file per concern, in the subsystem folder that owns it:
 // game/MainController.cpp (core, start-up, per-frame loop), game/MainController_Modes.cpp,
-// persistence/MainController_SaveData.cpp, and so on.
+// and so on; the concerns already moved out are components of their own (docs/architecture.md).
 #pragma once
 
 #include <array>
@@ -19,8 +19,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/AdvertsLink.h"
+#include "game/BallSpawner.h"
 #include "game/GameState.h"
+#include "game/ItemsLink.h"
+#include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
+#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -44,20 +49,24 @@ class GameData;
 class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
+class SaveDataLink;
+class CloudSaveLink;
+class ModeController;
+class MergeController;
 struct ObjectTemplate;
-struct DecorationWrite;
+class DecorationLink;
 
-// The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
-struct CloudSaveSlot {
-    bool exists = false;
-    std::int64_t version = 0;
-    std::string description;  // the time text of the last save
-};
-
-class MainController : public Component, public SingleInstance<MainController> {
+// The core's questions to the concerns above it (game/ItemsLink.h and its neighbours) are answered here
+// while those concerns still live on this class.
+class MainController : public Component,
+                       public SingleInstance<MainController>,
+                       public ItemsLink,
+                       public AdvertsLink,
+                       public ResourcesLink,
+                       public StatisticsLink {
 public:
     // ---- counts that size the arrays
-    static constexpr int catBallNumber = 11;
+    static constexpr int catBallNumber = Decorations::CAT_COUNT;
     static constexpr int catAcc1Number = 21;
     static constexpr int catAcc2Number = 19;
     static constexpr int catAcc3Number = 19;
@@ -67,9 +76,6 @@ public:
                                                                             catAcc3Number, catAcc4Number};
     static constexpr int backgroundColorNumber = 11;
     static constexpr int backgroundNumber = 10;
-    static constexpr int effectPopNumber = 10;
-    static constexpr int coinTextPopNumber = 5;
-    static constexpr int scoreTextPopNumber = 10;
 
     explicit MainController(GameData& data);
 
@@ -85,62 +91,30 @@ public:
     // ---- settings and app state
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
-    bool firstInstallCheck = false;
-    bool cloudSaveCheck = false;
-    bool manualCloudSaveCheck = false;
-    bool cloudLoadCheck = false;
-    CloudSaveSlot cloudSaveMetadata;
-    std::string cloudSaveText;
-    // The cloud-save passphrase comes from the configuration, never from code.
-    std::string cloudSavePassphrase;
 
     // ---- the current game
     PlayState& play;
-    float gameTimeScale = 1.25f;
-    float speedModeDropTime = 2.5f;
-    int minModeTime = 300;
-    int scoreModeGoalScore = 1000;
-    int minModeOpenPlayNumber = 50;
-    int scoreModeOpenScore = 10000;
+    // The rules of play and the current game's balls, shared through GameData.
+    float& gameTimeScale;
+    float& speedModeDropTime;
+    int& minModeTime;
+    int& scoreModeGoalScore;
 
     // ---- balls
     std::vector<ObjectHandle>& ballPool;
-    int ballGravityScale = 400;
-    ObjectHandle currentBall;
-    ObjectHandle lastFallingBall;
-    ObjectHandle gameMaxBall;
-    int gameMaxBallNumber = 0;
-    int nowBallNumber = 0;
-    int nextBallNumber = 0;
-    int ballSerialNumber = 0;
-    int lastMergeBallID1 = -1;
-    int lastMergeBallID2 = -1;
+    int& ballGravityScale;
+    ObjectHandle& currentBall;
+    ObjectHandle& lastFallingBall;
+    ObjectHandle& gameMaxBall;
+    int& gameMaxBallNumber;
+    int& nowBallNumber;
+    int& nextBallNumber;
+    int& ballSerialNumber;
+    int& lastMergeBallID1;
+    int& lastMergeBallID2;
 
-    // ---- effect pools (filled at start-up, used in rotation)
-    std::vector<Ref<GameObject>> effectPops;
-    std::vector<Ref<Animator>> effectPopAnimators;
-    int effectPopIndex = 0;
-    std::vector<Ref<GameObject>> coinTextPops;
-    std::vector<Ref<RectTransform>> coinTextPopRects;
-    std::vector<Ref<RectTransform>> coinTextPopImageRects;
-    std::vector<Ref<RectTransform>> coinTextPopTextRects;
-    int coinTextPopIndex = 0;
-    std::vector<Ref<GameObject>> scoreTextPops;
-    std::vector<Ref<RectTransform>> scoreTextPopRects;
-    std::vector<Ref<RectTransform>> scoreTextPopTextRects;
-    std::vector<Ref<Label>> scoreTextPopTexts;
-    std::vector<Ref<Label>> scoreTextPopBackTexts;  // the dark copy under each
-    int scoreTextPopIndex = 0;
-
-    // ---- frame timing
-    Ref<Camera> mainCamera;
-    float smoothDeltaTime = 0.0f;
-    float frameRateBase = 0.0f;
-
-    // ---- where the waiting cat hangs
-    // Low enough that the biggest cat that can wait (level 5, hat included) stays below the play header
-    // wherever it is aimed, and still above the box (y 650), so it never counts as a ball in it.
-    static constexpr float WAITING_Y = 670.0f;
+    // ---- where the waiting cat hangs (game/BallSpawner.h)
+    static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
 
     // ---- clocks in whole milliseconds that keep real time
     // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
@@ -157,7 +131,6 @@ public:
     // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
     // "score..".
     PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
-    Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
 
@@ -166,15 +139,7 @@ public:
     Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
         startTitleCatImage3;
     Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
-
-    Ref<GameObject> normalButton, speedButton, minButton, scoreButton;
-    Ref<GameObject> normalShadowButton, speedShadowButton, minShadowButton, scoreShadowButton;
-    Ref<GameObject> speedNewImage, minNewImage, scoreNewImage;
-    Ref<GameObject> normalModeInnerPanel, speedModeInnerPanel, minModeInnerPanel, scoreModeInnerPanel;
-    Ref<GameObject> speedModeLockPanel, minModeLockPanel, scoreModeLockPanel;
-    Ref<Label> speedModeLockConditionText_Text, minModeLockConditionText_Text,
-        scoreModeLockConditionText_Text;
+    Ref<GameObject> startButtonPanel, transitionPanel;
 
     Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
     // The play header's top-left plates (top score, score-mode progress, the game's coins).
@@ -186,29 +151,22 @@ public:
     Ref<Label> playAgainCountText_Text;
     Ref<Image> playAgainCountImage;
 
-    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel;
+    Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
-    Ref<GameObject> coinEffectPanel, scoreEffectPanel;
 
     // ---- operations
     // Core (game/MainController.cpp)
     void OpeningFinished();
-    // The coins of this game, in both in-game coin labels.
-    void DisplayCoin(int value);
-    // Modes (game/MainController_Modes.cpp)
-    void PlayModeOpen();
-    void PlayModeButton(int mode);
     // Lifecycle (game/MainController_Lifecycle.cpp)
     void GameOver(ObjectHandle collider, GameOverCause cause);
     void PlayAgainCloseButton();
     void StartCatEffect1();
     void StartCatEffect2();
     void StartCatEffect3();
-    // Save data (persistence/MainController_SaveData.cpp)
-    void LoadSaveData();
-    // The write rule: write the key; when the write fails (full storage, or any other refusal) show the
-    // notice and go on with the value in memory. False when nothing was written.
+    // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
+    // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
+    // False when nothing was written.
     bool SaveInt(const std::string& key, int value);
     bool SaveBool(const std::string& key, bool value);
     bool SaveFloat(const std::string& key, float value);
@@ -217,20 +175,12 @@ public:
     bool SaveIntGrid(const std::string& key, const IntGrid& value);
     // Several keys as one unit (a purchase, a statistics group): all written, or none and the notice.
     bool SaveKeys(const SaveBatch& batch);
-    // The first-install values into the fields; WriteFirstInstall also stores them all as one unit.
-    void FirstInstallValues();
-    bool WriteFirstInstall();
-    // The notice over the game: storage full, or a write refused for another reason.
-    void ShowDiskFullPanel();
-    void ShowSaveFailedPanel();
-    void ShowSaveNotice(const std::string& term);
     SaveFile& Save();
     SettingsStore& Settings();
     // Runs after delay seconds of game time (a cue after a pop, say).
     void After(float delay, std::function<void()> action);
 
     void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     // Panels of the frame that the opening puts away.
     Ref<GameObject> languagePanel, exitPanel, loadingPanel;
@@ -246,6 +196,9 @@ public:
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
     Ref<Label> ingameTopScoreText1_Text, ingameTopScoreText2_Text;
     Ref<GameObject> tutorialPanel;
+    // The new-cat panel, put aside by the pause panel to come back when play resumes.
+    Ref<GameObject> ballDiscoverPanel;
+    bool discoverHeldCheck = false;
     std::vector<Ref<RectTransform>> tutorialPanel_Rect;
     Ref<GameObject> gameoverPanel, gameoverBackgroundPanel, gameoverSafeAreaPanel, gameoverTitleImage;
     Ref<GameObject> gameoverCatImage1, gameoverCatImage2, gameoverCatImage3;
@@ -271,11 +224,6 @@ public:
 
     void StartPanelButton();
     void ResetGame(int mode);
-    // Starts making the pictures a game can show (every face of the cats met so far and of the next, what
-    // they wear, the play screen and its pops, the next new cat's portrait) on worker threads.
-    void PrefetchPlayPictures();
-    // The picture of a cat on the panel that greets it the first time it is made.
-    static std::string PortraitPicture(int level);
     void ShowTutorial();
     void ShowTutorialMiddle(int page);
     void ShowTutorialComplete();
@@ -296,10 +244,9 @@ public:
     void DetectDangerousArea(int ignored);
     void ExitDangerousArea(int ignored);
     // The statistics step and record check of the tally.
-    void UpdateStatistics();
-    // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
+    void UpdateStatistics() override;
+    // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
     void PopBallAway(GameObject& ball);
-    void PlayEffectAt(Vec3 position, float scaleFactor);
 
     // ---- rewarded adverts and their rewards, the daily coin-advert limit
     // (economy/MainController_AdRewards.cpp; the adverts themselves are AdController's)
@@ -323,7 +270,7 @@ public:
     void RefreshADCoinBlock();
     // The daily reset and the block's refresh together (what the shop's opening does first).
     void ADCoinDailyRefresh();
-    void ShortcutAdButtons();
+    void ShortcutAdButtons() override;
     // Purpose 200: the game's coins once more.
     void GameOverADButton();
     void PlayAgainADStartButton();
@@ -389,14 +336,14 @@ public:
     void Item2CoverButton();
     void Item3CoverButton();
     void Item4CoverButton(int size);
-    void ItemStatusCheck();
+    void ItemStatusCheck() override;
     void LockButtonEffect(int code);
     void HideLockButtonEffect();
     // A new game: the used flags cleared, anything an item left behind put away.
     void ResetItems();
     // The game ends (or leaves) while an item holds play: the item is disarmed (nothing spent) or its
     // running effect stops where it is, and everything it changed is put back.
-    void InterruptItems();
+    void InterruptItems() override;
     // An item is armed, running, or its shop is open.
     bool ItemHoldsPlay() const;
     Sequence Item1Process();
@@ -465,127 +412,39 @@ private:
     bool& ItemUsed(int item);
 
 public:
-    // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
-    // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
-    std::vector<const ObjectTemplate*> ballPrefab;
-    const ObjectTemplate* guideLine_Original = nullptr;
-    Ref<GameObject> nextCatBallPanel, nextCatBall;
-    Ref<Image> nextCatBall_Image;
-    Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
-    // The new-cat panel was put aside by the pause panel, to come back when play resumes.
-    bool discoverHeldCheck = false;
-    Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
-        coinFish_Rect;
-    Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
-    // The frame-rate band ChangeFPS applied last (gravity 50, 100, 400).
-    bool fpsLowCheck = false, fpsMiddleCheck = false, fpsHighCheck = false;
-    // What the headless driver plays through (drop, autoplay).
-    std::shared_ptr<DriverGameHooks> ballHooks;
-
-    // Binds the ball side of the scene, publishes the "balls" state and attaches the driver hooks (Awake).
-    void AwakeBalls();
-    void RegisterBallMethods();
-    void MakeBall();
-    void SpawnBall();
-    void StartSpeedModeClock();
-    void ShowNextCatBall(int ballIndex);
-    // Slides the item bar in, once a game (not in speed mode, whose bar stays hidden).
-    void ShowItemBar();
-    void BallDropDown();
-    void GuidelineButton();
-    void ChangeGravityScale();
-    void ChangeFPS();
-    // The guide line under a waiting ball, made (hidden) from its template on first use.
+    // ---- the guide line and the balls' components, for the items still on this class
+    // (game/BallSpawner.h)
     void MakeGuideLine();
     void AttachGuideLine(GameObject& ball);
     void DetachGuideLine();
-    void FindAroundBall(BallController& ball, Vec3 position, float radius);
-    void StoreBallNumber(int id1, int id2);
-    bool CheckBallNumber1(int id) const;
-    bool CheckBallNumber2(int id) const;
-    void MergeBall(int level, Vec3 position, BallController& survivor, int step);
-    void DisplayScore(int value);
-    void ComboEffect(int count);
-    void ResetCombo();
-    void DiscoverNewBall();
-    void DiscoverNewBallComplete();
-    // The ball component of a pool entry, or null once it is gone.
     BallController* BallOf(ObjectHandle handle) const;
-    // Screen position of a world point on the canvas, as the pops are placed.
-    Vec2 CanvasPositionOf(Vec3 world) const;
-
-    // ---- the cloud save (persistence/MainController_CloudSave.cpp)
-    Ref<GameObject> internetErrorPanel, saveDataPanel, saveSuccessPanel, saveFailPanel, loadDataPanel,
-        loadSuccessPanel, loadFailPanel, loadOkButton, loadCancelButton;
-    Ref<Label> lastSaveText1, lastSaveText2;
-
-    // Binds the cloud panels and chooses the services' backend (Awake).
-    void AwakeServices();
-    void RegisterServicesMethods();
-
-    void SaveDataToCloudManual();
-    void ClickSaveData();
-    void SaveDataToCloud();
-    void SaveDataToCloudCancel();
-    void ClickLoadData();
-    void LoadDataFromCloud();
-    void OpenCloudSaveForSave();
-    void OpenCloudSaveForLoad();
-    void WriteCloudSave(const CloudSaveSlot& slot, const std::string& bytes);
-    void ReadCloudSave(const CloudSaveSlot& slot);
-    void OnSignInForSave(bool success);
-    void OnSignInForLoad(bool success);
-    void OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot);
-    void OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot);
-    void OnSavedGameWritten(bool success);
-    void OnSavedGameDataRead(bool success, const std::string& bytes);
-    // The slot's payload: Base64 of the AES-128-CBC encryption; Decrypt gives nothing for a payload that
-    // is not Base64 or does not decrypt with the passphrase.
-    static std::string Encrypt(const std::string& text, const std::string& passphrase);
-    static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
-    // The connectivity check's word on being online (the driver's network override first).
-    bool CloudOnline() const;
-    // A cloud request the player waits for covers the screen with loadingPanel for at most the services'
-    // request time-out (real time, from the tap; the connectivity check it starts with is bounded by its own
-    // time-out). Past that the request counts as failed, and its late answer is dropped: each shown wait
-    // has a ticket, and only the current one's answers act (0: an automatic save, never dropped).
-    int cloudTicket = 0;
-    bool cloudWaitCheck = false;
-    bool cloudCheckRunning = false;
-    double cloudWaitSeconds = 8.0;
-    int BeginCloudWait(bool load);
-    void EndCloudWait();
-    bool CloudAnswerLive(int ticket) const;
-    // The ticket a request started now carries: the shown wait's while one is open, else 0.
-    int CloudRequestTicket() const;
-    Sequence CloudWaitProcess(int ticket, bool load);
-    // A manual save or a load asks the network first; offline shows internetErrorPanel.
-    Sequence CloudCheckProcess(int ticket, bool load);
-    void StartCloudSave();
-    void StartCloudLoad();
-
-    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
-    // one write of a decoration change (decoration/MainController_Decoration.cpp)
-    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
-    // column 0.
-    void RebuildWornAccessories();
-    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
-    void PaintBackground();
-    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
-    // storage refuses it.
-    bool SaveDecoration(const DecorationWrite& change);
-    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
-    Color plainBackgroundColor;
-    bool plainBackgroundKnown = false;
 
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
 
+    // ---- the core's links, answered for the concerns still on this class
+    // (economy/, persistence/MainController_GameLinks.cpp)
+    void NewGameItems() override;
+    bool AdShowing() const override;
+    bool CanShowAd() const override;
+    void AddCoins(int delta) override;
+    void ItemButtonsOn() override;
+    std::string BallPreviewPicture(int levelIndex) const override;
+    // With the cloud save on, the save goes to the cloud too (game/MainController_SaveRule.cpp).
+    void SaveAfterGame();
+
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
+    SaveDataLink* saveData = nullptr;
+    CloudSaveLink* cloudSave = nullptr;
+    DecorationLink* decoration = nullptr;
+    // The game's own concerns beside this one.
+    ModeController* modes = nullptr;
+    BallSpawner* spawner = nullptr;
+    MergeController* merging = nullptr;
 
 protected:
     void Awake() override;
@@ -596,8 +455,6 @@ protected:
 private:
     void BindScene();
     void PublishState();
-    // The read of a readable save, healing what is damaged; true when nothing was.
-    bool LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
     void NoteInstallAndVersion();
     void FillPools();
@@ -633,10 +490,6 @@ private:
     SequenceHandle gameOverPanelSequence;
     SequenceHandle gameResultSequence;
     void UpdateClocks();
-    void PopIn(GameObject* panel);
-    void EnterModeButtons();
-    int ModePlaysTowardMin() const;
-    int ModeScoreTowardScoreMode() const;
 };
 
 }  // namespace purrfall

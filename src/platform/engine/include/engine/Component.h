@@ -65,6 +65,11 @@ protected:
     void RegisterMethod(const std::string& name, R (T::*fn)(P...)) {
         methods.Add(name, MethodTable::Wrap(static_cast<T*>(this), fn));
     }
+    // The same with the first parameter fixed: one member function answers a numbered family of names.
+    template <class T, class R, class B, class... P>
+    void RegisterMethod(const std::string& name, R (T::*fn)(B, P...), B bound) {
+        methods.Add(name, MethodTable::WrapBound(static_cast<T*>(this), fn, bound));
+    }
 
 private:
     friend class Engine;

@@ -51,6 +51,34 @@ public:
         };
     }
 
+    // Wraps a member function whose first parameter is fixed when it is registered ("Item2Button" is the
+    // item button of item 2), with zero or one parameter left for the call.
+    template <class T, class R, class B>
+    static Invoker WrapBound(T* self, R (T::*fn)(B), B bound) {
+        return [self, fn, bound](const MethodArg& arg) {
+            if (!std::holds_alternative<std::monostate>(arg)) return false;
+            (self->*fn)(bound);
+            return true;
+        };
+    }
+    template <class T, class R, class B, class A>
+    static Invoker WrapBound(T* self, R (T::*fn)(B, A), B bound) {
+        using V = std::remove_cvref_t<A>;
+        return [self, fn, bound](const MethodArg& arg) {
+            if (const V* v = std::get_if<V>(&arg)) {
+                (self->*fn)(bound, *v);
+                return true;
+            }
+            if constexpr (std::is_same_v<V, float>) {
+                if (const int* i = std::get_if<int>(&arg)) {
+                    (self->*fn)(bound, static_cast<float>(*i));
+                    return true;
+                }
+            }
+            return false;
+        };
+    }
+
 private:
     std::unordered_map<std::string, Invoker> methods;
 };
