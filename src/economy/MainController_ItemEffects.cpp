@@ -112,7 +112,7 @@ void MainController::ItemCommonStart(int item) {
     }
     SaveInt("Item" + std::to_string(item) + "Number", ItemCount(item));
     if (play.gameModeNumber == GameMode::Normal) ItemUsed(item) = true;
-    if (cloudSaveCheck) ClickSaveData();
+    SaveAfterGame();
     if (AnalyticsController::instance) AnalyticsController::instance->ItemUseCount(item);
     Anchor(itemDescriptionPanels[std::size_t(item - 1)], DESCRIPTION_PARKED);
 }

@@ -469,6 +469,40 @@ std::optional<PendingReplay> ServiceStore::ClaimReplay(const std::string& gameVe
     });
 }
 
+std::optional<Submission> ServiceStore::RankReplay(const BoardLayout& board, std::int64_t id,
+                                                   const std::string& worker, std::int64_t nowMs) {
+    // The replay settled and its score reported in one transaction: a reader sees the game either pending
+    // or on the board, never both nor neither, and a verifier that dies leaves it pending.
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<Submission> {
+        SqlRows settled = s.Run(Q_REPLAY_FINISH, {id, worker, std::string("ranked"), std::string(), nowMs});
+        if (settled.Empty()) return std::nullopt;
+        const std::string player = settled.rows[0][1];
+        const std::int64_t score = settled.Int(0, 2), key = board.Key(score);
+        SqlRows found = s.Run(Q_SCORE, {board.config.id, player});
+        const bool had = !found.Empty();
+        const std::int64_t oldKey = had ? found.Int(0, 1) : 0;
+        if (!had || key < oldKey) {
+            SqlRows changed =
+                had ? s.Run(Q_IMPROVE_SCORE, {board.config.id, player, score, key, nowMs, oldKey})
+                    : s.Run(Q_INSERT_SCORE, {board.config.id, player, score, key, nowMs});
+            // Another report of the player came first: the whole transaction again, on what it wrote.
+            if (changed.Empty()) throw StorageError("a report of the same player came first", true);
+            std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
+            for (int shift : board.shifts) {
+                deltas[{shift, key >> shift}] += 1;
+                if (had) deltas[{shift, oldKey >> shift}] -= 1;
+            }
+            std::vector<SqlValue> values = {board.config.id};
+            for (const auto& [at, delta] : deltas)
+                if (delta != 0)
+                    values.insert(values.end(), {std::int64_t{at.first}, at.second, Shard(at.first), delta});
+            const int rows = static_cast<int>(values.size() / 4);
+            if (rows > 0) s.Run(Q_ADD_COUNTS + rows - 1, values);
+        }
+        return Submission{id, settled.rows[0][0], score, "ranked", ""};
+    });
+}
+
 std::optional<Submission> ServiceStore::FinishReplay(std::int64_t id, const std::string& worker,
                                                      const std::string& state, const std::string& verdict,
                                                      std::int64_t nowMs) {

@@ -143,6 +143,10 @@ public:
                                            std::int64_t nowMs);
     // Hands a claim back untouched (its verifier stopped before the end), as if never claimed.
     void ReleaseReplay(std::int64_t id, const std::string& worker);
+    // Settles a held replay as ranked and keeps its score as the player's best when it is better, in one
+    // transaction; nothing when the worker no longer holds it.
+    std::optional<Submission> RankReplay(const BoardLayout& board, std::int64_t id, const std::string& worker,
+                                         std::int64_t nowMs);
     std::vector<ReplayBacklog> Backlog();
     // The replay behind the player's entry on the board.
     std::optional<std::string> RankedReplay(const std::string& board, const std::string& player);
