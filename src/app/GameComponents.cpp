@@ -17,6 +17,7 @@
 #include "game/DangerousAreaController.h"
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "game/MergeController.h"
 #include "game/ModeController.h"
@@ -100,6 +101,7 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<DecorationController>(data.decorations);
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);
+            o.AddComponent<GameLifecycle>(data);
             o.AddComponent<ModeController>(data.player, data.statistics);
             o.AddComponent<BallSpawner>(data);
             o.AddComponent<MergeController>(data);

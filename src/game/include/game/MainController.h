@@ -53,6 +53,7 @@ class SaveDataLink;
 class CloudSaveLink;
 class ModeController;
 class MergeController;
+class GameLifecycle;
 struct ObjectTemplate;
 class DecorationLink;
 
@@ -116,16 +117,6 @@ public:
     // ---- where the waiting cat hangs (game/BallSpawner.h)
     static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
 
-    // ---- clocks in whole milliseconds that keep real time
-    // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
-    // into the next frame, so that the clocks never drift from real time, at 60 Hz or any other rate.
-    double clockCarryMs = 0.0;
-    // playTime summed in double precision (a float sum of frame times drifts by a tenth of a second in
-    // five minutes); resynchronised whenever playTime is set from outside the loop.
-    double playTimeSum = 0.0;
-    // The whole milliseconds of a frame of this many real seconds, the fraction kept in clockCarryMs.
-    Clock TakeFrameClock(double seconds);
-
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
     // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
@@ -156,14 +147,6 @@ public:
     Ref<GameObject> guideLine;
 
     // ---- operations
-    // Core (game/MainController.cpp)
-    void OpeningFinished();
-    // Lifecycle (game/MainController_Lifecycle.cpp)
-    void GameOver(ObjectHandle collider, GameOverCause cause);
-    void PlayAgainCloseButton();
-    void StartCatEffect1();
-    void StartCatEffect2();
-    void StartCatEffect3();
     // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
     // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
     // False when nothing was written.
@@ -177,72 +160,22 @@ public:
     bool SaveKeys(const SaveBatch& batch);
     SaveFile& Save();
     SettingsStore& Settings();
-    // Runs after delay seconds of game time (a cue after a pop, say).
-    void After(float delay, std::function<void()> action);
-
     void OnApplicationPause(bool paused) override;
 
     // Panels of the frame that the opening puts away.
     Ref<GameObject> languagePanel, exitPanel, loadingPanel;
 
-    // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
-    // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
+    // ---- the game's life is game/GameLifecycle.h: what of it the concerns still on this class use
     Ref<Button> pauseButton;
-    Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
-    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
-    Ref<GameObject> headerCatfishPlusButton;
-    Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
-    Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
-    Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
-    Ref<Label> ingameTopScoreText1_Text, ingameTopScoreText2_Text;
-    Ref<GameObject> tutorialPanel;
-    // The new-cat panel, put aside by the pause panel to come back when play resumes.
-    Ref<GameObject> ballDiscoverPanel;
-    bool discoverHeldCheck = false;
-    std::vector<Ref<RectTransform>> tutorialPanel_Rect;
-    Ref<GameObject> gameoverPanel, gameoverBackgroundPanel, gameoverSafeAreaPanel, gameoverTitleImage;
-    Ref<GameObject> gameoverCatImage1, gameoverCatImage2, gameoverCatImage3;
-    Ref<Image> gameoverCatImage1_Image, gameoverCatImage2_Image, gameoverCatImage3_Image;
-    std::vector<std::string> gameoverCatImage1_Sprite, gameoverCatImage2_Sprite, gameoverCatImage3_Sprite;
-    Ref<GameObject> gameoverScoreText1, gameoverScoreText2;
-    Ref<Label> gameoverScoreText1_Text, gameoverScoreText2_Text, gameoverTopScoreText1_Text,
-        gameoverTopScoreText2_Text;
-    Ref<Label> gameoverCoinText1_Text, gameoverCoinText2_Text;
-    Ref<GameObject> gameoverNormalText, gameoverSpeedText, gameoverMinText, gameoverScoreText;
-    Ref<GameObject> gameoverRankPanel, gameoverADPanel1, gameoverADButton1, gameoverADPanel2,
-        gameoverDoubleCoinPanel;
+    Ref<GameObject> playCoverPanel, catfishPlusButton, startLine, dangerousArea, ceiling;
+    Ref<GameObject> gameoverDoubleCoinPanel, gameoverADPanel1;
     Ref<Label> gameoverDoubleCoinText;
-    Ref<GameObject> newRecordPanel, newRecordSkipButton, newRankText1, newRankText2, newRecordText1,
-        newRecordText2;
-    Ref<RectTransform> newRecordText_Rect;
-    Ref<GameObject> skipButton, shareButton;
-    std::vector<Ref<ParticleSystem>> groundParticle;
-    // Set when the player leaves the result panel; the rank-loading animation watches it.
-    bool returnToStartCheck = false;
     // Coins a purchase lacked (the play-again with coins).
     int lackCoinNumber = 0;
-
-    void StartPanelButton();
-    void ResetGame(int mode);
-    void ShowTutorial();
-    void ShowTutorialMiddle(int page);
-    void ShowTutorialComplete();
     void PauseGame();
-    void ResumeGame();
-    void RetryGame();
-    void PlayAgainCloseClickCheck();
-    // Whether the ending game gets the play-again offer.
-    bool OffersPlayAgain() const;
     void OpenPlayAgainPanel();
     void StartPlayAgain();
     void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
-    Sequence PlayAgainProcess3();
-    void NewRecordSkipButton();
-    void ReturnToStartPanel();
-    void StartLineBlink();
-    void StartLineBlinkLong();
-    void DetectDangerousArea(int ignored);
-    void ExitDangerousArea(int ignored);
     // The statistics step and record check of the tally.
     void UpdateStatistics() override;
     // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
@@ -445,51 +378,22 @@ public:
     ModeController* modes = nullptr;
     BallSpawner* spawner = nullptr;
     MergeController* merging = nullptr;
+    GameLifecycle* lifecycle = nullptr;
 
 protected:
     void Awake() override;
-    void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
     void BindScene();
     void PublishState();
-    Sequence AfterSequence(float delay, std::function<void()> action);
     void NoteInstallAndVersion();
-    void FillPools();
-    void WriteBestLabels();
-    Sequence OpeningAnimation();
-    void BindLifecycle();
-    Sequence GameStartProcess();
-    Sequence FirstBallProcess();
-    Sequence QuitGameProcess();
-    Sequence GameOverProcess();
-    Sequence GameResultProcess();
-    Sequence GameOverPanelProcess();
-    bool DressResultPanel();
-    std::string ResultBestText();
-    void ResultCatPicture(int picture);
-    bool NearRecord(bool failed) const;
-    Sequence ReturnToStartProcess();
     Sequence GameOverAdProcess();
     Sequence PurchaseSuccessProcess(int entry);
     // Writes the coins and the coin-advert count as one unit.
     bool SaveAdCoinReward();
-    void ShowStartPanelAgain();
-    void FadeStartLine(float alpha, float duration, float delay);
-    void StopStartLine();
-    void HideGuideLine();
-    void ShowPauseButton(bool shown);
-    // Twice the game's coins to the wallet, once a game; false when they were paid already.
-    bool CreditGameCoins();
-    // The play screen's header, footer, pause button, start line and cover go (the results are left).
-    void HidePlayScreen();
-    void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
+    // A text of the player's language.
     std::string Translate(const std::string& term);
-    SequenceHandle gameOverPanelSequence;
-    SequenceHandle gameResultSequence;
-    void UpdateClocks();
 };
 
 }  // namespace purrfall
