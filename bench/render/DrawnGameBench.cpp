@@ -3,6 +3,9 @@
 // screen's first), and what an idle window costs: the start panel and a paused game in the real frame
 // loop, as the share of one core the process uses.
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,6 +37,15 @@ std::filesystem::path Folder(const char* what) {
            ("purrfall-bench-" + std::string(what) + "-" + std::to_string(getpid()));
 }
 
+// The process's peak resident memory starts again from what it holds now, the heap's free pages given
+// back first: each game's peakRssMB is its own, not the largest of those run before it in this process.
+void ResetPeakMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // Range 2: 1 drawn every frame, 0 not drawn at all (the same game, for the memory it takes without
 // pictures: peakRssMB of the two at one size is what drawing costs).
 void BM_DrawnGame(benchmark::State& state) {
@@ -59,6 +71,7 @@ void BM_DrawnGame(benchmark::State& state) {
         std::filesystem::remove_all(folder / "data");
         std::ostringstream out, err;
         Log::SetEcho(false);
+        ResetPeakMemory();
         RunHeadless(options, out, err);
         Log::SetEcho(true);
         std::string line, last;

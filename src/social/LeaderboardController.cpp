@@ -5,6 +5,7 @@
 // that finds the player signed out.
 #include "social/LeaderboardController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -161,8 +162,10 @@ void LeaderboardController::Submitted(const gs::Result<gs::Submission>& result, 
 }
 
 Sequence LeaderboardController::AwaitCheckProcess(std::int64_t game, std::string id, int report, int mode) {
-    for (;;) {
-        co_await WaitPool::Seconds(1.0f);
+    // Every second at first, then less often (a server's verifiers may be busy, or none may run yet): at
+    // most every half minute.
+    for (float wait = 1.0f;; wait = std::min(wait * 2.0f, 32.0f)) {
+        co_await WaitPool::Seconds(wait);
         auto answer = std::make_shared<std::optional<gs::Result<gs::Submission>>>();
         ServicesSession::Of(GetEngine())
             .GetSubmission(game, [answer](const gs::Result<gs::Submission>& result) { *answer = result; });

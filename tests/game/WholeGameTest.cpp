@@ -16,6 +16,7 @@
 #include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "game/StartLineController.h"
+#include "persistence/StatisticsController.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/PhysicsWorld.h"
@@ -362,13 +363,14 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
     };
     RunScript("frames 1\n", {}, [](App&) {
         MainController& c = *MainController::instance;
+        StatisticsController& tally = *c.Object().GetComponent<StatisticsController>();
         for (const Game& g : {Game{1, 850, 95.6f, 1}, Game{1, 400, 60.9f, 1}, Game{1, 400, 10.0f, 1}}) {
             c.play.gameModeNumber = ModeFromNumber(g.mode);
             c.play.scoreNumber = g.score;
             c.play.playTime = g.playTime;
             c.play.gameoverCause = GameOverCause(g.cause);
             c.play.newRecordCheck = false;
-            c.UpdateStatistics();
+            tally.UpdateStatistics();
         }
         EXPECT_EQ(c.statistics[GameMode::Normal].playNumber, 3);
         EXPECT_EQ(c.statistics[GameMode::Normal].bestScoreNumber, 850);
@@ -381,7 +383,7 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
         c.play.gameModeNumber = GameMode::Score;
         c.play.playTime = 312.7f;
         c.play.gameoverCause = GameOverCause::Ended;
-        c.UpdateStatistics();
+        tally.UpdateStatistics();
         EXPECT_EQ(c.statistics[GameMode::Score].bestTimeNumber, 312);
         EXPECT_TRUE(c.play.newRecordCheck);
         EXPECT_EQ(c.topScoreTexts[GameMode::Score][1]->text, "TOP 5:12");
@@ -390,7 +392,7 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
         c.play.scoreNumber = 5000;
         c.play.gameoverCause = GameOverCause::Overflow;
         c.play.newRecordCheck = false;
-        c.UpdateStatistics();
+        tally.UpdateStatistics();
         EXPECT_EQ(c.statistics[GameMode::Min].playNumber, 0);
         EXPECT_EQ(c.statistics[GameMode::Min].bestScoreNumber, 0);
         EXPECT_FALSE(c.play.newRecordCheck);

@@ -25,7 +25,6 @@
 #include "game/ItemsLink.h"
 #include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
-#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -63,8 +62,7 @@ class MainController : public Component,
                        public SingleInstance<MainController>,
                        public ItemsLink,
                        public AdvertsLink,
-                       public ResourcesLink,
-                       public StatisticsLink {
+                       public ResourcesLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -159,8 +157,6 @@ public:
     void OpenPlayAgainPanel();
     void StartPlayAgain();
     void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
-    // The statistics step and record check of the tally.
-    void UpdateStatistics() override;
     // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
     void PopBallAway(GameObject& ball);
 
@@ -334,10 +330,6 @@ public:
     void AttachGuideLine(GameObject& ball);
     void DetachGuideLine();
     BallController* BallOf(ObjectHandle handle) const;
-
-    // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
-    // The score or time band, the coin band and the play-end outcome of the game just tallied.
-    void SendGameEndAnalytics();
 
     // ---- the core's links, answered for the concerns still on this class
     // (economy/, persistence/MainController_GameLinks.cpp)
