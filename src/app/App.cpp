@@ -89,7 +89,7 @@ namespace {
 // (glibc's; the browser build's allocator has one heap and no such settings.)
 #if defined(__GLIBC__)
 const bool PICTURE_BLOCKS_MAPPED = [] {
-    return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
+    return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
 }();
 #endif
 }  // namespace
