@@ -113,30 +113,13 @@ public:
     // ---- where the waiting cat hangs (game/BallSpawner.h)
     static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
 
-    // ---- scene references (named as in the scene file)
-    Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
+    // ---- scene references (named as in the scene file) of the concerns still on this class
     // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
     // "score..".
     PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
-
-    Ref<GameObject> logoPanel, titlePanel, titleCatImage1, titleCatImage2, titleCatImage3;
-    Ref<GameObject> mainHeaderPanel, mainHeaderInfoPanel, mainFooterPanel, mainFooterInfoPanel;
-    Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
-        startTitleCatImage3;
-    Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel;
-
-    Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
-    // The play header's top-left plates (top score, score-mode progress, the game's coins).
-    Ref<GameObject> ingameTopLeftPanel;
-    Ref<GameObject> leftTimePanel;
-    Ref<Label> leftTimeText2_Text, leftTimeText3_Text;
-    Ref<Image> countImage;
-    Ref<GameObject> playAgainPanel;
-    Ref<Label> playAgainCountText_Text;
-    Ref<Image> playAgainCountImage;
+    Ref<GameObject> mainHeaderPanel, startPanel, playHeaderPanel, playAgainPanel;
 
     Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
