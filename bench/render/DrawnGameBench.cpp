@@ -24,8 +24,9 @@
 #include "app/Options.h"
 #include "driver/Driver.h"
 #include "engine/Log.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "ui/RenderSystem.h"
 
 namespace purrfall {
@@ -139,12 +140,12 @@ void BM_IdleWindow(benchmark::State& state) {
     std::unique_ptr<App> app = OpenWindowedApp(folder, state);
     if (!app) return;  // the opening, at full speed
     if (state.range(0) == 1) {
-        MainController& c = *MainController::instance;
+        GameData& c = *GameControllerPart<GameData>(app->GetEngine());
         c.player.tutorialCheck = true;
-        c.lifecycle->ResetGame(1);
+        GameControllerPart<GameLifecycle>(app->GetEngine())->ResetGame(1);
         for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         for (int i = 0; i < 60; ++i) app->StepFrame(App::FRAME_SECONDS, false);
-        c.PauseGame();
+        GameControllerPart<GameLifecycle>(app->GetEngine())->PauseGame();
         for (int i = 0; i < 90; ++i) app->StepFrame(App::FRAME_SECONDS, false);  // the pause panel settles
     }
     // Drawn for a second first: the screen's first frames rasterise its pictures, which is no idle work.
@@ -184,9 +185,9 @@ void BM_WindowFrame(benchmark::State& state) {
     const std::filesystem::path folder = Folder("window");
     std::unique_ptr<App> app = OpenWindowedApp(folder, state);
     if (!app) return;
-    MainController& c = *MainController::instance;
+    GameData& c = *GameControllerPart<GameData>(app->GetEngine());
     c.player.tutorialCheck = true;
-    c.lifecycle->ResetGame(1);
+    GameControllerPart<GameLifecycle>(app->GetEngine())->ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);
     std::vector<double> ms;

@@ -25,6 +25,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
+#include "persistence/StatisticsController.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
@@ -107,7 +109,7 @@ public:
         ResourceController::instance->ItemManager(1, items);
         SaveBatch purchase;
         purchase.WriteInt("CoinNumber", c.wallet.coinNumber).WriteInt("Item1Number", c.wallet.itemNumber[0]);
-        c.SaveKeys(purchase);
+        SaveDataStore::Of(GetEngine()).WriteBatch(purchase);
     }
     void EndGame(int score) {
         MainController& c = *MainController::instance;
@@ -115,7 +117,7 @@ public:
         c.play.gameoverCause = GameOverCause::Ended;
         c.play.scoreNumber = score;
         c.play.playTime = 60.0f;
-        c.UpdateStatistics();
+        c.Object().GetComponent<StatisticsController>()->UpdateStatistics();
     }
 };
 

@@ -25,7 +25,6 @@
 #include "game/ItemsLink.h"
 #include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
-#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -40,9 +39,7 @@ class RectTransform;
 class Button;
 class Graphic;
 class ParticleSystem;
-class SaveBatch;
 class SaveFile;
-class SettingsStore;
 class BallController;
 class DriverGameHooks;
 class GameData;
@@ -63,8 +60,7 @@ class MainController : public Component,
                        public SingleInstance<MainController>,
                        public ItemsLink,
                        public AdvertsLink,
-                       public ResourcesLink,
-                       public StatisticsLink {
+                       public ResourcesLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -117,49 +113,25 @@ public:
     // ---- where the waiting cat hangs (game/BallSpawner.h)
     static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
 
-    // ---- scene references (named as in the scene file)
-    Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
+    // ---- scene references (named as in the scene file) of the concerns still on this class
     // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
     // "score..".
     PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
-
-    Ref<GameObject> logoPanel, titlePanel, titleCatImage1, titleCatImage2, titleCatImage3;
-    Ref<GameObject> mainHeaderPanel, mainHeaderInfoPanel, mainFooterPanel, mainFooterInfoPanel;
-    Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
-        startTitleCatImage3;
-    Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel;
-
-    Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
-    // The play header's top-left plates (top score, score-mode progress, the game's coins).
-    Ref<GameObject> ingameTopLeftPanel;
-    Ref<GameObject> leftTimePanel;
-    Ref<Label> leftTimeText2_Text, leftTimeText3_Text;
-    Ref<Image> countImage;
-    Ref<GameObject> playAgainPanel;
-    Ref<Label> playAgainCountText_Text;
-    Ref<Image> playAgainCountImage;
+    Ref<GameObject> mainHeaderPanel, startPanel, playHeaderPanel, playAgainPanel;
 
     Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
 
     // ---- operations
-    // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
-    // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
-    // False when nothing was written.
+    // The write rule for the adverts' rewards still on this class (game/MainController_SaveRule.cpp): the
+    // save-data store writes the key; when the write fails it shows the notice and the value stays in memory.
+    // False when nothing was written. Everything else writes through SaveDataStore::Of(engine) itself.
     bool SaveInt(const std::string& key, int value);
-    bool SaveBool(const std::string& key, bool value);
-    bool SaveFloat(const std::string& key, float value);
     bool SaveString(const std::string& key, const std::string& value);
-    bool SaveIntArray(const std::string& key, const std::vector<int>& value);
-    bool SaveIntGrid(const std::string& key, const IntGrid& value);
-    // Several keys as one unit (a purchase, a statistics group): all written, or none and the notice.
-    bool SaveKeys(const SaveBatch& batch);
     SaveFile& Save();
-    SettingsStore& Settings();
     void OnApplicationPause(bool paused) override;
 
     // Panels of the frame that the opening puts away.
@@ -176,8 +148,6 @@ public:
     void OpenPlayAgainPanel();
     void StartPlayAgain();
     void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
-    // The statistics step and record check of the tally.
-    void UpdateStatistics() override;
     // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
     void PopBallAway(GameObject& ball);
 
@@ -351,10 +321,6 @@ public:
     void AttachGuideLine(GameObject& ball);
     void DetachGuideLine();
     BallController* BallOf(ObjectHandle handle) const;
-
-    // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
-    // The score or time band, the coin band and the play-end outcome of the game just tallied.
-    void SendGameEndAnalytics();
 
     // ---- the core's links, answered for the concerns still on this class
     // (economy/, persistence/MainController_GameLinks.cpp)
