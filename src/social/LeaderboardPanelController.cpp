@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
@@ -99,6 +101,13 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
     if (Label* title = leaderboardTitleText.Get()) title->SetTerm(MODE_TITLES[std::clamp(mode, 1, 4) - 1]);
     Write(leaderboardStatusText, texts.Translate("A_LoadingPanel_Description"));
     ShowRows({}, mode);
+    checkingShown = false;
+    Ask(board, mode);
+}
+
+// The board asked for; the rows shown stay until the answers replace them (a look again while games are
+// being checked does not blank the panel every second).
+void LeaderboardPanelController::Ask(const std::string& board, int mode) {
     const int request = ++requestNumber;
     answers = 0;
     failed = board.empty();
@@ -113,9 +122,24 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
     const Configuration& config = Configuration::Of(GetEngine());
     const int firstRows = std::clamp(config.GetInt("services.leaderboardRows", 10), 1, ROW_NUMBER - 8);
     const int aroundRows = std::clamp(config.GetInt("services.leaderboardAround", 3), 1, 3);
+    // The player's games still being checked are asked first and the board after them: a game is ranked
+    // and leaves the checking list in one step, so one that is no longer checking is on the board read
+    // after it (asked the other way round, a game ranked between the two answers showed nowhere).
+    Component* self = this;
+    ServicesSession::Of(GetEngine())
+        .PendingSubmissions(board, [this, self, request, mode, firstRows,
+                                    aroundRows](const gs::Result<std::vector<gs::Submission>>& r) {
+            if (instance != self || request != requestNumber) return;
+            if (r.IsOk()) pending = r.value;  // a backend that keeps no replays has none
+            ++answers;
+            AskBoard(request, mode, firstRows, aroundRows);
+        });
+}
+
+void LeaderboardPanelController::AskBoard(int request, int mode, int firstRows, int aroundRows) {
     ServicesSession& services = ServicesSession::Of(GetEngine());
     Component* self = this;
-    services.GetTop(board, firstRows,
+    services.GetTop(shownBoard, firstRows,
                     [this, self, request, mode](const gs::Result<std::vector<gs::BoardEntry>>& r) {
                         if (instance != self || request != requestNumber) return;
                         if (r.IsOk())
@@ -125,7 +149,7 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
                         ++answers;
                         Loaded(request, mode);
                     });
-    services.GetAround(board, aroundRows,
+    services.GetAround(shownBoard, aroundRows,
                        [this, self, request, mode](const gs::Result<std::vector<gs::BoardEntry>>& r) {
                            if (instance != self || request != requestNumber) return;
                            // No score of the player's own yet is no failure: the first entries still show.
@@ -136,39 +160,46 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
                            ++answers;
                            Loaded(request, mode);
                        });
-    // The player's games still being checked; a backend that keeps no replays has none.
-    services.PendingSubmissions(
-        board, [this, self, request, mode](const gs::Result<std::vector<gs::Submission>>& r) {
-            if (instance != self || request != requestNumber) return;
-            if (r.IsOk()) pending = r.value;
-            ++answers;
-            Loaded(request, mode);
-        });
 }
 
 Sequence LeaderboardPanelController::RefreshProcess(int request, std::string board, int mode) {
     co_await WaitPool::Seconds(1.0f);
     GameObject* panel = leaderboardPanel.Get();
-    if (request == requestNumber && panel && panel->ActiveInHierarchy()) Open(board, mode);
+    if (request == requestNumber && panel && panel->ActiveInHierarchy()) Ask(board, mode);
 }
 
 void LeaderboardPanelController::Loaded(int request, int mode) {
     if (request != requestNumber) return;
     Localization& texts = GetEngine().Service<Localization>();
     if (failed) {
+        // A board that was showing games being checked keeps them and looks again: one failed look is no
+        // end to it.
+        if (checkingShown) {
+            StartSequence(RefreshProcess(request, shownBoard, mode));
+            return;
+        }
         ShowRows({}, mode);
         Write(leaderboardStatusText, texts.Translate("GameOver_NewRecord_LoadFail1"));
         return;
     }
     if (answers < ANSWERS) return;
     std::vector<gs::BoardEntry> shown = Merge(top, around);
-    // The games being checked come last, in rows of their own (rank -1), as many as there is room for.
+    // The games being checked come last, in rows of their own (rank -1), as many as there is room for. A
+    // game ranked between the two reads is on the board already: the player's ranked score is not shown a
+    // second time as checking.
+    const std::string& me = ServicesSession::Of(GetEngine()).PlayerId();
+    auto ranked = [&shown, &me](std::int64_t score) {
+        return std::any_of(shown.begin(), shown.end(), [&](const gs::BoardEntry& entry) {
+            return entry.rank > 0 && entry.playerId == me && entry.score == score;
+        });
+    };
     for (const gs::Submission& game : pending)
-        if (shown.size() < std::size_t(ROW_NUMBER))
-            shown.push_back(gs::BoardEntry{-1, ServicesSession::Of(GetEngine()).PlayerId(), "", game.score});
+        if (shown.size() < std::size_t(ROW_NUMBER) && !ranked(game.score))
+            shown.push_back(gs::BoardEntry{-1, me, "", game.score});
     ShowRows(shown, mode);
     Write(leaderboardStatusText, shown.empty() ? texts.Translate("Leaderboard_Empty") : std::string());
-    if (!pending.empty()) StartSequence(RefreshProcess(request, shownBoard, mode));
+    checkingShown = !pending.empty();
+    if (checkingShown) StartSequence(RefreshProcess(request, shownBoard, mode));
 }
 
 void LeaderboardPanelController::WatchButton(int row) {

@@ -54,6 +54,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Ask(const std::string& board, int mode);
+    void AskBoard(int request, int mode, int firstRows, int aroundRows);
     void Loaded(int request, int mode);
     void ShowRows(const std::vector<gameservices::BoardEntry>& entries, int mode);
     Sequence RefreshProcess(int request, std::string board, int mode);
@@ -61,6 +63,7 @@ private:
     int requestNumber = 0;
     int answers = 0;
     bool failed = false;
+    bool checkingShown = false;  // the last board shown had games being checked
     std::string shownBoard;
     std::vector<gameservices::BoardEntry> top, around;
     std::vector<gameservices::Submission> pending;
