@@ -4,9 +4,12 @@
 #include "decoration/DecorationComponents.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
+#include "economy/AdRewardController.h"
 #include "economy/CautionTextController.h"
 #include "economy/HouseAdShowcaseController.h"
+#include "economy/ItemController.h"
 #include "economy/ResourceController.h"
+#include "economy/ShopController.h"
 #include "economy/ShopDirectGoButton.h"
 #include "economy/ShopPanelController.h"
 #include "economy/TimeController.h"
@@ -89,6 +92,9 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            o.AddComponent<ItemController>(data);
+            o.AddComponent<ShopController>(data);
+            o.AddComponent<AdRewardController>(data);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

@@ -1,4 +1,5 @@
 #include "game/BallController.h"
+#include "game/ItemsLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,7 +278,7 @@ void BallController::LateUpdate() {
     DropBall();
     dropCheck = false;
     c->play.itemAllCantCheck = true;
-    c->ItemStatusCheck();
+    if (c->items) c->items->ItemStatusCheck();
     if (SoundManager::instance) SoundManager::instance->CatSound();
     if (c->preferences.guideLineActiveCheck) c->DetachGuideLine();
 }
@@ -342,7 +343,7 @@ void BallController::OnCollisionEnter(const Collision& collision) {
         if (c) {
             c->lastFallingBall = Handle();
             c->play.itemAllCantCheck = false;
-            c->ItemStatusCheck();
+            if (c->items) c->items->ItemStatusCheck();
         }
     }
     GameObject* other = collision.otherObject;

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/ItemsLink.h"
 #include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 #include "services/StateSections.h"
@@ -98,7 +99,7 @@ public:
             controller.gameMaxBallNumber = level - 1;
             controller.gameMaxBall = ball.Handle();
         }
-        controller.ItemStatusCheck();
+        if (controller.items) controller.items->ItemStatusCheck();
         return true;
     }
 

@@ -1,6 +1,8 @@
 #include "game/MainController.h"
+#include "game/AdvertsLink.h"
 #include "game/ConcernLinks.h"
 #include "game/GameData.h"
+#include "game/ItemsLink.h"
 #include "game/SceneHelpers.h"
 #include "shared/AnalyticsController.h"
 
@@ -9,8 +11,6 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "economy/AdController.h"
-#include "economy/ResourceController.h"
 #include "engine/Log.h"
 #include "localization/Localization.h"
 #include "services/Configuration.h"
@@ -63,7 +63,6 @@ MainController::MainController(GameData& data)
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
     RegisterBallMethods();
-    RegisterItemMethods();
     RegisterServicesMethods();
 }
 
@@ -78,11 +77,11 @@ void MainController::Awake() {
     outreach = Object().GetComponent<OutreachLink>();
     settings = Object().GetComponent<SettingsLink>();
     leaderboards = Object().GetComponent<LeaderboardLink>();
+    items = Object().GetComponent<ItemsLink>();
+    adverts = Object().GetComponent<AdvertsLink>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
-    BindAdRewards();
-    BindItems();
     AwakeServices();
     PublishState();
     frameRateBase = 1.0f;
@@ -367,7 +366,7 @@ void MainController::OpeningFinished() {
     PlayModeOpen();
     PlayModeButton(1);
     EnterModeButtons();
-    ShortcutAdButtons();
+    if (adverts) adverts->ShortcutAdButtons();
 }
 
 void MainController::DisplayCoin(int value) {
@@ -451,7 +450,7 @@ void MainController::UpdateClocks() {
     }
 
     // The offer's six seconds wait while its advert shows.
-    if (play.playAgainCheck && !(AdController::instance && AdController::instance->AdShowing())) {
+    if (play.playAgainCheck && !(adverts && adverts->AdShowing())) {
         if (play.playAgainLeftTime >= Clock(0)) {
             play.playAgainLeftTime -= frame;
             SetText(playAgainCountText_Text,
@@ -478,8 +477,6 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (play.appPausedCheck && play.gameStartCheck) PauseGame();
-    // An item's effect plays to its end first; the pause follows its hand-back.
-    if (play.appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     play.appPausedCheck = false;
 }
 

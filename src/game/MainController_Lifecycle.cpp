@@ -2,7 +2,9 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally) and the play-again countdown. The tally and the result panels are in
 // MainController_Results.cpp.
+#include "game/AdvertsLink.h"
 #include "game/ConcernLinks.h"
+#include "game/ItemsLink.h"
 #include "game/MainController.h"
 #include "shared/AnalyticsController.h"
 
@@ -10,8 +12,6 @@
 
 #include <utility>
 
-#include "economy/AdController.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
@@ -145,7 +145,6 @@ void MainController::BindLifecycle() {
     RegisterMethod("PlayAgainCloseClickCheck", &MainController::PlayAgainCloseClickCheck);
     RegisterMethod("OpenPlayAgainPanel", &MainController::OpenPlayAgainPanel);
     RegisterMethod("StartPlayAgain", &MainController::StartPlayAgain);
-    RegisterMethod("PlayAgainCoinButton", &MainController::PlayAgainCoinButton);
     RegisterMethod("NewRecordSkipButton", &MainController::NewRecordSkipButton);
     RegisterMethod("ReturnToStartPanel", &MainController::ReturnToStartPanel);
     RegisterMethod("StartLineBlink", &MainController::StartLineBlink);
@@ -186,7 +185,7 @@ void MainController::StartCatEffect3() {
 void MainController::StartPanelButton() {
     PlayModeButton(1);
     EnterModeButtons();
-    ShortcutAdButtons();
+    if (adverts) adverts->ShortcutAdButtons();
 }
 
 // ---- a new game
@@ -212,14 +211,11 @@ void MainController::ResetGame(int mode) {
     play.dangerousBallNumber = 0;
     returnToStartCheck = false;
     play.gameCoinPaidCheck = false;
-    ingameShopHoldCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
-    play.itemAllCantCheck = false;
-    ResetItems();
-    if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
+    if (items) items->ResetItemsForNewGame();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
     const float scoreY = preferences.languageCode == "ko" ? -65.0f
@@ -377,7 +373,7 @@ Sequence MainController::FirstBallProcess() {
 
 void MainController::GameOver(ObjectHandle collider, GameOverCause cause) {
     if (play.gameoverStartCheck) return;
-    InterruptItems();
+    if (items) items->InterruptItems();
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     play.gameStartCheck = false;
@@ -454,7 +450,7 @@ void MainController::OpenPlayAgainPanel() {
     play.playAgainLeftTime = Clock(std::lround(PLAY_AGAIN_SECONDS * 1000.0f));
     SetText(playAgainCountText_Text, "6");
     if (Image* fill = playAgainCountImage.Get()) fill->fillAmount = 1.0f;
-    Show(playAgainADButton, AdController::instance && AdController::instance->CanShowAd());
+    Show(playAgainADButton, adverts && adverts->CanShowAd());
     play.playAgainCheck = true;
 }
 

@@ -1,5 +1,6 @@
 // Merging and scoring: the pair record of the merge decision, the merged ball, points and coins by the
 // combo step, the score, coin and merge pops, the combo banner, the new-cat panel and the score-mode goal.
+#include "game/ItemsLink.h"
 #include "game/MainController.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ void MainController::MergeBall(int level, Vec3 position, BallController& survivo
     Invoke("ResetCombo", 1.0f);
 
     if (gameMaxBallNumber == 4 && play.gameModeNumber != GameMode::Speed) ShowItemBar();
-    ItemStatusCheck();
+    if (items) items->ItemStatusCheck();
 
     if (play.gameModeNumber == GameMode::Score && play.scoreNumber >= scoreModeGoalScore) {
         GameOver({}, GameOverCause::Ended);

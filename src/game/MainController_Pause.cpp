@@ -6,6 +6,7 @@
 #include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/AdvertsLink.h"
 #include "game/BallController.h"
 #include "game/ConcernLinks.h"
 #include "game/DangerousAreaController.h"
@@ -155,7 +156,7 @@ void MainController::ShowStartPanelAgain() {
     Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);
     FadePanel(transitionPanel.Get(), 0.0f, 0.15f, Ease::InQuart);
-    ShortcutAdButtons();
+    if (adverts) adverts->ShortcutAdButtons();
     if (Sound()) Sound()->BgSfxStart(0);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/AdController.h"
 #include "engine/GameObject.h"
+#include "game/AdvertsLink.h"
 #include "game/BallController.h"
 #include "game/ConcernLinks.h"
 #include "game/MainController.h"
@@ -221,7 +221,7 @@ Sequence MainController::GameOverPanelProcess() {
         if (Sound()) Sound()->PopSound(0.0f);
         co_await WaitPool::Seconds(0.25f);
     }
-    if (play.gameCoinNumber > 0 && AdController::instance && AdController::instance->CanShowAd()) {
+    if (play.gameCoinNumber > 0 && adverts && adverts->CanShowAd()) {
         Show(gameoverADPanel1, true);
         if (Sound()) Sound()->PopSound(0.0f);
         if (GameObject* offer = gameoverADButton1.Get())

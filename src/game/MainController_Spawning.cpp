@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/BallController.h"
+#include "game/ItemsLink.h"
 #include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
 #include "tween/Tween.h"
@@ -152,7 +153,7 @@ void MainController::SpawnBall() {
     }
     ShowItemBar();
     // The new ball counts: a cat that landed before it came must not leave the bar saying "one cat".
-    ItemStatusCheck();
+    if (items) items->ItemStatusCheck();
 }
 
 void MainController::ShowItemBar() {
@@ -263,6 +264,33 @@ void MainController::ChangeFPS() {
         enter(fpsMiddleCheck, 100.0f);
     else
         enter(fpsHighCheck, 400.0f);
+}
+
+// ---- item 4's change of the waiting cat
+
+void MainController::RemoveWaitingBall() {
+    const ObjectHandle waiting = currentBall;
+    std::erase(ballPool, waiting);
+    if (preferences.guideLineActiveCheck && guideLine) DetachGuideLine();
+    GetEngine().Destroy(waiting);
+}
+
+void MainController::MakeWaitingBall(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= int(ballPrefab.size())) return;
+    nowBallNumber = levelIndex;
+    const ObjectTemplate* prefab = ballPrefab[std::size_t(levelIndex)];
+    if (!prefab) return;
+    Engine& engine = GetEngine();
+    GameObject& ball = engine.Instantiate(*prefab, {0, WAITING_Y, 0});
+    ball.SetName("Ball_" + std::to_string(levelIndex + 1) + "_" + std::to_string(ballSerialNumber));
+    ballPool.push_back(ball.Handle());
+    ++ballSerialNumber;
+    currentBall = ball.Handle();
+    const Vec3 full = ball.transform.localScale;
+    ball.transform.localScale = full * 0.5f;
+    TweenManager::Of(engine).Scale(ball, full, 0.1f);
+    MakeGuideLine();
+    if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
 }
 
 }  // namespace purrfall

@@ -118,7 +118,7 @@ void MainController::PublishState() {
             j["playAgainCheck"] = play.playAgainCheck;
             j["playAgainLeftTime"] = double(play.playAgainLeftTime.count()) / 1000.0;
             j["playAgainNumber"] = play.playAgainNumber;
-            PURRFALL_FIELD(lackCoinNumber);
+            j["lackCoinNumber"] = wallet.lackCoinNumber;
             j["playAgainCloseCheck"] = play.playAgainCloseCheck;
             j["newRecordCheck"] = play.newRecordCheck;
             j["dangerousBallNumber"] = play.dangerousBallNumber;

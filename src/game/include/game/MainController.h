@@ -19,6 +19,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/CoreLink.h"
 #include "game/GameState.h"
 #include "game/SceneRefs.h"
 #include "storage/IntGrid.h"
@@ -44,6 +45,8 @@ class GameData;
 class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
+class ItemsLink;
+class AdvertsLink;
 struct ObjectTemplate;
 struct DecorationWrite;
 
@@ -54,7 +57,7 @@ struct CloudSaveSlot {
     std::string description;  // the time text of the last save
 };
 
-class MainController : public Component, public SingleInstance<MainController> {
+class MainController : public Component, public SingleInstance<MainController>, public CoreLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = 11;
@@ -266,8 +269,6 @@ public:
     std::vector<Ref<ParticleSystem>> groundParticle;
     // Set when the player leaves the result panel; the rank-loading animation watches it.
     bool returnToStartCheck = false;
-    // Coins a purchase lacked (the play-again with coins).
-    int lackCoinNumber = 0;
 
     void StartPanelButton();
     void ResetGame(int mode);
@@ -287,7 +288,6 @@ public:
     bool OffersPlayAgain() const;
     void OpenPlayAgainPanel();
     void StartPlayAgain();
-    void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
     Sequence PlayAgainProcess3();
     void NewRecordSkipButton();
     void ReturnToStartPanel();
@@ -298,173 +298,9 @@ public:
     // The statistics step and record check of the tally.
     void UpdateStatistics();
     // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
-    void PopBallAway(GameObject& ball);
+    void PopBallAway(GameObject& ball) override;
     void PlayEffectAt(Vec3 position, float scaleFactor);
 
-    // ---- rewarded adverts and their rewards, the daily coin-advert limit
-    // (economy/MainController_AdRewards.cpp; the adverts themselves are AdController's)
-    Ref<GameObject> adCoinNumberText, adCoinTimeCountText, adCoinFinished;
-    Ref<Label> adCoinNumberText_Text, adCoinTimeCountText_Text;
-    Ref<RectTransform> ADCoinButton_Rect;
-    Ref<GameObject> shortcutAdCoinButton, shortcutAdNextCatBallButton;
-    Ref<RectTransform> shortcutAdCoinButton_Rect;
-    Ref<Image> shortcutAdCoinButton_Image;
-    Ref<Label> shortcutAdCoinButton_Text;
-    Ref<GameObject> purchaseSuccessPanel, purchaseSuccessOKButton;  // and the shell's loadingPanel
-    std::vector<Ref<GameObject>> purchasedItemPanel;
-    std::vector<Ref<RectTransform>> purchasedItemPopPanel_Rect;
-
-    void BindAdRewards();
-    // Purpose 100: +40 coins, one coin advert fewer today.
-    void ADCoinButton();
-    void PopADCoinButton();
-    void ResetADCoinButton();
-    // The shop's coin-advert block: the count left today, or the countdown and the used-up mark.
-    void RefreshADCoinBlock();
-    // The daily reset and the block's refresh together (what the shop's opening does first).
-    void ADCoinDailyRefresh();
-    void ShortcutAdButtons();
-    // Purpose 200: the game's coins once more.
-    void GameOverADButton();
-    void PlayAgainADStartButton();
-    // Purpose 300: the play-again.
-    void PlayAgainADFinishButton();
-    void PurchaseSuccessButton(int entry);
-    // The refusal when no advert is ready (lock notice code 100).
-    void ShowNoAdNotice();
-
-    // ---- items and the item shop: the item bar's four items (arm, confirm, cancel and their timed
-    // effects), the lock notice, the in-game shop and its item offers, the shop out of a game and its
-    // item offers (economy/MainController_Items.cpp, economy/MainController_Shop.cpp)
-    static constexpr int itemNumber = 4;
-    bool item1UsedCheck = false, item2UsedCheck = false, item3UsedCheck = false, item4UsedCheck = false;
-    bool item1CantCheck = false, item2CantCheck = false, item3CantCheck = false;
-    ObjectHandle item4TargetBall;
-    int item3TargetIndex1 = -1, item3TargetIndex2 = -1, item3TargetIndex3 = -1;
-    // The item whose effect is running (1..4; 0 none) and its sequence.
-    int itemRunningNumber = 0;
-    SequenceHandle itemSequence;
-    // The app went to the background while an item held play: play waits on the pause panel once the
-    // item hands it back.
-    bool itemPauseCheck = false;
-    // The balls blinking for an item, each with its blink (only that tween stops with the blink).
-    std::vector<std::pair<ObjectHandle, Tween>> itemBlinks;
-    // Scene objects by item (index item - 1): item1CoverPanel .. item4CoverPanel, item1DescriptionPanel ..,
-    // the cover controls item1CoverButton .. item3CoverButton, and playAreaPanel (each item's overlay).
-    std::array<Ref<GameObject>, 4> itemCoverPanels, itemDescriptionPanels, playAreaPanel;
-    std::array<Ref<GameObject>, 3> itemCoverButtons;
-    // item4CoverButton: the five level buttons, entry i for level i + 1.
-    std::vector<Ref<Button>> item4CoverButton;
-    Ref<GameObject> LockButtonEffectColorPanel;
-    Ref<RectTransform> LockButtonEffectPanel_Rect;
-    Ref<Graphic> LockButtonEffectColorPanel_Image;
-    Ref<Label> LockButtonEffectDescription_Text;
-    // The shops: in a game (itemShopPanel, item1ShopPanel ..) and out of it (outGameItemShopPanel, ..). In
-    // a game the shop, the caution and the confirmations are the objects "inGameShopPanel",
-    // "inGameCautionPanel" and "purchaseSuccessPanel1" .. "purchaseSuccessPanel4", as the back key knows
-    // them.
-    Ref<GameObject> itemShopPanel, outGameItemShopPanel, ingameCautionPanel, outGameCautionPanel;
-    std::array<Ref<GameObject>, 4> itemShopPanels, itemShopCloseButtons, itemShopPurchasePanels;
-    std::array<Ref<GameObject>, 4> outGameItemShopPanels, outGameItemShopCloseButtons,
-        outGameItemShopPurchasePanels;
-    Ref<GameObject> ingameShopPanel, shopPanel;
-    // The caution's text out of a game (the decoration panel shows the same caution).
-    Ref<Label> outgameMinusCatFishText;
-    Ref<RectTransform> ingameShopPanel_Rect;
-    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
-    bool ingameShopHoldCheck = false;
-    std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
-
-    void BindItems();
-    void RegisterItemMethods();
-    void Item1Button();
-    void Item2Button();
-    void Item3Button();
-    void Item4Button();
-    void Item1ButtonCancel();
-    void Item2ButtonCancel();
-    void Item3ButtonCancel();
-    void Item4ButtonCancel();
-    void Item1CoverButton();
-    void Item2CoverButton();
-    void Item3CoverButton();
-    void Item4CoverButton(int size);
-    void ItemStatusCheck();
-    void LockButtonEffect(int code);
-    void HideLockButtonEffect();
-    // A new game: the used flags cleared, anything an item left behind put away.
-    void ResetItems();
-    // The game ends (or leaves) while an item holds play: the item is disarmed (nothing spent) or its
-    // running effect stops where it is, and everything it changed is put back.
-    void InterruptItems();
-    // An item is armed, running, or its shop is open.
-    bool ItemHoldsPlay() const;
-    Sequence Item1Process();
-    Sequence Item2Process();
-    Sequence Item3Process();
-    Sequence Item4Process(int size);
-
-    void Item1BuyButton(int quantity);
-    void Item2BuyButton(int quantity);
-    void Item3BuyButton(int quantity);
-    void Item4BuyButton(int quantity);
-    void Item1BuyFinishButton(bool purchased);
-    void Item2BuyFinishButton(bool purchased);
-    void Item3BuyFinishButton(bool purchased);
-    void Item4BuyFinishButton(bool purchased);
-    void ItemShopCloseButton();
-    void OutGameItem1Button();
-    void OutGameItem2Button();
-    void OutGameItem3Button();
-    void OutGameItem4Button();
-    void OutGameItem1BuyButton(int quantity);
-    void OutGameItem2BuyButton(int quantity);
-    void OutGameItem3BuyButton(int quantity);
-    void OutGameItem4BuyButton(int quantity);
-    void OutGameItem1BuyFinishButton();
-    void OutGameItem2BuyFinishButton();
-    void OutGameItem3BuyFinishButton();
-    void OutGameItem4BuyFinishButton();
-    void OutGameItemShopCloseButton();
-    void InGameShopPanelButton();
-    void InGameShopCloseButton();
-    void InGameShopMoreButton();
-    void InGameShopOpened();
-    void HideInGameShopPanel();
-    // The caution labels' completion of "{[Minus_CatFish]}": the coins the last refused purchase lacked.
-    std::string CautionPanelMinusCatFishTextModule() const;
-    void ShopPanelButton();
-    // The coin advert block is one object shared by the two shops: it moves into the shop that opens.
-    void DockAdCoinBlock(const char* contentName, float scale);
-    // The price of a pack of an item (1..4) of 1, 5 or 10; 0 for anything else.
-    static int ItemPrice(int item, int quantity);
-
-private:
-    void PublishItemState();
-    void ItemButton(int item, bool fromShop);
-    void ItemButtonCancel(int item);
-    void ItemCoverButton(int item, int size);
-    void ArmItem(int item);
-    void ItemCommonStart(int item);
-    void ItemHandBack(int item, bool statusCheck);
-    void FreezeBalls(bool frozen);
-    void BallGravityAndBodies();
-    void StartBallBlink(ObjectHandle ball, float alpha);
-    void StopBallBlink(ObjectHandle ball);
-    void OpenItemShop(int item);
-    void ItemBuy(int item, int quantity, bool inGame);
-    void CloseItemShopPanel(int item);
-    void ItemBuyFinish(int item, bool purchased);
-    void OpenOutGameItemShop(int item);
-    void ParkShopPanel(const Ref<GameObject>& panel);
-    void ShowCaution(bool inGame);
-    // Writes the coins and one item's count as one change of the save file: both or neither. False when
-    // the storage was full (the notice shows).
-    bool WritePurchase(const std::string& itemKey, int coins, int items);
-    int& ItemCount(int item);
-    bool& ItemUsed(int item);
-
-public:
     // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
     // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
     std::vector<const ObjectTemplate*> ballPrefab;
@@ -586,6 +422,21 @@ public:
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
+    ItemsLink* items = nullptr;
+    AdvertsLink* adverts = nullptr;
+
+    // ---- what the items, the shop and the adverts' rewards ask of the core
+    // (game/MainController_Spawning.cpp)
+    ObjectHandle WaitingBall() const override { return currentBall; }
+    ObjectHandle BiggestBall() const override { return gameMaxBall; }
+    void SetBiggestBall(ObjectHandle ball) override { gameMaxBall = ball; }
+    void RemoveWaitingBall() override;
+    void MakeWaitingBall(int levelIndex) override;
+    float GameTimeScale() const override { return gameTimeScale; }
+    float BallGravityScale() const override { return float(ballGravityScale); }
+    void ProgressChanged() override {
+        if (cloudSaveCheck) ClickSaveData();
+    }
 
 protected:
     void Awake() override;
@@ -615,10 +466,6 @@ private:
     void ResultCatPicture(int picture);
     bool NearRecord(bool failed) const;
     Sequence ReturnToStartProcess();
-    Sequence GameOverAdProcess();
-    Sequence PurchaseSuccessProcess(int entry);
-    // Writes the coins and the coin-advert count as one unit.
-    bool SaveAdCoinReward();
     void ShowStartPanelAgain();
     void FadeStartLine(float alpha, float duration, float delay);
     void StopStartLine();
