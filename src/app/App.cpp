@@ -23,8 +23,10 @@
 #include "services/Configuration.h"
 #include "services/CrashReporter.h"
 #include "services/DeviceClock.h"
+#include "services/GameRecording.h"
 #include "services/OpenAddress.h"
 #include "services/QuitRequest.h"
+#include "services/ServicesSession.h"
 #include "services/ShareSheet.h"
 #include "shared/SaveDataStore.h"
 #include "storage/SettingsStore.h"
@@ -99,7 +101,9 @@ App::App(Options o)
         Log::Error("The data folder " + dataDir + " may not be written: this run saves nothing");
     else
         SaveFile(dataDir).RemoveAbandonedTemporaries();
-    if (!options.record.empty()) {
+    GameRecording::Of(*engine).gameVersion = PURRFALL_VERSION;
+    // Every run records itself (a counted game's score goes out with its replay), but a replay's playback.
+    if (!options.playback) {
         // A recorded game needs its seed: a run without one gets one of its own, written down.
         if (!options.seed)
             options.seed = std::random_device{}() | std::uint64_t(std::random_device{}()) << 32;
@@ -110,15 +114,29 @@ App::App(Options o)
         start.screenHeight = options.screenHeight;
         start.lang = options.lang;
         start.clock = DeviceClock::NowText();
-        // What play starts from: the save (the cats, items and fish held, the modes open, the tutorial done)
-        // and the configuration. The settings store (window, sound, the services' sign-in) changes nothing
-        // in play and stays out.
-        for (const char* name : {SaveFile::FILE_NAME, Configuration::USER_FILE}) {
-            std::ifstream file(std::filesystem::path(dataDir) / name, std::ios::binary);
+        // What play starts from: the save (the cats, items and fish held, the modes open, the tutorial done),
+        // the configuration, and the settings store (the advert question answered or not, the first run
+        // done), but for the services' sign-in: a replay goes to the services and never carries the token.
+        for (const char* name : {SaveFile::FILE_NAME, Configuration::USER_FILE, SettingsStore::FILE_NAME}) {
+            // Only a plain file of a sensible size: a link to a device is no start (the game heals it).
+            const std::filesystem::path path = std::filesystem::path(dataDir) / name;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec) ||
+                std::filesystem::file_size(path, ec) > (4u << 20) || ec)
+                continue;
+            std::ifstream file(path, std::ios::binary);
             if (!file) continue;
             std::stringstream content;
             content << file.rdbuf();
-            start.files.emplace_back(name, content.str());
+            std::string text = content.str();
+            if (name == std::string(SettingsStore::FILE_NAME)) {
+                nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
+                if (!settings.is_object()) continue;  // a damaged store: the game starts as on a new one
+                settings.erase(ServicesSession::TOKEN_KEY);
+                settings.erase(ServicesSession::BACKEND_KEY);
+                text = settings.dump();
+            }
+            start.files.emplace_back(name, std::move(text));
         }
         recorder = std::make_unique<ReplayRecorder>(options.record, std::move(start));
     }
@@ -523,6 +541,8 @@ void App::StepFrame(double seconds, bool render) {
     // The render system draws the letterbox, the world and the canvas when the frame is rendered.
     engine->RunFrame(seconds, render);
     if (recorder) recorder->AfterFrame(*engine);
+    if (GameRecording& recording = GameRecording::Of(*engine); recording.Requested())
+        recording.Deliver(recorder ? Replay::Compress(recorder->Snapshot(*engine)) : std::string());
     // A frame the same as the one on the screen is not presented again.
     if (window && renderer && render && RenderSystem::Of(*engine).LastFrameDrawn()) Present();
     if (QuitRequest::Of(*engine).Requested()) RequestQuit();

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "decoration/DecorationComponents.h"
+#include "decoration/DecorationController.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
 #include "economy/AdRewardController.h"
@@ -19,6 +20,7 @@
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
 #include "scene/ComponentRegistry.h"
@@ -91,7 +93,10 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
-            o.AddComponent<MainController>(data).gameTimeScale = timeScale;
+            o.AddComponent<DecorationController>(data.decorations);
+            data.rules.gameTimeScale = timeScale;
+            o.AddComponent<MainController>(data);
+            o.AddComponent<ModeController>(data.player, data.statistics);
             o.AddComponent<ItemController>(data);
             o.AddComponent<ShopController>(data);
             o.AddComponent<AdRewardController>(data);

@@ -19,7 +19,8 @@ std::string Usage() {
     return "usage: purrfall [--help] [--version] [--data-dir DIR] [--services URL] [--seed N] [--lang CODE]\n"
            "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd "
            "HH:mm:ss\"]\n"
-           "                 [--stats] [--render-every-frame] [--replay FILE]] [--record FILE]\n";
+           "                 [--stats] [--render-every-frame] [--replay FILE]] [--record FILE]\n"
+           "       purrfall --verify-replays DATABASE [--boards FILE] [--verify-seconds S] [--verify-once]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -92,6 +93,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r.error =
                            "--crash-test needs segv, abort, fpe or exception, not '" + o.crashTest + "'",
                        r;
+        } else if (a == "--verify-replays") {
+            if (!value(o.verifyDatabase)) return r;
+            if (o.verifyDatabase.empty()) return r.error = "--verify-replays needs the services' database", r;
+        } else if (a == "--boards") {
+            if (!value(o.verifyBoards)) return r;
+        } else if (a == "--verify-seconds") {
+            if (!value(v)) return r;
+            std::uint64_t n;
+            if (!ParseUnsigned(v, n) || n < 1 || n > 86400)
+                return r.error = "--verify-seconds needs 1..86400 seconds, not '" + v + "'", r;
+            o.verifySeconds = double(n);
+        } else if (a == "--verify-once") {
+            o.verifyOnce = true;
         } else if (a == "--clock") {
             if (!value(v)) return r;
             static const std::regex clock(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
@@ -106,6 +120,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame ||
                         !o.crashTest.empty() || !o.replay.empty()))
         r.error = "--frames, --script, --stats, --render-every-frame and --replay need --headless";
+    else if ((!o.verifyBoards.empty() || o.verifyOnce) && o.verifyDatabase.empty())
+        r.error = "--boards and --verify-once go with --verify-replays";
+    else if (!o.verifyDatabase.empty() && (o.headless || !o.record.empty()))
+        r.error = "--verify-replays runs on its own: no --headless or --record with it";
     else if (!o.replay.empty() && (!o.script.empty() || !o.record.empty()))
         r.error = "--replay plays a recorded game: no --script or --record with it";
     return r;

@@ -12,14 +12,23 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "services/Configuration.h"
 #include "services/DeviceClock.h"
 #include "services/StateSections.h"
+#include "social/LeaderboardController.h"
+#include "storage/SaveFile.h"
+#include "storage/SettingsStore.h"
+
+#ifdef PURRFALL_HAS_ZLIB
+#include <zlib.h>
+#endif
 
 namespace purrfall {
 
 namespace {
 
 constexpr char MAGIC[4] = {'P', 'F', 'R', 'P'};
+constexpr char DEFLATED[4] = {'P', 'F', 'R', 'Z'};
 
 // Records of the frame stream.
 enum Tag : std::uint64_t { END = 0, SAME = 1, FRAME = 2, CHECK = 3 };
@@ -181,12 +190,51 @@ std::string Replay::Encode() const {
     return w.bytes;
 }
 
-bool Replay::Decode(const std::string& bytes, Replay& out, std::string& error) {
+std::string Replay::Compress(const std::string& encoded) {
+#ifdef PURRFALL_HAS_ZLIB
+    uLongf size = compressBound(uLong(encoded.size()));
+    std::string deflated(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+                  reinterpret_cast<const Bytef*>(encoded.data()), uLong(encoded.size()), 9) != Z_OK)
+        return encoded;
+    deflated.resize(size);
+    Writer w;
+    w.bytes.append(DEFLATED, 4);
+    w.Varint(encoded.size());
+    return w.bytes + deflated;
+#else
+    return encoded;
+#endif
+}
+
+bool Replay::Decode(const std::string& given, Replay& out, std::string& error) {
     out = Replay{};
     auto fail = [&error](const std::string& why) {
         error = why;
         return false;
     };
+    std::string inflated;
+    if (given.size() >= 4 && std::memcmp(given.data(), DEFLATED, 4) == 0) {
+#ifdef PURRFALL_HAS_ZLIB
+        const std::string rest = given.substr(4);
+        Reader r(rest);
+        std::uint64_t size = 0;
+        if (!r.Varint(size) || size < 4 || size > MOST_BYTES) return fail("a compressed replay of no size");
+        Writer sizeBytes;
+        sizeBytes.Varint(size);
+        const std::size_t header = sizeBytes.bytes.size();
+        inflated.assign(size, '\0');
+        uLongf made = uLongf(size);
+        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &made,
+                       reinterpret_cast<const Bytef*>(rest.data() + header),
+                       uLong(rest.size() - header)) != Z_OK ||
+            made != size)
+            return fail("a compressed replay that does not inflate");
+#else
+        return fail("a compressed replay, and this game has no zlib");
+#endif
+    }
+    const std::string& bytes = inflated.empty() ? given : inflated;
     if (bytes.size() < 4 || std::memcmp(bytes.data(), MAGIC, 4) != 0) return fail("not a replay");
     const std::string body = bytes.substr(4);
     Reader r(body);
@@ -300,7 +348,13 @@ nlohmann::json Replay::Result(Engine& engine) {
 // ---- recording
 
 void ReplayRecorder::BeforeFrame(Engine& engine, double seconds, int width, int height) {
-    if (finished) return;
+    if (finished || outgrown) return;
+    if (replay.frames.size() >= MOST_FRAMES) {
+        outgrown = true;
+        replay.frames.clear();
+        replay.frames.shrink_to_fit();
+        return;
+    }
     ReplayFrame f;
     f.seconds = seconds;
     f.input = Input::Of(engine).NextFrame();
@@ -311,7 +365,7 @@ void ReplayRecorder::BeforeFrame(Engine& engine, double seconds, int width, int 
 }
 
 void ReplayRecorder::AfterFrame(Engine& engine) {
-    if (finished) return;
+    if (finished || outgrown) return;
     for (ReplayOutcome& o : ReplayOutcomes::Of(engine).Take()) replay.outcomes.push_back(std::move(o));
     const Time& time = engine.GetTime();
     if (time.frameCount % Replay::CHECK_FRAMES == 0)
@@ -327,12 +381,23 @@ bool ReplayRecorder::Finish(Engine& engine, std::string& error) {
     const Time& time = engine.GetTime();
     if (replay.checks.empty() || replay.checks.back().frame != time.frameCount)
         replay.checks.push_back({time.frameCount, time.time, Replay::StateHash(engine)});
+    if (path.empty() || outgrown) return true;
     const std::string bytes = replay.Encode();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), std::streamsize(bytes.size()));
     file.close();
     if (!file) error = "cannot write the replay " + path;
     return bool(file);
+}
+
+std::string ReplayRecorder::Snapshot(Engine& engine) const {
+    if (outgrown || finished) return "";
+    Replay copy = replay;
+    copy.result = Replay::Result(engine);
+    const Time& time = engine.GetTime();
+    if (copy.checks.empty() || copy.checks.back().frame != time.frameCount)
+        copy.checks.push_back({time.frameCount, time.time, Replay::StateHash(engine)});
+    return copy.Encode();
 }
 
 // ---- playing back
@@ -354,6 +419,14 @@ int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
         err << "purrfall: " << options.replay << " is no replay this game plays: " << error << std::endl;
         return 2;
     }
+    // Only what a run starts from goes into the folder (never a database, a lock or another file).
+    for (const auto& [name, content] : replay.files)
+        if (name != SaveFile::FILE_NAME && name != Configuration::USER_FILE &&
+            name != SettingsStore::FILE_NAME) {
+            err << "purrfall: " << options.replay << " brings a file no run starts from: " << name
+                << std::endl;
+            return 2;
+        }
     if (replay.gameVersion != PURRFALL_VERSION) {
         err << "purrfall: " << options.replay << " was recorded by version " << replay.gameVersion
             << "; this is " << PURRFALL_VERSION << std::endl;
@@ -370,6 +443,7 @@ int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
         std::ofstream(folder / name, std::ios::binary) << content;
     Options play;
     play.headless = true;
+    play.playback = true;
     play.dataDir = folder.string();
     play.seed = replay.seed;
     play.lang = replay.lang;
@@ -381,6 +455,7 @@ int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
     nlohmann::json checks = nlohmann::json::array();
     std::optional<std::uint64_t> divergence;
     nlohmann::json result;
+    float playTime = 0.0f;
     std::size_t outcomeCount = 0;
     {
         App app(play);
@@ -431,6 +506,13 @@ int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
         if (outcome < replay.outcomes.size() && !divergence) divergence = replay.outcomes[outcome].frame;
         outcomeCount = outcome;
         result = Replay::Result(engine);
+        {
+            nlohmann::json state = nlohmann::json::object();
+            engine.Service<StateSections>().WriteInto(state, "controller");
+            if (state.contains("controller") && state["controller"].contains("playTime") &&
+                state["controller"]["playTime"].is_number())
+                playTime = state["controller"]["playTime"].get<float>();
+        }
         // Checks the run never reached count as a divergence at the first of them.
         if (next < replay.checks.size() && !divergence) divergence = replay.checks[next].frame;
         app.RequestQuit();
@@ -438,7 +520,15 @@ int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
     fs::remove_all(folder, ec);
     const bool resultSame = result == replay.result;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // The value the mode's board ranks: points, or the milliseconds the timed mode took.
+    std::int64_t boardValue = 0;
+    if (result["mode"].is_number_integer() && result["score"].is_number_integer())
+        boardValue = LeaderboardController::BoardValue(result["mode"].get<int>(), result["score"].get<int>(),
+                                                       playTime);
     nlohmann::json line = {{"score", result["score"]},
+                           {"ended", result["ended"]},
+                           {"boardValue", boardValue},
+                           {"gameVersion", replay.gameVersion},
                            {"mode", result["mode"]},
                            {"endCause", result["endCause"]},
                            {"frames", result["frames"]},

@@ -8,7 +8,10 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/ReplayCheck.h"
 #include "driver/Driver.h"
+#include "gameservices/GameServices.h"
+#include "services/ServicesSession.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +29,23 @@ int main(int argc, char** argv) {
         std::printf("purrfall %s\n", PURRFALL_VERSION);
         return 0;
     }
+    if (!parsed.options.verifyDatabase.empty()) return purrfall::RunReplayVerifier(parsed.options);
+#ifndef __EMSCRIPTEN__
+    // The player's own games are checked in process, by this game played headless in a child of its own
+    // (a replay being played back checks nothing: it only plays).
+    if (parsed.options.replay.empty()) {
+        purrfall::ReplayCheckSettings check;
+        check.program = purrfall::RunningProgram();
+        check.boards = gameservices::DefaultBoards();
+        if (!check.program.empty())
+            purrfall::SetEmbeddedReplayCheck(
+                PURRFALL_VERSION,
+                [check](const gameservices::PendingReplay& replay, const std::atomic<bool>& stop) {
+                    return purrfall::CheckReplay(check, replay, stop);
+                },
+                std::int64_t(check.seconds * 1000) + 60000);
+    }
+#endif
     if (parsed.options.headless) return purrfall::RunHeadless(parsed.options, std::cout, std::cerr);
 #ifdef __EMSCRIPTEN__
     try {

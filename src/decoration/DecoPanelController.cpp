@@ -155,7 +155,7 @@ void DecoPanelController::AddCoins(int delta) {
 }
 
 bool DecoPanelController::Save(const DecorationWrite& change) {
-    return MainController::instance && MainController::instance->SaveDecoration(change);
+    return MainController::instance && WriteDecoration(GetEngine(), change);
 }
 
 // ---- showing a cat

@@ -13,6 +13,7 @@
 #include "economy/ShopPanelController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/CloudSaveLink.h"
 #include "game/CoreLink.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
@@ -69,7 +70,7 @@ const char* LockTerm(int code) {
 }  // namespace
 
 ItemController::ItemController(GameData& data)
-    : wallet(data.wallet), play(data.play), preferences(data.preferences), ballPool(data.ballPool) {
+    : wallet(data.wallet), play(data.play), balls(data.balls), rules(data.rules), ballPool(data.ballPool) {
     RegisterMethods();
 }
 
@@ -89,6 +90,7 @@ void ItemController::RegisterMethods() {
 
 void ItemController::Awake() {
     core = Object().GetComponent<CoreLink>();
+    cloud = Object().GetComponent<CloudSaveLink>();
     shop = Object().GetComponent<ShopController>();
     BindScene();
     PublishState();
@@ -219,7 +221,7 @@ void ItemController::ItemButton(int item, bool fromShop) {
         return;
     }
     if (cantCheck[i]) return refuse(LOCK_ONE_CAT);
-    if (!core || !GetEngine().IsAlive(core->WaitingBall())) {
+    if (!core || !GetEngine().IsAlive(balls.currentBall)) {
         play.gameStartCheck = true;
         return;
     }
@@ -228,7 +230,7 @@ void ItemController::ItemButton(int item, bool fromShop) {
 
 void ItemController::ArmItem(int item) {
     const std::size_t i = std::size_t(item - 1);
-    const ObjectHandle waitingBall = core->WaitingBall();
+    const ObjectHandle waitingBall = balls.currentBall;
     Show(itemCoverPanels[i], true);
     if (i < itemCoverButtons.size()) Show(itemCoverButtons[i], true);
     Show(playAreaPanel[i], true);
@@ -270,7 +272,7 @@ void ItemController::ItemButtonCancel(int item) {
     if (item == 2)
         for (ObjectHandle h : ballPool) StopBallBlink(h);
     if (item == 4) {
-        if (core) StopBallBlink(core->WaitingBall());
+        StopBallBlink(balls.currentBall);
         StopBallBlink(item4TargetBall);
     }
     FreezeBalls(false);
@@ -311,14 +313,12 @@ void ItemController::ReleasePauseButton() {
 
 // ---- a game starting or ending around an item
 
-void ItemController::ResetItemsForNewGame() {
+void ItemController::NewGameItems() {
     if (shop) shop->ResetForNewGame();
-    play.itemAllCantCheck = false;
     InterruptItems();
     usedCheck.fill(false);
     cantCheck.fill(false);
     itemPauseCheck = false;
-    if (ResourceController::instance) ResourceController::instance->ItemAllButtonON();
 }
 
 void ItemController::InterruptItems() {
@@ -326,7 +326,7 @@ void ItemController::InterruptItems() {
         StopSequence(itemSequence);
         const int running = std::exchange(itemRunningNumber, 0);
         if (running == 2) {
-            GetEngine().SetTimeScale(core ? core->GameTimeScale() : 1.0f);
+            GetEngine().SetTimeScale(rules.gameTimeScale);
             Show(startLine, true);
             Show(dangerousArea, true);
             Show(ceiling, false);

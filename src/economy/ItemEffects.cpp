@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "game/BallController.h"
 #include "game/BlinkController.h"
+#include "game/CloudSaveLink.h"
 #include "game/CoreLink.h"
 #include "game/GameData.h"
 #include "game/SceneHelpers.h"
@@ -96,7 +97,7 @@ void ItemController::ItemCommonStart(int item) {
     }
     SaveDataStore::Of(GetEngine()).WriteInt("Item" + std::to_string(item) + "Number", wallet.Item(item));
     if (play.gameModeNumber == GameMode::Normal) usedCheck[std::size_t(item - 1)] = true;
-    core->ProgressChanged();
+    if (cloud) cloud->SaveAfterGame();
     if (AnalyticsController::instance) AnalyticsController::instance->ItemUseCount(item);
     Anchor(itemDescriptionPanels[std::size_t(item - 1)], DESCRIPTION_PARKED);
 }
@@ -120,19 +121,19 @@ Sequence ItemController::Item1Process() {
     Engine& engine = GetEngine();
     ItemCommonStart(1);
     BallGravityAndBodies();
-    if (!engine.IsAlive(core->BiggestBall())) {
+    if (!engine.IsAlive(balls.gameMaxBall)) {
         // The highest level in the box, the first of equals.
         ObjectHandle best;
         int bestLevel = 0;
         for (ObjectHandle h : ballPool) {
             const GameObject* ball = engine.Get(h);
-            if (!ball || h == core->WaitingBall()) continue;
+            if (!ball || h == balls.currentBall) continue;
             const int level = BallController::LevelOfTag(ball->Tag());
             if (level > bestLevel) best = h, bestLevel = level;
         }
-        core->SetBiggestBall(best);
+        balls.gameMaxBall = best;
     }
-    const ObjectHandle target = core->BiggestBall();
+    const ObjectHandle target = balls.gameMaxBall;
     StartBallBlink(target, 0.1f);
     co_await WaitPool::Seconds(1.5f);
 
@@ -152,7 +153,7 @@ Sequence ItemController::Item2Process() {
     Engine& engine = GetEngine();
     TweenManager& tweens = TweenManager::Of(engine);
     ItemCommonStart(2);
-    ObjectHandle leftAlone = core->WaitingBall();
+    ObjectHandle leftAlone = balls.currentBall;
     for (ObjectHandle h : std::vector<ObjectHandle>(ballPool)) {
         GameObject* ball = engine.Get(h);
         if (!ball) continue;
@@ -173,7 +174,7 @@ Sequence ItemController::Item2Process() {
             leftAlone = h;
         }
     }
-    engine.SetTimeScale(core->GameTimeScale() * 2.0f);
+    engine.SetTimeScale(rules.gameTimeScale * 2.0f);
     const std::vector<ObjectHandle> shaken = [&] {
         std::vector<ObjectHandle> balls;
         for (ObjectHandle h : ballPool)
@@ -193,7 +194,7 @@ Sequence ItemController::Item2Process() {
         if (GameObject* ball = engine.Get(h)) tweens.Scale(*ball, {100, 100, 1}, 1.0f).SetEase(Ease::OutBack);
     co_await WaitPool::Seconds(2.5f);
 
-    engine.SetTimeScale(core->GameTimeScale());
+    engine.SetTimeScale(rules.gameTimeScale);
     Show(startLine, true);
     Show(dangerousArea, true);
     Show(ceiling, false);
@@ -205,7 +206,7 @@ Sequence ItemController::Item3Process() {
     ItemCommonStart(3);
     BallGravityAndBodies();
     const int count = int(ballPool.size());
-    const ObjectHandle waitingBall = core->WaitingBall();
+    const ObjectHandle waitingBall = balls.currentBall;
     // Each draw is uniform over the list; a draw that hits the waiting ball or an earlier choice is drawn
     // again (the balls are frozen, so the list holds still).
     auto draw = [&](std::initializer_list<int> taken) {
@@ -247,7 +248,7 @@ Sequence ItemController::Item3Process() {
 
 Sequence ItemController::Item4Process(int size) {
     ItemCommonStart(4);
-    StopBallBlink(core->WaitingBall());
+    StopBallBlink(balls.currentBall);
     StopBallBlink(item4TargetBall);
     co_await WaitPool::Seconds(0.15f);
 

@@ -1,8 +1,10 @@
 #include "game/MainController.h"
 #include "game/AdvertsLink.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/GameData.h"
 #include "game/ItemsLink.h"
+#include "game/ModeController.h"
 #include "game/SceneHelpers.h"
 #include "shared/AnalyticsController.h"
 
@@ -48,7 +50,20 @@ MainController::MainController(GameData& data)
       decorations(data.decorations),
       statistics(data.statistics),
       play(data.play),
-      ballPool(data.ballPool) {
+      gameTimeScale(data.rules.gameTimeScale),
+      speedModeDropTime(data.rules.speedModeDropTime),
+      minModeTime(data.rules.minModeTime),
+      scoreModeGoalScore(data.rules.scoreModeGoalScore),
+      ballPool(data.ballPool),
+      currentBall(data.balls.currentBall),
+      lastFallingBall(data.balls.lastFallingBall),
+      gameMaxBall(data.balls.gameMaxBall),
+      gameMaxBallNumber(data.balls.gameMaxBallNumber),
+      nowBallNumber(data.balls.nowBallNumber),
+      nextBallNumber(data.balls.nextBallNumber),
+      ballSerialNumber(data.balls.ballSerialNumber),
+      lastMergeBallID1(data.balls.lastMergeBallID1),
+      lastMergeBallID2(data.balls.lastMergeBallID2) {
     for (std::size_t slot = 0; slot < Decorations::SLOT_COUNT; ++slot) {
         decorations.catAccData[slot] = IntGrid(catBallNumber, catAccNumbers[slot]);
         decorations.catAccNowNumber[slot].assign(catBallNumber, 0);
@@ -56,8 +71,6 @@ MainController::MainController(GameData& data)
     decorations.backgroundColorData.assign(backgroundColorNumber, 0);
     decorations.backgroundData.assign(backgroundNumber, 0);
 
-    RegisterMethod("PlayModeButton", &MainController::PlayModeButton);
-    RegisterMethod("PlayModeOpen", &MainController::PlayModeOpen);
     RegisterMethod("StartCatEffect1", &MainController::StartCatEffect1);
     RegisterMethod("StartCatEffect2", &MainController::StartCatEffect2);
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
@@ -79,6 +92,8 @@ void MainController::Awake() {
     leaderboards = Object().GetComponent<LeaderboardLink>();
     items = Object().GetComponent<ItemsLink>();
     adverts = Object().GetComponent<AdvertsLink>();
+    decoration = Object().GetComponent<DecorationLink>();
+    modes = Object().GetComponent<ModeController>();
     BindScene();
     AwakeBalls();
     BindLifecycle();
@@ -132,29 +147,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(startTitleCatEffect3);
     PURRFALL_BIND_OBJECT(startButtonPanel);
     PURRFALL_BIND_OBJECT(transitionPanel);
-    PURRFALL_BIND_OBJECT(backgroundImage);
-
-    PURRFALL_BIND_OBJECT(normalButton);
-    PURRFALL_BIND_OBJECT(speedButton);
-    PURRFALL_BIND_OBJECT(minButton);
-    PURRFALL_BIND_OBJECT(scoreButton);
-    PURRFALL_BIND_OBJECT(normalShadowButton);
-    PURRFALL_BIND_OBJECT(speedShadowButton);
-    PURRFALL_BIND_OBJECT(minShadowButton);
-    PURRFALL_BIND_OBJECT(scoreShadowButton);
-    PURRFALL_BIND_OBJECT(speedNewImage);
-    PURRFALL_BIND_OBJECT(minNewImage);
-    PURRFALL_BIND_OBJECT(scoreNewImage);
-    PURRFALL_BIND_OBJECT(normalModeInnerPanel);
-    PURRFALL_BIND_OBJECT(speedModeInnerPanel);
-    PURRFALL_BIND_OBJECT(minModeInnerPanel);
-    PURRFALL_BIND_OBJECT(scoreModeInnerPanel);
-    PURRFALL_BIND_OBJECT(speedModeLockPanel);
-    PURRFALL_BIND_OBJECT(minModeLockPanel);
-    PURRFALL_BIND_OBJECT(scoreModeLockPanel);
-    PURRFALL_BIND_LABEL(speedModeLockConditionText);
-    PURRFALL_BIND_LABEL(minModeLockConditionText);
-    PURRFALL_BIND_LABEL(scoreModeLockConditionText);
 
     PURRFALL_BIND_OBJECT(playHeaderPanel);
     PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
@@ -277,13 +269,6 @@ void MainController::Start() {
 
     WriteBestLabels();
 
-    for (auto* badge : {speedNewImage.Get(), minNewImage.Get(), scoreNewImage.Get()})
-        if (badge) badge->SetActive(false);
-    if (normalModeInnerPanel) normalModeInnerPanel->SetActive(true);
-    for (auto* panel : {speedModeInnerPanel.Get(), minModeInnerPanel.Get(), scoreModeInnerPanel.Get(),
-                        speedModeLockPanel.Get(), minModeLockPanel.Get(), scoreModeLockPanel.Get()})
-        if (panel) panel->SetActive(false);
-
     SetAnchored(playHeaderInfoPanel.Get(), {0, 600});
     SetAnchored(playFooterInfoPanel.Get(), {0, -600});
     for (auto* hidden :
@@ -363,9 +348,11 @@ void MainController::OpeningFinished() {
     slideIn(mainHeaderPanel.Get(), mainHeaderInfoPanel.Get(), {0, 0});
     slideIn(mainFooterPanel.Get(), mainFooterInfoPanel.Get(), {0, -175});
     if (startButtonPanel) startButtonPanel->SetActive(true);
-    PlayModeOpen();
-    PlayModeButton(1);
-    EnterModeButtons();
+    if (modes) {
+        modes->PlayModeOpen();
+        modes->PlayModeButton(1);
+        modes->EnterModeButtons();
+    }
     if (adverts) adverts->ShortcutAdButtons();
 }
 

@@ -4,8 +4,10 @@
 // MainController_Results.cpp.
 #include "game/AdvertsLink.h"
 #include "game/ConcernLinks.h"
+#include "game/DecorationLink.h"
 #include "game/ItemsLink.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "shared/AnalyticsController.h"
 
 #include <fmt/format.h>
@@ -183,8 +185,10 @@ void MainController::StartCatEffect3() {
 }
 
 void MainController::StartPanelButton() {
-    PlayModeButton(1);
-    EnterModeButtons();
+    if (modes) {
+        modes->PlayModeButton(1);
+        modes->EnterModeButtons();
+    }
     if (adverts) adverts->ShortcutAdButtons();
 }
 
@@ -215,7 +219,9 @@ void MainController::ResetGame(int mode) {
     HideGuideLine();
     if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
     if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
-    if (items) items->ResetItemsForNewGame();
+    play.itemAllCantCheck = false;
+    if (items) items->NewGameItems();
+    ItemButtonsOn();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
 
     const float scoreY = preferences.languageCode == "ko" ? -65.0f
@@ -274,8 +280,7 @@ void MainController::ResetGame(int mode) {
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(nextCatBallPanel, true);
-    RebuildWornAccessories();
-    PaintBackground();
+    if (decoration) decoration->DressForGame();
     // Made while the transition runs, so that no frame of play waits for a picture.
     PrefetchPlayPictures();
 

@@ -1,9 +1,10 @@
 // Pause, resume and leaving a game from the pause panel: the retry and the way back to the start panel, with
 // the game's coins paid and the play screen put away.
 #include <fmt/format.h>
+#include <algorithm>
+#include <climits>
 #include <utility>
 #include "LifecycleMoves.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/AdvertsLink.h"
@@ -11,6 +12,7 @@
 #include "game/ConcernLinks.h"
 #include "game/DangerousAreaController.h"
 #include "game/MainController.h"
+#include "game/ModeController.h"
 #include "game/SceneHelpers.h"
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
@@ -77,7 +79,7 @@ void MainController::RetryGame() {
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     StartSequence(QuitGameProcess());
 }
 
@@ -85,9 +87,7 @@ bool MainController::CreditGameCoins() {
     if (play.gameCoinPaidCheck) return false;
     play.gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
-    if (ResourceController::instance)
-        ResourceController::instance->CoinManager(
-            ResourceController::WalletAdd(play.gameCoinNumber, play.gameCoinNumber));
+    AddCoins(int(std::clamp<long long>(2LL * play.gameCoinNumber, 0, INT_MAX)));
     SaveInt("CoinNumber", wallet.coinNumber);
     return true;
 }
@@ -151,7 +151,7 @@ Sequence MainController::QuitGameProcess() {
 
 void MainController::ShowStartPanelAgain() {
     Show(startPanel, true);
-    PlayModeOpen();
+    if (modes) modes->PlayModeOpen();
     Show(mainHeaderPanel, true);
     Show(headerCatfishPlusButton, true);
     Show(mainFooterPanel, true);

@@ -120,7 +120,7 @@ bool MainController::DressResultPanel() {
     }
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, ResultBestText());
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     return failed;
 }
 
@@ -246,7 +246,7 @@ void MainController::ReturnToStartPanel() {
     StopSequence(gameOverPanelSequence);
     for (auto& particles : groundParticle)
         if (particles) particles->Stop();
-    if (CreditGameCoins() && cloudSaveCheck) ClickSaveData();
+    if (CreditGameCoins()) SaveAfterGame();
     StartSequence(ReturnToStartProcess());
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "BallHooks.h"
-#include "economy/ResourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -170,10 +169,9 @@ void MainController::StartSpeedModeClock() {
 }
 
 void MainController::ShowNextCatBall(int ballIndex) {
-    const ResourceController* resources = ResourceController::instance;
-    if (nextCatBall_Image && resources && ballIndex >= 0 &&
-        ballIndex < int(resources->catBallImage_Default.size()))
-        nextCatBall_Image->picture = resources->catBallImage_Default[std::size_t(ballIndex)];
+    if (nextCatBall_Image)
+        if (std::string picture = BallPreviewPicture(ballIndex); !picture.empty())
+            nextCatBall_Image->picture = std::move(picture);
     if (GameObject* preview = nextCatBall.Get()) {
         preview->transform.localScale = {0, 0, 0};
         TweenManager::Of(GetEngine()).Scale(*preview, {0.3f, 0.3f, 0.0f}, 0.1f);

@@ -113,8 +113,6 @@ void MainController::PublishState() {
             PURRFALL_FIELD(speedModeDropTime);
             PURRFALL_FIELD(minModeTime);
             PURRFALL_FIELD(scoreModeGoalScore);
-            PURRFALL_FIELD(minModeOpenPlayNumber);
-            PURRFALL_FIELD(scoreModeOpenScore);
             j["playAgainCheck"] = play.playAgainCheck;
             j["playAgainLeftTime"] = double(play.playAgainLeftTime.count()) / 1000.0;
             j["playAgainNumber"] = play.playAgainNumber;

@@ -325,11 +325,59 @@ void HttpApi::MountBoards(GuardedServer& server) {
         SendJson(res, 200, {{"boards", list}});
     });
     Route(server, "POST", R"(/v1/boards/([^/]+)/players/([^/]+)/score)",
-          "/v1/boards/{board}/players/{id}/score", [&svc](Req req, Res res) {
+          "/v1/boards/{board}/players/{id}/score", [this, &svc](Req req, Res res) {
+              if (!options.trustScores)
+                  return SendError(
+                      res, Status::Forbidden, "replay",
+                      "a score is ranked only with its game: POST it with its replay to .../games");
               Body body = ParseBody(req, res, SMALL_BODY);
               std::int64_t score = 0;
               if (!body.ok || Refuse(res, ReadInt(body.value, "score", score))) return;
               Send(res, svc.ReportScore(BearerToken(req), req.matches[2], req.matches[1], score), AS_JSON);
+          });
+    // A game's score with its replay: pending until a verifier reproduces it.
+    Route(server, "POST", R"(/v1/boards/([^/]+)/players/([^/]+)/games)",
+          "/v1/boards/{board}/players/{id}/games", [&svc](Req req, Res res) {
+              Body body = ParseBody(req, res, SLOT_BODY);
+              if (!body.ok) return;
+              gameservices::ScoreSubmission game;
+              game.board = req.matches[1];
+              std::int64_t cause = 0;
+              std::string replay;
+              if (Refuse(res, ReadInt(body.value, "score", game.score)) ||
+                  Refuse(res, ReadInt(body.value, "end_cause", cause)) ||
+                  Refuse(res, ReadString(body.value, "game_version", game.gameVersion, true, 64)) ||
+                  Refuse(res, ReadString(body.value, "replay", replay, true, SLOT_BODY)))
+                  return;
+              if (cause < 1 || cause > 3) return SendError(res, Status::BadRequest, "end_cause", "1, 2 or 3");
+              game.endCause = int(cause);
+              std::optional<std::string> bytes = gameservices::DecodeBase64(replay);
+              if (!bytes) return SendError(res, Status::BadRequest, "replay", "expected standard Base64");
+              game.replay = std::move(*bytes);
+              Send(res, svc.SubmitScore(BearerToken(req), req.matches[2], game), AS_JSON, 202);
+          });
+    Route(server, "GET", R"(/v1/boards/([^/]+)/players/([^/]+)/games)",
+          "/v1/boards/{board}/players/{id}/games", [&svc](Req req, Res res) {
+              if (req.get_param_value("state") != "pending")
+                  return SendError(res, Status::BadRequest, "state", "only state=pending is listed");
+              Send(res, svc.PendingSubmissions(BearerToken(req), req.matches[2], req.matches[1]),
+                   [](const std::vector<gameservices::Submission>& list) {
+                       json array = json::array();
+                       for (const auto& game : list) array.push_back(gameservices::ToJson(game));
+                       return json{{"games", array}};
+                   });
+          });
+    Route(server, "GET", R"(/v1/players/([^/]+)/games/([0-9]{1,18}))", "/v1/players/{id}/games/{game}",
+          [&svc](Req req, Res res) {
+              Send(res, svc.GetSubmission(BearerToken(req), req.matches[1], std::stoll(req.matches[2])),
+                   AS_JSON);
+          });
+    Route(server, "GET", R"(/v1/boards/([^/]+)/players/([^/]+)/replay)",
+          "/v1/boards/{board}/players/{id}/replay", [&svc](Req req, Res res) {
+              Send(res, svc.RankedReplay(BearerToken(req), req.matches[1], req.matches[2]),
+                   [](const std::string& replay) {
+                       return json{{"replay", gameservices::EncodeBase64(replay)}};
+                   });
           });
     Route(server, "GET", R"(/v1/boards/([^/]+)/players/([^/]+)/rank)", "/v1/boards/{board}/players/{id}/rank",
           [&svc](Req req, Res res) {

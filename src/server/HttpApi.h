@@ -21,6 +21,9 @@ struct HttpApiOptions {
     double createsPerMinutePerAddress = 30;   // anonymous players one address may create
     std::string adminTokenSha256;             // the admin token, which alone reads /v1/metrics
     std::vector<std::string> trustedProxies;  // whose X-Forwarded-For names the client
+    // A score without its game's replay is ranked as it stands (an import, a benchmark, a test of the
+    // boards alone): never for players' games, whose scores wait for their replay's check.
+    bool trustScores = false;
 };
 
 class HttpApi {

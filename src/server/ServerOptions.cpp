@@ -43,6 +43,9 @@ Options (each may also be a line "name = value" of the --config file; flags win 
                           hold any number of connections, and a client's address is the last one
                           they add to X-Forwarded-For
   --db-connections N    database connections (default: 16)
+  --trust-scores        rank every score as it arrives, with its replay or without, unchecked (imports,
+                          benchmarks; never for players: their scores wait for a verifier to replay
+                          the game, see docs/operating.md)
   --log-requests        log every request (one JSON line: time, method, route, path, status, duration)
   --web FOLDER          also serve the browser build's page from FOLDER (scripts/build-web makes it),
                           cross-origin isolated as its threads need: the game and its services on one
@@ -99,6 +102,7 @@ std::vector<Option> Table() {
         {"backup", Kind::Text, 0, 0, text(&ServerOptions::backupFile)},
         {"web", Kind::Text, 0, 0, text(&ServerOptions::webFolder)},
         {"log-requests", Kind::Flag, 0, 0, flag(&ServerOptions::logRequests)},
+        {"trust-scores", Kind::Flag, 0, 0, flag(&ServerOptions::trustScores)},
         {"version", Kind::Flag, 0, 0, flag(&ServerOptions::version)},
         {"help", Kind::Flag, 0, 0, flag(&ServerOptions::help)},
     };
@@ -192,7 +196,7 @@ std::string ParseServerOptions(int argc, char** argv, ServerOptions& options) {
             if (i >= argc) return "--config needs a file";
             continue;
         }
-        bool flag = name == "log-requests" || name == "version" || name == "help";
+        bool flag = name == "log-requests" || name == "trust-scores" || name == "version" || name == "help";
         if (!hasValue && !flag && i + 1 < argc) {
             value = argv[++i];
             hasValue = true;

@@ -23,6 +23,7 @@ struct ServerOptions {
     // address is the last one they add to X-Forwarded-For.
     std::string trustedProxies = "127.0.0.1,::1";
     bool logRequests = false;
+    bool trustScores = false;  // --trust-scores: rank a score without its replay
     std::string configFile;
     std::string backupFile;  // --backup: copy the SQLite database there and exit
     std::string webFolder;   // --web: the browser build's page, served beside the services

@@ -45,6 +45,7 @@ gameservices::ServicesConfig ServicesConfigOf(const ServerOptions& options) {
     config.boards = gameservices::DefaultBoards();
     config.rateLimitPerSecond = options.rateLimit;
     config.rateLimitBurst = options.rateBurst;
+    config.trustScores = options.trustScores;
     std::string text;
     if (!options.boardsFile.empty()) {
         if (!ReadFile(options.boardsFile, text))
@@ -170,6 +171,7 @@ int Serve(const ServerOptions& options) {
     std::unique_ptr<purrfall_server::GuardedServer> server = MakeServer(options);
     purrfall_server::HttpApiOptions apiOptions;
     apiOptions.logRequests = options.logRequests;
+    apiOptions.trustScores = options.trustScores;
     apiOptions.createsPerMinutePerAddress = options.newPlayersPerMinute;
     apiOptions.adminTokenSha256 = config.adminTokenSha256;
     apiOptions.trustedProxies = TrustedProxies(options);

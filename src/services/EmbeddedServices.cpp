@@ -1,5 +1,6 @@
 #include "gameservices/EmbeddedServices.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,6 +18,11 @@ struct EmbeddedServices::Impl {
     AnswerQueue& answers;
     std::size_t queuedItems = 0;
     std::thread worker;
+    // The checks of submitted replays, beside the calls so that a check never holds one up.
+    std::unique_ptr<ReplayVerifier> verifier;
+    std::thread verifierThread;
+    std::atomic<bool> stopVerifying{false};
+    bool verifyWanted = false;
 
     Impl(std::shared_ptr<GameServices> shared, AnswerQueue& answers)
         : services(std::move(shared)), answers(answers) {
@@ -27,8 +33,27 @@ struct EmbeddedServices::Impl {
             std::lock_guard lock(mutex);
             stopping = true;
         }
+        stopVerifying = true;
         wake.notify_all();
         worker.join();
+        if (verifierThread.joinable()) verifierThread.join();
+    }
+
+    void Verify() {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || verifyWanted; });
+                if (stopping) return;
+                verifyWanted = false;
+            }
+            verifier->Drain(stopVerifying);
+        }
+    }
+    void WakeVerifier() {
+        std::lock_guard lock(mutex);
+        verifyWanted = true;
+        wake.notify_all();
     }
 
     void Run() {
@@ -194,6 +219,50 @@ void EmbeddedServices::QueueCrashReports(const std::vector<CrashReport>& reports
         self->queuedItems -= reports.size();
         return result;
     });
+}
+
+void EmbeddedServices::SubmitScore(const ScoreSubmission& submission, Callback<Submission> done) {
+    Impl* self = impl.get();
+    impl->Submit<Submission>(
+        std::move(done), [self, submission](const std::string& token, const std::string& id) {
+            Result<Submission> result = self->services->SubmitScore(token, id, submission);
+            if (result.IsOk() && self->verifier) self->WakeVerifier();
+            return result;
+        });
+}
+
+void EmbeddedServices::GetSubmission(std::int64_t submission, Callback<Submission> done) {
+    auto& s = impl->services;
+    impl->Submit<Submission>(std::move(done),
+                             [s, submission](const std::string& token, const std::string& id) {
+                                 return s->GetSubmission(token, id, submission);
+                             });
+}
+
+void EmbeddedServices::PendingSubmissions(const std::string& board, Callback<std::vector<Submission>> done) {
+    auto& s = impl->services;
+    impl->Submit<std::vector<Submission>>(std::move(done),
+                                          [s, board](const std::string& token, const std::string& id) {
+                                              return s->PendingSubmissions(token, id, board);
+                                          });
+}
+
+void EmbeddedServices::RankedReplay(const std::string& board, const std::string& playerId,
+                                    Callback<std::string> done) {
+    auto& s = impl->services;
+    impl->Submit<std::string>(std::move(done),
+                              [s, board, playerId](const std::string& token, const std::string&) {
+                                  return s->RankedReplay(token, board, playerId);
+                              });
+}
+
+void EmbeddedServices::StartVerifier(const std::string& gameVersion, ReplayVerifier::Check check,
+                                     std::int64_t leaseMs) {
+    if (impl->verifier) return;
+    impl->verifier =
+        std::make_unique<ReplayVerifier>(*impl->services, gameVersion, "embedded", std::move(check), leaseMs);
+    impl->verifierThread = std::thread([self = impl.get()] { self->Verify(); });
+    impl->WakeVerifier();  // what earlier runs left pending
 }
 
 std::size_t EmbeddedServices::QueuedItemCount() const {

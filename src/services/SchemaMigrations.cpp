@@ -80,6 +80,31 @@ void CountInSixteens(Storage& storage, StorageSession& session) {
     }
 }
 
+// Version 4: the replays behind the scores. A score arrives with its game's replay and waits here, pending,
+// until a verifier of its game version reproduces it; a refused one stays for the operator. Verifiers claim
+// rows for a while (claimed_until_ms); one that dies lets the claim run out and another takes the row.
+void KeepReplays(Storage& storage, StorageSession& session) {
+    const std::string id = storage.Kind() == "postgresql" ? "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"
+                                                          : "INTEGER PRIMARY KEY";
+    session.Execute(storage.Dialect("CREATE TABLE replays (id " + id + R"SQL(,
+  board TEXT NOT NULL,
+  player TEXT NOT NULL REFERENCES players(id),
+  score BIGINT NOT NULL,
+  end_cause INTEGER NOT NULL,
+  game_version TEXT NOT NULL,
+  state TEXT NOT NULL,
+  data {BLOB} NOT NULL,
+  submitted_ms BIGINT NOT NULL,
+  claimed_by TEXT NOT NULL DEFAULT '',
+  claimed_until_ms BIGINT NOT NULL DEFAULT 0,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  finished_ms BIGINT NOT NULL DEFAULT 0,
+  verdict TEXT NOT NULL DEFAULT '');
+CREATE INDEX replays_queue ON replays (state, game_version, id);
+CREATE INDEX replays_player ON replays (player, board, state, id);
+)SQL"));
+}
+
 std::vector<Migration> BuildList() {
     return {
         // Creates what is missing, so a database of the first release (all of it there, no version
@@ -95,6 +120,7 @@ std::vector<Migration> BuildList() {
                  "at_ms BIGINT NOT NULL)");
          }},
         {3, "bucket counts in sixteens", CountInSixteens},
+        {4, "replays of the submitted scores and their checks", KeepReplays},
     };
 }
 

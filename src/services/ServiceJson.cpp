@@ -96,6 +96,9 @@ nlohmann::json ToJson(const EventCount& v) {
 nlohmann::json ToJson(const HealthInfo& v) {
     return {{"status", v.storageOk ? "ok" : "unavailable"}, {"storage", v.storage}};
 }
+nlohmann::json ToJson(const Submission& v) {
+    return {{"id", v.id}, {"board", v.board}, {"score", v.score}, {"state", v.state}, {"verdict", v.verdict}};
+}
 nlohmann::json ToJson(const AnalyticsEvent& v) {
     return {{"name", v.name}, {"value", v.value}, {"time_ms", v.timeMs}};
 }
@@ -141,6 +144,10 @@ bool FromJson(const nlohmann::json& j, Slot& v) {
     if (!bytes) return false;
     v.data = std::move(*bytes);
     return true;
+}
+bool FromJson(const nlohmann::json& j, Submission& v) {
+    return j.is_object() && Get(j, "id", v.id) && Get(j, "board", v.board) && Get(j, "score", v.score) &&
+           Get(j, "state", v.state) && Get(j, "verdict", v.verdict);
 }
 bool FromJson(const nlohmann::json& j, HealthInfo& v) {
     std::string status;

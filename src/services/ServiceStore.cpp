@@ -44,6 +44,16 @@ enum Query {
     Q_RATE_TAKE,
     Q_RATE_FORGET,
     Q_PLAYER_SCORE,
+    Q_REPLAY_INSERT,
+    Q_REPLAY_PENDING_COUNT,
+    Q_REPLAY_GET,
+    Q_REPLAY_PENDING_LIST,
+    Q_REPLAY_GIVE_UP,
+    Q_REPLAY_CLAIM,
+    Q_REPLAY_FINISH,
+    Q_REPLAY_BACKLOG,
+    Q_REPLAY_RANKED,
+    Q_REPLAY_RELEASE,
     Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
 };
 // After them, ReportStatement(k, improve) at Q_REPORT + (improve ? MAX_COUNT_ROWS : 0) + k - 1.
@@ -233,6 +243,33 @@ std::vector<std::string> QueryTable(bool lockingShards) {
         "DELETE FROM rate_buckets WHERE at_ms < (EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT - $1",
         "SELECT p.token_hash, p.display_name, s.score, s.sort_key, s.achieved_ms FROM players p "
         "LEFT JOIN scores s ON s.board = $1 AND s.player = p.id WHERE p.id = $2",
+        "INSERT INTO replays (board, player, score, end_cause, game_version, state, data, submitted_ms) "
+        "VALUES ($1, $2, $3, $4, $5, $8, $6, $7) RETURNING id",
+        "SELECT COUNT(*) FROM replays WHERE player = $1 AND state = 'pending'",
+        "SELECT id, board, score, state, verdict, player FROM replays WHERE id = $1",
+        "SELECT id, board, score, state, verdict FROM replays WHERE player = $1 AND board = $2 AND "
+        "state = 'pending' ORDER BY id DESC LIMIT $3",
+        // A replay whose verifiers all died over it (or ran out of their claim) is given up on.
+        "UPDATE replays SET state = 'refused', verdict = 'no verifier finished its check', finished_ms = $1 "
+        "WHERE state = 'pending' AND attempts >= $2 AND claimed_until_ms < $1",
+        // The oldest pending replay of the verifier's version that nobody holds. PostgreSQL lets the servers'
+        // verifiers pass over each other's rows; SQLite's writers take turns anyway.
+        std::string("UPDATE replays SET claimed_by = $2, claimed_until_ms = $3, attempts = attempts + 1 "
+                    "WHERE id = (SELECT id FROM replays WHERE state = 'pending' AND game_version = $1 AND "
+                    "claimed_until_ms < $4 AND attempts < $5 ORDER BY id LIMIT 1") +
+            (lockingShards ? " FOR UPDATE SKIP LOCKED" : "") +
+            ") RETURNING id, board, player, score, end_cause, game_version, data",
+        "UPDATE replays SET state = $3, verdict = $4, finished_ms = $5, claimed_until_ms = 0 "
+        "WHERE id = $1 AND claimed_by = $2 AND state = 'pending' RETURNING board, player, score",
+        "SELECT game_version, COUNT(*), MIN(submitted_ms) FROM replays WHERE state = 'pending' "
+        "GROUP BY game_version ORDER BY game_version",
+        // The replay of the player's entry: the newest ranked one with the entry's score.
+        "SELECT r.data FROM replays r JOIN scores s ON s.board = r.board AND s.player = r.player AND "
+        "s.score = r.score WHERE r.player = $2 AND r.board = $1 AND r.state = 'ranked' ORDER BY r.id DESC "
+        "LIMIT 1",
+        "UPDATE replays SET claimed_until_ms = 0, attempts = attempts - 1 WHERE id = $1 AND claimed_by = $2 "
+        "AND "
+        "state = 'pending'",
     };
     if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
     for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(AddCountsQuery(rows, lockingShards));
@@ -716,6 +753,83 @@ void ServiceStore::Import(const BoardLayout& board, const std::vector<GameServic
                                 countRows[c].first.second, std::int64_t{0}, countRows[c].second});
         return 0;
     });
+}
+
+// ---- replays
+
+std::int64_t ServiceStore::InsertReplay(const std::string& player, const ScoreSubmission& submission,
+                                        std::int64_t nowMs, const std::string& state) {
+    return InTransaction(true, [&](StorageSession& s) -> std::int64_t {
+        if (state == "pending" &&
+            s.Run(Q_REPLAY_PENDING_COUNT, {player}).Int(0, 0) >= std::int64_t(MAX_PENDING_PER_PLAYER))
+            return 0;
+        return s
+            .Run(Q_REPLAY_INSERT,
+                 {submission.board, player, submission.score, std::int64_t{submission.endCause},
+                  submission.gameVersion, Bytes{submission.replay}, nowMs, state})
+            .Int(0, 0);
+    });
+}
+
+std::optional<std::pair<Submission, std::string>> ServiceStore::FindSubmission(std::int64_t id) {
+    SqlRows rows = Read(Q_REPLAY_GET, {id});
+    if (rows.Empty()) return std::nullopt;
+    const auto& row = rows.rows[0];
+    return std::pair{Submission{rows.Int(0, 0), row[1], rows.Int(0, 2), row[3], row[4]}, row[5]};
+}
+
+std::vector<Submission> ServiceStore::PendingSubmissions(const std::string& player,
+                                                         const std::string& board) {
+    SqlRows rows = Read(Q_REPLAY_PENDING_LIST, {player, board, std::int64_t(MAX_PENDING_PER_PLAYER)});
+    std::vector<Submission> list;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+        list.push_back({rows.Int(r, 0), rows.rows[r][1], rows.Int(r, 2), rows.rows[r][3], rows.rows[r][4]});
+    return list;
+}
+
+std::optional<PendingReplay> ServiceStore::ClaimReplay(const std::string& gameVersion,
+                                                       const std::string& worker, std::int64_t nowMs,
+                                                       std::int64_t leaseMs) {
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<PendingReplay> {
+        s.Run(Q_REPLAY_GIVE_UP, {nowMs, std::int64_t{MAX_REPLAY_ATTEMPTS}});
+        SqlRows rows = s.Run(
+            Q_REPLAY_CLAIM, {gameVersion, worker, nowMs + leaseMs, nowMs, std::int64_t{MAX_REPLAY_ATTEMPTS}});
+        if (rows.Empty()) return std::nullopt;
+        const auto& row = rows.rows[0];
+        return PendingReplay{rows.Int(0, 0),      row[1], row[2], rows.Int(0, 3),
+                             int(rows.Int(0, 4)), row[5], row[6]};
+    });
+}
+
+std::optional<Submission> ServiceStore::FinishReplay(std::int64_t id, const std::string& worker,
+                                                     const std::string& state, const std::string& verdict,
+                                                     std::int64_t nowMs) {
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<Submission> {
+        SqlRows rows = s.Run(Q_REPLAY_FINISH, {id, worker, state, verdict, nowMs});
+        if (rows.Empty()) return std::nullopt;
+        return Submission{id, rows.rows[0][0], rows.Int(0, 2), state, verdict};
+    });
+}
+
+void ServiceStore::ReleaseReplay(std::int64_t id, const std::string& worker) {
+    InTransaction(true, [&](StorageSession& s) {
+        s.Run(Q_REPLAY_RELEASE, {id, worker});
+        return 0;
+    });
+}
+
+std::vector<ReplayBacklog> ServiceStore::Backlog() {
+    SqlRows rows = Read(Q_REPLAY_BACKLOG, {});
+    std::vector<ReplayBacklog> list;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+        list.push_back({rows.rows[r][0], rows.Int(r, 1), rows.Int(r, 2)});
+    return list;
+}
+
+std::optional<std::string> ServiceStore::RankedReplay(const std::string& board, const std::string& player) {
+    SqlRows rows = Read(Q_REPLAY_RANKED, {board, player});
+    if (rows.Empty()) return std::nullopt;
+    return rows.rows[0][0];
 }
 
 }  // namespace gameservices

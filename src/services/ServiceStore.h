@@ -130,6 +130,25 @@ public:
                             std::int64_t nowMs);
     std::vector<EventCount> CountEvents(const std::string& fromDay, const std::string& toDay);
 
+    // Replays. A new pending one (its id), or 0 when the player already has the most pending.
+    std::int64_t InsertReplay(const std::string& player, const ScoreSubmission& submission,
+                              std::int64_t nowMs, const std::string& state);
+    // A submission and its player.
+    std::optional<std::pair<Submission, std::string>> FindSubmission(std::int64_t id);
+    std::vector<Submission> PendingSubmissions(const std::string& player, const std::string& board);
+    // The oldest pending replay of the version nobody holds, held by worker until nowMs + leaseMs.
+    std::optional<PendingReplay> ClaimReplay(const std::string& gameVersion, const std::string& worker,
+                                             std::int64_t nowMs, std::int64_t leaseMs);
+    // Settles a replay the worker holds ("ranked" or "refused"); nothing when it no longer holds it.
+    std::optional<Submission> FinishReplay(std::int64_t id, const std::string& worker,
+                                           const std::string& state, const std::string& verdict,
+                                           std::int64_t nowMs);
+    // Hands a claim back untouched (its verifier stopped before the end), as if never claimed.
+    void ReleaseReplay(std::int64_t id, const std::string& worker);
+    std::vector<ReplayBacklog> Backlog();
+    // The replay behind the player's entry on the board.
+    std::optional<std::string> RankedReplay(const std::string& board, const std::string& player);
+
     void Import(const BoardLayout& board, const std::vector<GameServices::ImportRow>& rows,
                 const std::vector<std::string>& tokenHashes, std::int64_t nowMs);
 

@@ -6,12 +6,14 @@
 #include "social/LeaderboardController.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Sequence.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
+#include "services/GameRecording.h"
 #include "services/ServicesSession.h"
 #include "services/StateSections.h"
 #include "shared/SaveDataStore.h"
@@ -89,36 +91,103 @@ void LeaderboardController::SignInAtStart() {
     });
 }
 
+std::int64_t LeaderboardController::BoardValue(int mode, int score, float playTime) {
+    return mode == 4 ? std::llround(double(playTime) * 1000.0) : std::int64_t(score);
+}
+
 void LeaderboardController::ReportScore() {
     ServicesSession& services = ServicesSession::Of(GetEngine());
     const int mode = ModeNumber(play.gameModeNumber);
     leaderboardID = services.BoardOf(mode);
     timedata = 0;
     // The timed mode's board counts whole milliseconds, lower is better.
-    if (mode == 4) timedata = std::llround(double(play.playTime) * 1000.0);
-    const std::int64_t value = mode == 4 ? timedata : std::int64_t(play.scoreNumber);
+    if (mode == 4) timedata = BoardValue(mode, play.scoreNumber, play.playTime);
+    const std::int64_t value = BoardValue(mode, play.scoreNumber, play.playTime);
     const int report = ++rankReportNumber;
     const std::string id = leaderboardID;
-    auto send = [this, &services, id, value, report, mode] {
-        services.ReportScore(id, value,
-                             [this, life = std::weak_ptr<char>(alive), id, report,
-                              mode](const gs::Result<gs::ScoreResult>& result) {
-                                 if (life.expired()) return;
-                                 if (!result.IsOk())
-                                     Log::Error("The score could not be reported: " +
-                                                std::string(gs::StatusName(result.status)));
-                                 // Successful or not, the rank is fetched.
-                                 StartSequence(LoadRankProcess(id, report, mode));
-                             });
-    };
-    if (services.IsSignedIn()) {
-        send();
+    gs::ScoreSubmission game;
+    game.board = id;
+    game.score = value;
+    game.endCause = int(play.gameoverCause);
+    GameRecording& recording = GameRecording::Of(GetEngine());
+    game.gameVersion = recording.gameVersion;
+    // The replay comes at the end of this frame, with the game's end in it.
+    recording.RequestReplay(
+        [this, life = std::weak_ptr<char>(alive), game, report, mode](const std::string& replay) {
+            if (life.expired()) return;
+            gs::ScoreSubmission withReplay = game;
+            withReplay.replay = replay;
+            ServicesSession& services = ServicesSession::Of(GetEngine());
+            auto send = [this, life, &services, withReplay, report, mode] {
+                services.SubmitScore(withReplay, [this, life, id = withReplay.board, report,
+                                                  mode](const gs::Result<gs::Submission>& result) {
+                    if (!life.expired()) Submitted(result, id, report, mode);
+                });
+            };
+            if (services.IsSignedIn()) {
+                send();
+                return;
+            }
+            // Signed out: sign in first; refused, nothing is reported or fetched and the dots run on.
+            services.SignIn([life, send](bool success) {
+                if (!life.expired() && success) send();
+            });
+        });
+}
+
+void LeaderboardController::Submitted(const gs::Result<gs::Submission>& result, const std::string& id,
+                                      int report, int mode) {
+    if (!result.IsOk()) {
+        Log::Error("The score could not be reported: " + std::string(gs::StatusName(result.status)));
+    } else if (result.value.state == "pending") {
+        if (report == rankReportNumber) ShowChecking();
+        StartSequence(AwaitCheckProcess(result.value.id, id, report, mode));
+        return;
+    } else if (result.value.state == "refused") {
+        Log::Error("The game's replay was refused: " + result.value.verdict);
+        if (report == rankReportNumber) ShowRefused();
         return;
     }
-    // Signed out: sign in first; refused, nothing is reported or fetched and the dots run on.
-    services.SignIn([life = std::weak_ptr<char>(alive), send](bool success) {
-        if (!life.expired() && success) send();
-    });
+    // Ranked, or not reported at all: the rank is fetched.
+    StartSequence(LoadRankProcess(id, report, mode));
+}
+
+Sequence LeaderboardController::AwaitCheckProcess(std::int64_t game, std::string id, int report, int mode) {
+    for (;;) {
+        co_await WaitPool::Seconds(1.0f);
+        auto answer = std::make_shared<std::optional<gs::Result<gs::Submission>>>();
+        ServicesSession::Of(GetEngine())
+            .GetSubmission(game, [answer](const gs::Result<gs::Submission>& result) { *answer = result; });
+        while (!answer->has_value()) co_await WaitPool::EndOfFrame();
+        const gs::Result<gs::Submission>& result = **answer;
+        // A failed look is tried again; the check itself may take a while.
+        if (!result.IsOk() || result.value.state == "pending") continue;
+        if (result.value.state == "refused") {
+            Log::Error("The game's replay was refused: " + result.value.verdict);
+            if (report == rankReportNumber) ShowRefused();
+            co_return;
+        }
+        StartSequence(LoadRankProcess(id, report, mode));
+        co_return;
+    }
+}
+
+void LeaderboardController::ShowChecking() {
+    const std::string checking = Translate("Leaderboard_Checking");
+    Write(newRankText1_Text, checking);
+    Write(newRankText2_Text, checking);
+    Write(gameoverRankText1, checking);
+}
+
+void LeaderboardController::ShowRefused() {
+    rankLoadingStopCheck = true;
+    const std::string refused = Translate("Leaderboard_Refused");
+    Write(newRankText1_Text, refused);
+    Write(newRankText2_Text, refused);
+    Write(gameoverRankText1, refused);
+    Write(newRecordText1_Text, "...");
+    Write(newRecordText2_Text, "...");
+    Write(gameoverRankText2, "...");
 }
 
 Sequence LeaderboardController::LoadRankProcess(std::string id, int report, int mode) {

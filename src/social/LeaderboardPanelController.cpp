@@ -97,8 +97,10 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
     const int request = ++requestNumber;
     answers = 0;
     failed = board.empty();
+    shownBoard = board;
     top.clear();
     around.clear();
+    pending.clear();
     if (failed) {
         Loaded(request, mode);
         return;
@@ -129,6 +131,20 @@ void LeaderboardPanelController::Open(const std::string& board, int mode) {
                            ++answers;
                            Loaded(request, mode);
                        });
+    // The player's games still being checked; a backend that keeps no replays has none.
+    services.PendingSubmissions(
+        board, [this, self, request, mode](const gs::Result<std::vector<gs::Submission>>& r) {
+            if (instance != self || request != requestNumber) return;
+            if (r.IsOk()) pending = r.value;
+            ++answers;
+            Loaded(request, mode);
+        });
+}
+
+Sequence LeaderboardPanelController::RefreshProcess(int request, std::string board, int mode) {
+    co_await WaitPool::Seconds(1.0f);
+    GameObject* panel = leaderboardPanel.Get();
+    if (request == requestNumber && panel && panel->ActiveInHierarchy()) Open(board, mode);
 }
 
 void LeaderboardPanelController::Loaded(int request, int mode) {
@@ -139,10 +155,15 @@ void LeaderboardPanelController::Loaded(int request, int mode) {
         Write(leaderboardStatusText, texts.Translate("GameOver_NewRecord_LoadFail1"));
         return;
     }
-    if (answers < 2) return;
-    const std::vector<gs::BoardEntry> shown = Merge(top, around);
+    if (answers < ANSWERS) return;
+    std::vector<gs::BoardEntry> shown = Merge(top, around);
+    // The games being checked come last, in rows of their own (rank -1), as many as there is room for.
+    for (const gs::Submission& game : pending)
+        if (shown.size() < std::size_t(ROW_NUMBER))
+            shown.push_back(gs::BoardEntry{-1, ServicesSession::Of(GetEngine()).PlayerId(), "", game.score});
     ShowRows(shown, mode);
     Write(leaderboardStatusText, shown.empty() ? texts.Translate("Leaderboard_Empty") : std::string());
+    if (!pending.empty()) StartSequence(RefreshProcess(request, shownBoard, mode));
 }
 
 void LeaderboardPanelController::ShowRows(const std::vector<gs::BoardEntry>& entries, int mode) {
@@ -166,7 +187,11 @@ void LeaderboardPanelController::ShowRows(const std::vector<gs::BoardEntry>& ent
             name = texts.Translate("Leaderboard_You");
         else if (name.empty())
             name = PlayerName(texts.Translate("Leaderboard_Player"), entry.playerId);
-        Write(rankTexts[std::size_t(i)], gap ? "..." : std::to_string(entry.rank));
+        const bool checking = entry.rank < 0;
+        if (checking)
+            name =
+                texts.Translate("Leaderboard_You") + " (" + texts.Translate("Leaderboard_CheckingRow") + ")";
+        Write(rankTexts[std::size_t(i)], gap || checking ? "..." : std::to_string(entry.rank));
         Write(nameTexts[std::size_t(i)], gap ? "" : name);
         Write(scoreTexts[std::size_t(i)], gap ? "" : ScoreText(entry.score, mode));
     }

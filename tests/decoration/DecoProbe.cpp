@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decoration/DecoPanelController.h"
+#include "decoration/DecorationController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/ImageController.h"
@@ -180,8 +181,10 @@ json Probe(Engine& engine) {
             balls.push_back({{"level", ball->tempBallType}, {"layers", layers}});
         }
     out["balls"] = balls;
-    if (const SpriteRenderer* bg =
-            c->backgroundImage ? c->backgroundImage->GetComponent<SpriteRenderer>() : nullptr)
+    const DecorationController* decoration = c->Object().GetComponent<DecorationController>();
+    if (const SpriteRenderer* bg = decoration && decoration->backgroundImage
+                                       ? decoration->backgroundImage->GetComponent<SpriteRenderer>()
+                                       : nullptr)
         out["background"] = {{"picture", bg->picture},
                              {"color", Colour(bg->color)},
                              {"color255",

@@ -1,5 +1,5 @@
-// The registry of state sections: sections follow their owners, replace by name, and a failing provider
-// never breaks a dump.
+// The registry of state sections: sections follow their owners, replace by name, gather the parts several
+// owners publish, and a failing provider never breaks a dump.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -49,6 +49,43 @@ TEST(StateSections, SectionsFollowTheirOwnersAndFailSoftly) {
     EXPECT_FALSE(after.contains("controller"));
     EXPECT_FALSE(after.contains("balls"));
     EXPECT_TRUE(after.contains("sound"));
+}
+
+// The components of one object each publish their part of a section: the parts come together in one
+// object whichever was added first, each goes with its owner, and replacing the section keeps the parts.
+TEST(StateSections, PartsOfOneSectionComeTogether) {
+    Engine engine;
+    StateSections& sections = engine.Service<StateSections>();
+    GameObject& spawner = engine.CreateObject("spawner");
+    GameObject& core = engine.CreateObject("core");
+    sections.Extend(
+        "controller",
+        [] {
+            return nlohmann::json{{"nowBallNumber", 3}};
+        },
+        spawner.Handle());
+    sections.Add(
+        "controller",
+        [] {
+            return nlohmann::json{{"coinNumber", 1}};
+        },
+        core.Handle());
+    sections.Add(
+        "controller",
+        [] {
+            return nlohmann::json{{"coinNumber", 2}};
+        },
+        core.Handle());
+
+    nlohmann::json state;
+    sections.WriteInto(state);
+    EXPECT_EQ(state["controller"], (nlohmann::json{{"coinNumber", 2}, {"nowBallNumber", 3}}));
+
+    engine.Destroy(spawner.Handle());
+    engine.RunFrame(1.0 / 60.0);
+    nlohmann::json after;
+    sections.WriteInto(after);
+    EXPECT_EQ(after["controller"], (nlohmann::json{{"coinNumber", 2}}));
 }
 
 }  // namespace

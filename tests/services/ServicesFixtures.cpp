@@ -137,6 +137,12 @@ ExitedRun RunToExit(const std::vector<std::string>& args) {
 ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& errorLog) {
     for (const auto& arg : args)
         if (arg == "--cert") tls = true;
+    // The tests of the boards report scores as they stand; a server that checks games is asked for.
+    const auto checks = std::find(args.begin(), args.end(), CHECKS_GAMES);
+    if (checks == args.end())
+        args.push_back("--trust-scores");
+    else
+        args.erase(checks);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     pid = fork();

@@ -60,7 +60,10 @@ ExitedRun RunToExit(const std::vector<std::string>& args);
 class ServerProcess {
 public:
     // errorLog: a file its standard error (the JSON log) goes to; by default the test's own.
+    // It ranks scores as they are reported (--trust-scores) unless args hold CHECKS_GAMES: then a score
+    // waits for its replay's check, as players' scores do.
     explicit ServerProcess(std::vector<std::string> args, const std::string& errorLog = "");
+    static constexpr const char* CHECKS_GAMES = "(checks games)";
     ~ServerProcess();  // SIGTERM, then wait
     int Port() const { return port; }
     std::string Url() const;

@@ -390,6 +390,68 @@ void ServicesClient::WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) 
         DumpJson(body), std::move(done), Reader());
 }
 
+void ServicesClient::SubmitScore(const ScoreSubmission& submission, Callback<Submission> done) {
+    std::string id = Credentials().playerId;
+    const std::string board = submission.board;
+    json body = {{"score", submission.score},
+                 {"end_cause", submission.endCause},
+                 {"game_version", submission.gameVersion},
+                 {"replay", EncodeBase64(submission.replay)}};
+    impl->Call<Submission>(
+        "POST",
+        [id, board](CURL* c) {
+            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/games";
+        },
+        DumpJson(body), std::move(done), Reader());
+}
+
+void ServicesClient::GetSubmission(std::int64_t submission, Callback<Submission> done) {
+    std::string id = Credentials().playerId;
+    impl->Call<Submission>(
+        "GET",
+        [id, submission](CURL* c) {
+            return PlayerPath(Escape(c, id)) + "/games/" + std::to_string(submission);
+        },
+        "", std::move(done), Reader());
+}
+
+void ServicesClient::PendingSubmissions(const std::string& board, Callback<std::vector<Submission>> done) {
+    std::string id = Credentials().playerId;
+    impl->Call<std::vector<Submission>>(
+        "GET",
+        [id, board](CURL* c) {
+            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, id) + "/games?state=pending";
+        },
+        "", std::move(done),
+        [](const json& body, std::vector<Submission>& out) {
+            if (!body.is_object() || !body.contains("games") || !body["games"].is_array()) return false;
+            for (const json& item : body["games"]) {
+                Submission game;
+                if (!FromJson(item, game)) return false;
+                out.push_back(game);
+            }
+            return true;
+        });
+}
+
+void ServicesClient::RankedReplay(const std::string& board, const std::string& playerId,
+                                  Callback<std::string> done) {
+    impl->Call<std::string>(
+        "GET",
+        [playerId, board](CURL* c) {
+            return "/v1/boards/" + Escape(c, board) + "/players/" + Escape(c, playerId) + "/replay";
+        },
+        "", std::move(done),
+        [](const json& body, std::string& out) {
+            std::string text;
+            if (!body.is_object() || !body.contains("replay") || !body["replay"].is_string()) return false;
+            std::optional<std::string> bytes = DecodeBase64(body["replay"].get<std::string>());
+            if (!bytes) return false;
+            out = std::move(*bytes);
+            return true;
+        });
+}
+
 void ServicesClient::Health(Callback<HealthInfo> done) {
     impl->Call<HealthInfo>(
         "GET", [](CURL*) { return std::string("/v1/health"); }, "", std::move(done), Reader());

@@ -26,6 +26,12 @@ struct Options {
     std::string record;     // the run as a replay, written at quit
     std::string replay;     // headless: play this replay back and check it
     std::string crashTest;  // headless: die this way after the run ("segv", "abort", "fpe", "exception")
+    // --verify-replays DATABASE: a verifier of the services' pending replays (no game is shown).
+    std::string verifyDatabase;
+    std::string verifyBoards;    // --boards FILE: the server's board list (default: the game's own)
+    double verifySeconds = 300;  // --verify-seconds S: the most one replay may take
+    bool verifyOnce = false;     // --verify-once: check what waits now, then end
+    bool playback = false;       // not an option: the run is a replay being played back (records nothing)
 };
 
 struct ParseResult {

@@ -1,10 +1,11 @@
 // Replays: a game recorded at the platform's edge, everything that reached it, and played back headless
 // to the same state bit for bit. The format is described in src/app/driver/README.md.
 //
-// ReplayRecorder: the app keeps one when started with --record FILE. It notes what the run started from
-// (the game's version, seed, screen, language, device clock, the save file and configuration of the data
-// folder), then per frame the time step as the clock gave it, the input the frame reads and the app
-// notifications that came before it, a hash of the game's state every CHECK_FRAMES frames, and at the end
+// ReplayRecorder: the app keeps one for every run but a replay's playback (--record FILE also writes it
+// when the app quits; the game asks for it through GameRecording when it sends a score). It notes what the
+// run started from (the game's version, seed, screen, language, device clock, the save file and configuration
+// of the data folder), then per frame the time step as the clock gave it, the input the frame reads and the
+// app notifications that came before it, a hash of the game's state every CHECK_FRAMES frames, and at the end
 // the result (score, mode, end cause). The file is written when the app quits.
 //
 // PlayReplay: `purrfall --headless --replay FILE` plays one back on a fresh data folder and compares
@@ -57,8 +58,12 @@ struct Replay {
     nlohmann::json result;  // {"score", "mode", "endCause", "ended", "coins", "items", "frames"}
 
     std::string Encode() const;
-    // False with the reason for bytes that are not a whole replay.
+    // False with the reason for bytes that are not a whole replay (an encoded one or a compressed one).
     static bool Decode(const std::string& bytes, Replay& out, std::string& error);
+    // An encoded replay deflated ("PFRZ", its size, zlib); the bytes as they are where zlib is missing.
+    static std::string Compress(const std::string& encoded);
+    // A most a replay may inflate to (a day of frames fits).
+    static constexpr std::size_t MOST_BYTES = 64u << 20;
 
     // The state a check hashes (the balls, the score, the mode, the game's clock), and the result.
     static std::uint64_t StateHash(Engine& engine);
@@ -71,14 +76,21 @@ public:
     void Note(std::uint32_t note) { notes |= note; }
     void BeforeFrame(Engine& engine, double seconds, int width, int height);
     void AfterFrame(Engine& engine);
-    // Notes the result (once) and writes the file; false with the reason when it cannot be written.
+    // Notes the result (once) and writes the file (when it has one); false with the reason when it cannot
+    // be written.
     bool Finish(Engine& engine, std::string& error);
+    // The run so far as an encoded replay, its result and state as they stand at the end of this frame
+    // (after AfterFrame); "" once the run outgrew what is kept.
+    std::string Snapshot(Engine& engine) const;
+    // Frames kept at most: two hours at 60 Hz. A longer run is recorded no further.
+    static constexpr std::size_t MOST_FRAMES = 2 * 3600 * 60;
 
 private:
     std::string path;
     Replay replay;
     std::uint32_t notes = 0;
     bool finished = false;
+    bool outgrown = false;
 };
 
 struct Options;

@@ -10,6 +10,8 @@
 
 namespace purrfall {
 
+class Engine;
+
 struct DecorationWrite {
     std::optional<int> coinNumber;                        // "CoinNumber"
     std::array<std::optional<IntGrid>, 4> catAccData;     // "CatAcc1Data" .. "CatAcc4Data"
@@ -17,5 +19,9 @@ struct DecorationWrite {
     std::optional<std::vector<int>> backgroundColorData;  // "BackgroundColorData"
     std::optional<std::vector<int>> backgroundData;       // "BackgroundData"
 };
+
+// Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
+// storage refuses it.
+bool WriteDecoration(Engine& engine, const DecorationWrite& change);
 
 }  // namespace purrfall

@@ -22,6 +22,7 @@
 namespace purrfall {
 
 class Button;
+class CloudSaveLink;
 class CoreLink;
 class GameData;
 class Graphic;
@@ -80,7 +81,7 @@ public:
     void LockButtonEffect(int code);
     void HideLockButtonEffect();
 
-    void ResetItemsForNewGame() override;
+    void NewGameItems() override;
     void InterruptItems() override;
     // An item is armed, running, or its shop is open.
     bool ItemHoldsPlay() const;
@@ -113,9 +114,11 @@ private:
 
     Wallet& wallet;
     PlayState& play;
-    PlayerPreferences& preferences;
+    BallsInPlay& balls;
+    const GameRules& rules;
     std::vector<ObjectHandle>& ballPool;
     CoreLink* core = nullptr;
+    CloudSaveLink* cloud = nullptr;
     ShopController* shop = nullptr;
     bool appPausedCheck = false;
 };

@@ -1,17 +1,16 @@
-// What the game's core asks of the rewarded adverts and their rewards (economy/AdRewardController, a
-// component of the controller object, found with GetComponent at Awake; null when the object lacks it).
+// What the game's life asks of the adverts (the economy's advert player and its rewards), found on the
+// controller object at Awake; null when the object has none: then no advert shows and none is offered.
 #pragma once
 
 namespace purrfall {
 
 class AdvertsLink {
 public:
-    // Whether an advert can be shown now (the offers that need one ask first).
-    virtual bool CanShowAd() const = 0;
-    // An advert is on screen: the game's real-time clocks wait, as they would while a full-screen advert
-    // holds the device.
+    // An advert is on the screen (the play-again's clock waits while it shows).
     virtual bool AdShowing() const = 0;
-    // The start panel's shortcut to the coin advert, with today's count (gone when none is left).
+    // An advert is ready to be offered.
+    virtual bool CanShowAd() const = 0;
+    // The start panel's advert shortcuts, shown or not by what is ready and what is left today.
     virtual void ShortcutAdButtons() = 0;
 
 protected:

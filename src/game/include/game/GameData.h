@@ -1,7 +1,8 @@
 // The data the game's concerns share, as one component of the game's controller object, made before the
 // concerns that use it: the wallet, the current game's play state, each mode's statistics, the player's
-// progress and choices, and the balls in the box. It owns them and does nothing with them; each concern is
-// handed the parts it reads or changes by reference when the object is made (game/GameComponents.cpp).
+// progress and choices, the rules of play, the current game's balls and the balls in the box. It owns them
+// and does nothing with them; each concern is handed the parts it reads or changes by reference when the
+// object is made (app/GameComponents.cpp).
 #pragma once
 
 #include <vector>
@@ -20,6 +21,8 @@ public:
     PlayerProgress player;
     PlayerPreferences preferences;
     Decorations decorations;
+    BallsInPlay balls;
+    GameRules rules;
     // Every ball in the box, the waiting one included; each ball removes itself when it is destroyed.
     std::vector<ObjectHandle> ballPool;
 };

@@ -155,6 +155,31 @@ struct PlayState {
     bool appPausedCheck = false;  // the app is in the background
 };
 
+// The balls of the current game as the spawner and the merges keep them: the waiting ball, the last one
+// dropped, the biggest made in this game (its level index in gameMaxBallNumber), the levels of the waiting
+// and the next ball (index from 0), the serial that names each new ball, and the last merged pair (the
+// smaller id first) that keeps a third ball out of a merge.
+struct BallsInPlay {
+    ObjectHandle currentBall;
+    ObjectHandle lastFallingBall;
+    ObjectHandle gameMaxBall;
+    int gameMaxBallNumber = 0;
+    int nowBallNumber = 0;
+    int nextBallNumber = 0;
+    int ballSerialNumber = 0;
+    int lastMergeBallID1 = -1;
+    int lastMergeBallID2 = -1;
+};
+
+// The rules of play that the scene or a test may tune: the game's time scale, the speed mode's drop
+// clock, the min mode's length (seconds) and the score mode's goal.
+struct GameRules {
+    float gameTimeScale = 1.25f;
+    float speedModeDropTime = 2.5f;
+    int minModeTime = 300;
+    int scoreModeGoalScore = 1000;
+};
+
 // The player's progress beyond the wallet and the statistics: the biggest cat met, the modes opened, the
 // tutorial seen, the coin adverts left today and the rating prompt's count. Loaded from the save file.
 struct PlayerProgress {
@@ -173,6 +198,8 @@ struct PlayerProgress {
 // "CatAcc4Data", "BackgroundColorData", "BackgroundData", "BackgroundPickNumber"; the slot index is slot - 1.
 struct Decorations {
     static constexpr int SLOT_COUNT = 4;
+    // The eleven cats, each with its own worn accessories.
+    static constexpr int CAT_COUNT = 11;
     std::array<IntGrid, SLOT_COUNT> catAccData;
     std::array<std::vector<int>, SLOT_COUNT> catAccNowNumber;
     int backgroundPickNumber = 0;

@@ -19,9 +19,12 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/CloudSaveLink.h"
 #include "game/CoreLink.h"
 #include "game/GameState.h"
+#include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
+#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -45,10 +48,11 @@ class GameData;
 class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
+class ModeController;
 class ItemsLink;
 class AdvertsLink;
 struct ObjectTemplate;
-struct DecorationWrite;
+class DecorationLink;
 
 // The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
 struct CloudSaveSlot {
@@ -57,10 +61,17 @@ struct CloudSaveSlot {
     std::string description;  // the time text of the last save
 };
 
-class MainController : public Component, public SingleInstance<MainController>, public CoreLink {
+// The core's questions to the concerns above it (game/ResourcesLink.h and its neighbours) are answered here
+// while those concerns still live on this class; CoreLink answers the items' questions about the balls.
+class MainController : public Component,
+                       public SingleInstance<MainController>,
+                       public CoreLink,
+                       public ResourcesLink,
+                       public StatisticsLink,
+                       public CloudSaveLink {
 public:
     // ---- counts that size the arrays
-    static constexpr int catBallNumber = 11;
+    static constexpr int catBallNumber = Decorations::CAT_COUNT;
     static constexpr int catAcc1Number = 21;
     static constexpr int catAcc2Number = 19;
     static constexpr int catAcc3Number = 19;
@@ -99,25 +110,24 @@ public:
 
     // ---- the current game
     PlayState& play;
-    float gameTimeScale = 1.25f;
-    float speedModeDropTime = 2.5f;
-    int minModeTime = 300;
-    int scoreModeGoalScore = 1000;
-    int minModeOpenPlayNumber = 50;
-    int scoreModeOpenScore = 10000;
+    // The rules of play and the current game's balls, shared through GameData.
+    float& gameTimeScale;
+    float& speedModeDropTime;
+    int& minModeTime;
+    int& scoreModeGoalScore;
 
     // ---- balls
     std::vector<ObjectHandle>& ballPool;
     int ballGravityScale = 400;
-    ObjectHandle currentBall;
-    ObjectHandle lastFallingBall;
-    ObjectHandle gameMaxBall;
-    int gameMaxBallNumber = 0;
-    int nowBallNumber = 0;
-    int nextBallNumber = 0;
-    int ballSerialNumber = 0;
-    int lastMergeBallID1 = -1;
-    int lastMergeBallID2 = -1;
+    ObjectHandle& currentBall;
+    ObjectHandle& lastFallingBall;
+    ObjectHandle& gameMaxBall;
+    int& gameMaxBallNumber;
+    int& nowBallNumber;
+    int& nextBallNumber;
+    int& ballSerialNumber;
+    int& lastMergeBallID1;
+    int& lastMergeBallID2;
 
     // ---- effect pools (filled at start-up, used in rotation)
     std::vector<Ref<GameObject>> effectPops;
@@ -169,15 +179,7 @@ public:
     Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
         startTitleCatImage3;
     Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel, backgroundImage;
-
-    Ref<GameObject> normalButton, speedButton, minButton, scoreButton;
-    Ref<GameObject> normalShadowButton, speedShadowButton, minShadowButton, scoreShadowButton;
-    Ref<GameObject> speedNewImage, minNewImage, scoreNewImage;
-    Ref<GameObject> normalModeInnerPanel, speedModeInnerPanel, minModeInnerPanel, scoreModeInnerPanel;
-    Ref<GameObject> speedModeLockPanel, minModeLockPanel, scoreModeLockPanel;
-    Ref<Label> speedModeLockConditionText_Text, minModeLockConditionText_Text,
-        scoreModeLockConditionText_Text;
+    Ref<GameObject> startButtonPanel, transitionPanel;
 
     Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
     // The play header's top-left plates (top score, score-mode progress, the game's coins).
@@ -199,9 +201,6 @@ public:
     void OpeningFinished();
     // The coins of this game, in both in-game coin labels.
     void DisplayCoin(int value);
-    // Modes (game/MainController_Modes.cpp)
-    void PlayModeOpen();
-    void PlayModeButton(int mode);
     // Lifecycle (game/MainController_Lifecycle.cpp)
     void GameOver(ObjectHandle collider, GameOverCause cause);
     void PlayAgainCloseButton();
@@ -296,7 +295,7 @@ public:
     void DetectDangerousArea(int ignored);
     void ExitDangerousArea(int ignored);
     // The statistics step and record check of the tally.
-    void UpdateStatistics();
+    void UpdateStatistics() override;
     // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
     void PopBallAway(GameObject& ball) override;
     void PlayEffectAt(Vec3 position, float scaleFactor);
@@ -400,43 +399,31 @@ public:
     void StartCloudSave();
     void StartCloudLoad();
 
-    // ---- decoration: every cat's worn accessories and the play background at a game's start, and the
-    // one write of a decoration change (decoration/MainController_Decoration.cpp)
-    // Worn arrays from the ownership grids (the highest column holding 2 wins); an empty slot gets 2 in
-    // column 0.
-    void RebuildWornAccessories();
-    // The play screen's background from backgroundPickNumber: the plain screen, a colour or a picture.
-    void PaintBackground();
-    // Writes the keys of one decoration change as one unit; false, with the full-storage notice, when the
-    // storage refuses it.
-    bool SaveDecoration(const DecorationWrite& change);
-    // The play screen's own colour (code 0), taken from the scene the first time the background is painted.
-    Color plainBackgroundColor;
-    bool plainBackgroundKnown = false;
-
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
     void SendGameEndAnalytics();
+
+    // ---- the core's links, answered for the concerns still on this class
+    // (economy/, persistence/MainController_GameLinks.cpp)
+    void AddCoins(int delta) override;
+    void ItemButtonsOn() override;
+    std::string BallPreviewPicture(int levelIndex) const override;
+    void SaveAfterGame() override;
 
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
+    DecorationLink* decoration = nullptr;
     ItemsLink* items = nullptr;
     AdvertsLink* adverts = nullptr;
+    // The game's own concerns beside this one.
+    ModeController* modes = nullptr;
 
-    // ---- what the items, the shop and the adverts' rewards ask of the core
-    // (game/MainController_Spawning.cpp)
-    ObjectHandle WaitingBall() const override { return currentBall; }
-    ObjectHandle BiggestBall() const override { return gameMaxBall; }
-    void SetBiggestBall(ObjectHandle ball) override { gameMaxBall = ball; }
+    // ---- what the items ask of the core about the balls (game/MainController_Spawning.cpp)
     void RemoveWaitingBall() override;
     void MakeWaitingBall(int levelIndex) override;
-    float GameTimeScale() const override { return gameTimeScale; }
     float BallGravityScale() const override { return float(ballGravityScale); }
-    void ProgressChanged() override {
-        if (cloudSaveCheck) ClickSaveData();
-    }
 
 protected:
     void Awake() override;
@@ -480,10 +467,6 @@ private:
     SequenceHandle gameOverPanelSequence;
     SequenceHandle gameResultSequence;
     void UpdateClocks();
-    void PopIn(GameObject* panel);
-    void EnterModeButtons();
-    int ModePlaysTowardMin() const;
-    int ModeScoreTowardScoreMode() const;
 };
 
 }  // namespace purrfall

@@ -54,16 +54,35 @@ private:
     gs::PlayerCredentials credentials;
 };
 
+struct EmbeddedCheck {
+    std::string gameVersion;
+    gs::ReplayVerifier::Check check;
+    std::int64_t leaseMs = 0;
+};
+EmbeddedCheck& TheEmbeddedCheck() {
+    static EmbeddedCheck check;
+    return check;
+}
+
 }  // namespace
+
+void SetEmbeddedReplayCheck(std::string gameVersion, gs::ReplayVerifier::Check check, std::int64_t leaseMs) {
+    TheEmbeddedCheck() = {std::move(gameVersion), std::move(check), leaseMs};
+}
 
 std::unique_ptr<gs::ServicesApi> MakeEmbeddedServices(const std::string& databasePath) {
     try {
         gs::ServicesConfig config;
         config.boards = gs::DefaultBoards();
+        const EmbeddedCheck& check = TheEmbeddedCheck();
+        // A game that plays no replays of its own (a test harness in process) ranks its scores as they are.
+        config.trustScores = !check.check;
         const int connections = databasePath == ":memory:" ? 1 : 2;
         auto services = std::make_shared<gs::GameServices>(
             gs::OpenStorage("sqlite:" + databasePath, connections), config);
-        return std::make_unique<gs::EmbeddedServices>(services);
+        auto embedded = std::make_unique<gs::EmbeddedServices>(services);
+        if (check.check) embedded->StartVerifier(check.gameVersion, check.check, check.leaseMs);
+        return embedded;
     } catch (const std::exception& error) {
         Log::Error(std::string("The game services could not open their database: ") + error.what());
         return std::make_unique<UnavailableServices>();

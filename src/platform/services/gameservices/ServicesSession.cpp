@@ -162,6 +162,23 @@ void ServicesSession::ReportScore(const std::string& board, std::int64_t score, 
     Track(std::move(done), [&](auto tracked) { backend->ReportScore(board, score, std::move(tracked)); });
 }
 
+void ServicesSession::SubmitScore(const gs::ScoreSubmission& submission, Done<gs::Submission> done) {
+    Track(std::move(done), [&](auto tracked) { backend->SubmitScore(submission, std::move(tracked)); });
+}
+
+void ServicesSession::GetSubmission(std::int64_t id, Done<gs::Submission> done) {
+    Track(std::move(done), [&](auto tracked) { backend->GetSubmission(id, std::move(tracked)); });
+}
+
+void ServicesSession::PendingSubmissions(const std::string& board, Done<std::vector<gs::Submission>> done) {
+    Track(std::move(done), [&](auto tracked) { backend->PendingSubmissions(board, std::move(tracked)); });
+}
+
+void ServicesSession::RankedReplay(const std::string& board, const std::string& playerId,
+                                   Done<std::string> done) {
+    Track(std::move(done), [&](auto tracked) { backend->RankedReplay(board, playerId, std::move(tracked)); });
+}
+
 void ServicesSession::GetRank(const std::string& board, Done<gs::RankInfo> done) {
     Track(std::move(done), [&](auto tracked) { backend->GetRank(board, "", std::move(tracked)); });
 }

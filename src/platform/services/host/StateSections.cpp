@@ -10,14 +10,18 @@ namespace purrfall {
 StateSections::StateSections(Engine& e) : engine(e) {}
 
 void StateSections::Add(std::string name, Provider provider, ObjectHandle owner) {
-    auto it =
-        std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.name == name; });
+    auto it = std::find_if(sections.begin(), sections.end(),
+                           [&](const Section& s) { return s.name == name && !s.extends; });
     if (it != sections.end()) {
         it->provider = std::move(provider);
         it->owner = owner;
         return;
     }
     sections.push_back({std::move(name), std::move(provider), owner});
+}
+
+void StateSections::Extend(std::string name, Provider provider, ObjectHandle owner) {
+    sections.push_back({std::move(name), std::move(provider), owner, true});
 }
 
 void StateSections::Remove(std::string_view name) {
@@ -37,7 +41,13 @@ void StateSections::WriteInto(nlohmann::json& state, std::string_view only) cons
     for (const Section& s : sections) {
         if (!IsLive(s) || (!only.empty() && s.name != only)) continue;
         try {
-            state[s.name] = s.provider();
+            nlohmann::json part = s.provider();
+            nlohmann::json& into = state[s.name];
+            // The parts of a shared section come together, whichever was added first.
+            if (into.is_object() && part.is_object())
+                into.update(part);
+            else
+                into = std::move(part);
         } catch (const std::exception& e) {
             state[s.name] = {{"error", e.what()}};
         }

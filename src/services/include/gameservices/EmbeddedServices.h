@@ -2,9 +2,16 @@
 // GameServices (typically on "sqlite:<data folder>/services.db"), so a durable write never holds up a
 // frame, and the results come back through Poll() like a server's would. Events go straight into the
 // local database. Nothing is retried: the local database either answers or is Unavailable.
+//
+// Submitted scores are checked in process: with a verifier (StartVerifier, the game's own headless core),
+// a thread of its own plays each pending replay and settles it; the replays of earlier runs still pending
+// are checked when it starts. Services that nobody verifies are made with ServicesConfig::trustScores.
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "gameservices/ReplayVerifier.h"
 
 #include "gameservices/GameServices.h"
 #include "gameservices/ServicesApi.h"
@@ -33,6 +40,15 @@ public:
     void ReadSlot(const std::string& name, Callback<Slot> done) override;
     void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) override;
     void Health(Callback<HealthInfo> done) override;
+    void SubmitScore(const ScoreSubmission& submission, Callback<Submission> done) override;
+    void GetSubmission(std::int64_t id, Callback<Submission> done) override;
+    void PendingSubmissions(const std::string& board, Callback<std::vector<Submission>> done) override;
+    void RankedReplay(const std::string& board, const std::string& playerId,
+                      Callback<std::string> done) override;
+
+    // Checks the pending replays of gameVersion with check from now on, on a thread of its own (stopped,
+    // the check told to stop, when the services are destroyed).
+    void StartVerifier(const std::string& gameVersion, ReplayVerifier::Check check, std::int64_t leaseMs);
     void QueueEvents(const std::vector<AnalyticsEvent>& events) override;
     void QueueCrashReports(const std::vector<CrashReport>& reports) override;
     std::size_t QueuedItemCount() const override;

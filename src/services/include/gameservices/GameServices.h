@@ -37,6 +37,9 @@ struct ServicesConfig {
     double rateLimitBurst = 0;
     // SHA-256 (hex) of the maker's admin token, which alone may read the event counts; empty = nobody.
     std::string adminTokenSha256;
+    // A submitted score is ranked at once, its replay kept unchecked: for services nobody verifies (a test
+    // harness, an import), never for players' games.
+    bool trustScores = false;
     // The services' clock in ms since 1970 UTC (tests replace it).
     std::function<std::int64_t()> clock;
 };
@@ -85,6 +88,33 @@ public:
     // Up to count (1..100) entries before the player, the player, and up to count after, in board order.
     Result<std::vector<BoardEntry>> GetAround(const std::string& token, const std::string& playerId,
                                               const std::string& board, std::int64_t count);
+
+    // Scores with their replays. A submitted score is kept pending, not ranked, until a verifier replays
+    // its game and reproduces it (FinishReplay). Bounds as ReportScore's; the replay 1 byte..1 MiB; the game
+    // version 1..32 of [A-Za-z0-9._+-]; at most 8 pending games a player (RateLimited beyond).
+    Result<Submission> SubmitScore(const std::string& token, const std::string& playerId,
+                                   const ScoreSubmission& submission);
+    // One of the player's own submissions (NotFound for another's).
+    Result<Submission> GetSubmission(const std::string& token, const std::string& playerId, std::int64_t id);
+    // The player's games on a board still waiting for their check, newest first.
+    Result<std::vector<Submission>> PendingSubmissions(const std::string& token, const std::string& playerId,
+                                                       const std::string& board);
+    // The replay behind an entry of a board (any signed-in player may watch any ranked game).
+    Result<std::string> RankedReplay(const std::string& token, const std::string& board,
+                                     const std::string& playerId);
+
+    // The verifiers' side (trusted callers: a worker process on the database, the embedded services).
+    // Claims the oldest pending replay of gameVersion for leaseMs (nothing when none waits); claims that ran
+    // out are claimed again, and a replay claimed MAX_REPLAY_ATTEMPTS times without an answer is refused.
+    Result<std::optional<PendingReplay>> ClaimReplay(const std::string& gameVersion,
+                                                     const std::string& worker, std::int64_t leaseMs);
+    // Settles a claimed replay: reproduced ranks its score (keeping the better, as ReportScore does), else
+    // it is refused and kept. NotFound when the worker no longer holds the claim.
+    Result<Submission> FinishReplay(std::int64_t id, const std::string& worker, const ReplayVerdict& verdict);
+    // Hands back a claim whose check was stopped before its end (the app quit): the replay waits again.
+    Result<bool> ReleaseReplay(std::int64_t id, const std::string& worker);
+    // Pending replays per game version.
+    Result<std::vector<ReplayBacklog>> Backlog();
 
     // Saved-game slots (only the owner). Names: 1..64 of [A-Za-z0-9_.-]; at most 8 per player.
     // Open answers the description of the slot (exists = false, version 0 for a new one).

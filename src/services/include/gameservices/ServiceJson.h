@@ -27,6 +27,7 @@ nlohmann::json ToJson(const SlotInfo& value);
 nlohmann::json ToJson(const Slot& value);  // the info's fields plus "data"
 nlohmann::json ToJson(const EventCount& value);
 nlohmann::json ToJson(const HealthInfo& value);
+nlohmann::json ToJson(const Submission& value);
 nlohmann::json ToJson(const AnalyticsEvent& value);
 nlohmann::json ToJson(const CrashReport& value);
 // {"error": status name, "field": ..., "message": ...}
@@ -41,5 +42,6 @@ bool FromJson(const nlohmann::json& json, BoardEntry& value);
 bool FromJson(const nlohmann::json& json, SlotInfo& value);
 bool FromJson(const nlohmann::json& json, Slot& value);
 bool FromJson(const nlohmann::json& json, HealthInfo& value);
+bool FromJson(const nlohmann::json& json, Submission& value);
 
 }  // namespace gameservices

@@ -144,6 +144,50 @@ struct HealthInfo {
     std::string storage;  // "sqlite" or "postgresql"
 };
 
+// A game's score sent with the replay of the game. The services keep it pending until a verifier plays the
+// replay and reproduces the score, the mode (its board) and the end cause; only then is it ranked.
+struct ScoreSubmission {
+    std::string board;
+    std::int64_t score = 0;
+    int endCause = 0;         // how the game ended: 1 ordinary, 2 the drop clock ran out, 3 a failed game
+    std::string gameVersion;  // the version of the game that played it: only its verifiers replay it
+    std::string replay;       // the replay's bytes, opaque to the services
+};
+
+// What became of a submitted score.
+struct Submission {
+    std::int64_t id = 0;
+    std::string board;
+    std::int64_t score = 0;
+    std::string state;    // "pending", "ranked" or "refused"
+    std::string verdict;  // for a refused one, why (the verifier's words)
+};
+
+// A pending replay as a verifier claims it.
+struct PendingReplay {
+    std::int64_t id = 0;
+    std::string board;
+    std::string playerId;
+    std::int64_t score = 0;
+    int endCause = 0;
+    std::string gameVersion;
+    std::string replay;
+};
+
+// A verifier's finding: reproduced ranks the score; anything else refuses it (kept for the operator).
+struct ReplayVerdict {
+    bool reproduced = false;
+    bool stopped = false;  // the check was stopped before its end: no verdict, the replay waits again
+    std::string message;   // why not, for the operator (at most 512 characters are kept)
+};
+
+// Pending replays of one game version (the operator keeps a verifier of every version listed).
+struct ReplayBacklog {
+    std::string gameVersion;
+    std::int64_t pending = 0;
+    std::int64_t oldestMs = 0;
+};
+
 // The limits every call is held to, in process and over HTTP alike.
 inline constexpr std::size_t MAX_DISPLAY_NAME_CHARS = 32;   // code points
 inline constexpr std::size_t MAX_SLOT_BYTES = 1024 * 1024;  // payload of one slot
@@ -155,6 +199,9 @@ inline constexpr std::size_t MAX_EVENTS_PER_BATCH = 500;
 inline constexpr std::size_t MAX_EVENT_NAME_CHARS = 64;
 inline constexpr std::size_t MAX_CRASH_TEXT_BYTES = 16 * 1024;
 inline constexpr std::size_t MAX_CRASH_KEYS = 32;
-inline constexpr std::size_t MAX_LIST_COUNT = 100;  // entries of a top or around query
+inline constexpr std::size_t MAX_LIST_COUNT = 100;            // entries of a top or around query
+inline constexpr std::size_t MAX_REPLAY_BYTES = 1024 * 1024;  // one submitted game's replay
+inline constexpr std::size_t MAX_PENDING_PER_PLAYER = 8;      // games of one player awaiting their check
+inline constexpr int MAX_REPLAY_ATTEMPTS = 3;  // claims of one replay whose verifier never finished it
 
 }  // namespace gameservices

@@ -74,6 +74,25 @@ public:
     virtual void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) = 0;
     virtual void Health(Callback<HealthInfo> done) = 0;
 
+    // A score with the replay of its game: answered pending; ranked once a verifier reproduces it.
+    // A backend that keeps no replays answers Unavailable.
+    virtual void SubmitScore(const ScoreSubmission& /*submission*/, Callback<Submission> done) {
+        Unsupported(std::move(done));
+    }
+    // What became of one of the player's submissions.
+    virtual void GetSubmission(std::int64_t /*id*/, Callback<Submission> done) {
+        Unsupported(std::move(done));
+    }
+    // The player's games on a board still waiting for their check, newest first.
+    virtual void PendingSubmissions(const std::string& /*board*/, Callback<std::vector<Submission>> done) {
+        Unsupported(std::move(done));
+    }
+    // The replay behind a player's entry on a board.
+    virtual void RankedReplay(const std::string& /*board*/, const std::string& /*playerId*/,
+                              Callback<std::string> done) {
+        Unsupported(std::move(done));
+    }
+
     virtual void QueueEvents(const std::vector<AnalyticsEvent>& events) = 0;
     virtual void QueueCrashReports(const std::vector<CrashReport>& reports) = 0;
     // Events and reports handed over and not yet stored by the services.
@@ -83,6 +102,12 @@ public:
     int Poll() { return answers.Run(); }
 
 protected:
+    template <class T>
+    void Unsupported(Callback<T> done) {
+        if (done)
+            answers.Post(
+                [done = std::move(done)] { done(Fail<T>(Status::Unavailable, "", "no replays kept here")); });
+    }
     // Where a backend hands a finished call's callback (with its result bound) for Poll to run.
     AnswerQueue answers;
 };

@@ -1,8 +1,10 @@
 // The leaderboards, as a component of the game's controller object: after every counted game the result
-// goes to the mode's board, and a second later the player's rank comes back as a percentile (the share of
-// players ranked at or above), saved under the mode's "RankNumber_" key and shown on the new-record and
-// result panels while dots cover the wait. It answers the scene's ShowLeaderBoardUI. Sign-in is asked once
-// in the opening and again by any leaderboard call that finds the player signed out.
+// goes to the mode's board with the replay of the run (the services rank it once their verifier has played
+// the replay to the same score; until then the rank texts read "checking"), and a second later the player's
+// rank comes back as a percentile (the share of players ranked at or above), saved under the mode's
+// "RankNumber_" key and shown on the new-record and result panels while dots cover the wait. It answers the
+// scene's ShowLeaderBoardUI. Sign-in is asked once in the opening and again by any leaderboard call that
+// finds the player signed out.
 //
 // It reads the ended game (mode, score, time) and writes each mode's rank into the statistics; both are
 // the controller object's shared data, which outlives it. Answers of the services that arrive after the
@@ -17,6 +19,7 @@
 #include "engine/Ref.h"
 #include "game/ConcernLinks.h"
 #include "game/GameState.h"
+#include "gameservices/ServiceTypes.h"
 
 namespace purrfall {
 
@@ -52,6 +55,8 @@ public:
     // The share of players ranked at or above: whole percent from 1 up, one truncated decimal below,
     // never under 0.1. Computed in 32-bit float.
     static float Percentile(std::int64_t rank, std::int64_t total);
+    // The value a mode's board ranks: the points, or in score mode the whole milliseconds the game took.
+    static std::int64_t BoardValue(int mode, int score, float playTime);
 
 protected:
     void Awake() override;
@@ -60,6 +65,12 @@ private:
     std::string Translate(const std::string& term) const;
     void ReportScore();
     Sequence LoadRankProcess(std::string id, int report, int mode);
+    // Asks after a pending game every second until its check is done, then fetches the rank.
+    Sequence AwaitCheckProcess(std::int64_t game, std::string id, int report, int mode);
+    void Submitted(const gameservices::Result<gameservices::Submission>& result, const std::string& id,
+                   int report, int mode);
+    void ShowChecking();
+    void ShowRefused();
     void OnRankScoresLoaded(bool success, std::int64_t rank, std::int64_t total, int report, int mode);
     Sequence RankLoadingProcess();
 

@@ -1,7 +1,8 @@
 // The leaderboard panel: one mode's board as the services keep it, the first entries and the entries
 // around the player (the player's own row marked), opened from the profile and the result panel. The rows
 // are scene objects "leaderboardRow1".."leaderboardRow18", each with its "Rank", "Name" and "Score" labels;
-// a gap between the two groups shows as a row of dots.
+// a gap between the two groups shows as a row of dots. The player's games still waiting for their check
+// follow as rows of their own that read "checking"; while one waits the panel looks again every second.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Sequence.h"
 #include "engine/SingleInstance.h"
 #include "gameservices/ServiceTypes.h"
 
@@ -48,11 +50,15 @@ protected:
 private:
     void Loaded(int request, int mode);
     void ShowRows(const std::vector<gameservices::BoardEntry>& entries, int mode);
+    Sequence RefreshProcess(int request, std::string board, int mode);
 
     int requestNumber = 0;
     int answers = 0;
     bool failed = false;
+    std::string shownBoard;
     std::vector<gameservices::BoardEntry> top, around;
+    std::vector<gameservices::Submission> pending;
+    static constexpr int ANSWERS = 3;  // the first entries, those around the player, the pending games
 };
 
 }  // namespace purrfall

@@ -68,6 +68,11 @@ public:
     void ReadSlot(const std::string& name, Callback<Slot> done) override;
     // Conflict carries the winning slot's info (see GameServices::WriteSlot).
     void WriteSlot(const SlotWrite& write, Callback<SlotInfo> done) override;
+    void SubmitScore(const ScoreSubmission& submission, Callback<Submission> done) override;
+    void GetSubmission(std::int64_t id, Callback<Submission> done) override;
+    void PendingSubmissions(const std::string& board, Callback<std::vector<Submission>> done) override;
+    void RankedReplay(const std::string& board, const std::string& playerId,
+                      Callback<std::string> done) override;
     void Health(Callback<HealthInfo> done) override;
 
     void QueueEvents(const std::vector<AnalyticsEvent>& events) override;

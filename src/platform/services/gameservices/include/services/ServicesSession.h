@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "gameservices/ReplayVerifier.h"
 #include "gameservices/ServiceTypes.h"
 #include "gameservices/ServicesApi.h"
 
@@ -61,6 +62,12 @@ public:
     // The calls of a signed-in player. An answer Unauthorized signs the player out (the next leaderboard
     // or cloud call signs in again).
     void ReportScore(const std::string& board, std::int64_t score, Done<gameservices::ScoreResult> done);
+    // A counted game's score with its replay: pending until the services' verifier reproduces it.
+    void SubmitScore(const gameservices::ScoreSubmission& submission, Done<gameservices::Submission> done);
+    void GetSubmission(std::int64_t id, Done<gameservices::Submission> done);
+    void PendingSubmissions(const std::string& board, Done<std::vector<gameservices::Submission>> done);
+    // The replay behind a player's entry (any player's).
+    void RankedReplay(const std::string& board, const std::string& playerId, Done<std::string> done);
     void GetRank(const std::string& board, Done<gameservices::RankInfo> done);
     void GetTop(const std::string& board, std::int64_t count,
                 Done<std::vector<gameservices::BoardEntry>> done);
@@ -103,6 +110,10 @@ private:
 // The backends (ServicesBackends.cpp). A database that cannot be opened gives the stand-in that answers
 // every call Unavailable, as an unreachable server would, and the game plays on.
 std::unique_ptr<gameservices::ServicesApi> MakeEmbeddedServices(const std::string& databasePath);
+// The check the embedded services give every submitted replay from now on (the app sets it: the game's own
+// headless core) and the game version it plays. Without one they settle scores as they stand.
+void SetEmbeddedReplayCheck(std::string gameVersion, gameservices::ReplayVerifier::Check check,
+                            std::int64_t leaseMs);
 struct RemoteServicesOptions {
     std::string url;
     long connectTimeoutMs = 3000;

@@ -27,6 +27,10 @@ public:
 
     // Adds the section, or replaces the one of that name.
     void Add(std::string name, Provider provider, ObjectHandle owner = {});
+    // Adds fields to a section that several owners share (each component of the game's controller object
+    // publishes its own part of "controller"): its object is written into the section's, after it.
+    void Extend(std::string name, Provider provider, ObjectHandle owner = {});
+    // Takes the section and every part extending it away.
     void Remove(std::string_view name);
     bool Has(std::string_view name) const;
 
@@ -40,6 +44,7 @@ private:
         std::string name;
         Provider provider;
         ObjectHandle owner;
+        bool extends = false;
     };
     bool IsLive(const Section& section) const;
 

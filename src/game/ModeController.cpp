@@ -1,9 +1,13 @@
 // The start panel's mode buttons: which modes are open, their badges and their tabs with the lock panels.
-#include "game/ConcernLinks.h"
-#include "game/MainController.h"
-#include "game/SceneHelpers.h"
+#include "game/ModeController.h"
 
 #include "audio/SoundManager.h"
+#include "engine/GameObject.h"
+#include "game/ConcernLinks.h"
+#include "game/SceneHelpers.h"
+#include "game/SceneRefs.h"
+#include "services/StateSections.h"
+#include "shared/SaveDataStore.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -18,18 +22,67 @@ const Color MODE_CLOSED{0.78431374f, 0.78431374f, 0.78431374f, 1.0f};
 
 }  // namespace
 
-int MainController::ModePlaysTowardMin() const {
+ModeController::ModeController(PlayerProgress& player, const PerMode<ModeStatistics>& statistics)
+    : player(player), statistics(statistics) {
+    RegisterMethod("PlayModeButton", &ModeController::PlayModeButton);
+    RegisterMethod("PlayModeOpen", &ModeController::PlayModeOpen);
+}
+
+void ModeController::Awake() {
+    outreach = Object().GetComponent<OutreachLink>();
+    SceneRefs scene(GetEngine(), *this);
+    PURRFALL_BIND_OBJECT(normalButton);
+    PURRFALL_BIND_OBJECT(speedButton);
+    PURRFALL_BIND_OBJECT(minButton);
+    PURRFALL_BIND_OBJECT(scoreButton);
+    PURRFALL_BIND_OBJECT(normalShadowButton);
+    PURRFALL_BIND_OBJECT(speedShadowButton);
+    PURRFALL_BIND_OBJECT(minShadowButton);
+    PURRFALL_BIND_OBJECT(scoreShadowButton);
+    PURRFALL_BIND_OBJECT(speedNewImage);
+    PURRFALL_BIND_OBJECT(minNewImage);
+    PURRFALL_BIND_OBJECT(scoreNewImage);
+    PURRFALL_BIND_OBJECT(normalModeInnerPanel);
+    PURRFALL_BIND_OBJECT(speedModeInnerPanel);
+    PURRFALL_BIND_OBJECT(minModeInnerPanel);
+    PURRFALL_BIND_OBJECT(scoreModeInnerPanel);
+    PURRFALL_BIND_OBJECT(speedModeLockPanel);
+    PURRFALL_BIND_OBJECT(minModeLockPanel);
+    PURRFALL_BIND_OBJECT(scoreModeLockPanel);
+    PURRFALL_BIND_LABEL(speedModeLockConditionText);
+    PURRFALL_BIND_LABEL(minModeLockConditionText);
+    PURRFALL_BIND_LABEL(scoreModeLockConditionText);
+    GetEngine().Service<StateSections>().Extend(
+        "controller",
+        [this] {
+            return nlohmann::json{{"minModeOpenPlayNumber", minModeOpenPlayNumber},
+                                  {"scoreModeOpenScore", scoreModeOpenScore}};
+        },
+        Handle());
+}
+
+// Before the opening: no badge yet, the normal tab open and the others closed.
+void ModeController::Start() {
+    for (auto* badge : {speedNewImage.Get(), minNewImage.Get(), scoreNewImage.Get()})
+        if (badge) badge->SetActive(false);
+    if (normalModeInnerPanel) normalModeInnerPanel->SetActive(true);
+    for (auto* panel : {speedModeInnerPanel.Get(), minModeInnerPanel.Get(), scoreModeInnerPanel.Get(),
+                        speedModeLockPanel.Get(), minModeLockPanel.Get(), scoreModeLockPanel.Get()})
+        if (panel) panel->SetActive(false);
+}
+
+int ModeController::ModePlaysTowardMin() const {
     return statistics[GameMode::Normal].playNumber + statistics[GameMode::Speed].playNumber +
            statistics[GameMode::Score].playNumber;
 }
 
-int MainController::ModeScoreTowardScoreMode() const {
+int ModeController::ModeScoreTowardScoreMode() const {
     return statistics[GameMode::Min].averageScoreNumber * statistics[GameMode::Min].playNumber +
            statistics[GameMode::Speed].averageScoreNumber * statistics[GameMode::Speed].playNumber +
            statistics[GameMode::Normal].averageScoreNumber * statistics[GameMode::Normal].playNumber;
 }
 
-void MainController::PlayModeOpen() {
+void ModeController::PlayModeOpen() {
     TweenManager& tweens = TweenManager::Of(GetEngine());
     struct ModeLock {
         bool open;
@@ -64,20 +117,20 @@ void MainController::PlayModeOpen() {
             tweens.Scale(*m.badge, {1.15f, 1.15f, 1}, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(-1);
         }
         m.openCheck = true;
-        SaveBool(m.key, true);
+        SaveDataStore::Of(GetEngine()).WriteBool(m.key, true);
     }
     // The promotion icons follow the plays, refreshed with the modes.
     if (outreach) outreach->RefreshPromotions();
 }
 
-void MainController::PopIn(GameObject* panel) {
+void ModeController::PopIn(GameObject* panel) {
     if (!panel) return;
     panel->transform.localScale = {0.8f, 0.8f, 1};
     TweenManager::Of(GetEngine()).Scale(*panel, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack);
     if (SoundManager::instance) SoundManager::instance->PopSound(0.05f);
 }
 
-void MainController::PlayModeButton(int mode) {
+void ModeController::PlayModeButton(int mode) {
     SoundManager* sound = SoundManager::instance;
     struct Tab {
         Ref<GameObject>& inner;
@@ -121,7 +174,7 @@ void MainController::PlayModeButton(int mode) {
     }
 }
 
-void MainController::EnterModeButtons() {
+void ModeController::EnterModeButtons() {
     TweenManager& tweens = TweenManager::Of(GetEngine());
     GameObject* pairs[4][2] = {{normalButton.Get(), normalShadowButton.Get()},
                                {speedButton.Get(), speedShadowButton.Get()},

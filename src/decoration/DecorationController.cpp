@@ -1,9 +1,12 @@
 // The decoration data at a game's start: every cat's worn accessories rebuilt from the ownership grids,
 // the play background painted from the chosen code; and the one write of a decoration change.
+#include "decoration/DecorationController.h"
+
 #include "decoration/DecorationWrite.h"
 #include "engine/GameObject.h"
+#include "game/GameState.h"
 #include "game/ImageController.h"
-#include "game/MainController.h"
+#include "game/SceneRefs.h"
 #include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "ui/SpriteRenderer.h"
@@ -22,16 +25,29 @@ int RebuildRow(IntGrid& grid, int cat) {
 }
 }  // namespace
 
-void MainController::RebuildWornAccessories() {
+DecorationController::DecorationController(Decorations& decorations) : decorations(decorations) {}
+
+void DecorationController::Awake() {
+    SceneRefs scene(GetEngine(), *this);
+    backgroundImage = scene.Object("backgroundImage");
+}
+
+void DecorationController::DressForGame() {
+    RebuildWornAccessories();
+    PaintBackground();
+}
+
+void DecorationController::RebuildWornAccessories() {
     for (std::size_t s = 0; s < Decorations::SLOT_COUNT; ++s) {
         IntGrid& grid = decorations.catAccData[s];
         std::vector<int>& worn = decorations.catAccNowNumber[s];
-        worn.assign(catBallNumber, 0);
-        for (int c = 0; c < catBallNumber && c < grid.Rows(); ++c) worn[std::size_t(c)] = RebuildRow(grid, c);
+        worn.assign(Decorations::CAT_COUNT, 0);
+        for (int c = 0; c < Decorations::CAT_COUNT && c < grid.Rows(); ++c)
+            worn[std::size_t(c)] = RebuildRow(grid, c);
     }
 }
 
-void MainController::PaintBackground() {
+void DecorationController::PaintBackground() {
     SpriteRenderer* sprite = backgroundImage ? backgroundImage->GetComponent<SpriteRenderer>() : nullptr;
     if (!sprite) return;
     if (!plainBackgroundKnown) {
@@ -58,7 +74,7 @@ void MainController::PaintBackground() {
     // Any other code names nothing: the screen keeps what it showed.
 }
 
-bool MainController::SaveDecoration(const DecorationWrite& change) {
+bool WriteDecoration(Engine& engine, const DecorationWrite& change) {
     static const char* const GRID_KEYS[4] = {"CatAcc1Data", "CatAcc2Data", "CatAcc3Data", "CatAcc4Data"};
     SaveBatch batch;
     for (std::size_t s = 0; s < 4; ++s)
@@ -68,7 +84,7 @@ bool MainController::SaveDecoration(const DecorationWrite& change) {
     if (change.backgroundData) batch.WriteIntArray("BackgroundData", *change.backgroundData);
     if (change.coinNumber) batch.WriteInt("CoinNumber", *change.coinNumber);
     if (batch.Empty()) return true;
-    return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
+    return SaveDataStore::Of(engine).WriteBatch(batch);
 }
 
 }  // namespace purrfall
