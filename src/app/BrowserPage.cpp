@@ -5,8 +5,11 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "services/DriverGameHooks.h"
 #include "services/StateSections.h"
+#include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
 
 namespace purrfall {
@@ -36,6 +40,19 @@ struct Page {
     // A probe's fixed clock: each frame is 1/60 s of time however long it really took, as in the headless
     // driver (the desktop's screenshots are taken that way).
     bool fixedClock = false;
+    // The frames over the goal's 8 ms since the last reset (the latest SLOW_KEPT of them), each with
+    // where its time went, for the page's probes to say what the slow frames are.
+    struct Slow {
+        std::uint64_t frame;
+        double ms, physicsMs, updateMs, renderMs, restMs, recordMs, drawMs;
+        long damagePixels;
+        bool firstSight;
+        std::size_t made, ahead, firstSights;
+        std::vector<std::string> waitedFor;
+    };
+    static constexpr double SLOW_MS = 8.0;
+    static constexpr std::size_t SLOW_KEPT = 64;
+    std::deque<Slow> slow;
 };
 Page* page = nullptr;
 
@@ -65,11 +82,25 @@ void Frame(void*) {
     const double elapsed =
         page->fixedClock ? App::FRAME_SECONDS : std::chrono::duration<double>(begin - page->last).count();
     page->last = begin;
+    const PictureCache& cache = PictureCache::Of(page->app->GetEngine());
+    const std::size_t rastersBefore = cache.RasterCount();
     page->app->StepFrame(elapsed, true);
     WatchHold();
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    page->stats.Add(frameMs, page->app->GetEngine().LastFrameTimings(),
-                    RenderSystem::Of(page->app->GetEngine()).LastFrameFirstSights());
+    Engine& engine = page->app->GetEngine();
+    const FrameTimings& timings = engine.LastFrameTimings();
+    const RenderSystem& render = RenderSystem::Of(engine);
+    const bool firstSight = render.LastFrameFirstSights();
+    page->stats.Add(frameMs, timings, firstSight);
+    if (frameMs > Page::SLOW_MS) {
+        // The rest: the events read before the frame and the picture handed to the canvas after it.
+        const double rest = frameMs - timings.physicsMs - timings.updateMs - timings.renderMs;
+        page->slow.push_back({engine.GetTime().frameCount, frameMs, timings.physicsMs, timings.updateMs,
+                              timings.renderMs, rest, render.LastRecordMs(), render.LastDrawMs(),
+                              render.LastDamagePixels(), firstSight, cache.RasterCount() - rastersBefore,
+                              cache.AheadCount(), cache.FirstSightCount(), cache.WaitedFor()});
+        if (page->slow.size() > Page::SLOW_KEPT) page->slow.pop_front();
+    }
     if (page->stats.Frames() == 1 && !page->announced) {
         page->announced = true;
         EM_ASM({
@@ -106,6 +137,26 @@ EMSCRIPTEN_KEEPALIVE const char* purrfall_frame_stats() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - purrfall::page->measuredSince)
             .count();
     line = purrfall::page->stats.Line(wall);
+    nlohmann::json slow = nlohmann::json::array();
+    auto rounded = [](double ms) { return std::round(ms * 100) / 100; };
+    for (const auto& frame : purrfall::page->slow)
+        slow.push_back({{"frame", frame.frame},
+                        {"ms", rounded(frame.ms)},
+                        {"physics", rounded(frame.physicsMs)},
+                        {"update", rounded(frame.updateMs)},
+                        {"render", rounded(frame.renderMs)},
+                        {"rest", rounded(frame.restMs)},
+                        {"record", rounded(frame.recordMs)},
+                        {"draw", rounded(frame.drawMs)},
+                        {"damagePixels", frame.damagePixels},
+                        {"firstSight", frame.firstSight},
+                        {"made", frame.made},
+                        {"ahead", frame.ahead},
+                        {"firstSights", frame.firstSights},
+                        {"waitedFor", frame.waitedFor}});
+    // One more member at the end of the summary's object.
+    line.pop_back();
+    line += ", \"slowFrames\": " + slow.dump() + "}";
     return line.c_str();
 }
 
@@ -185,6 +236,7 @@ EMSCRIPTEN_KEEPALIVE int purrfall_held() {
 EMSCRIPTEN_KEEPALIVE void purrfall_frame_stats_reset() {
     if (!purrfall::page) return;
     purrfall::page->stats = purrfall::FrameStats();
+    purrfall::page->slow.clear();
     purrfall::page->measuredSince = std::chrono::steady_clock::now();
 }
 }

@@ -23,6 +23,7 @@
 #include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/SaveDataController.h"
 #include "scene/ComponentRegistry.h"
 #include "shared/AnalyticsController.h"
 #include "shell/BackButtonController.h"
@@ -93,6 +94,8 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<SettingsController>(data.preferences, data.play, data.ballPool);
             o.AddComponent<OutreachController>(data.play, data.statistics, data.player, data.preferences);
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
+            o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
+                                               data.statistics);
             o.AddComponent<DecorationController>(data.decorations);
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);

@@ -5,6 +5,7 @@
 #include "game/GameData.h"
 #include "game/ItemsLink.h"
 #include "game/ModeController.h"
+#include "game/SaveDataLink.h"
 #include "game/SceneHelpers.h"
 #include "shared/AnalyticsController.h"
 
@@ -92,6 +93,7 @@ void MainController::Awake() {
     leaderboards = Object().GetComponent<LeaderboardLink>();
     items = Object().GetComponent<ItemsLink>();
     adverts = Object().GetComponent<AdvertsLink>();
+    saveData = Object().GetComponent<SaveDataLink>();
     decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
     BindScene();
@@ -105,9 +107,7 @@ void MainController::Awake() {
     screenHeight = float(screen.Height());
     NoteInstallAndVersion();
     if (settings) settings->CheckHaptics();
-    // A save notice raised by the load stays up until the player closes it.
-    if (diskFullPanel) diskFullPanel->SetActive(false);
-    LoadSaveData();
+    if (saveData) saveData->LoadSaveData();
     FillPools();
 }
 
@@ -161,7 +161,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_LABEL(playAgainCountText);
     playAgainCountImage = scene.Get<Image>("playAgainCountImage");
 
-    PURRFALL_BIND_OBJECT(diskFullPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
     PURRFALL_BIND_OBJECT(coinEffectPanel);
@@ -189,8 +188,6 @@ Sequence MainController::AfterSequence(float delay, std::function<void()> action
 
 void MainController::NoteInstallAndVersion() {
     SettingsStore& settings = Settings();
-    firstInstallCheck = !Save().FileExists();
-    if (firstInstallCheck) settings.SetInt("Installed", 1);
     const std::string version = PURRFALL_VERSION;
     if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
         settings.SetString("CurrentVersion", version);

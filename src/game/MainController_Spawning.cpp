@@ -58,6 +58,12 @@ void MainController::PrefetchPlayPictures() {
         if (const ObjectTemplate* prefab = engine.FindTemplate(name))
             render.Prefetch(engine.Instantiate(*prefab, {0, 0, 0}, &holder));
     engine.Destroy(holder.Handle());
+    // A new player's first game opens with the tutorial, whose pages grow in one after another.
+    if (!player.tutorialCheck)
+        for (const auto& page : tutorialPanel_Rect)
+            if (page)
+                if (const auto* image = page->Object().GetComponent<Image>())
+                    render.PrefetchImageUnscaled(*image);
     const int next = top + 2;  // counted from 1
     if (next <= BallController::MAX_LEVEL)
         if (GameObject* portrait = newBallImage.Get())

@@ -3,7 +3,7 @@
 //
 //   node web/test/page-test.mjs --server build/purrfall-services --site build/web/site [--desktop build/purrfall]
 //        [--renderer cpu|gpu] [--size 540x960] [--measure SECONDS] [--screenshots DIR] [--reference PNG]
-//        [--quick] [--remote]
+//        [--quick] [--remote] [--query 'env=NAME=VALUE&...' (more of the page's address)]
 //
 // It starts purrfall-services serving the page, loads it as a new player, answers the advert question,
 // compares the start panel with the desktop build's (its headless driver draws it, within the screenshot
@@ -246,13 +246,16 @@ async function openPage(browser, url) {
   const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
   const page = new Page(browser, sessionId);
+  page.targetId = targetId;
   browser.listeners.push((m) => {
     if (m.sessionId !== sessionId) return;
     if (m.method === 'Runtime.consoleAPICalled' && process.env.PAGE_TEST_CONSOLE) console.error('page:', m.params.args.map((a) => a.value ?? a.description).join(' '));
     if (m.method === 'Runtime.consoleAPICalled') debug('console', m.params.args.map((a) => a.value ?? a.description).join(' ')), page.log.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+    if (m.method === 'Inspector.targetCrashed') page.crashed = true;
     if (m.method === 'Runtime.exceptionThrown') page.log.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
   });
   await page.send('Runtime.enable');
+  await page.send('Inspector.enable');
   if (process.env.PAGE_TEST_DEBUG) await page.send('Debugger.enable');
   await page.send('Page.enable');
   await page.send('Network.enable');
@@ -280,12 +283,29 @@ async function load(page, url) {
   return { interactiveMs, bytes };
 }
 
+// The files written ahead into localStorage that no flush to IndexedDB has taken yet.
+const aheadEntries = (page) =>
+  page.evaluate("Object.keys(localStorage).filter((key) => key.startsWith('purrfall-ahead:')).length");
+
+// The tab killed as a crash kills it (no page events, no last flush), and the page opened again in a new one.
+async function killAndReopen(browser, page, url) {
+  page.send('Page.crash').catch(() => {});
+  const end = Date.now() + 10000;
+  while (!page.crashed && Date.now() < end) await sleep(20);
+  if (!page.crashed) fail('the tab did not crash');
+  await browser.send('Target.closeTarget', { targetId: page.targetId }).catch(() => {});
+  const fresh = await openPage(browser, url);
+  const again = await load(fresh, url);
+  return { fresh, again };
+}
+
 async function main() {
   const base = await startServer();
   // --remote: the services of the server that serves the page, over fetch, instead of the embedded ones.
-  const url = `${base}/?renderer=${renderer}` + (args.remote ? `&arg=--services&arg=${encodeURIComponent(base)}` : '');
+  const url = `${base}/?renderer=${renderer}` + (args.remote ? `&arg=--services&arg=${encodeURIComponent(base)}` : '') +
+    (args.query ? '&' + args.query : '');
   const browser = new Browser();
-  const page = await openPage(browser, url);
+  let page = await openPage(browser, url);
   Object.assign(figures, { renderer, size: `${width}x${height}` });
 
   // A new player: the advert question first.
@@ -353,6 +373,13 @@ async function main() {
     finish(0);
   }
 
+  // What the first run wrote is in IndexedDB; from here on no flush reaches it, as if IndexedDB were too
+  // slow for every write of the game: the tab is killed at its end, and what the game wrote must come back
+  // from the files written ahead.
+  if (!(await page.evaluate('Module.purrfallSaved()'))) fail('the saves did not reach IndexedDB');
+  if (await aheadEntries(page)) fail('files written ahead are left after their flush');
+  await page.evaluate('Module.purrfallHoldFlushes(true)');
+
   // A game, by taps, dropping at the middle of the box: the score moves, and the pile reaches the top.
   await page.clickNamed('normalPlayButton', 'tap');
   // A new player's first game opens with the tutorial, which the taps below page through.
@@ -408,9 +435,11 @@ async function main() {
   figures.best = before.bestScoreNumber_n;
   if (!(before.coinNumber > 0)) fail('no coins after a game');
 
-  // Everything written is in IndexedDB before the page goes; then a reload finds it.
-  if (!(await page.evaluate('Module.purrfallSaved()'))) fail('the saves did not reach IndexedDB');
-  const again = await load(page, url);
+  // None of the game's writes reached IndexedDB; the tab is killed, and a new one finds them.
+  figures.aheadAtKill = await aheadEntries(page);
+  if (!figures.aheadAtKill) fail('the game wrote nothing ahead');
+  const { fresh, again } = await killAndReopen(browser, page, url);
+  page = fresh;
   figures.reloadInteractiveMs = Math.round(again.interactiveMs);
   const after = await page.until('the saves read back', async () => (await page.state('controller')).controller, 20);
   if (after.coinNumber !== before.coinNumber) fail(`coins ${before.coinNumber} before the reload, ${after.coinNumber} after`);
@@ -418,6 +447,9 @@ async function main() {
     fail(`best score ${before.bestScoreNumber_n} before the reload, ${after.bestScoreNumber_n} after`);
   const consent = (await page.state('objects.adConsentPanel')).objects.adConsentPanel?.active;
   if (consent) fail('the advert question came again after the reload');
+  // Folded into the folder at the load, and from there into IndexedDB.
+  if (!(await page.evaluate('Module.purrfallSaved()'))) fail('the saves written ahead did not reach IndexedDB');
+  if (await aheadEntries(page)) fail('files written ahead are left after their flush');
 
   console.log(JSON.stringify(figures));
   finish(0);

@@ -39,11 +39,33 @@ int FileLayer::Close(int fd) {
 }
 
 int FileLayer::Rename(const char* from, const char* to) {
-    return std::rename(from, to);
+    const int result = std::rename(from, to);
+#ifdef __EMSCRIPTEN__
+    // A durable file takes its place by this rename. The page copies it to IndexedDB only a few
+    // milliseconds later (that cannot be waited for inside a frame), so it first writes the file ahead into
+    // its localStorage, which a closed or crashed tab keeps, and folds it into the folder at the next load.
+    if (result == 0)
+        MAIN_THREAD_EM_ASM(
+            {
+                if (Module.purrfallWriteAhead) Module.purrfallWriteAhead(UTF8ToString($0), UTF8ToString($1));
+            },
+            from, to);
+#endif
+    return result;
 }
 
 int FileLayer::Unlink(const char* path) {
-    return ::unlink(path);
+    const int result = ::unlink(path);
+#ifdef __EMSCRIPTEN__
+    // A file gone is not brought back by what was written ahead of it.
+    if (result == 0)
+        MAIN_THREAD_EM_ASM(
+            {
+                if (Module.purrfallWriteAhead) Module.purrfallWriteAhead(UTF8ToString($0), "");
+            },
+            path);
+#endif
+    return result;
 }
 
 FileLayer& FileLayer::System() {

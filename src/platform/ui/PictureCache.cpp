@@ -109,6 +109,7 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
 
 void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
+    waitedFor.clear();
     if (frame % 60 == 0) ReleaseUnused();
     StartAhead(1.0);
     for (auto it = pending.begin(); it != pending.end();) {
@@ -137,6 +138,8 @@ bool PictureCache::FinishFirstSights() {
             ++it;
             continue;
         }
+        if (it->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            waitedFor.push_back(it->first);
         Collect(it->second);
         it = firstSights.erase(it);
         any = true;

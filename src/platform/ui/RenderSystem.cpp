@@ -1,6 +1,7 @@
 #include "ui/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -71,6 +72,14 @@ void RenderSystem::PrefetchImage(const Image& image, const std::string& picture,
                                       int(std::abs(rect->Size().y * scale.y) * canvasScale + 0.5f));
 }
 
+void RenderSystem::PrefetchImageUnscaled(const Image& image) {
+    const RectTransform* rect = image.Object().GetComponent<RectTransform>();
+    if (!rect || image.picture.empty()) return;
+    const float canvasScale = CanvasScale();
+    PictureCache::Of(engine).Prefetch(image.picture, int(std::abs(rect->Size().x) * canvasScale + 0.5f),
+                                      int(std::abs(rect->Size().y) * canvasScale + 0.5f));
+}
+
 void RenderSystem::Prefetch(const GameObject& root) {
     const float canvasScale = CanvasScale();
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
@@ -98,7 +107,13 @@ void RenderSystem::Draw(bool force) {
     lastFrameFirstSights = false;
     if (!renderer && !surface) return;
     const SDL_Rect area = screen.GameArea();
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
     Record(renderer, area, force);
+    const auto recorded = Clock::now();
+    lastRecordMs = std::chrono::duration<double, std::milli>(recorded - begin).count();
+    lastDrawMs = 0;
+    lastDamagePixels = 0;
     // A frame like the one on the screen is neither drawn nor shown again; otherwise only the part where
     // its commands differ from the last frame's is drawn again.
     const SDL_Rect whole{0, 0, area.w, area.h};
@@ -126,6 +141,7 @@ void RenderSystem::Draw(bool force) {
         for (const SDL_Rect& part : damage)
             lastDamageParts.push_back({part.x + area.x, part.y + area.y, part.w, part.h});
     lastDamage = Bounds(lastDamageParts);
+    for (const SDL_Rect& part : lastDamageParts) lastDamagePixels += long(part.w) * part.h;
     if (surface) {
         if (letterboxed && full)
             SDL_FillRect(surface, nullptr,
@@ -136,6 +152,7 @@ void RenderSystem::Draw(bool force) {
     } else {
         PresentWithRenderer(renderer, area, damage, full, letterboxed, outputWidth, outputHeight);
     }
+    lastDrawMs = std::chrono::duration<double, std::milli>(Clock::now() - recorded).count();
     std::swap(shown, recording);
 }
 

@@ -5,7 +5,7 @@
 //
 // The operations are defined in one source file per concern, in the subsystem folder that owns it:
 // game/MainController.cpp (core, start-up, per-frame loop), game/MainController_Modes.cpp,
-// persistence/MainController_SaveData.cpp, and so on.
+// and so on; the concerns already moved out are components of their own (docs/architecture.md).
 #pragma once
 
 #include <array>
@@ -48,6 +48,7 @@ class GameData;
 class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
+class SaveDataLink;
 class ModeController;
 class ItemsLink;
 class AdvertsLink;
@@ -99,7 +100,6 @@ public:
     // ---- settings and app state
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
-    bool firstInstallCheck = false;
     bool cloudSaveCheck = false;
     bool manualCloudSaveCheck = false;
     bool cloudLoadCheck = false;
@@ -191,7 +191,7 @@ public:
     Ref<Label> playAgainCountText_Text;
     Ref<Image> playAgainCountImage;
 
-    Ref<GameObject> diskFullPanel, LockButtonEffectPanel, settingPanel;
+    Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
     Ref<GameObject> coinEffectPanel, scoreEffectPanel;
@@ -207,10 +207,9 @@ public:
     void StartCatEffect1();
     void StartCatEffect2();
     void StartCatEffect3();
-    // Save data (persistence/MainController_SaveData.cpp)
-    void LoadSaveData();
-    // The write rule: write the key; when the write fails (full storage, or any other refusal) show the
-    // notice and go on with the value in memory. False when nothing was written.
+    // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
+    // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
+    // False when nothing was written.
     bool SaveInt(const std::string& key, int value);
     bool SaveBool(const std::string& key, bool value);
     bool SaveFloat(const std::string& key, float value);
@@ -219,13 +218,6 @@ public:
     bool SaveIntGrid(const std::string& key, const IntGrid& value);
     // Several keys as one unit (a purchase, a statistics group): all written, or none and the notice.
     bool SaveKeys(const SaveBatch& batch);
-    // The first-install values into the fields; WriteFirstInstall also stores them all as one unit.
-    void FirstInstallValues();
-    bool WriteFirstInstall();
-    // The notice over the game: storage full, or a write refused for another reason.
-    void ShowDiskFullPanel();
-    void ShowSaveFailedPanel();
-    void ShowSaveNotice(const std::string& term);
     SaveFile& Save();
     SettingsStore& Settings();
     // Runs after delay seconds of game time (a cue after a pop, say).
@@ -414,6 +406,7 @@ public:
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
+    SaveDataLink* saveData = nullptr;
     DecorationLink* decoration = nullptr;
     ItemsLink* items = nullptr;
     AdvertsLink* adverts = nullptr;
@@ -434,8 +427,6 @@ protected:
 private:
     void BindScene();
     void PublishState();
-    // The read of a readable save, healing what is damaged; true when nothing was.
-    bool LoadSteps();
     Sequence AfterSequence(float delay, std::function<void()> action);
     void NoteInstallAndVersion();
     void FillPools();

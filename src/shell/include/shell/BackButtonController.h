@@ -49,6 +49,14 @@ private:
     // A method of the game controller by name; false when there is none.
     bool CallGame(const std::string& method, const MethodArg& arg = {});
     std::vector<Row> MakeRows();
+    // The steps of the rows that do more than close a panel or call one method.
+    void CloseHouseAdvert();
+    void CloseStalledAdvert();
+    void TurnRatingPage();
+    bool MainPanelShown() const;
+    void TurnTutorialPage();
+    void PutBackItemOrPause();
+    void ConfirmItemPurchase();
 
     std::vector<Row> rows;
 };

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
@@ -72,6 +73,11 @@ public:
     std::size_t RasterCount() const { return rasterCount; }
     // Rasterisations under way on the worker.
     std::size_t PendingCount() const { return pending.size(); }
+    // Pictures no frame has drawn yet that are asked for ahead or being made: queued, then rasterising.
+    std::size_t AheadCount() const { return ahead.size(); }
+    std::size_t FirstSightCount() const { return firstSights.size(); }
+    // The pictures the last frame waited for: first seen there, and not made ahead.
+    const std::vector<std::string>& WaitedFor() const { return waitedFor; }
     // Pixels the cache holds (what its images take), and how many sizes it has let go so far.
     std::size_t HeldBytes() const;
     std::size_t ReleasedCount() const { return releasedCount; }
@@ -124,6 +130,7 @@ private:
     std::map<std::string, Pending> pending;
     std::map<std::string, Pending> firstSights;  // by path
     std::deque<Ahead> ahead;
+    std::vector<std::string> waitedFor;
     const std::uint64_t* covers = nullptr;  // while a frame is recorded
     std::size_t rasterCount = 0;
     std::size_t releasedCount = 0;

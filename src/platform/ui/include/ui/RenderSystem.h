@@ -140,10 +140,17 @@ public:
     void Prefetch(const GameObject& root);
     void PrefetchSprite(const SpriteRenderer& sprite, const std::string& picture);
     void PrefetchImage(const Image& image, const std::string& picture);
+    // For an image that grows in from nothing (scaled 0 now): made ahead at its own size, unscaled.
+    void PrefetchImageUnscaled(const Image& image);
     // Whether the last Draw changed the screen's pixels (a frame to present).
     bool LastFrameDrawn() const { return lastFrameDrawn; }
     // Whether the last Draw showed pictures never drawn before (a screen's first frame), rasterising them.
     bool LastFrameFirstSights() const { return lastFrameFirstSights; }
+    // Where the last drawn frame's time went: recording its commands (the pictures it waited for
+    // included), and drawing them; and how many pixels it drew again.
+    double LastRecordMs() const { return lastRecordMs; }
+    double LastDrawMs() const { return lastDrawMs; }
+    long LastDamagePixels() const { return lastDamagePixels; }
     // The parts of the output the last drawn frame changed (output pixels, not overlapping): what needs to
     // be shown again; and the box around them.
     const std::vector<SDL_Rect>& LastDamageParts() const { return lastDamageParts; }
@@ -178,6 +185,8 @@ private:
     std::size_t drawCount = 0;
     bool lastFrameDrawn = false;
     bool lastFrameFirstSights = false;
+    double lastRecordMs = 0, lastDrawMs = 0;
+    long lastDamagePixels = 0;
     std::uint64_t framesDrawn = 0;
     std::unique_ptr<DrawList> recording, shown;
     std::unique_ptr<Rasterizer> rasterizer;

@@ -1,0 +1,4 @@
+# freetype's configure checks with Debian 12's emscripten (wasm32, -pthread), recorded by
+# scripts/build-web --record-checks from a build that ran them.
+set(HAVE_FCNTL_H "1" CACHE INTERNAL "")
+set(HAVE_UNISTD_H "1" CACHE INTERNAL "")

@@ -1,0 +1,3 @@
+# libsdl2-ttf's configure checks with Debian 12's emscripten (wasm32, -pthread), recorded by
+# scripts/build-web --record-checks from a build that ran them.
+set(LIBC_IS_GLIBC "" CACHE INTERNAL "")
