@@ -70,7 +70,8 @@ protected:
     // A landed cat at rest, as if dropped there long ago.
     void Place(int level, float x, float y, bool mergeable) {
         MainController& c = *MainController::instance;
-        GameObject& o = app->GetEngine().Instantiate(*c.ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
+        GameObject& o =
+            app->GetEngine().Instantiate(*c.spawner->ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
         c.ballPool.push_back(o.Handle());
         auto& ball = *o.GetComponent<BallController>();
         ball.waitCheck = false;

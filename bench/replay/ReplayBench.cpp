@@ -1,5 +1,6 @@
 // What verifying a game costs: a real autoplayed normal game (about a minute and a half, to its overflow)
-// recorded once, then played back headless and checked at every three seconds, as a verifier does.
+// recorded once, then played back headless and checked at every three seconds, as a verifier does; with
+// the size of the replay as recorded and as the game sends it (deflated).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -57,6 +58,11 @@ BENCHMARK_DEFINE_F(RecordedGame, Verify)(benchmark::State& state) {
     }
     if (status != 0) state.SkipWithError("the recorded game did not verify");
     state.counters["bytes"] = double(std::filesystem::file_size(replay.replay));
+    // What goes to the services: the replay deflated.
+    std::ifstream file(replay.replay, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    state.counters["sentBytes"] = double(Replay::Compress(bytes.str()).size());
 }
 BENCHMARK_REGISTER_F(RecordedGame, Verify)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -40,6 +40,9 @@ using Clock = std::chrono::steady_clock;
 // PURRFALL_BENCH_PLAYERS sets another size for the big board (a quicker look while tuning).
 const int PLAYERS =
     std::getenv("PURRFALL_BENCH_PLAYERS") ? std::atoi(std::getenv("PURRFALL_BENCH_PLAYERS")) : 1000000;
+// PURRFALL_BENCH_DB_CONNECTIONS sets the servers' database connections (--db-connections).
+const char* DB_CONNECTIONS =
+    std::getenv("PURRFALL_BENCH_DB_CONNECTIONS") ? std::getenv("PURRFALL_BENCH_DB_CONNECTIONS") : "64";
 const int SMALL = 10000;
 const int CLIENTS = 64;
 const char* BOARD = "purrfall.normal";
@@ -263,7 +266,7 @@ struct Site {
                      std::chrono::duration<double>(Clock::now() - started).count());
         if (kind != "redis")
             server = std::make_unique<services_test::ServerProcess>(std::vector<std::string>{
-                "--db", url, "--rate-limit", "0", "--threads", "160", "--db-connections", "64"});
+                "--db", url, "--rate-limit", "0", "--threads", "160", "--db-connections", DB_CONNECTIONS});
     }
 
     // CPU seconds spent so far by the serving side: the server, and its database where that is a process

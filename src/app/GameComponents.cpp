@@ -15,11 +15,13 @@
 #include "economy/ShopPanelController.h"
 #include "economy/TimeController.h"
 #include "game/BallComponents.h"
+#include "game/BallSpawner.h"
 #include "game/BlinkController.h"
 #include "game/DangerousAreaController.h"
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
 #include "game/MainController.h"
+#include "game/MergeController.h"
 #include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
@@ -100,6 +102,8 @@ void RegisterGameComponents(Engine& engine) {
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);
             o.AddComponent<ModeController>(data.player, data.statistics);
+            o.AddComponent<BallSpawner>(data);
+            o.AddComponent<MergeController>(data);
             o.AddComponent<ItemController>(data);
             o.AddComponent<ShopController>(data);
             o.AddComponent<AdRewardController>(data);

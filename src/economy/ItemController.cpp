@@ -13,9 +13,10 @@
 #include "economy/ShopPanelController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
 #include "game/CloudSaveLink.h"
-#include "game/CoreLink.h"
 #include "game/GameData.h"
+#include "game/MergeController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "services/StateSections.h"
@@ -70,7 +71,12 @@ const char* LockTerm(int code) {
 }  // namespace
 
 ItemController::ItemController(GameData& data)
-    : wallet(data.wallet), play(data.play), balls(data.balls), rules(data.rules), ballPool(data.ballPool) {
+    : wallet(data.wallet),
+      play(data.play),
+      balls(data.balls),
+      rules(data.rules),
+      preferences(data.preferences),
+      ballPool(data.ballPool) {
     RegisterMethods();
 }
 
@@ -89,7 +95,8 @@ void ItemController::RegisterMethods() {
 }
 
 void ItemController::Awake() {
-    core = Object().GetComponent<CoreLink>();
+    spawner = Object().GetComponent<BallSpawner>();
+    merging = Object().GetComponent<MergeController>();
     cloud = Object().GetComponent<CloudSaveLink>();
     shop = Object().GetComponent<ShopController>();
     BindScene();
@@ -221,7 +228,7 @@ void ItemController::ItemButton(int item, bool fromShop) {
         return;
     }
     if (cantCheck[i]) return refuse(LOCK_ONE_CAT);
-    if (!core || !GetEngine().IsAlive(balls.currentBall)) {
+    if (!spawner || !merging || !GetEngine().IsAlive(balls.currentBall)) {
         play.gameStartCheck = true;
         return;
     }
@@ -288,7 +295,9 @@ void ItemController::ItemCoverButton(int item, int size) {
     if (itemRunningNumber != 0 || play.gameoverStartCheck || !Shown(itemCoverPanels[i])) return;
     if (item == 4) {
         // Only a level the buttons offer: 1..5 and not the waiting ball's own.
-        if (size < 0 || size >= int(item4CoverButton.size())) return;
+        if (size < 0 || size >= int(item4CoverButton.size()) || !spawner ||
+            size >= int(spawner->ballPrefab.size()))
+            return;
         const Button* chosen = item4CoverButton[std::size_t(size)].Get();
         if (!chosen || !chosen->interactable) return;
         for (const Ref<Button>& b : item4CoverButton)

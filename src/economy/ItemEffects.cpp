@@ -8,10 +8,11 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
 #include "game/BlinkController.h"
 #include "game/CloudSaveLink.h"
-#include "game/CoreLink.h"
 #include "game/GameData.h"
+#include "game/MergeController.h"
 #include "game/SceneHelpers.h"
 #include "physics/Rigidbody2D.h"
 #include "shared/AnalyticsController.h"
@@ -51,7 +52,7 @@ void ItemController::BallGravityAndBodies() {
         GameObject* ball = GetEngine().Get(h);
         auto* body = ball ? ball->GetComponent<Rigidbody2D>() : nullptr;
         if (!body) continue;
-        body->SetGravityScale(core->BallGravityScale());
+        body->SetGravityScale(float(rules.ballGravityScale));
         if (ball->Position().y < IN_BOX_Y) body->SetType(BodyType::Dynamic);
     }
 }
@@ -138,7 +139,7 @@ Sequence ItemController::Item1Process() {
     co_await WaitPool::Seconds(1.5f);
 
     StopBallBlink(target);
-    if (GameObject* ball = engine.Get(target)) core->PopBallAway(*ball);
+    if (GameObject* ball = engine.Get(target)) merging->PopBallAway(*ball);
     co_await WaitPool::Seconds(0.15f);
 
     std::erase(ballPool, target);
@@ -163,7 +164,7 @@ Sequence ItemController::Item2Process() {
         auto* body = ball->GetComponent<Rigidbody2D>();
         if (body) {
             body->SetSimulated(true);
-            body->SetGravityScale(core->BallGravityScale());
+            body->SetGravityScale(float(rules.ballGravityScale));
         }
         if (ball->Position().y < IN_BOX_Y) {
             if (body) body->SetType(BodyType::Dynamic);
@@ -232,7 +233,7 @@ Sequence ItemController::Item3Process() {
     std::vector<ObjectHandle> removed;
     for (ObjectHandle h : chosen) {
         StopBallBlink(h);
-        if (GameObject* ball = engine.Get(h)) core->PopBallAway(*ball);
+        if (GameObject* ball = engine.Get(h)) merging->PopBallAway(*ball);
         co_await WaitPool::Seconds(0.15f);
         removed.push_back(h);
     }
@@ -252,10 +253,26 @@ Sequence ItemController::Item4Process(int size) {
     StopBallBlink(item4TargetBall);
     co_await WaitPool::Seconds(0.15f);
 
-    core->RemoveWaitingBall();
+    Engine& engine = GetEngine();
+    const ObjectHandle waiting = balls.currentBall;
+    std::erase(ballPool, waiting);
+    if (preferences.guideLineActiveCheck && spawner->guideLine) spawner->DetachGuideLine();
+    engine.Destroy(waiting);
     co_await WaitPool::Seconds(0.15f);
 
-    core->MakeWaitingBall(size);
+    balls.nowBallNumber = size;
+    if (const ObjectTemplate* prefab = spawner->ballPrefab[std::size_t(size)]) {
+        GameObject& ball = engine.Instantiate(*prefab, {0, BallSpawner::WAITING_Y, 0});
+        ball.SetName("Ball_" + std::to_string(size + 1) + "_" + std::to_string(balls.ballSerialNumber));
+        ballPool.push_back(ball.Handle());
+        ++balls.ballSerialNumber;
+        balls.currentBall = ball.Handle();
+        const Vec3 full = ball.transform.localScale;
+        ball.transform.localScale = full * 0.5f;
+        TweenManager::Of(engine).Scale(ball, full, 0.1f);
+        spawner->MakeGuideLine();
+        if (preferences.guideLineActiveCheck) spawner->AttachGuideLine(ball);
+    }
     FreezeBalls(false);
     co_await WaitPool::Seconds(0.15f);
 

@@ -73,8 +73,10 @@ void ShopDirectGoButton::LateUpdate() {
         return;
     }
     const MainController* game = MainController::instance;
-    const float smoothed = game && game->smoothDeltaTime > 0.0f ? game->smoothDeltaTime
-                                                                : GetEngine().GetTime().unscaledDeltaTime;
+    const BallSpawner* spawner = game ? game->spawner : nullptr;
+    const float smoothed = spawner && spawner->smoothDeltaTime > 0.0f
+                               ? spawner->smoothDeltaTime
+                               : GetEngine().GetTime().unscaledDeltaTime;
     float p = list->VerticalNormalizedPosition();
     p += (scrollTargetPosition - p) * std::clamp(smoothed * 5.0f, 0.0f, 1.0f);
     list->SetVerticalNormalizedPosition(p);

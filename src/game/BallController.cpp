@@ -10,8 +10,12 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "fmt/format.h"
+#include "game/BallSpawner.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/ImageController.h"
-#include "game/MainController.h"
+#include "game/ItemsLink.h"
+#include "game/MergeController.h"
 #include "input/Input.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
@@ -86,8 +90,7 @@ void BallController::Start() {
     tempBallNumber = ballID;
     tempBallNumber2 = 0;
     Dress();
-    if (MainController::instance && MainController::instance->preferences.showLevelsCheck)
-        ShowLevelMark(true);
+    if (FindGame() && game->preferences.showLevelsCheck) ShowLevelMark(true);
 }
 
 namespace {
@@ -132,9 +135,10 @@ void BallController::KeepMarkUpright() {
     mark->transform.localRotation = -turn;
 }
 
-std::array<std::string, 5> BallController::WornPictures(int level) {
+std::array<std::string, 5> BallController::WornPictures(Engine& engine, int level) {
     std::array<std::string, 5> pictures;
-    const MainController* c = MainController::instance;
+    const GameObject* controller = GameControllerObject(engine);
+    const GameData* c = controller ? controller->GetComponent<GameData>() : nullptr;
     if (!c) return pictures;
     if (const ImageController* art = ImageController::instance) {
         // The scene's accessory lists, by the numbers the game start fixed for this cat.
@@ -159,8 +163,8 @@ std::array<std::string, 5> BallController::WornPictures(int level) {
 }
 
 void BallController::Dress() {
-    if (!MainController::instance) return;
-    const std::array<std::string, 5> pictures = WornPictures(tempBallType);
+    if (!FindGame()) return;
+    const std::array<std::string, 5> pictures = WornPictures(GetEngine(), tempBallType);
     for (int i = 0; i < 5; ++i)
         if (SpriteRenderer* layer = catAccImage[i].Get()) {
             layer->picture = pictures[std::size_t(i)];
@@ -175,7 +179,7 @@ void BallController::PrefetchLooks(GameObject& copy) {
     const auto* sprite = copy.GetComponent<SpriteRenderer>();
     if (!ball || !sprite) return;
     for (const std::string& face : ball->ballImages) render.PrefetchSprite(*sprite, face);
-    const std::array<std::string, 5> worn = WornPictures(LevelOfTag(copy.Tag()));
+    const std::array<std::string, 5> worn = WornPictures(copy.GetEngine(), LevelOfTag(copy.Tag()));
     for (int i = 0; i < 5; ++i)
         if (GameObject* child = copy.FindChild(ACCESSORY_CHILDREN[i]))
             if (const auto* layer = child->GetComponent<SpriteRenderer>())
@@ -272,15 +276,15 @@ void BallController::LateUpdate() {
     KeepMarkUpright();
     if (!waitCheck || !dropCheck) return;
     FollowStep(targetX);
-    MainController* c = MainController::instance;
     // Until play runs (a pause), the request stays pending and the drop follows on resume.
-    if (std::fabs(Object().Position().x - targetX) >= 0.05f || !c || !c->play.gameStartCheck) return;
+    if (std::fabs(Object().Position().x - targetX) >= 0.05f || !FindGame() || !game->play.gameStartCheck)
+        return;
     DropBall();
     dropCheck = false;
-    c->play.itemAllCantCheck = true;
-    if (c->items) c->items->ItemStatusCheck();
+    game->play.itemAllCantCheck = true;
+    if (items) items->ItemStatusCheck();
     if (SoundManager::instance) SoundManager::instance->CatSound();
-    if (c->preferences.guideLineActiveCheck) c->DetachGuideLine();
+    if (game->preferences.guideLineActiveCheck && spawner) spawner->DetachGuideLine();
 }
 
 void BallController::DropBall() {
@@ -293,9 +297,9 @@ void BallController::DropBall() {
     droppedCheck = true;
     startCollisionCheck = true;
     Invoke("SetSettledLayer", 1.5f);
-    if (MainController* c = MainController::instance) {
-        c->MakeBall();
-        c->play.speedModeBallDropCheck = false;
+    if (FindGame()) {
+        if (spawner) spawner->MakeBall();
+        game->play.speedModeBallDropCheck = false;
     }
 }
 
@@ -336,14 +340,13 @@ void BallController::GameOverOhFace() {
 
 void BallController::OnCollisionEnter(const Collision& collision) {
     ++contactCount;
-    MainController* c = MainController::instance;
     if (droppedCheck && !landedCheck) {
         ChangeDefaultFace();
         landedCheck = true;
-        if (c) {
-            c->lastFallingBall = Handle();
-            c->play.itemAllCantCheck = false;
-            if (c->items) c->items->ItemStatusCheck();
+        if (FindGame()) {
+            game->balls.lastFallingBall = Handle();
+            game->play.itemAllCantCheck = false;
+            if (items) items->ItemStatusCheck();
         }
     }
     GameObject* other = collision.otherObject;
@@ -353,7 +356,7 @@ void BallController::OnCollisionEnter(const Collision& collision) {
 
 void BallController::FixedUpdate() {
     if (waitCheck) return;
-    const MainController* c = MainController::instance;
+    const GameData* c = FindGame() ? game.Get() : nullptr;
     Rigidbody2D* b = body.Get();
     if (b && c && c->play.gameStartCheck && startCollisionCheck && landedCheck && !mergeGrowCheck &&
         !heavyContactCheck) {
@@ -367,7 +370,7 @@ void BallController::FixedUpdate() {
         } else if (!normalPhysicsCheck) {
             heavyContactCheck = false;
             normalPhysicsCheck = true;
-            b->SetGravityScale(float(c->ballGravityScale));
+            b->SetGravityScale(float(c->rules.ballGravityScale));
             b->SetDetectionMode(CollisionDetectionMode::Discrete);
         }
     }
@@ -381,8 +384,7 @@ void BallController::MergeBallStart(int combo) {
     waitCheck = false;
     mergeGrowCheck = true;
     landedCheck = true;
-    if (MainController* c = MainController::instance)
-        c->FindAroundBall(*this, Object().Position(), ballRadiusX);
+    if (FindGame() && merging) merging->FindAroundBall(*this, Object().Position(), ballRadiusX);
     SetSettledLayer();
     Invoke("EnableMergeCheck", 0.2f);
     Invoke("ResetContinueNumber", 0.4f);
@@ -407,7 +409,7 @@ void BallController::EnableMergeCheck() {
 }
 
 void BallController::MatchBall(BallController& other) {
-    MainController* c = MainController::instance;
+    const GameData* c = FindGame() && merging ? game.Get() : nullptr;
     // A partner that destroyed itself earlier in this delivery still counts: its half of the decision is
     // made.
     if (!c || other.Object().CompareTag("Ground") || !other.startCollisionCheck || maxLevelCheck ||
@@ -419,8 +421,8 @@ void BallController::MatchBall(BallController& other) {
     tempBallNumber2 = other.ballID;
     const int a = std::min(ballID, other.ballID);
     const int b = std::max(ballID, other.ballID);
-    const bool p = a == c->lastMergeBallID1;
-    const bool q = b == c->lastMergeBallID2;
+    const bool p = a == c->balls.lastMergeBallID1;
+    const bool q = b == c->balls.lastMergeBallID2;
     // One ball of this pair already belongs to the last merge and the other does not: a third ball.
     if (p != q) return;
     matchCollisionCheck = true;
@@ -441,8 +443,8 @@ void BallController::MatchBall(BallController& other) {
         if (Collider2D* col = collider.Get()) col->SetEnabled(false);
     if (Rigidbody2D* bd = body.Get()) bd->SetType(BodyType::Kinematic);
     continueNumber = std::max(continueNumber, other.continueNumber);
-    c->StoreBallNumber(ballID, other.ballID);
-    c->MergeBall(tempBallType, other.Object().Position(), *this, continueNumber);
+    merging->StoreBallNumber(ballID, other.ballID);
+    merging->MergeBall(tempBallType, other.Object().Position(), *this, continueNumber);
     removeCheck = true;
 }
 
@@ -454,10 +456,21 @@ void BallController::RemoveBall() {
 }
 
 void BallController::LeavePool() {
-    MainController* c = MainController::instance;
-    if (!c) return;
-    auto& pool = c->ballPool;
+    if (!FindGame()) return;
+    auto& pool = game->ballPool;
     pool.erase(std::remove(pool.begin(), pool.end(), Handle()), pool.end());
+}
+
+bool BallController::FindGame() {
+    if (game) return true;
+    GameObject* controller = GameControllerObject(GetEngine());
+    GameData* data = controller ? controller->GetComponent<GameData>() : nullptr;
+    if (!data) return false;
+    game = Ref<GameData>(data);
+    spawner = controller->GetComponent<BallSpawner>();
+    merging = controller->GetComponent<MergeController>();
+    items = controller->GetComponent<ItemsLink>();
+    return true;
 }
 
 void BallController::OnDestroy() {

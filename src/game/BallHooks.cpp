@@ -6,8 +6,8 @@
 
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
 #include "game/ItemsLink.h"
-#include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 #include "services/StateSections.h"
 #include "ui/Camera.h"
@@ -27,10 +27,10 @@ std::optional<Vec2> CentreOnScreen(const GameObject* element) {
 
 class BallHooks : public DriverGameHooks {
 public:
-    explicit BallHooks(MainController& controller) : controller(controller) {}
+    explicit BallHooks(BallSpawner& controller) : controller(controller) {}
 
     bool BallWaiting() const override {
-        const BallController* ball = controller.BallOf(controller.currentBall);
+        const BallController* ball = controller.BallOf(controller.balls.currentBall);
         return controller.play.gameStartCheck && ball && ball->waitCheck && !ball->dropCheck;
     }
 
@@ -41,7 +41,7 @@ public:
     }
 
     std::pair<float, float> AimRange() const override {
-        const BallController* ball = controller.BallOf(controller.currentBall);
+        const BallController* ball = controller.BallOf(controller.balls.currentBall);
         const float r = ball ? ball->ballRadiusX : 0.0f;
         return {r - 540.0f, 540.0f - r};
     }
@@ -70,7 +70,7 @@ public:
     bool GameEnded() const override { return controller.play.gameoverStartCheck; }
 
     ObjectHandle WaitingBall() const override {
-        return BallWaiting() ? controller.currentBall : ObjectHandle{};
+        return BallWaiting() ? controller.balls.currentBall : ObjectHandle{};
     }
     bool HasDropped(ObjectHandle handle) const override {
         const BallController* ball = controller.BallOf(handle);
@@ -79,42 +79,43 @@ public:
 
     bool PlaceBall(int level, Vec2 world) override {
         if (level < 1 || level > int(controller.ballPrefab.size()) || controller.play.gameoverStartCheck ||
-            !controller.GetEngine().IsAlive(controller.currentBall))
+            !controller.GetEngine().IsAlive(controller.balls.currentBall))
             return false;
         const ObjectTemplate* prefab = controller.ballPrefab[std::size_t(level - 1)];
         if (!prefab) return false;
         GameObject& ball = controller.GetEngine().Instantiate(*prefab, {world.x, world.y, 0.0f});
-        ball.SetName("Ball_" + std::to_string(level) + "_" + std::to_string(controller.ballSerialNumber++));
+        ball.SetName("Ball_" + std::to_string(level) + "_" +
+                     std::to_string(controller.balls.ballSerialNumber++));
         ball.SetLayer(BallController::SETTLED_LAYER);
         // Before the waiting ball, so the list keeps the order of a box filled by drops.
         auto waiting =
-            std::find(controller.ballPool.begin(), controller.ballPool.end(), controller.currentBall);
+            std::find(controller.ballPool.begin(), controller.ballPool.end(), controller.balls.currentBall);
         controller.ballPool.insert(waiting, ball.Handle());
         if (auto* cat = ball.GetComponent<BallController>()) {
             cat->waitCheck = false;
             cat->droppedCheck = cat->landedCheck = cat->startCollisionCheck = true;
             if (Rigidbody2D* body = cat->body.Get()) body->SetType(BodyType::Dynamic);
         }
-        if (level - 1 > controller.gameMaxBallNumber) {
-            controller.gameMaxBallNumber = level - 1;
-            controller.gameMaxBall = ball.Handle();
+        if (level - 1 > controller.balls.gameMaxBallNumber) {
+            controller.balls.gameMaxBallNumber = level - 1;
+            controller.balls.gameMaxBall = ball.Handle();
         }
         if (controller.items) controller.items->ItemStatusCheck();
         return true;
     }
 
 private:
-    MainController& controller;
+    BallSpawner& controller;
 };
 }  // namespace
 
-std::shared_ptr<DriverGameHooks> MakeBallHooks(MainController& controller) {
+std::shared_ptr<DriverGameHooks> MakeBallHooks(BallSpawner& controller) {
     auto hooks = std::make_shared<BallHooks>(controller);
     DriverGameHooks::Attach(controller.GetEngine(), *hooks, controller.Handle());
     return hooks;
 }
 
-void PublishBallState(MainController& controller) {
+void PublishBallState(BallSpawner& controller) {
     controller.GetEngine().Service<StateSections>().Add(
         "balls",
         [&controller] {

@@ -8,11 +8,11 @@
 
 namespace purrfall {
 
-class MainController;
+class BallSpawner;
 
-// Hooks that play through the controller's waiting ball; they read the controller, so they live with it.
-std::shared_ptr<DriverGameHooks> MakeBallHooks(MainController& controller);
+// Hooks that play through the spawner's waiting ball; they read the spawner, so they live with it.
+std::shared_ptr<DriverGameHooks> MakeBallHooks(BallSpawner& controller);
 // Adds the "balls" section: every ball of the pool with name, level, x, y, layer, face, simulated, kinematic.
-void PublishBallState(MainController& controller);
+void PublishBallState(BallSpawner& controller);
 
 }  // namespace purrfall

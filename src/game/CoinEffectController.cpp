@@ -4,7 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
+#include "game/MergeController.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -14,7 +15,9 @@ namespace purrfall {
 void CoinEffectController::Start() {
     Engine& engine = GetEngine();
     fishImagePosition = Ref<RectTransform>(Object().GetComponent<RectTransform>());
-    if (MainController::instance) coinTargetRect = MainController::instance->coinFish_Rect;
+    if (const GameObject* controller = GameControllerObject(engine))
+        if (const auto* merging = controller->GetComponent<MergeController>())
+            coinTargetRect = merging->coinFish_Rect;
     const ObjectTemplate* fish = engine.FindTemplate("fish_Image");
     GameObject* panel = engine.FindByName("FishImagePanel");
     if (!fish || !panel) {

@@ -4,6 +4,7 @@
 #include "game/DecorationLink.h"
 #include "game/GameData.h"
 #include "game/ItemsLink.h"
+#include "game/MergeController.h"
 #include "game/ModeController.h"
 #include "game/SaveDataLink.h"
 #include "game/SceneHelpers.h"
@@ -56,6 +57,7 @@ MainController::MainController(GameData& data)
       minModeTime(data.rules.minModeTime),
       scoreModeGoalScore(data.rules.scoreModeGoalScore),
       ballPool(data.ballPool),
+      ballGravityScale(data.rules.ballGravityScale),
       currentBall(data.balls.currentBall),
       lastFallingBall(data.balls.lastFallingBall),
       gameMaxBall(data.balls.gameMaxBall),
@@ -76,7 +78,6 @@ MainController::MainController(GameData& data)
     RegisterMethod("StartCatEffect2", &MainController::StartCatEffect2);
     RegisterMethod("StartCatEffect3", &MainController::StartCatEffect3);
     RegisterMethod("PlayAgainCloseButton", &MainController::PlayAgainCloseButton);
-    RegisterBallMethods();
     RegisterServicesMethods();
 }
 
@@ -96,19 +97,18 @@ void MainController::Awake() {
     saveData = Object().GetComponent<SaveDataLink>();
     decoration = Object().GetComponent<DecorationLink>();
     modes = Object().GetComponent<ModeController>();
+    spawner = Object().GetComponent<BallSpawner>();
+    merging = Object().GetComponent<MergeController>();
     BindScene();
-    AwakeBalls();
     BindLifecycle();
     AwakeServices();
     PublishState();
-    frameRateBase = 1.0f;
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());
     screenHeight = float(screen.Height());
     NoteInstallAndVersion();
     if (settings) settings->CheckHaptics();
     if (saveData) saveData->LoadSaveData();
-    FillPools();
 }
 
 void MainController::OnDestroy() {
@@ -123,8 +123,6 @@ void MainController::BindScene() {
         for (int k = 0; k < 2; ++k)
             topScoreTexts[mode][std::size_t(k)] =
                 scene.Get<Label>(std::string(ModeName(mode)) + "TopScoreText" + std::to_string(k + 1));
-    PURRFALL_BIND_LABEL(ingameCoinText1);
-    PURRFALL_BIND_LABEL(ingameCoinText2);
     PURRFALL_BIND_LABEL(headerCoinText);
     PURRFALL_BIND_LABEL(versionText);
 
@@ -163,8 +161,6 @@ void MainController::BindScene() {
 
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
-    PURRFALL_BIND_OBJECT(coinEffectPanel);
-    PURRFALL_BIND_OBJECT(scoreEffectPanel);
 
     // The marks of switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
@@ -202,59 +198,9 @@ void MainController::NoteInstallAndVersion() {
     cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
 }
 
-void MainController::FillPools() {
-    Engine& engine = GetEngine();
-    const Vec3 parked{0, 4000, 0};
-    auto make = [&](const char* name, GameObject* parent) -> GameObject* {
-        const ObjectTemplate* t = engine.FindTemplate(name);
-        if (!t) {
-            Log::Error(std::string("The scene has no template ") + name);
-            return nullptr;
-        }
-        GameObject& o = engine.Instantiate(*t, parked, nullptr);
-        if (parent) o.SetParent(parent, false);
-        if (auto* rect = o.GetComponent<RectTransform>()) rect->SetAnchoredPosition(parked.XY());
-        return &o;
-    };
-    for (int i = 0; i < effectPopNumber; ++i)
-        if (GameObject* o = make("effect_pop_Prefab", nullptr)) {
-            effectPops.emplace_back(o);
-            effectPopAnimators.emplace_back(o->GetComponent<Animator>());
-        }
-    for (int i = 0; i < coinTextPopNumber; ++i)
-        if (GameObject* o = make("coinText_pop_Prefab", coinEffectPanel.Get())) {
-            coinTextPops.emplace_back(o);
-            coinTextPopRects.emplace_back(o->GetComponent<RectTransform>());
-            GameObject* image = o->FindChild("Image");
-            GameObject* text = o->FindChild("CoinText");
-            coinTextPopImageRects.emplace_back(image ? image->GetComponent<RectTransform>() : nullptr);
-            coinTextPopTextRects.emplace_back(text ? text->GetComponent<RectTransform>() : nullptr);
-            for (GameObject* child : {image, text})
-                if (child)
-                    if (auto* g = child->GetComponent<Graphic>()) g->color.a = 0.0f;
-        }
-    for (int i = 0; i < scoreTextPopNumber; ++i)
-        if (GameObject* o = make("scoreText_pop_Prefab", scoreEffectPanel.Get())) {
-            scoreTextPops.emplace_back(o);
-            scoreTextPopRects.emplace_back(o->GetComponent<RectTransform>());
-            GameObject* text = o->FindChild("ScoreText");
-            scoreTextPopTextRects.emplace_back(text ? text->GetComponent<RectTransform>() : nullptr);
-            Label* label = text ? text->GetComponent<Label>() : nullptr;
-            if (label) label->text.clear();
-            scoreTextPopTexts.emplace_back(label);
-            GameObject* back = o->FindChild("ScoreTextBack");
-            Label* backLabel = back ? back->GetComponent<Label>() : nullptr;
-            if (backLabel) backLabel->text.clear();
-            scoreTextPopBackTexts.emplace_back(backLabel);
-        }
-}
-
 // ---- start-up, before the first frame
 
 void MainController::Start() {
-    Engine& engine = GetEngine();
-    mainCamera = Ref<Camera>(Camera::Main(engine));
-
     for (auto* panel : {logoPanel.Get(), titlePanel.Get(), startPanel.Get()})
         if (panel) panel->SetActive(true);
     if (LockButtonEffectPanel) LockButtonEffectPanel->SetActive(false);
@@ -353,12 +299,6 @@ void MainController::OpeningFinished() {
     if (adverts) adverts->ShortcutAdButtons();
 }
 
-void MainController::DisplayCoin(int value) {
-    play.gameCoinNumber = value;
-    SetText(ingameCoinText1_Text, std::to_string(value));
-    SetText(ingameCoinText2_Text, std::to_string(value));
-}
-
 // ---- the per-frame loop
 
 void MainController::Update() {
@@ -385,7 +325,7 @@ void MainController::UpdateClocks() {
         if (float(playTimeSum) != play.playTime) playTimeSum = play.playTime;
         playTimeSum += double(frame.count()) / 1000.0;
         play.playTime = float(playTimeSum);
-        smoothDeltaTime += (time.deltaTime - smoothDeltaTime) * 0.1f;
+        if (spawner) spawner->NoteFrame(time.deltaTime);
 
         if (play.gameModeNumber == GameMode::Score) {
             if (play.playTime < 3600.0f) {
@@ -449,6 +389,24 @@ void MainController::UpdateClocks() {
             PlayAgainCloseButton();
         }
     }
+}
+
+// ---- the balls' side
+
+void MainController::MakeGuideLine() {
+    if (spawner) spawner->MakeGuideLine();
+}
+void MainController::AttachGuideLine(GameObject& ball) {
+    if (spawner) spawner->AttachGuideLine(ball);
+}
+void MainController::DetachGuideLine() {
+    if (spawner) spawner->DetachGuideLine();
+}
+BallController* MainController::BallOf(ObjectHandle handle) const {
+    return spawner ? spawner->BallOf(handle) : nullptr;
+}
+void MainController::PopBallAway(GameObject& ball) {
+    if (merging) merging->PopBallAway(ball);
 }
 
 // ---- app notifications

@@ -7,6 +7,7 @@
 #include "game/DecorationLink.h"
 #include "game/ItemsLink.h"
 #include "game/MainController.h"
+#include "game/MergeController.h"
 #include "game/ModeController.h"
 #include "shared/AnalyticsController.h"
 
@@ -86,6 +87,7 @@ void MainController::BindLifecycle() {
     PURRFALL_BIND_LABEL(ingameTopScoreText1);
     PURRFALL_BIND_LABEL(ingameTopScoreText2);
     PURRFALL_BIND_OBJECT(tutorialPanel);
+    PURRFALL_BIND_OBJECT(ballDiscoverPanel);
     tutorialPanel_Rect.clear();
     for (int page = 1; page <= 5; ++page)
         tutorialPanel_Rect.push_back(scene.Get<RectTransform>("tutorialPanel" + std::to_string(page)));
@@ -217,8 +219,8 @@ void MainController::ResetGame(int mode) {
     play.gameCoinPaidCheck = false;
     Show(dangerousArea, true);
     HideGuideLine();
-    if (nextCatBall) ScaleNow(nextCatBall.Get(), 0.0f);
-    if (Image* preview = nextCatBall_Image.Get()) preview->picture.clear();
+    if (spawner->nextCatBall) ScaleNow(spawner->nextCatBall.Get(), 0.0f);
+    if (Image* preview = spawner->nextCatBall_Image.Get()) preview->picture.clear();
     play.itemAllCantCheck = false;
     if (items) items->NewGameItems();
     ItemButtonsOn();
@@ -232,10 +234,11 @@ void MainController::ResetGame(int mode) {
     if (ingameScoreText1_Text) SetAnchored(&ingameScoreText1_Text->Object(), {0, scoreY - 7});
     if (ingameScoreText2_Text) SetAnchored(&ingameScoreText2_Text->Object(), {0, scoreY});
     SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, "0");
-    DisplayCoin(0);
+    merging->DisplayCoin(0);
 
     const ModeDress& dress = MODE_DRESS[mode - 1];
-    for (Label* l : {ingameScoreText2_Text.Get(), gameoverScoreText2_Text.Get(), comboText_Text.Get()})
+    for (Label* l :
+         {ingameScoreText2_Text.Get(), gameoverScoreText2_Text.Get(), merging->comboText_Text.Get()})
         if (l) l->color = dress.label;
     std::string top;
     switch (mode) {
@@ -257,7 +260,7 @@ void MainController::ResetGame(int mode) {
     SetBothLabels(ingameTopScoreText1_Text, ingameTopScoreText2_Text, top);
     const bool clocked = mode == 2 || mode == 3;
     Show(leftTimePanel, clocked);
-    SetAnchored(nextCatBallPanel.Get(), clocked ? Vec2{-245, -35} : Vec2{-130, -35});
+    SetAnchored(spawner->nextCatBallPanel.Get(), clocked ? Vec2{-245, -35} : Vec2{-130, -35});
     SetAnchored(coinPanel.Get(), mode == 1 || mode == 4 ? Vec2{-40, -80} : Vec2{-40, -110});
     if (Image* clock = countImage.Get()) {
         clock->color = dress.clock;
@@ -275,14 +278,14 @@ void MainController::ResetGame(int mode) {
     } else if (mode == 4) {
         play.leftTime = Clock(0);
         SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, MinutesSeconds(0));
-        SetBothLabels(ingameScoreScoreText1_Text, ingameScoreScoreText2_Text,
+        SetBothLabels(merging->ingameScoreScoreText1_Text, merging->ingameScoreScoreText2_Text,
                       "0/" + std::to_string(scoreModeGoalScore));
     }
     Show(ingameScoreScoreText1, mode == 4);
-    Show(nextCatBallPanel, true);
+    Show(spawner->nextCatBallPanel, true);
     if (decoration) decoration->DressForGame();
     // Made while the transition runs, so that no frame of play waits for a picture.
-    PrefetchPlayPictures();
+    spawner->PrefetchPlayPictures();
 
     StartSequence(GameStartProcess());
 }
@@ -356,8 +359,8 @@ Sequence MainController::FirstBallProcess() {
             ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] { StartLineBlink(); });
 
     nowBallNumber = nextBallNumber = 0;
-    if (!ballPrefab.empty() && ballPrefab[0]) {
-        GameObject& ball = GetEngine().Instantiate(*ballPrefab[0], {0, WAITING_Y, 0}, nullptr);
+    if (!spawner->ballPrefab.empty() && spawner->ballPrefab[0]) {
+        GameObject& ball = GetEngine().Instantiate(*spawner->ballPrefab[0], {0, WAITING_Y, 0}, nullptr);
         ball.SetName("Ball_1_" + std::to_string(ballSerialNumber));
         ballPool.push_back(ball.Handle());
         currentBall = gameMaxBall = lastFallingBall = ball.Handle();
@@ -370,7 +373,7 @@ Sequence MainController::FirstBallProcess() {
     co_await WaitPool::Seconds(0.75f);
 
     if (GameObject* ball = GetEngine().Get(currentBall)) AttachGuideLine(*ball);
-    ShowNextCatBall(nextBallNumber);
+    spawner->ShowNextCatBall(nextBallNumber);
     play.gameStartCheck = true;
 }
 
@@ -385,7 +388,7 @@ void MainController::GameOver(ObjectHandle collider, GameOverCause cause) {
     play.speedModeBallDropCheck = false;
     play.gameoverCause = cause;
     play.gameoverStartCheck = true;
-    CancelInvoke("SpawnBall");
+    spawner->CancelSpawn();
 
     Show(newRankText1, false);
     Show(newRankText2, false);
@@ -532,14 +535,14 @@ Sequence MainController::PlayAgainProcess3() {
         waiting->Restart();
         x = waiting->Object().Position().x;
     } else {
-        SpawnBall();
+        spawner->SpawnBall();
     }
     if (play.gameModeNumber != GameMode::Speed)
         SlideTo(playFooterInfoPanel.Get(), {0, 0}, 0.5f, Ease::OutQuart);
     SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, Translate("Basic_Start"));
     co_await WaitPool::Seconds(0.75f);
 
-    PlayEffectAt({x, WAITING_Y, 0}, 1.25f);
+    merging->PlayEffectAt({x, WAITING_Y, 0}, 1.25f);
     if (Sound()) Sound()->BoomSound();
     co_await WaitPool::Seconds(0.25f);
 

@@ -73,7 +73,7 @@ void MainController::RetryGame() {
     SlideTo(playFooterInfoPanel.Get(), {0, -600}, 0.15f, Ease::InQuart);
     play.gameStartCheck = false;
     play.gameoverStartCheck = true;
-    CancelInvoke("SpawnBall");
+    spawner->CancelSpawn();
     if (GameObject* panel = leftTimePanel.Get()) TweenManager::Of(GetEngine()).Kill(panel->Handle());
     if (Image* clock = countImage.Get()) clock->color = {1, 1, 1, 1};
     Show(dangerousArea, false);
@@ -96,25 +96,6 @@ void MainController::HidePlayScreen() {
     for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
         if (hidden) hidden->SetActive(false);
     ShowPauseButton(false);
-}
-
-void MainController::PlayEffectAt(Vec3 position, float scaleFactor) {
-    if (effectPops.empty()) return;
-    effectPopIndex %= int(effectPops.size());
-    GameObject* effect = effectPops[std::size_t(effectPopIndex)].Get();
-    Animator* animator = effectPopAnimators[std::size_t(effectPopIndex)].Get();
-    effectPopIndex = (effectPopIndex + 1) % int(effectPops.size());
-    if (!effect) return;
-    effect->SetPosition(position);
-    effect->transform.localScale = effect->transform.localScale * scaleFactor;
-    if (animator) animator->SetTrigger("Start");
-}
-
-void MainController::PopBallAway(GameObject& ball) {
-    const int level = std::max(1, BallController::LevelOfTag(ball.Tag()));
-    PlayEffectAt(ball.Position(), float(level) * 0.25f);
-    ball.transform.localScale = {0, 0, 1};
-    if (Sound()) Sound()->BoomSound();
 }
 
 Sequence MainController::QuitGameProcess() {

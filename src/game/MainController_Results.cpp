@@ -9,6 +9,7 @@
 #include "game/BallController.h"
 #include "game/ConcernLinks.h"
 #include "game/MainController.h"
+#include "game/MergeController.h"
 #include "game/SceneHelpers.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
@@ -37,9 +38,9 @@ Sequence MainController::GameResultProcess() {
         co_await WaitPool::Seconds(0.07f);
         if (!(ball = engine.Get(*it))) continue;
         const int level = BallController::LevelOfTag(ball->Tag());
-        PlayEffectAt(ball->Position(), float(level) * 0.25f);
+        merging->PlayEffectAt(ball->Position(), float(level) * 0.25f);
         ball->transform.localScale = {0, 0, 1};
-        if (!noBonus) DisplayScore(play.scoreNumber + level);
+        if (!noBonus) merging->DisplayScore(play.scoreNumber + level);
         if (Sound()) Sound()->BoomSound();
     }
 

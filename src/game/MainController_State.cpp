@@ -38,14 +38,6 @@ void MainController::PublishState() {
             PURRFALL_FIELD(ballSerialNumber);
             PURRFALL_FIELD(lastMergeBallID1);
             PURRFALL_FIELD(lastMergeBallID2);
-            PURRFALL_FIELD(effectPopIndex);
-            PURRFALL_FIELD(coinTextPopIndex);
-            PURRFALL_FIELD(scoreTextPopIndex);
-            j["effectPops"] = effectPops.size();
-            j["coinTextPops"] = coinTextPops.size();
-            j["scoreTextPops"] = scoreTextPops.size();
-            PURRFALL_FIELD(smoothDeltaTime);
-            PURRFALL_FIELD(frameRateBase);
 #undef PURRFALL_FIELD
             return j;
         },

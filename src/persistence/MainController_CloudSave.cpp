@@ -8,9 +8,10 @@
 // replacement leaves the old file in place (nothing is rolled back to an older backup).
 #include <chrono>
 
-#include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/ConcernLinks.h"
+#include "game/ConnectivityLink.h"
 #include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
@@ -21,7 +22,6 @@
 #include "services/ServicesSession.h"
 #include "services/StateSections.h"
 #include "shared/SaveDataStore.h"
-#include "social/LeaderboardController.h"
 #include "storage/SaveFile.h"
 #include "storage/SaveFileError.h"
 #include "storage/SettingsStore.h"
@@ -90,13 +90,7 @@ void MainController::AwakeServices() {
                                {"description", cloudSaveMetadata.description}}},
                              {"cloudSaveText", cloudSaveText}};
             // The leaderboards' side of the game services.
-            if (const auto* boards = Object().GetComponent<LeaderboardController>()) {
-                j["rankLoadingStopCheck"] = boards->rankLoadingStopCheck;
-                j["leaderboardID"] = boards->leaderboardID;
-                j["timedata"] = boards->timedata;
-                j["tempRank"] = boards->tempRank;
-                j["tempPrecent"] = boards->tempPrecent;
-            }
+            if (const auto* boards = Object().GetComponent<LeaderboardLink>()) boards->WriteServicesState(j);
             return j;
         },
         Object().Handle());
@@ -121,7 +115,8 @@ std::optional<std::string> MainController::Decrypt(const std::string& text, cons
 
 bool MainController::CloudOnline() const {
     if (const auto forced = NetworkStatus::Override()) return *forced;
-    return !TimeController::instance || TimeController::instance->networkTimeCheck;
+    const auto* network = Object().GetComponent<ConnectivityLink>();
+    return !network || network->NetworkAnswered();
 }
 
 // ---- the wait the player sees
@@ -168,14 +163,14 @@ Sequence MainController::CloudWaitProcess(int ticket, bool load) {
 }
 
 Sequence MainController::CloudCheckProcess(int ticket, bool load) {
-    TimeController* clock = TimeController::instance;
-    if (clock) {
+    if (ConnectivityLink* network = Object().GetComponent<ConnectivityLink>()) {
         // A fresh check: the one of the launch or of the settings panel may be long out of date.
         cloudCheckRunning = true;
-        const int before = clock->connectionCheckNumber;
-        clock->ConnectionManuallyCheck();
-        co_await Wait::Until([before] {
-            return !TimeController::instance || TimeController::instance->connectionCheckNumber > before;
+        const int before = network->ChecksFinished();
+        network->CheckConnectionNow();
+        co_await Wait::Until([this, before] {
+            const auto* now = Object().GetComponent<ConnectivityLink>();
+            return !now || now->ChecksFinished() > before;
         });
         cloudCheckRunning = false;
     }

@@ -632,13 +632,8 @@ Result<Submission> GameServices::FinishReplay(std::int64_t id, const std::string
         if (message.size() > 512) message.resize(512);
         if (!StorableText(message)) message = "refused (the verifier's words were not text)";
         if (message.empty() && !rank) message = "refused";
-        // The score first: a worker that dies between the two leaves the replay pending, and checking it
-        // again only reports the same score again.
-        if (rank) {
-            BoardLayout board(*config);
-            store->ReportScore(board, found->second, found->first.score, Now());
-        }
-        auto settled = store->FinishReplay(id, worker, rank ? "ranked" : "refused", message, Now());
+        auto settled = rank ? store->RankReplay(BoardLayout(*config), id, worker, Now())
+                            : store->FinishReplay(id, worker, "refused", message, Now());
         if (!settled) return Fail<Submission>(Status::NotFound, "id", "the claim ran out");
         return Ok(*settled);
     });

@@ -8,278 +8,9 @@
 #include <thread>
 
 #include "SchemaMigrations.h"
+#include "ServiceQueries.h"
 
 namespace gameservices {
-namespace {
-
-const int IMPORT_BATCH = 500;
-
-enum Query {
-    Q_PING,
-    Q_INSERT_PLAYER,
-    Q_PLAYER,
-    Q_SET_NAME,
-    Q_SCORE,
-    Q_INSERT_SCORE,
-    Q_IMPROVE_SCORE,
-    Q_ADD_COUNT,
-    Q_COUNT_RANGE,
-    Q_COUNT_LEVEL,
-    Q_TOP,
-    Q_BEFORE,
-    Q_AFTER,
-    Q_SLOT_INFO,
-    Q_SLOT_DATA,
-    Q_SLOT_COUNT,
-    Q_SLOT_INSERT,
-    Q_SLOT_UPDATE,
-    Q_EVENT_INSERT,
-    Q_CRASH_INSERT,
-    Q_EVENT_COUNTS,
-    Q_IMPORT_PLAYERS,
-    Q_IMPORT_SCORES,
-    Q_IMPORT_COUNTS,
-    Q_RANK_TOTAL,
-    Q_SCORE_RANK,
-    Q_RATE_TAKE,
-    Q_RATE_FORGET,
-    Q_PLAYER_SCORE,
-    Q_REPLAY_INSERT,
-    Q_REPLAY_PENDING_COUNT,
-    Q_REPLAY_GET,
-    Q_REPLAY_PENDING_LIST,
-    Q_REPLAY_GIVE_UP,
-    Q_REPLAY_CLAIM,
-    Q_REPLAY_FINISH,
-    Q_REPLAY_BACKLOG,
-    Q_REPLAY_RANKED,
-    Q_REPLAY_RELEASE,
-    Q_ADD_COUNTS,  // Q_ADD_COUNTS + k - 1 adds k counts in one statement, k = 1..MAX_COUNT_ROWS
-};
-// After them, ReportStatement(k, improve) at Q_REPORT + (improve ? MAX_COUNT_ROWS : 0) + k - 1.
-
-// A report changes at most two buckets per level; boards have at most 16 levels.
-const int MAX_COUNT_ROWS = 32;
-const int Q_REPORT = Q_ADD_COUNTS + MAX_COUNT_ROWS;
-
-// One statement sums up to RANK_SLOTS level ranges (and the board's total), so a rank is one round trip.
-const int RANK_SLOTS = 6;
-
-std::string RankTotalQuery() {
-    std::string sql = "SELECT ";
-    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
-        int at = 2 + 3 * slot;
-        sql += (slot ? " + " : "") +
-               std::string("(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $") +
-               std::to_string(at) + " AND bucket >= $" + std::to_string(at + 1) + " AND bucket < $" +
-               std::to_string(at + 2) + ")";
-    }
-    return sql + ", (SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $" +
-           std::to_string(2 + 3 * RANK_SLOTS) + ")";
-}
-
-const char* ENTRY_COLUMNS =
-    "SELECT s.player, p.display_name, s.score, s.sort_key FROM scores s JOIN players p ON p.id = s.player ";
-
-std::string MultiRow(const std::string& head, int columns, int rows, const std::string& tail) {
-    std::string sql = head + " VALUES ";
-    for (int r = 0; r < rows; ++r) {
-        sql += r ? ",(" : "(";
-        for (int c = 0; c < columns; ++c) sql += (c ? ",$" : "$") + std::to_string(r * columns + c + 1);
-        sql += ")";
-    }
-    return sql + tail;
-}
-
-// A player's entry with its rank and the board's total in one statement: the bucket ranges come from the
-// entry's own key (slot j: level $(3+3j), its parent level $(4+3j) and their difference $(5+3j); the top
-// level's parent is 63, so its range starts at 0); $(3+3*RANK_SLOTS) is the level the total is summed at.
-std::string ScoreRankQuery() {
-    std::string sql = "SELECT s.score, s.sort_key, s.achieved_ms, p.display_name, ";
-    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
-        std::string level = "$" + std::to_string(3 + 3 * slot), parent = "$" + std::to_string(4 + 3 * slot),
-                    diff = "$" + std::to_string(5 + 3 * slot);
-        sql += (slot ? " + " : "") +
-               std::string(
-                   "(SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND c.level = ") +
-               level + " AND c.bucket >= ((s.sort_key >> " + parent + ") << " + diff +
-               ") AND c.bucket < (s.sort_key >> " + level + "))";
-    }
-    return sql + " AS better, (SELECT COALESCE(SUM(c.n), 0) FROM score_counts c WHERE c.board = $1 AND " +
-           "c.level = $" + std::to_string(3 + 3 * RANK_SLOTS) +
-           ") AS total FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.player = $2";
-}
-
-// The same, beside the token hash of the player asking ($(4+3*RANK_SLOTS)): a row whenever that player
-// exists, its entry columns empty when the player asked about has no score on the board.
-std::string CallerScoreRankQuery() {
-    return "SELECT c.token_hash, r.* FROM players c LEFT JOIN (" + ScoreRankQuery() +
-           ") r ON 1 = 1 WHERE c.id = $" + std::to_string(4 + 3 * RANK_SLOTS);
-}
-
-// Adds k counts in one statement: $1 the board, then level, bucket, shard, delta per row. Where writers lock
-// rows (lockingShards), each row goes to the first shard of its bucket that no other report holds at the
-// moment, and to the given shard only when all are held: a report then waits for another only when a
-// bucket has more reports in flight than it has rows, and a bucket grows rows only as far as its reports
-// ever overlapped (a fine bucket keeps one).
-std::string AddCountsQuery(int rows, bool lockingShards) {
-    std::string values;
-    for (int r = 0; r < rows; ++r) {
-        const int at = 2 + 4 * r;
-        values += (r ? ", (" : "(") +
-                  (lockingShards
-                       ? "$" + std::to_string(at) + "::integer, $" + std::to_string(at + 1) + "::bigint, $" +
-                             std::to_string(at + 2) + "::integer, $" + std::to_string(at + 3) + "::bigint"
-                       : "$1, $" + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
-                             std::to_string(at + 2) + ", $" + std::to_string(at + 3)) +
-                  ")";
-    }
-    const std::string upsert =
-        " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n";
-    if (!lockingShards)
-        return "INSERT INTO score_counts (board, level, bucket, shard, n) VALUES " + values + upsert;
-    return "WITH d (level, bucket, shard, delta) AS (VALUES " + values +
-           ") INSERT INTO score_counts (board, level, bucket, shard, n) SELECT $1, d.level, d.bucket, "
-           "COALESCE((SELECT c.shard FROM score_counts c WHERE c.board = $1 AND c.level = d.level AND "
-           "c.bucket = d.bucket ORDER BY c.shard LIMIT 1 FOR UPDATE SKIP LOCKED), d.shard), d.delta FROM d" +
-           upsert;
-}
-
-// PostgreSQL: a report in one statement, so one round trip and one commit: the entry written (a new one,
-// or the old key improved), its counts moved as AddCountsQuery's locking form does, only when the entry
-// was, and the new key's rank sums and the board's total as they stood just before (the entry's own old
-// key is worse than its new one, so it never counted as better; a new entry adds one to the total).
-// $1 board, $2 player, $3 score, $4 key, $5 time, [$6 the old key,] then the rank ranges and total level
-// as RankTotalQuery's, then level, bucket, shard, delta per count row. Answers how many entries were
-// written (0: another report of the player came first), the entries better and the total.
-std::string ReportStatement(int rows, bool improve) {
-    const int rankAt = improve ? 7 : 6, countsAt = rankAt + 3 * RANK_SLOTS + 1;
-    const auto param = [](int at) { return "$" + std::to_string(at); };
-    std::string values, sums;
-    for (int r = 0; r < rows; ++r) {
-        const int at = countsAt + 4 * r;
-        values += (r ? ", (" : "(") + param(at) + "::integer, " + param(at + 1) + "::bigint, " +
-                  param(at + 2) + "::integer, " + param(at + 3) + "::bigint)";
-    }
-    for (int slot = 0; slot < RANK_SLOTS; ++slot) {
-        const int at = rankAt + 3 * slot;
-        sums += (slot ? " + " : "") +
-                std::string("(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 ") +
-                "AND level = " + param(at) + " AND bucket >= " + param(at + 1) + " AND bucket < " +
-                param(at + 2) + ")";
-    }
-    const std::string write =
-        improve
-            ? "UPDATE scores SET score = $3, sort_key = $4, achieved_ms = $5 WHERE board = $1 AND player = "
-              "$2 "
-              "AND sort_key = $6 RETURNING 1"
-            : "INSERT INTO scores (board, player, score, sort_key, achieved_ms) VALUES ($1, $2, $3, $4, $5) "
-              "ON CONFLICT (board, player) DO NOTHING RETURNING 1";
-    return "WITH w AS (" + write + "), d (level, bucket, shard, delta) AS (VALUES " + values +
-           "), c AS (INSERT INTO score_counts (board, level, bucket, shard, n) SELECT $1, d.level, d.bucket, "
-           "COALESCE((SELECT k.shard FROM score_counts k WHERE k.board = $1 AND k.level = d.level AND "
-           "k.bucket = d.bucket ORDER BY k.shard LIMIT 1 FOR UPDATE SKIP LOCKED), d.shard), d.delta FROM d "
-           "WHERE EXISTS (SELECT 1 FROM w) ON CONFLICT (board, level, bucket, shard) DO UPDATE SET "
-           "n = score_counts.n + excluded.n RETURNING 1) SELECT (SELECT COUNT(*) FROM w), " +
-           sums + ", (SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = " +
-           param(rankAt + 3 * RANK_SLOTS) + ")";
-}
-
-std::vector<std::string> QueryTable(bool lockingShards) {
-    std::string entries = ENTRY_COLUMNS;
-    std::vector<std::string> table = {
-        "SELECT 1",
-        "INSERT INTO players (id, token_hash, display_name, created_ms) VALUES ($1, $2, '', $3)",
-        "SELECT token_hash, display_name FROM players WHERE id = $1",
-        "UPDATE players SET display_name = $2 WHERE id = $1 RETURNING id",
-        "SELECT s.score, s.sort_key, s.achieved_ms, p.display_name FROM scores s JOIN players p ON p.id = "
-        "s.player "
-        "WHERE s.board = $1 AND s.player = $2",
-        "INSERT INTO scores (board, player, score, sort_key, achieved_ms) VALUES ($1, $2, $3, $4, $5) "
-        "ON CONFLICT (board, player) DO NOTHING RETURNING player",
-        "UPDATE scores SET score = $3, sort_key = $4, achieved_ms = $5 "
-        "WHERE board = $1 AND player = $2 AND sort_key = $6 RETURNING player",
-        "INSERT INTO score_counts (board, level, bucket, shard, n) VALUES ($1, $2, $3, $4, $5) "
-        "ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n",
-        "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $2 AND bucket >= $3 AND "
-        "bucket < $4",
-        "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1 AND level = $2",
-        entries + "WHERE s.board = $1 ORDER BY s.sort_key, s.achieved_ms, s.player LIMIT $2",
-        entries +
-            "WHERE s.board = $1 AND (s.sort_key, s.achieved_ms, s.player) < ($2, $3, $4) "
-            "ORDER BY s.sort_key DESC, s.achieved_ms DESC, s.player DESC LIMIT $5",
-        entries +
-            "WHERE s.board = $1 AND (s.sort_key, s.achieved_ms, s.player) > ($2, $3, $4) "
-            "ORDER BY s.sort_key, s.achieved_ms, s.player LIMIT $5",
-        "SELECT version, saved_ms, description, played_ms, length(data) FROM slots WHERE player = $1 AND "
-        "name = $2",
-        "SELECT version, saved_ms, description, played_ms, length(data), data FROM slots "
-        "WHERE player = $1 AND name = $2",
-        "SELECT COUNT(*) FROM slots WHERE player = $1",
-        "INSERT INTO slots (player, name, version, saved_ms, description, played_ms, data) "
-        "VALUES ($1, $2, 1, $3, $4, $5, $6) ON CONFLICT (player, name) DO NOTHING RETURNING version",
-        "UPDATE slots SET version = version + 1, saved_ms = $3, description = $4, played_ms = $5, data = $6 "
-        "WHERE player = $1 AND name = $2 AND version = $7 RETURNING version",
-        "INSERT INTO events (player, name, day, value, event_ms, received_ms) VALUES ($1, $2, $3, $4, $5, "
-        "$6)",
-        "INSERT INTO crash_reports (player, day, received_ms, fatal, message, stack, custom_keys) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-        "SELECT name, day, COUNT(*) FROM events WHERE day >= $1 AND day <= $2 GROUP BY name, day ORDER BY "
-        "day, name",
-        MultiRow("INSERT INTO players (id, token_hash, display_name, created_ms)", 4, IMPORT_BATCH, ""),
-        MultiRow("INSERT INTO scores (board, player, score, sort_key, achieved_ms)", 5, IMPORT_BATCH, ""),
-        MultiRow("INSERT INTO score_counts (board, level, bucket, shard, n)", 5, IMPORT_BATCH,
-                 " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = score_counts.n + excluded.n"),
-        RankTotalQuery(),
-        CallerScoreRankQuery(),
-        // A token bucket on the database's clock, so servers whose clocks differ still agree: refilled
-        // at $2 a second up to $3, then one taken; no row when fewer than one is left (refused).
-        "INSERT INTO rate_buckets AS b (key, tokens, at_ms) VALUES ($1, CAST($3 AS DOUBLE PRECISION) - 1, "
-        "(EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT) ON CONFLICT (key) DO UPDATE SET "
-        "tokens = LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
-        "CAST($2 AS DOUBLE PRECISION) / 1000) - 1, at_ms = excluded.at_ms "
-        "WHERE LEAST(CAST($3 AS DOUBLE PRECISION), b.tokens + GREATEST(0, excluded.at_ms - b.at_ms) * "
-        "CAST($2 AS DOUBLE PRECISION) / 1000) >= 1 RETURNING tokens",
-        "DELETE FROM rate_buckets WHERE at_ms < (EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT - $1",
-        "SELECT p.token_hash, p.display_name, s.score, s.sort_key, s.achieved_ms FROM players p "
-        "LEFT JOIN scores s ON s.board = $1 AND s.player = p.id WHERE p.id = $2",
-        "INSERT INTO replays (board, player, score, end_cause, game_version, state, data, submitted_ms) "
-        "VALUES ($1, $2, $3, $4, $5, $8, $6, $7) RETURNING id",
-        "SELECT COUNT(*) FROM replays WHERE player = $1 AND state = 'pending'",
-        "SELECT id, board, score, state, verdict, player FROM replays WHERE id = $1",
-        "SELECT id, board, score, state, verdict FROM replays WHERE player = $1 AND board = $2 AND "
-        "state = 'pending' ORDER BY id DESC LIMIT $3",
-        // A replay whose verifiers all died over it (or ran out of their claim) is given up on.
-        "UPDATE replays SET state = 'refused', verdict = 'no verifier finished its check', finished_ms = $1 "
-        "WHERE state = 'pending' AND attempts >= $2 AND claimed_until_ms < $1",
-        // The oldest pending replay of the verifier's version that nobody holds. PostgreSQL lets the servers'
-        // verifiers pass over each other's rows; SQLite's writers take turns anyway.
-        std::string("UPDATE replays SET claimed_by = $2, claimed_until_ms = $3, attempts = attempts + 1 "
-                    "WHERE id = (SELECT id FROM replays WHERE state = 'pending' AND game_version = $1 AND "
-                    "claimed_until_ms < $4 AND attempts < $5 ORDER BY id LIMIT 1") +
-            (lockingShards ? " FOR UPDATE SKIP LOCKED" : "") +
-            ") RETURNING id, board, player, score, end_cause, game_version, data",
-        "UPDATE replays SET state = $3, verdict = $4, finished_ms = $5, claimed_until_ms = 0 "
-        "WHERE id = $1 AND claimed_by = $2 AND state = 'pending' RETURNING board, player, score",
-        "SELECT game_version, COUNT(*), MIN(submitted_ms) FROM replays WHERE state = 'pending' "
-        "GROUP BY game_version ORDER BY game_version",
-        // The replay of the player's entry: the newest ranked one with the entry's score.
-        "SELECT r.data FROM replays r JOIN scores s ON s.board = r.board AND s.player = r.player AND "
-        "s.score = r.score WHERE r.player = $2 AND r.board = $1 AND r.state = 'ranked' ORDER BY r.id DESC "
-        "LIMIT 1",
-        "UPDATE replays SET claimed_until_ms = 0, attempts = attempts - 1 WHERE id = $1 AND claimed_by = $2 "
-        "AND "
-        "state = 'pending'",
-    };
-    if (table.size() != Q_ADD_COUNTS) throw std::logic_error("the query table and its numbers disagree");
-    for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(AddCountsQuery(rows, lockingShards));
-    // PostgreSQL's one-statement reports (SQLite, which groups its writes, never prepares them).
-    for (bool improve : {false, true})
-        for (int rows = 1; rows <= MAX_COUNT_ROWS; ++rows) table.push_back(ReportStatement(rows, improve));
-    return table;
-}
-
-}  // namespace
 
 BoardLayout::BoardLayout(BoardConfig board) : config(std::move(board)) {
     std::uint64_t range =
@@ -304,7 +35,7 @@ std::int64_t BoardLayout::Key(std::int64_t score) const {
     return config.lowerIsBetter ? score - config.minScore : config.maxScore - score;
 }
 
-ServiceStore::ServiceStore(std::unique_ptr<Storage> backend) : storage(std::move(backend)) {
+ServiceStore::ServiceStore(std::unique_ptr<Storage> backend) : storage(std::move(backend)), group(*storage) {
     storage->SetQueries(QueryTable(storage->CounterShards() > 1));
     SchemaMigrations::MigrateToLatest(*storage);
 }
@@ -314,9 +45,7 @@ auto ServiceStore::InTransaction(bool write, Body body) {
     if (write && storage->GroupsCommits()) {
         using Value = decltype(body(std::declval<StorageSession&>()));
         std::optional<Value> result;
-        GroupedWrite job;
-        job.run = [&](StorageSession& session) { result = body(session); };
-        RunGrouped(job);
+        group.Run([&](StorageSession& session) { result = body(session); });
         return std::move(*result);
     }
     for (int attempt = 0;; ++attempt) {
@@ -336,67 +65,6 @@ auto ServiceStore::InTransaction(bool write, Body body) {
         } catch (...) {
             session->Rollback();
             throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
-    }
-}
-
-// Group commit: the writers waiting at one moment share one transaction and one sync to disk. The first
-// waiter leads: it runs every queued write in its own savepoint (a write that fails is rolled back alone
-// and gets its error), commits, and wakes the others; a write's caller returns only after that commit.
-void ServiceStore::RunGrouped(GroupedWrite& job) {
-    std::unique_lock lock(groupMutex);
-    groupQueue.push_back(&job);
-    while (!job.done) {
-        if (groupLeading) {
-            groupDone.wait(lock);
-            continue;
-        }
-        groupLeading = true;
-        std::vector<GroupedWrite*> batch(groupQueue.begin(), groupQueue.end());
-        groupQueue.clear();
-        lock.unlock();
-        RunBatch(batch);
-        lock.lock();
-        // Marked under the lock: a waiter reads done only while holding it.
-        for (GroupedWrite* write : batch) write->done = true;
-        groupLeading = false;
-        groupDone.notify_all();
-    }
-    if (job.error) std::rethrow_exception(job.error);
-}
-
-void ServiceStore::RunBatch(const std::vector<GroupedWrite*>& batch) {
-    for (int attempt = 0;; ++attempt) {
-        for (GroupedWrite* job : batch) job->error = nullptr;
-        auto session = storage->Acquire();
-        try {
-            session->Begin(true);
-            for (GroupedWrite* job : batch) {
-                session->Execute("SAVEPOINT grouped_write");
-                try {
-                    job->run(*session);
-                    session->Execute("RELEASE grouped_write");
-                } catch (const StorageError& error) {
-                    if (error.retry) throw;  // the database is busy: the whole batch again
-                    session->Execute("ROLLBACK TO grouped_write");
-                    session->Execute("RELEASE grouped_write");
-                    job->error = std::current_exception();
-                } catch (...) {
-                    session->Execute("ROLLBACK TO grouped_write");
-                    session->Execute("RELEASE grouped_write");
-                    job->error = std::current_exception();
-                }
-            }
-            session->Commit();
-            return;
-        } catch (const StorageError& error) {
-            session->Rollback();
-            session.Discard();
-            if (!error.retry || attempt >= 8) {
-                for (GroupedWrite* job : batch) job->error = std::current_exception();
-                return;
-            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 6)));
     }
@@ -798,6 +466,40 @@ std::optional<PendingReplay> ServiceStore::ClaimReplay(const std::string& gameVe
         const auto& row = rows.rows[0];
         return PendingReplay{rows.Int(0, 0),      row[1], row[2], rows.Int(0, 3),
                              int(rows.Int(0, 4)), row[5], row[6]};
+    });
+}
+
+std::optional<Submission> ServiceStore::RankReplay(const BoardLayout& board, std::int64_t id,
+                                                   const std::string& worker, std::int64_t nowMs) {
+    // The replay settled and its score reported in one transaction: a reader sees the game either pending
+    // or on the board, never both nor neither, and a verifier that dies leaves it pending.
+    return InTransaction(true, [&](StorageSession& s) -> std::optional<Submission> {
+        SqlRows settled = s.Run(Q_REPLAY_FINISH, {id, worker, std::string("ranked"), std::string(), nowMs});
+        if (settled.Empty()) return std::nullopt;
+        const std::string player = settled.rows[0][1];
+        const std::int64_t score = settled.Int(0, 2), key = board.Key(score);
+        SqlRows found = s.Run(Q_SCORE, {board.config.id, player});
+        const bool had = !found.Empty();
+        const std::int64_t oldKey = had ? found.Int(0, 1) : 0;
+        if (!had || key < oldKey) {
+            SqlRows changed =
+                had ? s.Run(Q_IMPROVE_SCORE, {board.config.id, player, score, key, nowMs, oldKey})
+                    : s.Run(Q_INSERT_SCORE, {board.config.id, player, score, key, nowMs});
+            // Another report of the player came first: the whole transaction again, on what it wrote.
+            if (changed.Empty()) throw StorageError("a report of the same player came first", true);
+            std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
+            for (int shift : board.shifts) {
+                deltas[{shift, key >> shift}] += 1;
+                if (had) deltas[{shift, oldKey >> shift}] -= 1;
+            }
+            std::vector<SqlValue> values = {board.config.id};
+            for (const auto& [at, delta] : deltas)
+                if (delta != 0)
+                    values.insert(values.end(), {std::int64_t{at.first}, at.second, Shard(at.first), delta});
+            const int rows = static_cast<int>(values.size() / 4);
+            if (rows > 0) s.Run(Q_ADD_COUNTS + rows - 1, values);
+        }
+        return Submission{id, settled.rows[0][0], score, "ranked", ""};
     });
 }
 

@@ -1,5 +1,6 @@
-// ServiceStore holds the services' one schema and one set of queries, and runs them on a Storage in
-// transactions. It trusts its arguments: GameServices validates them first.
+// ServiceStore runs the services' queries (ServiceQueries.h) on a Storage, in transactions; where the
+// backend groups commits, its writes go through GroupCommit. It trusts its arguments: GameServices
+// validates them first.
 //
 // Ranks without counting the board: besides the scores themselves each board keeps counts of entries
 // per bucket of its sort key (0 = best) at a few levels of coarseness (bucket = key >> shift, shifts
@@ -14,16 +15,13 @@
 // the same row while its commit reaches the disk; a fine bucket keeps one row, so a rank reads few.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "GroupCommit.h"
 #include "gameservices/GameServices.h"
 #include "gameservices/ServiceTypes.h"
 #include "gameservices/Storage.h"
@@ -145,6 +143,10 @@ public:
                                            std::int64_t nowMs);
     // Hands a claim back untouched (its verifier stopped before the end), as if never claimed.
     void ReleaseReplay(std::int64_t id, const std::string& worker);
+    // Settles a held replay as ranked and keeps its score as the player's best when it is better, in one
+    // transaction; nothing when the worker no longer holds it.
+    std::optional<Submission> RankReplay(const BoardLayout& board, std::int64_t id, const std::string& worker,
+                                         std::int64_t nowMs);
     std::vector<ReplayBacklog> Backlog();
     // The replay behind the player's entry on the board.
     std::optional<std::string> RankedReplay(const std::string& board, const std::string& player);
@@ -157,13 +159,6 @@ private:
     // groups commits (SQLite), writes share a transaction with the writes waiting beside them.
     template <class Body>
     auto InTransaction(bool write, Body body);
-    struct GroupedWrite {
-        std::function<void(StorageSession&)> run;
-        std::exception_ptr error;
-        bool done = false;
-    };
-    void RunGrouped(GroupedWrite& job);
-    void RunBatch(const std::vector<GroupedWrite*>& batch);
     std::int64_t Shard(int shift);  // the shard row a report changes at a level
     SqlRows Read(int query, const std::vector<SqlValue>& params);
     // One statement on its own (its own transaction), again while the engine says a retry may succeed.
@@ -171,10 +166,7 @@ private:
     std::vector<BoardEntry> Entries(const BoardLayout& board, const SqlRows& rows, bool reversed);
 
     std::unique_ptr<Storage> storage;
-    std::mutex groupMutex;
-    std::condition_variable groupDone;
-    std::vector<GroupedWrite*> groupQueue;
-    bool groupLeading = false;
+    GroupCommit group;
 };
 
 }  // namespace gameservices

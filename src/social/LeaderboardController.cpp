@@ -81,6 +81,14 @@ void LeaderboardController::StopRankLoading() {
     rankLoadingStopCheck = true;
 }
 
+void LeaderboardController::WriteServicesState(nlohmann::json& state) const {
+    state["rankLoadingStopCheck"] = rankLoadingStopCheck;
+    state["leaderboardID"] = leaderboardID;
+    state["timedata"] = timedata;
+    state["tempRank"] = tempRank;
+    state["tempPrecent"] = tempPrecent;
+}
+
 void LeaderboardController::SignInAtStart() {
     ServicesSession::Of(GetEngine()).SignIn([this](bool success) {
         Log::Info(success ? "Authentication successful" : "Authentication failed");

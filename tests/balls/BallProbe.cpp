@@ -27,7 +27,7 @@ void BallProbe::Place(const std::string& what) {
     int level = 0, step = 0;
     float x = 0, y = 0;
     in >> level >> x >> y >> step;
-    GameObject& o = GetEngine().Instantiate(*c.ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
+    GameObject& o = GetEngine().Instantiate(*c.spawner->ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
     o.SetName("placed_" + std::to_string(c.ballSerialNumber++));
     c.ballPool.push_back(o.Handle());
     auto& ball = *o.GetComponent<BallController>();
@@ -52,7 +52,7 @@ void BallProbe::SetMaxBall(int index) {
 void BallProbe::Spawn(int count) {
     MainController& c = *MainController::instance;
     for (int i = 0; i < count; ++i) {
-        c.SpawnBall();
+        c.spawner->SpawnBall();
         record.spawnedIndexes.push_back(c.nowBallNumber);
     }
 }

@@ -106,9 +106,9 @@ TEST_F(PlayHeader, TheBiggestWaitingCatStaysBelowEveryPartOfTheHeader) {
         visit(Named("pauseButtonHolder"));
         EXPECT_GT(headerBottom, 100.0f) << "mode " << mode;  // the header was there to measure
 
-        const Camera& camera = *c.mainCamera.Get();
+        const Camera& camera = *c.spawner->mainCamera.Get();
         for (int level = 1; level <= 5; ++level) {
-            GameObject& cat = app->GetEngine().Instantiate(*c.ballPrefab[std::size_t(level - 1)],
+            GameObject& cat = app->GetEngine().Instantiate(*c.spawner->ballPrefab[std::size_t(level - 1)],
                                                            {0, MainController::WAITING_Y, 0});
             // The whole picture (ears and a hat reach its frame's top edge), aimed anywhere.
             const float top = MainController::WAITING_Y + cat.GetComponent<SpriteRenderer>()->Extents().y;

@@ -49,7 +49,8 @@ protected:
     void DropPair(int level) {
         MainController& c = *MainController::instance;
         for (float side : {-1.0f, 1.0f}) {
-            GameObject& o = app->GetEngine().Instantiate(*c.ballPrefab.at(std::size_t(level - 1)), {0, 0, 0});
+            GameObject& o =
+                app->GetEngine().Instantiate(*c.spawner->ballPrefab.at(std::size_t(level - 1)), {0, 0, 0});
             c.ballPool.push_back(o.Handle());
             auto& ball = *o.GetComponent<BallController>();
             // The collider lies inside the picture: a little closer than the pictures' edges, they touch.

@@ -132,7 +132,7 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
     const ObjectHandle first = game.currentBall;
     ASSERT_NE(game.BallOf(first), nullptr);
     // In the box, to the right: the cat moves over there and drops.
-    QuickTap(app, game.mainCamera.Get()->WorldToScreen({250, 0, 0}));
+    QuickTap(app, game.spawner->mainCamera.Get()->WorldToScreen({250, 0, 0}));
     for (int i = 0; i < 60 && !game.BallOf(first)->droppedCheck; ++i) frames(1);
     EXPECT_TRUE(game.BallOf(first)->droppedCheck);
     EXPECT_NEAR(game.BallOf(first)->Object().Position().x, 250.0f, 1.0f);

@@ -41,7 +41,7 @@ public:
     // Two landed cats of that level side by side on the floor, just touching: they merge at once.
     void PlacePair(int level) {
         MainController& c = *MainController::instance;
-        const ObjectTemplate* prefab = c.ballPrefab.at(std::size_t(level - 1));
+        const ObjectTemplate* prefab = c.spawner->ballPrefab.at(std::size_t(level - 1));
         for (float side : {-1.0f, 1.0f}) {
             GameObject& o = GetEngine().Instantiate(*prefab, {side * 180.0f, -480.0f, 0});
             c.ballPool.push_back(o.Handle());

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -185,18 +186,32 @@ TEST_P(VerifiedScores, OnlyTheScoreItsReplayPlaysBackToIsRankedTheRestAreRefused
 
 INSTANTIATE_TEST_SUITE_P(Backends, VerifiedScores, ::testing::Values("sqlite", "postgresql"));
 
-// Holds the embedded services' check until the script opens it, so the "checking" state is seen for sure.
+// Holds the check until the script opens it, so the "checking" state is seen for sure: the embedded
+// services' check waits for it; a server's verifier process starts only then.
 std::atomic<bool> checkGateOpen{false};
+std::function<void()> onGateOpen;
 class CheckGate : public Component {
 public:
     CheckGate() { RegisterMethod("Open", &CheckGate::Open); }
-    void Open() { checkGateOpen = true; }
+    void Open() {
+        checkGateOpen = true;
+        if (onGateOpen) onGateOpen();
+    }
 };
 
-class CheckedGames : public DriverFixture {
+// The player's games on the embedded services (checked in process) and on a server that checks games
+// (checked by a verifier process beside it).
+class CheckedGames : public DriverFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         checkGateOpen = false;
+        if (GetParam() == "remote") {
+            database = services_test::FreshDatabase("sqlite", dir);
+            server = std::make_unique<ServerProcess>(
+                std::vector<std::string>{"--db", database, "--rate-limit", "0", ServerProcess::CHECKS_GAMES});
+            onGateOpen = [this] { verifier = std::thread([this] { verified = VerifyOnce(database); }); };
+            return;
+        }
         ReplayCheckSettings settings;
         settings.program = PURRFALL_BINARY;
         settings.boards = gs::DefaultBoards();
@@ -209,10 +224,25 @@ protected:
             },
             180000);
     }
-    void TearDown() override { SetEmbeddedReplayCheck("", nullptr, 0); }
+    void TearDown() override {
+        if (verifier.joinable()) verifier.join();
+        onGateOpen = nullptr;
+        SetEmbeddedReplayCheck("", nullptr, 0);
+    }
+    std::vector<std::string> Options() const {
+        std::vector<std::string> options{"--seed", "3"};
+        if (server) options.insert(options.end(), {"--services", server->Url()});
+        return options;
+    }
+
+    TempDir dir;
+    std::string database;
+    std::unique_ptr<ServerProcess> server;
+    std::thread verifier;
+    std::vector<json> verified;
 };
 
-TEST_F(CheckedGames, TheResultAndTheLeaderboardReadCheckingUntilTheGamePlaysBackThenTheRank) {
+TEST_P(CheckedGames, TheResultAndTheLeaderboardReadCheckingUntilTheGamePlaysBackThenTheRank) {
     const ScriptRun run = RunScript(
         std::string(ONE_GAME) +
             "waituntil objects.gameoverRankText1.text == \"Checking your game\" timeout 30\n"
@@ -233,16 +263,22 @@ TEST_F(CheckedGames, TheResultAndTheLeaderboardReadCheckingUntilTheGamePlaysBack
             TempPath("ranked.png") +
             "\nclick leaderboardCloseButton\n"
             "waituntil objects.gameoverRankText1.text contains \"1\" timeout 600\n",
-        {"--seed", "3"},
-        [](App& app) { app.GetEngine().CreateObject("CheckGate").AddComponent<CheckGate>(); });
+        Options(), [](App& app) { app.GetEngine().CreateObject("CheckGate").AddComponent<CheckGate>(); });
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    if (const char* keep = std::getenv("PURRFALL_SHOT_DIR"); keep && run.exitCode == 0) {
+    if (verifier.joinable()) verifier.join();
+    if (server) {
+        ASSERT_EQ(verified.size(), 2u);  // started, and the one game
+        EXPECT_EQ(verified[1]["reproduced"], true) << verified[1].dump();
+    }
+    if (const char* keep = std::getenv("PURRFALL_SHOT_DIR"); keep && run.exitCode == 0 && !server) {
         std::filesystem::copy_file(TempPath("checking.png"), std::string(keep) + "/leaderboard-checking.png",
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(TempPath("ranked.png"), std::string(keep) + "/leaderboard-ranked.png",
                                    std::filesystem::copy_options::overwrite_existing);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CheckedGames, ::testing::Values("embedded", "remote"));
 
 }  // namespace
 }  // namespace purrfall::test

@@ -59,6 +59,9 @@ json ReadEverything(httplib::Client& http, const json& players) {
         }
         for (const char* slot : {"user_data", "extra.slot-2", "never"})
             mine["slots"][slot] = Get(http, "/v1/players/" + id + "/slots/" + slot + "/data", token);
+        // A release that keeps the games behind the scores: the replay of the player's entry.
+        if (player.value("games", false))
+            mine["replay"] = Get(http, "/v1/boards/purrfall.normal/players/" + id + "/replay", token);
         all["players"][id] = mine;
     }
     return all;
@@ -96,17 +99,22 @@ void RunSql(const std::string& url, const std::string& sql) {
 
 class UpgradeTest : public ::testing::TestWithParam<std::string> {};
 
-// The first release's database, with players, names, scores on every board, slots, events and crash
-// reports, opens under this build: the schema moves forward on start and every answer stays the same.
-TEST_P(UpgradeTest, TheFirstReleasesDatabaseOpensWithEverythingInPlace) {
-    const json stored = ReadJsonFile(DATA + "/release-1.expected.json")[GetParam()];
-    TempDir dir;
-    std::string db = StoredDatabase("release-1", GetParam(), dir);
-    for (int start = 0; start < 2; ++start) {  // migrated, then opened again already migrated
-        ServerProcess server({"--db", db, "--rate-limit", "0"});
-        httplib::Client http("127.0.0.1", server.Port());
-        json now = ReadEverything(http, stored["players"]);
-        EXPECT_EQ(now, stored["answers"]) << "start " << start;
+// The databases of earlier releases, with players, names, scores on every board, slots, events and crash
+// reports (and from release 2, the games behind the scores), open under this build: the schema moves
+// forward on start and every answer stays the same.
+TEST_P(UpgradeTest, EarlierReleasesDatabasesOpenWithEverythingInPlace) {
+    for (const std::string release : {"release-1", "release-2"}) {
+        json stored = ReadJsonFile(DATA + "/" + release + ".expected.json")[GetParam()];
+        if (release != "release-1")
+            for (json& player : stored["players"]) player["games"] = true;
+        TempDir dir;
+        std::string db = StoredDatabase(release, GetParam(), dir);
+        for (int start = 0; start < 2; ++start) {  // migrated, then opened again already migrated
+            ServerProcess server({"--db", db, "--rate-limit", "0"});
+            httplib::Client http("127.0.0.1", server.Port());
+            json now = ReadEverything(http, stored["players"]);
+            EXPECT_EQ(now, stored["answers"]) << release << ", start " << start;
+        }
     }
 }
 

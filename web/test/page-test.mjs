@@ -153,6 +153,8 @@ class Browser {
     this.child = spawn(process.env.CHROMIUM || 'chromium', flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     started.push(this.child);
     this.child.stderr.on('data', () => {});
+    // The pipes break when the browser is killed at the end: nothing left to read.
+    for (const pipe of [this.child.stdio[3], this.child.stdio[4]]) pipe.on('error', (error) => debug('pipe', error.message));
     this.next = 1; this.waiting = new Map(); this.listeners = []; this.buffer = Buffer.alloc(0);
     this.child.stdio[4].on('data', (chunk) => {
       this.buffer = Buffer.concat([this.buffer, chunk]);
@@ -358,6 +360,7 @@ async function main() {
   if (args.quick) {
     // The reduced run: no game, only the saves of the first run (the advert answer) across a reload.
     if (!(await page.evaluate('Module.purrfallSaved()'))) fail('the saves did not reach IndexedDB');
+    if (await aheadEntries(page)) fail('files written ahead are left after their flush');
     const again = await load(page, url);
     figures.reloadInteractiveMs = Math.round(again.interactiveMs);
     await page.until('the start panel after the reload', async () =>

@@ -3,10 +3,13 @@
 a PostgreSQL database with players, names, scores on every board, slots, events and crash reports, then
 keeps the file, a plain pg_dump of the database, and the answers that release gave for every board, slot
 and player (expected.json). Run it with the release's binary, once per release whose data must keep
-opening:  make-stored-databases.py BUILD/purrfall-services OUT_DIR NAME"""
+opening:  make-stored-databases.py BUILD/purrfall-services OUT_DIR NAME [--games]
+--games (a release that keeps the replays behind the scores): the server ranks scores as they come
+(--trust-scores) and every player also sends one game with its replay, which the answers then include."""
 import json, os, shutil, subprocess, sys, tempfile, time, urllib.request
 
 binary, out, name = sys.argv[1], sys.argv[2], sys.argv[3]
+games = "--games" in sys.argv[4:]
 PG = "/usr/lib/postgresql/15/bin/"
 
 
@@ -24,8 +27,8 @@ def call(base, method, path, body=None, token=None):
 
 
 def serve(db):
-    proc = subprocess.Popen([binary, "--db", db, "--port", "0", "--rate-limit", "0"], stdout=subprocess.PIPE,
-                            text=True)
+    proc = subprocess.Popen([binary, "--db", db, "--port", "0", "--rate-limit", "0"] +
+                            (["--trust-scores"] if games else []), stdout=subprocess.PIPE, text=True)
     line = proc.stdout.readline()
     port = int(line.split("://")[1].split(" ")[0].rsplit(":", 1)[1])
     return proc, "http://127.0.0.1:%d" % port
@@ -63,6 +66,12 @@ def fill(base):
         call(base, "POST", "/v1/crashes", {"reports": [{"message": "boom %d" % i, "stack": "at Cat::Merge",
                                                         "fatal": i % 2 == 0, "keys": {"mode": "normal"}}]},
              token)
+        if games:
+            replay = base64.b64encode(b"PFRZ stored game %d " % i + bytes(range(256))).decode()
+            status, game = call(base, "POST", "/v1/boards/purrfall.normal/players/%s/games" % pid,
+                                {"score": 1000 * (i + 1) + 1, "end_cause": 1, "game_version": "0.1.0",
+                                 "replay": replay}, token)
+            assert status == 202, game
         players.append({"player_id": pid, "token": token})
     return players
 
@@ -83,6 +92,8 @@ def answers(base, players):
                 base, "GET", "/v1/boards/%s/players/%s/around?count=3" % (board["id"], pid), None, token)
         for slot in ["user_data", "extra.slot-2", "never"]:
             mine["slots"][slot] = call(base, "GET", "/v1/players/%s/slots/%s/data" % (pid, slot), None, token)
+        if games:
+            mine["replay"] = call(base, "GET", "/v1/boards/purrfall.normal/players/%s/replay" % pid, None, token)
         got["players"][pid] = mine
     return got
 

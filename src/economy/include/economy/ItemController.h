@@ -22,8 +22,9 @@
 namespace purrfall {
 
 class Button;
+class BallSpawner;
 class CloudSaveLink;
-class CoreLink;
+class MergeController;
 class GameData;
 class Graphic;
 class Label;
@@ -116,8 +117,11 @@ private:
     PlayState& play;
     BallsInPlay& balls;
     const GameRules& rules;
+    const PlayerPreferences& preferences;
     std::vector<ObjectHandle>& ballPool;
-    CoreLink* core = nullptr;
+    // The core's spawning (the waiting cat, its guide line) and merging (the pop of a cat taken away).
+    BallSpawner* spawner = nullptr;
+    MergeController* merging = nullptr;
     CloudSaveLink* cloud = nullptr;
     ShopController* shop = nullptr;
     bool appPausedCheck = false;

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/ConnectivityLink.h"
 #include "services/ConnectivityCheck.h"
 #include "services/DeviceClock.h"
 
@@ -20,7 +21,7 @@ namespace purrfall {
 
 class Label;
 
-class TimeController : public Component, public SingleInstance<TimeController> {
+class TimeController : public Component, public SingleInstance<TimeController>, public ConnectivityLink {
 public:
     using LocalTime = DeviceClock::LocalTime;
 
@@ -47,6 +48,9 @@ public:
     static std::string TimeToMidnightText(LocalTime now);
 
     void ConnectionManuallyCheck();
+    bool NetworkAnswered() const override { return networkTimeCheck; }
+    int ChecksFinished() const override { return connectionCheckNumber; }
+    void CheckConnectionNow() override { ConnectionManuallyCheck(); }
     void ScheduleDailyReset();
     void UpdateAdCoinCountText();
     // The timed call at midnight: the shop refresh, and when midnight has come, the next call.

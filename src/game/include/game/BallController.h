@@ -17,7 +17,11 @@
 
 namespace purrfall {
 
+class BallSpawner;
 class Camera;
+class GameData;
+class ItemsLink;
+class MergeController;
 class CircleCollider2D;
 class Collider2D;
 class Rigidbody2D;
@@ -105,7 +109,7 @@ public:
     // The level a ball tag names ("Ball1" -> 1 .. "Ball11" -> 11), 0 for any other tag.
     static int LevelOfTag(const std::string& tag);
     // The accessories a cat of that level wears in this game (empty: none in that slot).
-    static std::array<std::string, 5> WornPictures(int level);
+    static std::array<std::string, 5> WornPictures(Engine& engine, int level);
     // Starts making the pictures a copy of a ball template shows in a game (its faces, what it wears).
     static void PrefetchLooks(GameObject& copy);
 
@@ -125,6 +129,14 @@ private:
     void FollowStep(float target);
     void Dress();
     void LeavePool();
+    // The game's controller object as a ball sees it: the shared data, the spawner, the merges and the
+    // items, found on first use; false outside a game (a ball on its own, the controller gone).
+    bool FindGame();
+
+    Ref<GameData> game;
+    BallSpawner* spawner = nullptr;
+    MergeController* merging = nullptr;
+    ItemsLink* items = nullptr;
 
     int face = FACE_PLAIN;
 };

@@ -1,8 +1,10 @@
 // What the game's core asks of the concerns that sit above it, each a narrow interface that one component
 // of the controller object implements (found with GetComponent at Awake; null when the object lacks it).
 // The core in src/game knows these and nothing of the folders over it: the outreach in src/shell, the
-// leaderboards in src/persistence, the settings in src/shell.
+// leaderboards in src/social, the settings in src/shell.
 #pragma once
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -40,6 +42,9 @@ public:
     virtual void ReportGame() = 0;
     // The player leaves the results: the dots stop.
     virtual void StopRankLoading() = 0;
+    // The boards' part of the driver's "gameServices" section: rankLoadingStopCheck, leaderboardID,
+    // timedata, tempRank, tempPrecent.
+    virtual void WriteServicesState(nlohmann::json& state) const = 0;
 
 protected:
     ~LeaderboardLink() = default;

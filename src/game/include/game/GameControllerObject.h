@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Method.h"
 
 namespace purrfall {
 
 class Engine;
-class GameObject;
 
 constexpr const char* GAME_CONTROLLER_OBJECT = "GameController";
 
@@ -19,5 +19,12 @@ GameObject* GameControllerObject(Engine& engine);
 // Calls the method of that name on the controller object; false when no component of it defines it (or
 // there is no such object, or the argument does not fit).
 bool CallGameController(Engine& engine, const std::string& method, const MethodArg& arg = {});
+// The component T of the controller object (one of its concerns, GameData, or the one that implements an
+// interface T); null before the scene is loaded or when the object has none.
+template <class T>
+T* GameControllerPart(Engine& engine) {
+    GameObject* controller = GameControllerObject(engine);
+    return controller ? controller->GetComponent<T>() : nullptr;
+}
 
 }  // namespace purrfall

@@ -171,10 +171,11 @@ struct BallsInPlay {
     int lastMergeBallID2 = -1;
 };
 
-// The rules of play that the scene or a test may tune: the game's time scale, the speed mode's drop
-// clock, the min mode's length (seconds) and the score mode's goal.
+// The rules of play that the scene or a test may tune: the game's time scale, the settled balls' gravity,
+// the speed mode's drop clock, the min mode's length (seconds) and the score mode's goal.
 struct GameRules {
     float gameTimeScale = 1.25f;
+    int ballGravityScale = 400;
     float speedModeDropTime = 2.5f;
     int minModeTime = 300;
     int scoreModeGoalScore = 1000;

@@ -19,8 +19,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "game/BallSpawner.h"
 #include "game/CloudSaveLink.h"
-#include "game/CoreLink.h"
 #include "game/GameState.h"
 #include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
@@ -50,6 +50,7 @@ class SettingsLink;
 class LeaderboardLink;
 class SaveDataLink;
 class ModeController;
+class MergeController;
 class ItemsLink;
 class AdvertsLink;
 struct ObjectTemplate;
@@ -63,10 +64,9 @@ struct CloudSaveSlot {
 };
 
 // The core's questions to the concerns above it (game/ResourcesLink.h and its neighbours) are answered here
-// while those concerns still live on this class; CoreLink answers the items' questions about the balls.
+// while those concerns still live on this class.
 class MainController : public Component,
                        public SingleInstance<MainController>,
-                       public CoreLink,
                        public ResourcesLink,
                        public StatisticsLink,
                        public CloudSaveLink {
@@ -82,9 +82,6 @@ public:
                                                                             catAcc3Number, catAcc4Number};
     static constexpr int backgroundColorNumber = 11;
     static constexpr int backgroundNumber = 10;
-    static constexpr int effectPopNumber = 10;
-    static constexpr int coinTextPopNumber = 5;
-    static constexpr int scoreTextPopNumber = 10;
 
     explicit MainController(GameData& data);
 
@@ -118,7 +115,7 @@ public:
 
     // ---- balls
     std::vector<ObjectHandle>& ballPool;
-    int ballGravityScale = 400;
+    int& ballGravityScale;
     ObjectHandle& currentBall;
     ObjectHandle& lastFallingBall;
     ObjectHandle& gameMaxBall;
@@ -129,31 +126,8 @@ public:
     int& lastMergeBallID1;
     int& lastMergeBallID2;
 
-    // ---- effect pools (filled at start-up, used in rotation)
-    std::vector<Ref<GameObject>> effectPops;
-    std::vector<Ref<Animator>> effectPopAnimators;
-    int effectPopIndex = 0;
-    std::vector<Ref<GameObject>> coinTextPops;
-    std::vector<Ref<RectTransform>> coinTextPopRects;
-    std::vector<Ref<RectTransform>> coinTextPopImageRects;
-    std::vector<Ref<RectTransform>> coinTextPopTextRects;
-    int coinTextPopIndex = 0;
-    std::vector<Ref<GameObject>> scoreTextPops;
-    std::vector<Ref<RectTransform>> scoreTextPopRects;
-    std::vector<Ref<RectTransform>> scoreTextPopTextRects;
-    std::vector<Ref<Label>> scoreTextPopTexts;
-    std::vector<Ref<Label>> scoreTextPopBackTexts;  // the dark copy under each
-    int scoreTextPopIndex = 0;
-
-    // ---- frame timing
-    Ref<Camera> mainCamera;
-    float smoothDeltaTime = 0.0f;
-    float frameRateBase = 0.0f;
-
-    // ---- where the waiting cat hangs
-    // Low enough that the biggest cat that can wait (level 5, hat included) stays below the play header
-    // wherever it is aimed, and still above the box (y 650), so it never counts as a ball in it.
-    static constexpr float WAITING_Y = 670.0f;
+    // ---- where the waiting cat hangs (game/BallSpawner.h)
+    static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
 
     // ---- clocks in whole milliseconds that keep real time
     // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
@@ -170,7 +144,6 @@ public:
     // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
     // "score..".
     PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
-    Ref<Label> ingameCoinText1_Text, ingameCoinText2_Text;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
 
@@ -194,13 +167,10 @@ public:
     Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
     Ref<GameObject> guideLine;
-    Ref<GameObject> coinEffectPanel, scoreEffectPanel;
 
     // ---- operations
     // Core (game/MainController.cpp)
     void OpeningFinished();
-    // The coins of this game, in both in-game coin labels.
-    void DisplayCoin(int value);
     // Lifecycle (game/MainController_Lifecycle.cpp)
     void GameOver(ObjectHandle collider, GameOverCause cause);
     void PlayAgainCloseButton();
@@ -240,6 +210,9 @@ public:
     Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
     Ref<Label> ingameTopScoreText1_Text, ingameTopScoreText2_Text;
     Ref<GameObject> tutorialPanel;
+    // The new-cat panel, put aside by the pause panel to come back when play resumes.
+    Ref<GameObject> ballDiscoverPanel;
+    bool discoverHeldCheck = false;
     std::vector<Ref<RectTransform>> tutorialPanel_Rect;
     Ref<GameObject> gameoverPanel, gameoverBackgroundPanel, gameoverSafeAreaPanel, gameoverTitleImage;
     Ref<GameObject> gameoverCatImage1, gameoverCatImage2, gameoverCatImage3;
@@ -263,11 +236,6 @@ public:
 
     void StartPanelButton();
     void ResetGame(int mode);
-    // Starts making the pictures a game can show (every face of the cats met so far and of the next, what
-    // they wear, the play screen and its pops, the next new cat's portrait) on worker threads.
-    void PrefetchPlayPictures();
-    // The picture of a cat on the panel that greets it the first time it is made.
-    static std::string PortraitPicture(int level);
     void ShowTutorial();
     void ShowTutorialMiddle(int page);
     void ShowTutorialComplete();
@@ -288,58 +256,14 @@ public:
     void ExitDangerousArea(int ignored);
     // The statistics step and record check of the tally.
     void UpdateStatistics() override;
-    // Pops a ball away with the next pooled effect: its level sizes the effect; BoomSound.
-    void PopBallAway(GameObject& ball) override;
-    void PlayEffectAt(Vec3 position, float scaleFactor);
+    // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
+    void PopBallAway(GameObject& ball);
 
-    // ---- balls: spawning, dropping, merging (game/MainController_Spawning.cpp, _Merging.cpp)
-    // Ball templates by level index (scene templates "ballPrefab1".."ballPrefab11").
-    std::vector<const ObjectTemplate*> ballPrefab;
-    const ObjectTemplate* guideLine_Original = nullptr;
-    Ref<GameObject> nextCatBallPanel, nextCatBall;
-    Ref<Image> nextCatBall_Image;
-    Ref<GameObject> comboPanel, ballDiscoverPanel, newBallImage;
-    // The new-cat panel was put aside by the pause panel, to come back when play resumes.
-    bool discoverHeldCheck = false;
-    Ref<RectTransform> comboPanel_Rect, ballDiscoverPanel_Rect, ingameScoreScoreText1_Rect, canvasRectT,
-        coinFish_Rect;
-    Ref<Label> comboText_Text, catNameText_Text, ingameScoreScoreText1_Text, ingameScoreScoreText2_Text;
-    // The frame-rate band ChangeFPS applied last (gravity 50, 100, 400).
-    bool fpsLowCheck = false, fpsMiddleCheck = false, fpsHighCheck = false;
-    // What the headless driver plays through (drop, autoplay).
-    std::shared_ptr<DriverGameHooks> ballHooks;
-
-    // Binds the ball side of the scene, publishes the "balls" state and attaches the driver hooks (Awake).
-    void AwakeBalls();
-    void RegisterBallMethods();
-    void MakeBall();
-    void SpawnBall();
-    void StartSpeedModeClock();
-    void ShowNextCatBall(int ballIndex);
-    // Slides the item bar in, once a game (not in speed mode, whose bar stays hidden).
-    void ShowItemBar();
-    void BallDropDown();
-    void GuidelineButton();
-    void ChangeGravityScale();
-    void ChangeFPS();
-    // The guide line under a waiting ball, made (hidden) from its template on first use.
+    // ---- the guide line and the balls' components (game/BallSpawner.h)
     void MakeGuideLine();
     void AttachGuideLine(GameObject& ball);
     void DetachGuideLine();
-    void FindAroundBall(BallController& ball, Vec3 position, float radius);
-    void StoreBallNumber(int id1, int id2);
-    bool CheckBallNumber1(int id) const;
-    bool CheckBallNumber2(int id) const;
-    void MergeBall(int level, Vec3 position, BallController& survivor, int step);
-    void DisplayScore(int value);
-    void ComboEffect(int count);
-    void ResetCombo();
-    void DiscoverNewBall();
-    void DiscoverNewBallComplete();
-    // The ball component of a pool entry, or null once it is gone.
     BallController* BallOf(ObjectHandle handle) const;
-    // Screen position of a world point on the canvas, as the pops are placed.
-    Vec2 CanvasPositionOf(Vec3 world) const;
 
     // ---- the cloud save (persistence/MainController_CloudSave.cpp)
     Ref<GameObject> internetErrorPanel, saveDataPanel, saveSuccessPanel, saveFailPanel, loadDataPanel,
@@ -408,15 +332,12 @@ public:
     LeaderboardLink* leaderboards = nullptr;
     SaveDataLink* saveData = nullptr;
     DecorationLink* decoration = nullptr;
-    ItemsLink* items = nullptr;
-    AdvertsLink* adverts = nullptr;
     // The game's own concerns beside this one.
     ModeController* modes = nullptr;
-
-    // ---- what the items ask of the core about the balls (game/MainController_Spawning.cpp)
-    void RemoveWaitingBall() override;
-    void MakeWaitingBall(int levelIndex) override;
-    float BallGravityScale() const override { return float(ballGravityScale); }
+    BallSpawner* spawner = nullptr;
+    MergeController* merging = nullptr;
+    ItemsLink* items = nullptr;
+    AdvertsLink* adverts = nullptr;
 
 protected:
     void Awake() override;

@@ -49,6 +49,7 @@ public:
     void ReportGame() override;
     // The player leaves the results: the dots stop.
     void StopRankLoading() override;
+    void WriteServicesState(nlohmann::json& state) const override;
     // The leaderboard panel of a mode (1..4; 0 = the mode of the last game), after a sign-in if needed.
     void ShowLeaderBoardUI(int mode);
 

@@ -1,6 +1,8 @@
 // Spawning and dropping: the next ball, the waiting ball at the top, the next-ball preview, the guide line
 // and the physics tuning by frame rate; also the ball side of start-up (scene, driver state and hooks).
-#include "game/MainController.h"
+#include "game/BallSpawner.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -9,10 +11,15 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/BallController.h"
+#include "game/GameData.h"
 #include "game/ItemsLink.h"
+#include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
+#include "services/StateSections.h"
+#include "shared/SaveDataStore.h"
 #include "tween/Tween.h"
+#include "ui/Camera.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/RectTransform.h"
@@ -22,23 +29,34 @@
 namespace purrfall {
 
 namespace {
-constexpr Vec3 WAITING_POSITION{0.0f, MainController::WAITING_Y, 0.0f};
+constexpr Vec3 WAITING_POSITION{0.0f, BallSpawner::WAITING_Y, 0.0f};
+
+std::string TwoDigits(int level) {
+    return (level < 10 ? "0" : "") + std::to_string(level);
+}
 }  // namespace
 
-void MainController::RegisterBallMethods() {
-    RegisterMethod("SpawnBall", &MainController::SpawnBall);
-    RegisterMethod("StartSpeedModeClock", &MainController::StartSpeedModeClock);
-    RegisterMethod("ShowNextCatBall", &MainController::ShowNextCatBall);
-    RegisterMethod("BallDropDown", &MainController::BallDropDown);
-    RegisterMethod("GuidelineButton", &MainController::GuidelineButton);
-    RegisterMethod("ChangeGravityScale", &MainController::ChangeGravityScale);
-    RegisterMethod("ChangeFPS", &MainController::ChangeFPS);
-    RegisterMethod("ResetCombo", &MainController::ResetCombo);
-    RegisterMethod("DiscoverNewBall", &MainController::DiscoverNewBall);
-    RegisterMethod("DiscoverNewBallComplete", &MainController::DiscoverNewBallComplete);
+BallSpawner::BallSpawner(GameData& data)
+    : play(data.play),
+      balls(data.balls),
+      ballPool(data.ballPool),
+      player(data.player),
+      preferences(data.preferences),
+      rules(data.rules) {
+    RegisterMethod("SpawnBall", &BallSpawner::SpawnBall);
+    RegisterMethod("StartSpeedModeClock", &BallSpawner::StartSpeedModeClock);
+    RegisterMethod("ShowNextCatBall", &BallSpawner::ShowNextCatBall);
+    RegisterMethod("BallDropDown", &BallSpawner::BallDropDown);
+    RegisterMethod("GuidelineButton", &BallSpawner::GuidelineButton);
+    RegisterMethod("ChangeGravityScale", &BallSpawner::ChangeGravityScale);
+    RegisterMethod("ChangeFPS", &BallSpawner::ChangeFPS);
 }
 
-void MainController::PrefetchPlayPictures() {
+std::string BallSpawner::PortraitPicture(int level) {
+    return "art/cats/cat" + TwoDigits(level) + "_portrait.svg";
+}
+
+void BallSpawner::PrefetchPlayPictures() {
     // The cats met so far and the next, in every face and with what they wear; the play screen's panels
     // and the pops and effects a game makes. Copies of the templates are made under a hidden holder (so
     // nothing in them wakes) only to read their pictures and sizes.
@@ -48,7 +66,7 @@ void MainController::PrefetchPlayPictures() {
     GameObject& holder = engine.CreateObject("prefetchHolder");
     holder.SetActive(false);
     // The highest cat met, counted from 0: the cats met and the next.
-    const int top = std::max(player.maxBallNumber, gameMaxBallNumber);
+    const int top = std::max(player.maxBallNumber, balls.gameMaxBallNumber);
     const int levels = std::min(int(ballPrefab.size()), top + 2);
     for (int level = 1; level <= levels; ++level)
         if (const ObjectTemplate* prefab = ballPrefab[std::size_t(level - 1)])
@@ -71,8 +89,10 @@ void MainController::PrefetchPlayPictures() {
                 render.PrefetchImage(*image, PortraitPicture(next));
 }
 
-void MainController::AwakeBalls() {
+void BallSpawner::Awake() {
     Engine& engine = GetEngine();
+    items = Object().GetComponent<ItemsLink>();
+    resources = Object().GetComponent<ResourcesLink>();
     SceneRefs scene(engine, *this);
     ballPrefab.clear();
     for (int level = 1; level <= catBallNumber; ++level) {
@@ -84,51 +104,78 @@ void MainController::AwakeBalls() {
     guideLine_Original = engine.FindTemplate("guideLine_Original");
     if (!guideLine_Original) Log::Error("The scene has no template guideLine_Original");
 
-    nextCatBallPanel = scene.Object("nextCatBallPanel");
-    nextCatBall = scene.Object("nextCatBall");
+    PURRFALL_BIND_OBJECT(nextCatBallPanel);
+    PURRFALL_BIND_OBJECT(nextCatBall);
     nextCatBall_Image = scene.Get<Image>("nextCatBall");
-    comboPanel = scene.Object("comboPanel");
-    comboPanel_Rect = scene.Get<RectTransform>("comboPanel");
-    comboText_Text = scene.Get<Label>("comboText");
-    ballDiscoverPanel = scene.Object("ballDiscoverPanel");
-    ballDiscoverPanel_Rect = scene.Get<RectTransform>("ballDiscoverInnerPanel");
-    newBallImage = scene.Object("newBallImage");
-    catNameText_Text = scene.Get<Label>("ballDiscoverCatNameText");
-    ingameScoreScoreText1_Text = scene.Get<Label>("ingameScoreScoreText1");
-    ingameScoreScoreText2_Text = scene.Get<Label>("ingameScoreScoreText2");
-    ingameScoreScoreText1_Rect = scene.Get<RectTransform>("ingameScoreScoreText1");
-    coinFish_Rect = scene.Get<RectTransform>("coinFish");
+    PURRFALL_BIND_OBJECT(playFooterPanel);
+    PURRFALL_BIND_OBJECT(playFooterInfoPanel);
+    PURRFALL_BIND_OBJECT(settingPanel);
+    PURRFALL_BIND_OBJECT(newBallImage);
+    PURRFALL_BIND_OBJECT(ballDiscoverPanel);
+    countImage = scene.Get<Image>("countImage");
+    tutorialPanel_Rect.clear();
+    for (int page = 1; page <= 5; ++page)
+        tutorialPanel_Rect.push_back(scene.Get<RectTransform>("tutorialPanel" + std::to_string(page)));
+    // The marks of switches that later screens add, and a guide line the scene may already hold.
+    auto optional = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
+    guidelineButtonXImage = optional("guidelineButtonXImage");
+    PguidelineButtonXImage = optional("PguidelineButtonXImage");
+    guideLine = optional("guideLine");
+    frameRateBase = 1.0f;
 
+    PublishState();
     PublishBallState(*this);
     ballHooks = MakeBallHooks(*this);
 }
 
-BallController* MainController::BallOf(ObjectHandle handle) const {
+void BallSpawner::Start() {
+    mainCamera = Ref<Camera>(Camera::Main(GetEngine()));
+}
+
+void BallSpawner::PublishState() {
+    GetEngine().Service<StateSections>().Extend(
+        "controller",
+        [this] {
+            return nlohmann::json{{"smoothDeltaTime", smoothDeltaTime}, {"frameRateBase", frameRateBase}};
+        },
+        Handle());
+}
+
+BallController* BallSpawner::BallOf(ObjectHandle handle) const {
     GameObject* o = GetEngine().Get(handle);
     return o ? o->GetComponent<BallController>() : nullptr;
 }
 
 // ---- the next ball
 
-void MainController::MakeBall() {
+void BallSpawner::CancelSpawn() {
+    CancelInvoke("SpawnBall");
+}
+
+void BallSpawner::NoteFrame(float deltaTime) {
+    smoothDeltaTime += (deltaTime - smoothDeltaTime) * 0.1f;
+}
+
+void BallSpawner::MakeBall() {
     Invoke("SpawnBall", 0.75f);
 }
 
-void MainController::SpawnBall() {
+void BallSpawner::SpawnBall() {
     if (play.gameoverStartCheck) return;
-    nowBallNumber = nextBallNumber;
-    const ObjectTemplate* prefab = nowBallNumber >= 0 && nowBallNumber < int(ballPrefab.size())
-                                       ? ballPrefab[std::size_t(nowBallNumber)]
+    balls.nowBallNumber = balls.nextBallNumber;
+    const ObjectTemplate* prefab = balls.nowBallNumber >= 0 && balls.nowBallNumber < int(ballPrefab.size())
+                                       ? ballPrefab[std::size_t(balls.nowBallNumber)]
                                        : nullptr;
     if (!prefab) {
-        Log::Error("The scene has no ball template for level " + std::to_string(nowBallNumber + 1));
+        Log::Error("The scene has no ball template for level " + std::to_string(balls.nowBallNumber + 1));
         return;
     }
     GameObject& ball = GetEngine().Instantiate(*prefab, WAITING_POSITION);
-    ball.SetName("Ball_" + std::to_string(nowBallNumber + 1) + "_" + std::to_string(ballSerialNumber));
+    ball.SetName("Ball_" + std::to_string(balls.nowBallNumber + 1) + "_" +
+                 std::to_string(balls.ballSerialNumber));
     ballPool.push_back(ball.Handle());
-    ++ballSerialNumber;
-    currentBall = ball.Handle();
+    ++balls.ballSerialNumber;
+    balls.currentBall = ball.Handle();
 
     const Vec3 full = ball.transform.localScale;
     ball.transform.localScale = full * 0.5f;
@@ -136,22 +183,23 @@ void MainController::SpawnBall() {
 
     // Two balls in a row are never of one level once a second level has been reached, and the spawn
     // stays within the first five levels.
-    const int m = gameMaxBallNumber;
+    const int m = balls.gameMaxBallNumber;
     int next = 0;
     if (m >= 1) {
         const int top = std::min(m, 4);
         do next = Random::RangeInt(0, top + 1);
-        while (next == nowBallNumber);
+        while (next == balls.nowBallNumber);
     }
-    nextBallNumber = next;
+    balls.nextBallNumber = next;
 
     MakeGuideLine();
     if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
     if (nextCatBall_Image) nextCatBall_Image->picture.clear();
-    ShowNextCatBall(nextBallNumber);
+    ShowNextCatBall(balls.nextBallNumber);
 
     if (play.gameModeNumber == GameMode::Speed) {
-        play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+        play.leftTime =
+            std::chrono::duration_cast<Clock>(std::chrono::duration<float>(rules.speedModeDropTime));
         if (countImage) countImage->fillAmount = 1.0f;
         Invoke("StartSpeedModeClock", 0.15f);
         return;
@@ -161,7 +209,7 @@ void MainController::SpawnBall() {
     if (items) items->ItemStatusCheck();
 }
 
-void MainController::ShowItemBar() {
+void BallSpawner::ShowItemBar() {
     GameObject* bar = playFooterPanel.Get();
     if (!bar || bar->ActiveSelf()) return;
     bar->SetActive(true);
@@ -170,13 +218,14 @@ void MainController::ShowItemBar() {
             ui::AnchorMove(*rect, {0, 0}, 0.5f).SetEase(Ease::OutQuart);
 }
 
-void MainController::StartSpeedModeClock() {
+void BallSpawner::StartSpeedModeClock() {
     play.speedModeBallDropCheck = true;
 }
 
-void MainController::ShowNextCatBall(int ballIndex) {
+void BallSpawner::ShowNextCatBall(int ballIndex) {
     if (nextCatBall_Image)
-        if (std::string picture = BallPreviewPicture(ballIndex); !picture.empty())
+        if (std::string picture = resources ? resources->BallPreviewPicture(ballIndex) : std::string();
+            !picture.empty())
             nextCatBall_Image->picture = std::move(picture);
     if (GameObject* preview = nextCatBall.Get()) {
         preview->transform.localScale = {0, 0, 0};
@@ -184,14 +233,14 @@ void MainController::ShowNextCatBall(int ballIndex) {
     }
 }
 
-void MainController::BallDropDown() {
-    play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(speedModeDropTime));
+void BallSpawner::BallDropDown() {
+    play.leftTime = std::chrono::duration_cast<Clock>(std::chrono::duration<float>(rules.speedModeDropTime));
     if (countImage) countImage->fillAmount = 1.0f;
 }
 
 // ---- the guide line
 
-void MainController::MakeGuideLine() {
+void BallSpawner::MakeGuideLine() {
     if (guideLine || !guideLine_Original) return;
     GameObject& line = GetEngine().Instantiate(*guideLine_Original, {0, 0, 0});
     line.SetName("guideLine");
@@ -199,7 +248,7 @@ void MainController::MakeGuideLine() {
     guideLine = Ref<GameObject>(&line);
 }
 
-void MainController::AttachGuideLine(GameObject& ball) {
+void BallSpawner::AttachGuideLine(GameObject& ball) {
     MakeGuideLine();
     GameObject* line = guideLine.Get();
     if (!line) return;
@@ -209,14 +258,14 @@ void MainController::AttachGuideLine(GameObject& ball) {
     line->transform.localScale = {0.15f, 16.0f, 0.0f};
 }
 
-void MainController::DetachGuideLine() {
+void BallSpawner::DetachGuideLine() {
     if (GameObject* line = guideLine.Get()) {
         line->SetParent(nullptr, true);
         line->SetActive(false);
     }
 }
 
-void MainController::GuidelineButton() {
+void BallSpawner::GuidelineButton() {
     preferences.guideLineActiveCheck = !preferences.guideLineActiveCheck;
     const bool settingsOpen = settingPanel && settingPanel->ActiveSelf();
     for (GameObject* mark : {guidelineButtonXImage.Get(), PguidelineButtonXImage.Get()})
@@ -225,18 +274,18 @@ void MainController::GuidelineButton() {
         if (!settingsOpen) DetachGuideLine();
     } else {
         MakeGuideLine();
-        if (GameObject* ball = GetEngine().Get(currentBall); ball && !settingsOpen) AttachGuideLine(*ball);
+        if (GameObject* ball = GetEngine().Get(balls.currentBall); ball && !settingsOpen)
+            AttachGuideLine(*ball);
     }
-    SaveBool("GuidelineSetting", preferences.guideLineActiveCheck);
+    SaveDataStore::Of(GetEngine()).WriteBool("GuidelineSetting", preferences.guideLineActiveCheck);
 }
 
 // ---- physics tuning by frame rate
 
-namespace {
-void SetGravityOfLooseBalls(MainController& c, float scale, bool kick) {
-    for (ObjectHandle h : c.ballPool) {
-        if (h == c.currentBall || h == c.lastFallingBall) continue;
-        BallController* ball = c.BallOf(h);
+void BallSpawner::SetGravityOfLooseBalls(float scale, bool kick) {
+    for (ObjectHandle h : ballPool) {
+        if (h == balls.currentBall || h == balls.lastFallingBall) continue;
+        BallController* ball = BallOf(h);
         Rigidbody2D* body = ball ? ball->body.Get() : nullptr;
         if (!body) continue;
         body->SetGravityScale(scale);
@@ -244,23 +293,22 @@ void SetGravityOfLooseBalls(MainController& c, float scale, bool kick) {
             body->AddForce({Random::RangeFloat(-50, 50), Random::RangeFloat(0, 500)}, ForceMode::Impulse);
     }
 }
-}  // namespace
 
-void MainController::ChangeGravityScale() {
+void BallSpawner::ChangeGravityScale() {
     const float fps = smoothDeltaTime > 0.0f ? frameRateBase / smoothDeltaTime : 0.0f;
     if (fps < 40.0f)
-        SetGravityOfLooseBalls(*this, 100.0f, true);
+        SetGravityOfLooseBalls(100.0f, true);
     else
-        SetGravityOfLooseBalls(*this, 400.0f, false);
+        SetGravityOfLooseBalls(400.0f, false);
 }
 
-void MainController::ChangeFPS() {
+void BallSpawner::ChangeFPS() {
     const float fps = smoothDeltaTime > 0.0f ? frameRateBase / smoothDeltaTime : 0.0f;
     auto enter = [&](bool& band, float scale) {
         if (band) return;
         fpsLowCheck = fpsMiddleCheck = fpsHighCheck = false;
         band = true;
-        SetGravityOfLooseBalls(*this, scale, false);
+        SetGravityOfLooseBalls(scale, false);
     };
     if (fps < 25.0f)
         enter(fpsLowCheck, 50.0f);
@@ -268,33 +316,6 @@ void MainController::ChangeFPS() {
         enter(fpsMiddleCheck, 100.0f);
     else
         enter(fpsHighCheck, 400.0f);
-}
-
-// ---- item 4's change of the waiting cat
-
-void MainController::RemoveWaitingBall() {
-    const ObjectHandle waiting = currentBall;
-    std::erase(ballPool, waiting);
-    if (preferences.guideLineActiveCheck && guideLine) DetachGuideLine();
-    GetEngine().Destroy(waiting);
-}
-
-void MainController::MakeWaitingBall(int levelIndex) {
-    if (levelIndex < 0 || levelIndex >= int(ballPrefab.size())) return;
-    nowBallNumber = levelIndex;
-    const ObjectTemplate* prefab = ballPrefab[std::size_t(levelIndex)];
-    if (!prefab) return;
-    Engine& engine = GetEngine();
-    GameObject& ball = engine.Instantiate(*prefab, {0, WAITING_Y, 0});
-    ball.SetName("Ball_" + std::to_string(levelIndex + 1) + "_" + std::to_string(ballSerialNumber));
-    ballPool.push_back(ball.Handle());
-    ++ballSerialNumber;
-    currentBall = ball.Handle();
-    const Vec3 full = ball.transform.localScale;
-    ball.transform.localScale = full * 0.5f;
-    TweenManager::Of(engine).Scale(ball, full, 0.1f);
-    MakeGuideLine();
-    if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
 }
 
 }  // namespace purrfall
