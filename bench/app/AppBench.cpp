@@ -19,7 +19,9 @@
 #include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
+#include "persistence/CloudSaveController.h"
 #include "services/DriverGameHooks.h"
 
 namespace purrfall {
@@ -52,13 +54,13 @@ void BM_CloseWindow(benchmark::State& state) {
         for (int i = 0; i < 420; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         if (state.range(0) == 2) {
             MainController& c = *MainController::instance;
-            c.ResetGame(1);  // the first game: its tutorial
+            c.lifecycle->ResetGame(1);  // the first game: its tutorial
             for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);
         }
         if (state.range(0) == 1) {
             MainController& c = *MainController::instance;
             c.player.tutorialCheck = true;
-            c.ResetGame(1);
+            c.lifecycle->ResetGame(1);
             for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
             if (DriverGameHooks* hooks = DriverGameHooks::Find(app->GetEngine()))
                 for (int i = 0; i < 24; ++i)
@@ -125,7 +127,7 @@ void BM_CloudOfflineNotice(benchmark::State& state) {
                                        TimeController::instance->connectionCheckNumber > 0);
              ++i)
             app->StepFrame(App::FRAME_SECONDS, false);
-        MainController& c = *MainController::instance;
+        CloudSaveController& c = *engine.FindByName("GameController")->GetComponent<CloudSaveController>();
         auto timeUntilNotice = [&](auto press) {
             const auto begin = std::chrono::steady_clock::now();
             press();

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 
@@ -41,7 +42,7 @@ public:
         c.player.tutorialCheck = true;  // straight into play
         // A player who has met every cat: a merge never stops the game to show a new one.
         c.player.maxBallNumber = BallController::MAX_LEVEL;
-        c.ResetGame(1);
+        c.lifecycle->ResetGame(1);
         while (!c.play.gameStartCheck) Frames(1);
         // The box below is fuller than the start line allows: keep the game going regardless.
         for (const char* zone : {"startLine", "dangerousArea"})

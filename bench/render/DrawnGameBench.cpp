@@ -21,6 +21,7 @@
 #include "app/Options.h"
 #include "driver/Driver.h"
 #include "engine/Log.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "ui/RenderSystem.h"
 
@@ -127,7 +128,7 @@ void BM_IdleWindow(benchmark::State& state) {
     if (state.range(0) == 1) {
         MainController& c = *MainController::instance;
         c.player.tutorialCheck = true;
-        c.ResetGame(1);
+        c.lifecycle->ResetGame(1);
         for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         for (int i = 0; i < 60; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         c.PauseGame();
@@ -172,7 +173,7 @@ void BM_WindowFrame(benchmark::State& state) {
     if (!app) return;
     MainController& c = *MainController::instance;
     c.player.tutorialCheck = true;
-    c.ResetGame(1);
+    c.lifecycle->ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);
     std::vector<double> ms;

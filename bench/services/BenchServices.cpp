@@ -5,9 +5,11 @@
 // Boards of 10,000 and 1,000,000 players; 64 concurrent clients (and one alone) asking ranks and reporting
 // scores. Each row gives requests per second, p50 / p99 latency per kind of request, the CPU the serving
 // side spent per request (server and database processes, or Redis), and vs_redis: the row's throughput
-// over Redis' for the same work and board.
+// over Redis' for the same work and board. The SyncDisk rows give the disk's own sync latency, the floor
+// under every durable write's.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -457,8 +459,41 @@ void Register(const std::string& name, Load load) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// What a durable write costs on this disk at best, the floor under every report's latency: a file in the
+// benchmark's temporary folder grown by `bytes` and synced (fdatasync), 200 times. 4 KiB is what Redis'
+// log adds for a handful of writes; 256 KiB is what a SQLite batch of a dozen reports adds to its log
+// (every page it changes, 4 KiB each).
+void SyncDisk(benchmark::State& state, std::size_t bytes) {
+    services_test::TempDir dir;
+    const std::string path = dir.Path() + "/sync.dat";
+    const std::string block(bytes, 'x');
+    for (auto _ : state) {
+        const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) throw std::runtime_error("cannot create " + path);
+        std::vector<double> ms;
+        const auto started = Clock::now();
+        for (int i = 0; i < 200; ++i) {
+            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+                throw std::runtime_error("cannot write " + path);
+            const auto begin = Clock::now();
+            fdatasync(fd);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        }
+        close(fd);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        state.counters["sync_p50_ms"] = Percentile(ms, 0.50);
+        state.counters["sync_p99_ms"] = Percentile(ms, 0.99);
+    }
+}
+
 // Redis first in each group, so the rows after it have its throughput to compare with.
 const bool REGISTERED = [] {
+    for (std::size_t kib : {4, 256})
+        benchmark::RegisterBenchmark(("SyncDisk/KiB:" + std::to_string(kib)).c_str(),
+                                     [kib](benchmark::State& state) { SyncDisk(state, kib * 1024); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     const std::vector<std::pair<std::string, std::string>> stores = {
         {"Redis", "redis"}, {"SQLite", "sqlite"}, {"PostgreSQL", "postgresql"}};
     for (int players : {SMALL, PLAYERS}) {

@@ -20,11 +20,13 @@
 #include "game/DangerousAreaController.h"
 #include "game/FeedbackEffects.h"
 #include "game/GameData.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "game/MergeController.h"
 #include "game/ModeController.h"
 #include "game/PhysicsLayersController.h"
 #include "game/StartLineController.h"
+#include "persistence/CloudSaveController.h"
 #include "persistence/SaveDataController.h"
 #include "scene/ComponentRegistry.h"
 #include "shared/AnalyticsController.h"
@@ -98,9 +100,11 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<LeaderboardController>(data.play, data.statistics);
             o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
                                                data.statistics);
+            o.AddComponent<CloudSaveController>();
             o.AddComponent<DecorationController>(data.decorations);
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);
+            o.AddComponent<GameLifecycle>(data);
             o.AddComponent<ModeController>(data.player, data.statistics);
             o.AddComponent<BallSpawner>(data);
             o.AddComponent<MergeController>(data);

@@ -1,5 +1,4 @@
 #include "game/BallController.h"
-#include "game/ItemsLink.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
+#include "game/GameLifecycle.h"
 #include "game/StartLineController.h"
 #include "physics/Collider2D.h"
 
@@ -19,18 +20,18 @@ void DangerousAreaController::OnEnable() {
 }
 
 void DangerousAreaController::OnTriggerEnter(Collider2D& other) {
-    MainController* controller = MainController::instance;
-    if (!controller || !controller->play.gameStartCheck) return;
+    GameLifecycle* lifecycle = GameControllerPart<GameLifecycle>(GetEngine());
+    if (!lifecycle || !lifecycle->Playing()) return;
     deadBallPool.push_back(other.Object().Handle());
-    controller->DetectDangerousArea(1);
+    lifecycle->DetectDangerousArea(1);
 }
 
 void DangerousAreaController::OnTriggerExit(Collider2D& other) {
-    MainController* controller = MainController::instance;
-    if (!controller || !controller->play.gameStartCheck) return;
+    GameLifecycle* lifecycle = GameControllerPart<GameLifecycle>(GetEngine());
+    if (!lifecycle || !lifecycle->Playing()) return;
     auto it = std::find(deadBallPool.begin(), deadBallPool.end(), other.Object().Handle());
     if (it != deadBallPool.end()) deadBallPool.erase(it);
-    controller->ExitDangerousArea(1);
+    lifecycle->ExitDangerousArea(1);
 }
 
 void DangerousAreaController::PlayAgainEffect() {
@@ -47,7 +48,8 @@ void DangerousAreaController::PlayAgainEffect() {
 }
 
 void DangerousAreaController::StartPlayAgainProcess() {
-    if (MainController* controller = MainController::instance) StartSequence(controller->PlayAgainProcess3());
+    if (GameLifecycle* lifecycle = GameControllerPart<GameLifecycle>(GetEngine()))
+        StartSequence(lifecycle->PlayAgainProcess3());
 }
 
 }  // namespace purrfall

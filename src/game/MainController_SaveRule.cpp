@@ -1,6 +1,9 @@
-// The write rule, for the core and the concerns still defined on the controller: each write goes through the
-// save-data store, which shows the notice when storage refuses it (the save-data component's notices).
+// The write rule and the cloud copy after a change, for the core and the concerns still defined on the
+// controller: each write goes through the save-data store, which shows the notice when storage refuses it
+// (the save-data component's notices).
 #include "game/MainController.h"
+
+#include "game/CloudSaveLink.h"
 
 #include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
@@ -36,6 +39,10 @@ bool MainController::SaveIntArray(const std::string& key, const std::vector<int>
 }
 bool MainController::SaveIntGrid(const std::string& key, const IntGrid& value) {
     return SaveDataStore::Of(GetEngine()).WriteIntGrid(key, value);
+}
+
+void MainController::SaveAfterGame() {
+    if (cloudSave) cloudSave->SaveAfterGame();
 }
 
 }  // namespace purrfall

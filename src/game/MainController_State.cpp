@@ -20,9 +20,6 @@ void MainController::PublishState() {
 #define PURRFALL_FIELD(f) j[#f] = f
             PURRFALL_FIELD(screenWidth);
             PURRFALL_FIELD(screenHeight);
-            PURRFALL_FIELD(cloudSaveCheck);
-            PURRFALL_FIELD(manualCloudSaveCheck);
-            PURRFALL_FIELD(cloudLoadCheck);
             j["ratingRequestCheck"] = outreach && outreach->RatingRequested();
             PURRFALL_FIELD(gameTimeScale);
             PURRFALL_FIELD(speedModeDropTime);

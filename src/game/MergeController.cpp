@@ -13,8 +13,8 @@
 #include "game/BallSpawner.h"
 #include "game/CoinEffectController.h"
 #include "game/GameData.h"
+#include "game/GameLifecycle.h"
 #include "game/ItemsLink.h"
-#include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "physics/Collider2D.h"
@@ -73,7 +73,7 @@ MergeController::MergeController(GameData& data)
 void MergeController::Awake() {
     items = Object().GetComponent<ItemsLink>();
     spawner = Object().GetComponent<BallSpawner>();
-    lifecycle = Object().GetComponent<MainController>();
+    lifecycle = Object().GetComponent<GameLifecycle>();
     SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_LABEL(ingameScoreText1);
     PURRFALL_BIND_LABEL(ingameScoreText2);

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
+#include "game/GameLifecycle.h"
 #include "physics/Collider2D.h"
 #include "tween/Tween.h"
 #include "ui/MotionPreference.h"
@@ -59,10 +60,10 @@ void StartLineController::Update() {
 void StartLineController::RaiseGameOver() {
     if (gameoverCheck) return;
     gameoverCheck = true;
-    MainController* controller = MainController::instance;
-    if (!controller) return;
-    controller->GameOver(stayCollider, IsTimedMode(controller->play.gameModeNumber) ? GameOverCause::Overflow
-                                                                                    : GameOverCause::Ended);
+    GameLifecycle* lifecycle = GameControllerPart<GameLifecycle>(GetEngine());
+    if (!lifecycle) return;
+    lifecycle->GameOver(stayCollider,
+                        IsTimedMode(lifecycle->Mode()) ? GameOverCause::Overflow : GameOverCause::Ended);
     for (ObjectHandle h : lineBalls)
         if (GameObject* ball = GetEngine().Get(h)) BlinkObject(*ball, 0.1f, 0.25f, 5);
 }

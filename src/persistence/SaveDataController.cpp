@@ -1,5 +1,7 @@
 #include "persistence/SaveDataController.h"
 
+#include "persistence/CloudSaveController.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -43,6 +45,7 @@ SaveDataController::SaveDataController(Wallet& wallet, PlayerProgress& player, P
 
 void SaveDataController::Awake() {
     settings = Object().GetComponent<SettingsLink>();
+    cloud = Object().GetComponent<CloudSaveController>();
     SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(diskFullPanel);
     // The marks of switches that later screens add; found when the scene has them.
@@ -64,6 +67,10 @@ void SaveDataController::PublishState() {
             return nlohmann::json{{"firstInstallCheck", firstInstallCheck}};
         },
         Handle());
+}
+
+void SaveDataController::OnApplicationQuit() {
+    if (!(cloud && cloud->cloudLoadCheck)) Store().Backup();
 }
 
 SaveDataStore& SaveDataController::Store() {
@@ -223,9 +230,7 @@ bool SaveDataController::LoadSteps() {
     for (GameMode mode : OPENED_MODES) load.Bool(ModeOpenKey(mode), ModeOpenCheck(player, mode), false);
     LoadStatistics(load);
     LoadDecorations(load);
-    // The cats the catalogue has: the ownership grids have a row for each.
-    const int cats = decorations.catAccData[0].Rows();
-    load.Int("MaxBallNumber", player.maxBallNumber, 4, 0, cats - 1);
+    load.Int("MaxBallNumber", player.maxBallNumber, 4, 0, Decorations::CAT_COUNT - 1);
     load.Int("ADCoinNumber", player.adCoinNumber, 5, 0, 5);
     // A reset time that is lost counts as a day gone by, so the day's coin adverts come back (the daily
     // reset then stores today).

@@ -3,7 +3,7 @@
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "game/GameControllerObject.h"
-#include "game/MainController.h"
+#include "game/GameLifecycle.h"
 #include "input/Input.h"
 #include "services/QuitRequest.h"
 #include "services/StateSections.h"
@@ -39,11 +39,11 @@ void BackButtonController::Update() {
     if (input.KeyDown(Key::Back)) Back();
     // A controller's Start pauses a running game and resumes a paused one.
     if (input.KeyDown(Key::Pause)) {
-        MainController* game = MainController::instance;
+        GameLifecycle* game = GameControllerPart<GameLifecycle>(GetEngine());
         if (!game) return;
         if (Shown("pausePanel")) {
             game->ResumeGame();
-        } else if (game->play.gameStartCheck && GetEngine().GetTime().timeScale > 0.0f) {
+        } else if (game->Playing() && GetEngine().GetTime().timeScale > 0.0f) {
             game->PauseGame();
         }
     }

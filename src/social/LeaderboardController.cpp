@@ -5,6 +5,7 @@
 // that finds the player signed out.
 #include "social/LeaderboardController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "engine/Sequence.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
+#include "game/StatisticsKeys.h"
 #include "localization/Localization.h"
 #include "services/GameRecording.h"
 #include "services/ServicesSession.h"
@@ -27,7 +29,6 @@ namespace purrfall {
 namespace gs = gameservices;
 
 namespace {
-const char* const RANK_KEYS[] = {"RankNumber_N", "RankNumber_H", "RankNumber_M", "RankNumber_S"};
 const char* const DOTS[] = {".", "..", "...", "....", ".....", "....", "...", ".."};
 
 void Write(const Ref<Label>& label, const std::string& text) {
@@ -161,8 +162,10 @@ void LeaderboardController::Submitted(const gs::Result<gs::Submission>& result, 
 }
 
 Sequence LeaderboardController::AwaitCheckProcess(std::int64_t game, std::string id, int report, int mode) {
-    for (;;) {
-        co_await WaitPool::Seconds(1.0f);
+    // Every second at first, then less often (a server's verifiers may be busy, or none may run yet): at
+    // most every half minute.
+    for (float wait = 1.0f;; wait = std::min(wait * 2.0f, 32.0f)) {
+        co_await WaitPool::Seconds(wait);
         auto answer = std::make_shared<std::optional<gs::Result<gs::Submission>>>();
         ServicesSession::Of(GetEngine())
             .GetSubmission(game, [answer](const gs::Result<gs::Submission>& result) { *answer = result; });
@@ -216,7 +219,7 @@ void LeaderboardController::OnRankScoresLoaded(bool success, std::int64_t rank, 
     if (success && total > 0 && rank >= 1 && mode >= 1 && mode <= 4) {
         const float percent = Percentile(rank, total);
         statistics[ModeFromNumber(mode)].rankNumber = percent;
-        SaveDataStore::Of(GetEngine()).WriteFloat(RANK_KEYS[mode - 1], percent);
+        SaveDataStore::Of(GetEngine()).WriteFloat(StatisticSaveKey(RANK_STEM, ModeFromNumber(mode)), percent);
         if (ProfilePanelController::instance) ProfilePanelController::instance->rankAvailableCheck = true;
         // The rank of an older game, after a newer one was reported, leaves the newer texts alone.
         if (report != rankReportNumber) return;

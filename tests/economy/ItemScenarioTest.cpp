@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "shared/SaveDataStore.h"
 #include "storage/FileLayer.h"
@@ -43,7 +44,7 @@ public:
     void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
     void SetCoins(int v) { MainController::instance->wallet.coinNumber = v; }
     void Fill(bool full) { storage.full = full; }
-    void EndGame() { MainController::instance->GameOver({}, GameOverCause::Ended); }
+    void EndGame() { MainController::instance->lifecycle->GameOver({}, GameOverCause::Ended); }
 
 private:
     FillableStorage& storage;

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "ui/Camera.h"
 #include "ui/Image.h"
@@ -54,7 +55,7 @@ protected:
     MainController& Play(int mode) {
         MainController& c = *MainController::instance;
         c.play.gameStartingCheck = false;
-        c.ResetGame(mode);
+        c.lifecycle->ResetGame(mode);
         for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
         EXPECT_TRUE(c.play.gameStartCheck) << "mode " << mode;
         Frames(60);  // the header's tweens are over

@@ -11,6 +11,7 @@
 #include "economy/AdController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 #include "ui/PictureCache.h"
@@ -81,7 +82,7 @@ protected:
 TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
     MainController& c = *MainController::instance;
     c.player.maxBallNumber = 5;  // a player who has met six cats (counted from 0)
-    c.ResetGame(1);
+    c.lifecycle->ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
     ASSERT_TRUE(c.play.gameStartCheck);
     // What the start asked for is made by now in a real game (the transition alone lasts 0.3 s); headless

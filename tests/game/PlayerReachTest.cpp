@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/GameControllerObject.h"
 #include "game/MainController.h"
 #include "input/Input.h"
 #include "ui/Camera.h"
@@ -149,7 +150,7 @@ TEST_F(PlayerReach, TheTutorialTellsAMouseToClickAndAFingerToLetGo) {
     for (int i = 0; i < 400; ++i) app.StepFrame(App::FRAME_SECONDS, false);
     Engine& engine = app.GetEngine();
     auto firstPage = [&] {
-        MainController::instance->CallMethod("ShowTutorial");
+        CallGameController(engine, "ShowTutorial");
         const GameObject* words = engine.FindByName("tutorialDescription1");
         return words ? words->GetComponent<Label>()->text : std::string();
     };

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "game/StartLineController.h"
 #include "physics/BoxCollider2D.h"
@@ -408,7 +409,7 @@ TEST_F(WholeGame, PlayAgainIsOfferedOnceAndOnlyForAGoodGame) {
             c.play.scoreNumber = k.score;
             c.play.gameoverCause = GameOverCause(k.cause);
             c.play.playAgainNumber = k.playAgains;
-            EXPECT_EQ(c.OffersPlayAgain(), k.offered)
+            EXPECT_EQ(c.lifecycle->OffersPlayAgain(), k.offered)
                 << "mode " << k.mode << " score " << k.score << " cause " << k.cause;
         }
     });

@@ -25,6 +25,7 @@
 #include "ServicesFixtures.h"
 #include "app/App.h"
 #include "engine/GameObject.h"
+#include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "gameservices/GameServices.h"
 #include "gameservices/Storage.h"
@@ -50,12 +51,12 @@ public:
         MainController& game = *MainController::instance;
         game.play.scoreNumber = score;
         game.play.playAgainNumber = 1;  // no play-again offer
-        game.GameOver({}, GameOverCause::Ended);
+        game.lifecycle->GameOver({}, GameOverCause::Ended);
     }
     void EndTimedGame(float seconds) {
         MainController& game = *MainController::instance;
         game.play.playTime = seconds;
-        game.GameOver({}, GameOverCause::Ended);
+        game.lifecycle->GameOver({}, GameOverCause::Ended);
     }
     void Show(const std::string& name) {
         if (GameObject* o = GetEngine().FindByName(name)) o->SetActive(true);

@@ -20,7 +20,6 @@
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "game/BallSpawner.h"
-#include "game/CloudSaveLink.h"
 #include "game/GameState.h"
 #include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
@@ -49,27 +48,19 @@ class OutreachLink;
 class SettingsLink;
 class LeaderboardLink;
 class SaveDataLink;
+class CloudSaveLink;
 class ModeController;
 class MergeController;
-class ItemsLink;
-class AdvertsLink;
+class GameLifecycle;
 struct ObjectTemplate;
 class DecorationLink;
-
-// The cloud slot as the last open described it: the confirm buttons save on top of it or read it.
-struct CloudSaveSlot {
-    bool exists = false;
-    std::int64_t version = 0;
-    std::string description;  // the time text of the last save
-};
 
 // The core's questions to the concerns above it (game/ResourcesLink.h and its neighbours) are answered here
 // while those concerns still live on this class.
 class MainController : public Component,
                        public SingleInstance<MainController>,
                        public ResourcesLink,
-                       public StatisticsLink,
-                       public CloudSaveLink {
+                       public StatisticsLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -97,13 +88,6 @@ public:
     // ---- settings and app state
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
-    bool cloudSaveCheck = false;
-    bool manualCloudSaveCheck = false;
-    bool cloudLoadCheck = false;
-    CloudSaveSlot cloudSaveMetadata;
-    std::string cloudSaveText;
-    // The cloud-save passphrase comes from the configuration, never from code.
-    std::string cloudSavePassphrase;
 
     // ---- the current game
     PlayState& play;
@@ -128,16 +112,6 @@ public:
 
     // ---- where the waiting cat hangs (game/BallSpawner.h)
     static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
-
-    // ---- clocks in whole milliseconds that keep real time
-    // Each frame's share of the clocks is a whole number of milliseconds; the fraction left over is carried
-    // into the next frame, so that the clocks never drift from real time, at 60 Hz or any other rate.
-    double clockCarryMs = 0.0;
-    // playTime summed in double precision (a float sum of frame times drifts by a tenth of a second in
-    // five minutes); resynchronised whenever playTime is set from outside the loop.
-    double playTimeSum = 0.0;
-    // The whole milliseconds of a frame of this many real seconds, the fraction kept in clockCarryMs.
-    Clock TakeFrameClock(double seconds);
 
     // ---- scene references (named as in the scene file)
     Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
@@ -169,14 +143,6 @@ public:
     Ref<GameObject> guideLine;
 
     // ---- operations
-    // Core (game/MainController.cpp)
-    void OpeningFinished();
-    // Lifecycle (game/MainController_Lifecycle.cpp)
-    void GameOver(ObjectHandle collider, GameOverCause cause);
-    void PlayAgainCloseButton();
-    void StartCatEffect1();
-    void StartCatEffect2();
-    void StartCatEffect3();
     // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
     // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
     // False when nothing was written.
@@ -190,130 +156,18 @@ public:
     bool SaveKeys(const SaveBatch& batch);
     SaveFile& Save();
     SettingsStore& Settings();
-    // Runs after delay seconds of game time (a cue after a pop, say).
-    void After(float delay, std::function<void()> action);
-
     void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     // Panels of the frame that the opening puts away.
     Ref<GameObject> languagePanel, exitPanel, loadingPanel;
 
-    // ---- a game's life: start, tutorial, pause, leaving, the end, the play-again, the tally and the
-    // result panel (game/MainController_Lifecycle.cpp, persistence/MainController_Statistics.cpp)
-    Ref<Button> pauseButton;
-    Ref<GameObject> pausePanel, playCoverPanel, playStartPanel, catfishPlusButton, playAgainADButton;
-    // The main header's own "+" (to the shop's special offers) stays away while a game is on.
-    Ref<GameObject> headerCatfishPlusButton;
-    Ref<Label> pauseGameModeTitleText, pauseGameModeDescriptionText;
-    Ref<Label> playStartCountText_Text1, playStartCountText_Text2;
-    Ref<GameObject> startLine, dangerousArea, ceiling, coinPanel, ingameScoreScoreText1;
-    Ref<Label> ingameTopScoreText1_Text, ingameTopScoreText2_Text;
-    Ref<GameObject> tutorialPanel;
-    // The new-cat panel, put aside by the pause panel to come back when play resumes.
-    Ref<GameObject> ballDiscoverPanel;
-    bool discoverHeldCheck = false;
-    std::vector<Ref<RectTransform>> tutorialPanel_Rect;
-    Ref<GameObject> gameoverPanel, gameoverBackgroundPanel, gameoverSafeAreaPanel, gameoverTitleImage;
-    Ref<GameObject> gameoverCatImage1, gameoverCatImage2, gameoverCatImage3;
-    Ref<Image> gameoverCatImage1_Image, gameoverCatImage2_Image, gameoverCatImage3_Image;
-    std::vector<std::string> gameoverCatImage1_Sprite, gameoverCatImage2_Sprite, gameoverCatImage3_Sprite;
-    Ref<GameObject> gameoverScoreText1, gameoverScoreText2;
-    Ref<Label> gameoverScoreText1_Text, gameoverScoreText2_Text, gameoverTopScoreText1_Text,
-        gameoverTopScoreText2_Text;
-    Ref<Label> gameoverCoinText1_Text, gameoverCoinText2_Text;
-    Ref<GameObject> gameoverNormalText, gameoverSpeedText, gameoverMinText, gameoverScoreText;
-    Ref<GameObject> gameoverRankPanel, gameoverADPanel1, gameoverADButton1, gameoverADPanel2,
-        gameoverDoubleCoinPanel;
-    Ref<Label> gameoverDoubleCoinText;
-    Ref<GameObject> newRecordPanel, newRecordSkipButton, newRankText1, newRankText2, newRecordText1,
-        newRecordText2;
-    Ref<RectTransform> newRecordText_Rect;
-    Ref<GameObject> skipButton, shareButton;
-    std::vector<Ref<ParticleSystem>> groundParticle;
-    // Set when the player leaves the result panel; the rank-loading animation watches it.
-    bool returnToStartCheck = false;
-
-    void StartPanelButton();
-    void ResetGame(int mode);
-    void ShowTutorial();
-    void ShowTutorialMiddle(int page);
-    void ShowTutorialComplete();
+    // ---- the game's life is game/GameLifecycle.h; the pause of the app's return
     void PauseGame();
-    void ResumeGame();
-    void RetryGame();
-    void PlayAgainCloseClickCheck();
-    // Whether the ending game gets the play-again offer.
-    bool OffersPlayAgain() const;
-    void OpenPlayAgainPanel();
-    void StartPlayAgain();
-    Sequence PlayAgainProcess3();
-    void NewRecordSkipButton();
-    void ReturnToStartPanel();
-    void StartLineBlink();
-    void StartLineBlinkLong();
-    void DetectDangerousArea(int ignored);
-    void ExitDangerousArea(int ignored);
     // The statistics step and record check of the tally.
     void UpdateStatistics() override;
-    // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
-    void PopBallAway(GameObject& ball);
 
-    // ---- the guide line and the balls' components (game/BallSpawner.h)
-    void MakeGuideLine();
-    void AttachGuideLine(GameObject& ball);
-    void DetachGuideLine();
+    // ---- the balls' components (game/BallSpawner.h)
     BallController* BallOf(ObjectHandle handle) const;
-
-    // ---- the cloud save (persistence/MainController_CloudSave.cpp)
-    Ref<GameObject> internetErrorPanel, saveDataPanel, saveSuccessPanel, saveFailPanel, loadDataPanel,
-        loadSuccessPanel, loadFailPanel, loadOkButton, loadCancelButton;
-    Ref<Label> lastSaveText1, lastSaveText2;
-
-    // Binds the cloud panels and chooses the services' backend (Awake).
-    void AwakeServices();
-    void RegisterServicesMethods();
-
-    void SaveDataToCloudManual();
-    void ClickSaveData();
-    void SaveDataToCloud();
-    void SaveDataToCloudCancel();
-    void ClickLoadData();
-    void LoadDataFromCloud();
-    void OpenCloudSaveForSave();
-    void OpenCloudSaveForLoad();
-    void WriteCloudSave(const CloudSaveSlot& slot, const std::string& bytes);
-    void ReadCloudSave(const CloudSaveSlot& slot);
-    void OnSignInForSave(bool success);
-    void OnSignInForLoad(bool success);
-    void OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot);
-    void OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot);
-    void OnSavedGameWritten(bool success);
-    void OnSavedGameDataRead(bool success, const std::string& bytes);
-    // The slot's payload: Base64 of the AES-128-CBC encryption; Decrypt gives nothing for a payload that
-    // is not Base64 or does not decrypt with the passphrase.
-    static std::string Encrypt(const std::string& text, const std::string& passphrase);
-    static std::optional<std::string> Decrypt(const std::string& text, const std::string& passphrase);
-    // The connectivity check's word on being online (the driver's network override first).
-    bool CloudOnline() const;
-    // A cloud request the player waits for covers the screen with loadingPanel for at most the services'
-    // request time-out (real time, from the tap; the connectivity check it starts with is bounded by its own
-    // time-out). Past that the request counts as failed, and its late answer is dropped: each shown wait
-    // has a ticket, and only the current one's answers act (0: an automatic save, never dropped).
-    int cloudTicket = 0;
-    bool cloudWaitCheck = false;
-    bool cloudCheckRunning = false;
-    double cloudWaitSeconds = 8.0;
-    int BeginCloudWait(bool load);
-    void EndCloudWait();
-    bool CloudAnswerLive(int ticket) const;
-    // The ticket a request started now carries: the shown wait's while one is open, else 0.
-    int CloudRequestTicket() const;
-    Sequence CloudWaitProcess(int ticket, bool load);
-    // A manual save or a load asks the network first; offline shows internetErrorPanel.
-    Sequence CloudCheckProcess(int ticket, bool load);
-    void StartCloudSave();
-    void StartCloudLoad();
 
     // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
     // The score or time band, the coin band and the play-end outcome of the game just tallied.
@@ -324,61 +178,30 @@ public:
     void AddCoins(int delta) override;
     void ItemButtonsOn() override;
     std::string BallPreviewPicture(int levelIndex) const override;
-    void SaveAfterGame() override;
+    // With the cloud save on, the save goes to the cloud too (game/MainController_SaveRule.cpp).
+    void SaveAfterGame();
 
     // ---- the concerns that are components of their own on this object (found at Awake)
     OutreachLink* outreach = nullptr;
     SettingsLink* settings = nullptr;
     LeaderboardLink* leaderboards = nullptr;
     SaveDataLink* saveData = nullptr;
+    CloudSaveLink* cloudSave = nullptr;
     DecorationLink* decoration = nullptr;
     // The game's own concerns beside this one.
     ModeController* modes = nullptr;
     BallSpawner* spawner = nullptr;
     MergeController* merging = nullptr;
-    ItemsLink* items = nullptr;
-    AdvertsLink* adverts = nullptr;
+    GameLifecycle* lifecycle = nullptr;
 
 protected:
     void Awake() override;
-    void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
     void BindScene();
     void PublishState();
-    Sequence AfterSequence(float delay, std::function<void()> action);
     void NoteInstallAndVersion();
-    void FillPools();
-    void WriteBestLabels();
-    Sequence OpeningAnimation();
-    void BindLifecycle();
-    Sequence GameStartProcess();
-    Sequence FirstBallProcess();
-    Sequence QuitGameProcess();
-    Sequence GameOverProcess();
-    Sequence GameResultProcess();
-    Sequence GameOverPanelProcess();
-    bool DressResultPanel();
-    std::string ResultBestText();
-    void ResultCatPicture(int picture);
-    bool NearRecord(bool failed) const;
-    Sequence ReturnToStartProcess();
-    void ShowStartPanelAgain();
-    void FadeStartLine(float alpha, float duration, float delay);
-    void StopStartLine();
-    void HideGuideLine();
-    void ShowPauseButton(bool shown);
-    // Twice the game's coins to the wallet, once a game; false when they were paid already.
-    bool CreditGameCoins();
-    // The play screen's header, footer, pause button, start line and cover go (the results are left).
-    void HidePlayScreen();
-    void SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text);
-    std::string Translate(const std::string& term);
-    SequenceHandle gameOverPanelSequence;
-    SequenceHandle gameResultSequence;
-    void UpdateClocks();
 };
 
 }  // namespace purrfall

@@ -20,7 +20,7 @@ class Camera;
 class GameData;
 class GameObject;
 class ItemsLink;
-class MainController;
+class GameLifecycle;
 class Label;
 class RectTransform;
 
@@ -100,7 +100,7 @@ private:
     const GameRules& rules;
     ItemsLink* items = nullptr;
     BallSpawner* spawner = nullptr;
-    MainController* lifecycle = nullptr;
+    GameLifecycle* lifecycle = nullptr;
 };
 
 }  // namespace purrfall

@@ -22,6 +22,7 @@
 namespace purrfall {
 
 class GameObject;
+class CloudSaveController;
 class SaveDataStore;
 class SettingsLink;
 class SaveLoad;
@@ -49,6 +50,8 @@ public:
 
 protected:
     void Awake() override;
+    // Quitting backs the save up, unless a cloud load replaced it this run.
+    void OnApplicationQuit() override;
 
 private:
     SaveDataStore& Store();
@@ -68,6 +71,7 @@ private:
     Decorations& decorations;
     PerMode<ModeStatistics>& statistics;
     SettingsLink* settings = nullptr;
+    const CloudSaveController* cloud = nullptr;
 };
 
 }  // namespace purrfall

@@ -66,7 +66,8 @@ private:
     std::string Translate(const std::string& term) const;
     void ReportScore();
     Sequence LoadRankProcess(std::string id, int report, int mode);
-    // Asks after a pending game every second until its check is done, then fetches the rank.
+    // Asks after a pending game (every second, then less often) until its check is done, then fetches the
+    // rank.
     Sequence AwaitCheckProcess(std::int64_t game, std::string id, int report, int mode);
     void Submitted(const gameservices::Result<gameservices::Submission>& result, const std::string& id,
                    int report, int mode);

@@ -1,20 +1,19 @@
-// The cloud save: the whole save file, encrypted with the configured passphrase, in the player's saved-game
-// slot "user_data". A save starts by hand from the settings panel (with its confirmation and notices) and,
-// once the player has used the cloud, by itself after games, item uses and leaving a game; a load always
-// starts by hand and takes effect at the next launch.
-//
-// Two things differ from a plain copy: a payload that decrypts to something that is not a save file fails
-// the load and leaves the save alone, and since the save file is replaced in one atomic step, a failed
-// replacement leaves the old file in place (nothing is rolled back to an older backup).
+// The cloud save. Two things differ from a plain copy: a payload that decrypts to something that is not a
+// save file fails the load and leaves the save alone, and since the save file is replaced in one atomic step,
+// a failed replacement leaves the old file in place (nothing is rolled back to an older backup).
+#include "persistence/CloudSaveController.h"
+
+#include <algorithm>
 #include <chrono>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Sequence.h"
 #include "game/ConcernLinks.h"
 #include "game/ConnectivityLink.h"
-#include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
+#include "localization/Localization.h"
 #include "services/CloudCrypto.h"
 #include "services/Configuration.h"
 #include "services/DeviceClock.h"
@@ -46,22 +45,35 @@ std::int64_t UtcTimeOfDayMs() {
 }
 // One write of the slot. The newest save wins: if another device wrote since the open, this one goes on
 // top of what it wrote, once.
-void WriteSlotOnce(MainController& game, gs::SlotWrite write, bool retried, int ticket) {
-    ServicesSession::Of(game.GetEngine())
-        .WriteSlot(write, [&game, write, retried, ticket](const gs::Result<gs::SlotInfo>& result) mutable {
-            if (MainController::instance != &game || !game.CloudAnswerLive(ticket)) return;
-            if (result.status == gs::Status::Conflict && !retried) {
-                write.baseVersion = result.value.version;
-                WriteSlotOnce(game, write, true, ticket);
-                return;
-            }
-            if (result.IsOk()) game.cloudSaveMetadata = SlotOf(result.value);
-            game.OnSavedGameWritten(result.IsOk());
-        });
+void WriteSlotOnce(CloudSaveController& cloud, std::weak_ptr<char> alive, gs::SlotWrite write, bool retried,
+                   int ticket) {
+    ServicesSession::Of(cloud.GetEngine())
+        .WriteSlot(write,
+                   [&cloud, alive, write, retried, ticket](const gs::Result<gs::SlotInfo>& result) mutable {
+                       if (alive.expired() || !cloud.CloudAnswerLive(ticket)) return;
+                       if (result.status == gs::Status::Conflict && !retried) {
+                           write.baseVersion = result.value.version;
+                           WriteSlotOnce(cloud, alive, write, true, ticket);
+                           return;
+                       }
+                       if (result.IsOk()) cloud.cloudSaveMetadata = SlotOf(result.value);
+                       cloud.OnSavedGameWritten(result.IsOk());
+                   });
 }
 }  // namespace
 
-void MainController::AwakeServices() {
+CloudSaveController::CloudSaveController() {
+    RegisterMethod("SaveDataToCloudManual", &CloudSaveController::SaveDataToCloudManual);
+    RegisterMethod("ClickSaveData", &CloudSaveController::ClickSaveData);
+    RegisterMethod("SaveDataToCloud", &CloudSaveController::SaveDataToCloud);
+    RegisterMethod("SaveDataToCloudCancel", &CloudSaveController::SaveDataToCloudCancel);
+    RegisterMethod("ClickLoadData", &CloudSaveController::ClickLoadData);
+    RegisterMethod("LoadDataFromCloud", &CloudSaveController::LoadDataFromCloud);
+}
+
+// Binds the cloud panels, chooses the services' backend and reads the switch.
+void CloudSaveController::Awake() {
+    connection = Object().GetComponent<ConnectivityLink>();
     SceneRefs scene(GetEngine(), *this);
     PURRFALL_BIND_OBJECT(internetErrorPanel);
     PURRFALL_BIND_OBJECT(saveDataPanel);
@@ -75,13 +87,41 @@ void MainController::AwakeServices() {
     lastSaveText1 = scene.Get<Label>("lastSaveText1");
     lastSaveText2 = scene.Get<Label>("lastSaveText2");
     Engine& engine = GetEngine();
+    // The shell's wait cover; found when the scene has it.
+    loadingPanel = Ref<GameObject>(engine.FindByName("loadingPanel"));
     cloudWaitSeconds =
         std::max(0.1, Configuration::Of(engine).GetInt("services.requestTimeoutMs", 8000) / 1000.0);
     ServicesSession::Of(engine).Configure([&engine] {
         SaveDataStore& store = SaveDataStore::Of(engine);
         return store.IsOpen() ? &store.Settings() : nullptr;
     });
-    GetEngine().Service<StateSections>().Add(
+    ReadSettings();
+    PublishState();
+}
+
+void CloudSaveController::ReadSettings() {
+    // Written to storage with the start-up's other settings.
+    SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
+    if (!settings.HasKey("CloudSave")) {
+        settings.SetInt("CloudSave", 0);
+        cloudSaveCheck = false;
+    } else {
+        cloudSaveCheck = settings.GetInt("CloudSave", 0) == 1;
+    }
+    cloudSavePassphrase = Configuration::Of(GetEngine()).GetString("cloudSave.passphrase", "");
+}
+
+void CloudSaveController::PublishState() {
+    StateSections& sections = GetEngine().Service<StateSections>();
+    sections.Extend(
+        "controller",
+        [this] {
+            return nlohmann::json{{"cloudSaveCheck", cloudSaveCheck},
+                                  {"manualCloudSaveCheck", manualCloudSaveCheck},
+                                  {"cloudLoadCheck", cloudLoadCheck}};
+        },
+        Handle());
+    sections.Add(
         "gameServices",
         [this] {
             nlohmann::json j{{"cloudSaveMetadata",
@@ -93,35 +133,25 @@ void MainController::AwakeServices() {
             if (const auto* boards = Object().GetComponent<LeaderboardLink>()) boards->WriteServicesState(j);
             return j;
         },
-        Object().Handle());
+        Handle());
 }
 
-void MainController::RegisterServicesMethods() {
-    RegisterMethod("SaveDataToCloudManual", &MainController::SaveDataToCloudManual);
-    RegisterMethod("ClickSaveData", &MainController::ClickSaveData);
-    RegisterMethod("SaveDataToCloud", &MainController::SaveDataToCloud);
-    RegisterMethod("SaveDataToCloudCancel", &MainController::SaveDataToCloudCancel);
-    RegisterMethod("ClickLoadData", &MainController::ClickLoadData);
-    RegisterMethod("LoadDataFromCloud", &MainController::LoadDataFromCloud);
+std::string CloudSaveController::Translate(const std::string& term) const {
+    return GetEngine().Service<Localization>().Translate(term);
 }
 
-std::string MainController::Encrypt(const std::string& text, const std::string& passphrase) {
-    return CloudCrypto::Encrypt(text, passphrase);
+void CloudSaveController::SaveAfterGame() {
+    if (cloudSaveCheck) ClickSaveData();
 }
 
-std::optional<std::string> MainController::Decrypt(const std::string& text, const std::string& passphrase) {
-    return CloudCrypto::Decrypt(text, passphrase);
-}
-
-bool MainController::CloudOnline() const {
+bool CloudSaveController::CloudOnline() const {
     if (const auto forced = NetworkStatus::Override()) return *forced;
-    const auto* network = Object().GetComponent<ConnectivityLink>();
-    return !network || network->NetworkAnswered();
+    return !connection || connection->NetworkAnswered();
 }
 
 // ---- the wait the player sees
 
-int MainController::BeginCloudWait(bool load) {
+int CloudSaveController::BeginCloudWait(bool load) {
     const int ticket = ++cloudTicket;
     cloudWaitCheck = true;
     Show(loadingPanel, true);
@@ -129,20 +159,20 @@ int MainController::BeginCloudWait(bool load) {
     return ticket;
 }
 
-void MainController::EndCloudWait() {
+void CloudSaveController::EndCloudWait() {
     cloudWaitCheck = false;
     Show(loadingPanel, false);
 }
 
-bool MainController::CloudAnswerLive(int ticket) const {
+bool CloudSaveController::CloudAnswerLive(int ticket) const {
     return ticket == 0 || (ticket == cloudTicket && cloudWaitCheck);
 }
 
-int MainController::CloudRequestTicket() const {
+int CloudSaveController::CloudRequestTicket() const {
     return cloudWaitCheck ? cloudTicket : 0;
 }
 
-Sequence MainController::CloudWaitProcess(int ticket, bool load) {
+Sequence CloudSaveController::CloudWaitProcess(int ticket, bool load) {
     // Wall-clock seconds, as the requests' own time-outs are: the headless driver's frames run faster.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(cloudWaitSeconds);
     co_await Wait::Until([this, ticket, deadline] {
@@ -162,16 +192,13 @@ Sequence MainController::CloudWaitProcess(int ticket, bool load) {
     }
 }
 
-Sequence MainController::CloudCheckProcess(int ticket, bool load) {
-    if (ConnectivityLink* network = Object().GetComponent<ConnectivityLink>()) {
+Sequence CloudSaveController::CloudCheckProcess(int ticket, bool load) {
+    if (ConnectivityLink* check = connection) {
         // A fresh check: the one of the launch or of the settings panel may be long out of date.
         cloudCheckRunning = true;
-        const int before = network->ChecksFinished();
-        network->CheckConnectionNow();
-        co_await Wait::Until([this, before] {
-            const auto* now = Object().GetComponent<ConnectivityLink>();
-            return !now || now->ChecksFinished() > before;
-        });
+        const int before = check->ChecksFinished();
+        check->CheckConnectionNow();
+        co_await Wait::Until([check, before] { return check->ChecksFinished() > before; });
         cloudCheckRunning = false;
     }
     if (!CloudAnswerLive(ticket)) co_return;
@@ -190,11 +217,11 @@ Sequence MainController::CloudCheckProcess(int ticket, bool load) {
 
 // ---- saving
 
-void MainController::SaveDataToCloudManual() {
+void CloudSaveController::SaveDataToCloudManual() {
     manualCloudSaveCheck = true;
 }
 
-void MainController::ClickSaveData() {
+void CloudSaveController::ClickSaveData() {
     // An automatic save goes by the last check and says nothing; the driver's network override answers at
     // once.
     if (!manualCloudSaveCheck || NetworkStatus::Override()) {
@@ -213,18 +240,18 @@ void MainController::ClickSaveData() {
     StartSequence(CloudCheckProcess(BeginCloudWait(false), false));
 }
 
-void MainController::StartCloudSave() {
+void CloudSaveController::StartCloudSave() {
     ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForSave();
         return;
     }
-    services.SignIn([this, ticket = CloudRequestTicket()](bool success) {
-        if (instance == this && CloudAnswerLive(ticket)) OnSignInForSave(success);
+    services.SignIn([this, alive = std::weak_ptr<char>(alive), ticket = CloudRequestTicket()](bool success) {
+        if (!alive.expired() && CloudAnswerLive(ticket)) OnSignInForSave(success);
     });
 }
 
-void MainController::OnSignInForSave(bool success) {
+void CloudSaveController::OnSignInForSave(bool success) {
     if (success) {
         OpenCloudSaveForSave();
         return;
@@ -237,15 +264,16 @@ void MainController::OnSignInForSave(bool success) {
     }
 }
 
-void MainController::OpenCloudSaveForSave() {
+void CloudSaveController::OpenCloudSaveForSave() {
     ServicesSession::Of(GetEngine())
-        .OpenSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
-            if (instance == this && CloudAnswerLive(ticket))
+        .OpenSlot(SLOT_NAME, [this, alive = std::weak_ptr<char>(alive),
+                              ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
+            if (!alive.expired() && CloudAnswerLive(ticket))
                 OnSavedGameOpenedForSave(result.IsOk(), SlotOf(result.value));
         });
 }
 
-void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot) {
+void CloudSaveController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot& slot) {
     cloudSaveMetadata = slot;
     if (manualCloudSaveCheck) {
         const bool described = success && slot.exists && !slot.description.empty();
@@ -258,40 +286,41 @@ void MainController::OnSavedGameOpenedForSave(bool success, const CloudSaveSlot&
     if (success) SaveDataToCloud();
 }
 
-void MainController::SaveDataToCloudCancel() {
+void CloudSaveController::SaveDataToCloudCancel() {
     manualCloudSaveCheck = false;
     Show(saveDataPanel, false);
 }
 
-void MainController::SaveDataToCloud() {
+void CloudSaveController::SaveDataToCloud() {
     Show(saveDataPanel, false);
-    Settings().SetInt("CloudSave", 1);
-    Settings().Flush();
+    SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
+    settings.SetInt("CloudSave", 1);
+    settings.Flush();
     cloudSaveCheck = true;
     std::string text;
     try {
-        text = Save().ReadText();
+        text = SaveDataStore::Of(GetEngine()).File().ReadText();
     } catch (const SaveFileError& error) {
         Log::Error(std::string("Cloud save: the save file could not be read: ") + error.what());
         OnSavedGameWritten(false);
         return;
     }
-    cloudSaveText = Encrypt(text, cloudSavePassphrase);
+    cloudSaveText = CloudCrypto::Encrypt(text, cloudSavePassphrase);
     if (manualCloudSaveCheck) BeginCloudWait(false);
     WriteCloudSave(cloudSaveMetadata, cloudSaveText);
 }
 
-void MainController::WriteCloudSave(const CloudSaveSlot& slot, const std::string& bytes) {
+void CloudSaveController::WriteCloudSave(const CloudSaveSlot& slot, const std::string& bytes) {
     gs::SlotWrite write;
     write.name = SLOT_NAME;
     write.baseVersion = slot.version;
     write.description = DeviceClock::NowText();
     write.playedTimeMs = UtcTimeOfDayMs();
     write.data = bytes;
-    WriteSlotOnce(*this, write, false, CloudRequestTicket());
+    WriteSlotOnce(*this, alive, write, false, CloudRequestTicket());
 }
 
-void MainController::OnSavedGameWritten(bool success) {
+void CloudSaveController::OnSavedGameWritten(bool success) {
     if (!success) Log::Error("Cloud save: the slot could not be written");
     if (!manualCloudSaveCheck) return;
     EndCloudWait();
@@ -301,7 +330,7 @@ void MainController::OnSavedGameWritten(bool success) {
 
 // ---- loading
 
-void MainController::ClickLoadData() {
+void CloudSaveController::ClickLoadData() {
     if (NetworkStatus::Override()) {
         if (!CloudOnline()) {
             Show(internetErrorPanel, true);
@@ -314,18 +343,18 @@ void MainController::ClickLoadData() {
     StartSequence(CloudCheckProcess(BeginCloudWait(true), true));
 }
 
-void MainController::StartCloudLoad() {
+void CloudSaveController::StartCloudLoad() {
     ServicesSession& services = ServicesSession::Of(GetEngine());
     if (services.IsSignedIn()) {
         OpenCloudSaveForLoad();
         return;
     }
-    services.SignIn([this, ticket = CloudRequestTicket()](bool success) {
-        if (instance == this && CloudAnswerLive(ticket)) OnSignInForLoad(success);
+    services.SignIn([this, alive = std::weak_ptr<char>(alive), ticket = CloudRequestTicket()](bool success) {
+        if (!alive.expired() && CloudAnswerLive(ticket)) OnSignInForLoad(success);
     });
 }
 
-void MainController::OnSignInForLoad(bool success) {
+void CloudSaveController::OnSignInForLoad(bool success) {
     if (success) {
         OpenCloudSaveForLoad();
         return;
@@ -335,15 +364,16 @@ void MainController::OnSignInForLoad(bool success) {
     Show(loadFailPanel, true);
 }
 
-void MainController::OpenCloudSaveForLoad() {
+void CloudSaveController::OpenCloudSaveForLoad() {
     ServicesSession::Of(GetEngine())
-        .OpenSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
-            if (instance == this && CloudAnswerLive(ticket))
+        .OpenSlot(SLOT_NAME, [this, alive = std::weak_ptr<char>(alive),
+                              ticket = CloudRequestTicket()](const gs::Result<gs::SlotInfo>& result) {
+            if (!alive.expired() && CloudAnswerLive(ticket))
                 OnSavedGameOpenedForLoad(result.IsOk(), SlotOf(result.value));
         });
 }
 
-void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot) {
+void CloudSaveController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot& slot) {
     cloudSaveMetadata = slot;
     const bool described = success && slot.exists && !slot.description.empty();
     if (Label* text = lastSaveText2.Get())
@@ -357,24 +387,26 @@ void MainController::OnSavedGameOpenedForLoad(bool success, const CloudSaveSlot&
     Show(loadDataPanel, true);
 }
 
-void MainController::LoadDataFromCloud() {
+void CloudSaveController::LoadDataFromCloud() {
     Show(loadDataPanel, false);
-    Settings().SetInt("CloudSave", 1);
-    Settings().Flush();
+    SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
+    settings.SetInt("CloudSave", 1);
+    settings.Flush();
     cloudSaveCheck = true;
     BeginCloudWait(true);
     ReadCloudSave(cloudSaveMetadata);
 }
 
-void MainController::ReadCloudSave(const CloudSaveSlot&) {
+void CloudSaveController::ReadCloudSave(const CloudSaveSlot&) {
     ServicesSession::Of(GetEngine())
-        .ReadSlot(SLOT_NAME, [this, ticket = CloudRequestTicket()](const gs::Result<gs::Slot>& result) {
-            if (instance == this && CloudAnswerLive(ticket))
+        .ReadSlot(SLOT_NAME, [this, alive = std::weak_ptr<char>(alive),
+                              ticket = CloudRequestTicket()](const gs::Result<gs::Slot>& result) {
+            if (!alive.expired() && CloudAnswerLive(ticket))
                 OnSavedGameDataRead(result.IsOk(), result.value.data);
         });
 }
 
-void MainController::OnSavedGameDataRead(bool success, const std::string& bytes) {
+void CloudSaveController::OnSavedGameDataRead(bool success, const std::string& bytes) {
     EndCloudWait();
     if (!success) {
         Log::Error("Cloud load: the slot could not be read");
@@ -382,7 +414,7 @@ void MainController::OnSavedGameDataRead(bool success, const std::string& bytes)
         return;
     }
     cloudSaveText = bytes;
-    const std::optional<std::string> text = Decrypt(cloudSaveText, cloudSavePassphrase);
+    const std::optional<std::string> text = CloudCrypto::Decrypt(cloudSaveText, cloudSavePassphrase);
     if (!text) {
         Log::Error("Cloud load: the saved data could not be decrypted");
         Show(loadFailPanel, true);
@@ -390,7 +422,7 @@ void MainController::OnSavedGameDataRead(bool success, const std::string& bytes)
     }
     try {
         // Refused unless it is a save file; replaced in one step, so a failure leaves the old file.
-        Save().ReplaceText(*text);
+        SaveDataStore::Of(GetEngine()).File().ReplaceText(*text);
     } catch (const SaveFileError& error) {
         Log::Error(std::string("Cloud load: the save file was not replaced: ") + error.what());
         Show(loadFailPanel, true);

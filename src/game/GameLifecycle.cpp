@@ -2,14 +2,21 @@
 // and resume, leaving from the pause panel, the end of a game with its two branches (the play-again offer
 // or the tally) and the play-again countdown. The tally and the result panels are in
 // MainController_Results.cpp.
+#include "game/GameLifecycle.h"
 #include "game/AdvertsLink.h"
+#include "game/BallSpawner.h"
+#include "game/CloudSaveLink.h"
 #include "game/ConcernLinks.h"
 #include "game/DecorationLink.h"
+#include "game/GameData.h"
 #include "game/ItemsLink.h"
-#include "game/MainController.h"
 #include "game/MergeController.h"
 #include "game/ModeController.h"
+#include "game/ResourcesLink.h"
+#include "game/SceneRefs.h"
+#include "game/StatisticsLink.h"
 #include "shared/AnalyticsController.h"
+#include "shared/SaveDataStore.h"
 
 #include <fmt/format.h>
 
@@ -57,17 +64,121 @@ const ModeDress MODE_DRESS[] = {
 
 }  // namespace
 
-std::string MainController::Translate(const std::string& term) {
+std::string GameLifecycle::Translate(const std::string& term) {
     return GetEngine().Service<Localization>().Translate(term);
 }
 
-void MainController::SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
+void GameLifecycle::SetBothLabels(const Ref<Label>& a, const Ref<Label>& b, const std::string& text) {
     SetText(a, text);
     SetText(b, text);
 }
 
-void MainController::BindLifecycle() {
+GameLifecycle::GameLifecycle(GameData& data)
+    : play(data.play),
+      balls(data.balls),
+      ballPool(data.ballPool),
+      player(data.player),
+      preferences(data.preferences),
+      statistics(data.statistics),
+      wallet(data.wallet),
+      rules(data.rules) {
+    RegisterMethods();
+}
+
+void GameLifecycle::RegisterMethods() {
+    RegisterMethod("StartCatEffect1", &GameLifecycle::StartCatEffect1);
+    RegisterMethod("StartCatEffect2", &GameLifecycle::StartCatEffect2);
+    RegisterMethod("StartCatEffect3", &GameLifecycle::StartCatEffect3);
+    RegisterMethod("PlayAgainCloseButton", &GameLifecycle::PlayAgainCloseButton);
+    RegisterMethod("StartPanelButton", &GameLifecycle::StartPanelButton);
+    RegisterMethod("ResetGame", &GameLifecycle::ResetGame);
+    RegisterMethod("ShowTutorial", &GameLifecycle::ShowTutorial);
+    RegisterMethod("ShowTutorialMiddle", &GameLifecycle::ShowTutorialMiddle);
+    RegisterMethod("ShowTutorialComplete", &GameLifecycle::ShowTutorialComplete);
+    RegisterMethod("PauseGame", &GameLifecycle::PauseGame);
+    RegisterMethod("ResumeGame", &GameLifecycle::ResumeGame);
+    RegisterMethod("RetryGame", &GameLifecycle::RetryGame);
+    RegisterMethod("PlayAgainCloseClickCheck", &GameLifecycle::PlayAgainCloseClickCheck);
+    RegisterMethod("OpenPlayAgainPanel", &GameLifecycle::OpenPlayAgainPanel);
+    RegisterMethod("StartPlayAgain", &GameLifecycle::StartPlayAgain);
+    RegisterMethod("NewRecordSkipButton", &GameLifecycle::NewRecordSkipButton);
+    RegisterMethod("ReturnToStartPanel", &GameLifecycle::ReturnToStartPanel);
+    RegisterMethod("StartLineBlink", &GameLifecycle::StartLineBlink);
+    RegisterMethod("StartLineBlinkLong", &GameLifecycle::StartLineBlinkLong);
+    RegisterMethod("DetectDangerousArea", &GameLifecycle::DetectDangerousArea);
+    RegisterMethod("ExitDangerousArea", &GameLifecycle::ExitDangerousArea);
+}
+
+void GameLifecycle::Awake() {
+    GameObject& object = Object();
+    modes = object.GetComponent<ModeController>();
+    spawner = object.GetComponent<BallSpawner>();
+    merging = object.GetComponent<MergeController>();
+    items = object.GetComponent<ItemsLink>();
+    adverts = object.GetComponent<AdvertsLink>();
+    resources = object.GetComponent<ResourcesLink>();
+    tally = object.GetComponent<StatisticsLink>();
+    cloud = object.GetComponent<CloudSaveLink>();
+    decoration = object.GetComponent<DecorationLink>();
+    outreach = object.GetComponent<OutreachLink>();
+    leaderboards = object.GetComponent<LeaderboardLink>();
     SceneRefs scene(GetEngine(), *this);
+    BindFrame(scene);
+    BindPlayScreen(scene);
+    BindResults(scene);
+}
+
+void GameLifecycle::BindFrame(SceneRefs& scene) {
+    PURRFALL_BIND_OBJECT(logoPanel);
+    PURRFALL_BIND_OBJECT(titlePanel);
+    PURRFALL_BIND_OBJECT(titleCatImage1);
+    PURRFALL_BIND_OBJECT(titleCatImage2);
+    PURRFALL_BIND_OBJECT(titleCatImage3);
+    PURRFALL_BIND_OBJECT(mainHeaderPanel);
+    PURRFALL_BIND_OBJECT(mainHeaderInfoPanel);
+    PURRFALL_BIND_OBJECT(mainFooterPanel);
+    PURRFALL_BIND_OBJECT(mainFooterInfoPanel);
+    PURRFALL_BIND_OBJECT(startPanel);
+    PURRFALL_BIND_OBJECT(startTitleImage);
+    PURRFALL_BIND_OBJECT(startTitleCatImage1);
+    PURRFALL_BIND_OBJECT(startTitleCatImage2);
+    PURRFALL_BIND_OBJECT(startTitleCatImage3);
+    PURRFALL_BIND_OBJECT(startTitleCatEffect1);
+    PURRFALL_BIND_OBJECT(startTitleCatEffect2);
+    PURRFALL_BIND_OBJECT(startTitleCatEffect3);
+    PURRFALL_BIND_OBJECT(startButtonPanel);
+    PURRFALL_BIND_OBJECT(transitionPanel);
+    for (GameMode mode : ALL_MODES)
+        for (int k = 0; k < 2; ++k)
+            topScoreTexts[mode][std::size_t(k)] =
+                scene.Get<Label>(std::string(ModeName(mode)) + "TopScoreText" + std::to_string(k + 1));
+    PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
+    PURRFALL_BIND_OBJECT(settingPanel);
+    PURRFALL_BIND_OBJECT(headerCatfishPlusButton);
+    // Panels of the frame that the opening puts away; found when the scene has them.
+    Engine& engine = GetEngine();
+    auto optional = [&](const char* name) { return Ref<GameObject>(engine.FindByName(name)); };
+    languagePanel = optional("languagePanel");
+    exitPanel = optional("exitPanel");
+    loadingPanel = optional("loadingPanel");
+}
+
+void GameLifecycle::BindPlayScreen(SceneRefs& scene) {
+    PURRFALL_BIND_OBJECT(playHeaderPanel);
+    PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
+    PURRFALL_BIND_OBJECT(ingameTopLeftPanel);
+    PURRFALL_BIND_OBJECT(playFooterPanel);
+    PURRFALL_BIND_OBJECT(playFooterInfoPanel);
+    PURRFALL_BIND_LABEL(ingameScoreText1);
+    PURRFALL_BIND_LABEL(ingameScoreText2);
+    PURRFALL_BIND_LABEL(ingameTopScoreText1);
+    PURRFALL_BIND_LABEL(ingameTopScoreText2);
+    PURRFALL_BIND_OBJECT(ingameScoreScoreText1);
+    PURRFALL_BIND_OBJECT(coinPanel);
+    PURRFALL_BIND_OBJECT(leftTimePanel);
+    PURRFALL_BIND_LABEL(leftTimeText2);
+    PURRFALL_BIND_LABEL(leftTimeText3);
+    countImage = scene.Get<Image>("countImage");
     pauseButton = scene.Get<Button>("pauseButton");
     PURRFALL_BIND_OBJECT(pausePanel);
     pauseGameModeTitleText = scene.Get<Label>("pauseGameModeTitleText");
@@ -77,21 +188,21 @@ void MainController::BindLifecycle() {
     playStartCountText_Text1 = scene.Get<Label>("playStartCountText1");
     playStartCountText_Text2 = scene.Get<Label>("playStartCountText2");
     PURRFALL_BIND_OBJECT(catfishPlusButton);
-    PURRFALL_BIND_OBJECT(headerCatfishPlusButton);
-    PURRFALL_BIND_OBJECT(playAgainADButton);
     PURRFALL_BIND_OBJECT(startLine);
     PURRFALL_BIND_OBJECT(dangerousArea);
     PURRFALL_BIND_OBJECT(ceiling);
-    PURRFALL_BIND_OBJECT(coinPanel);
-    PURRFALL_BIND_OBJECT(ingameScoreScoreText1);
-    PURRFALL_BIND_LABEL(ingameTopScoreText1);
-    PURRFALL_BIND_LABEL(ingameTopScoreText2);
     PURRFALL_BIND_OBJECT(tutorialPanel);
     PURRFALL_BIND_OBJECT(ballDiscoverPanel);
     tutorialPanel_Rect.clear();
     for (int page = 1; page <= 5; ++page)
         tutorialPanel_Rect.push_back(scene.Get<RectTransform>("tutorialPanel" + std::to_string(page)));
+    PURRFALL_BIND_OBJECT(playAgainPanel);
+    PURRFALL_BIND_OBJECT(playAgainADButton);
+    PURRFALL_BIND_LABEL(playAgainCountText);
+    playAgainCountImage = scene.Get<Image>("playAgainCountImage");
+}
 
+void GameLifecycle::BindResults(SceneRefs& scene) {
     PURRFALL_BIND_OBJECT(gameoverPanel);
     PURRFALL_BIND_OBJECT(gameoverBackgroundPanel);
     PURRFALL_BIND_OBJECT(gameoverSafeAreaPanel);
@@ -137,67 +248,23 @@ void MainController::BindLifecycle() {
     groundParticle.clear();
     for (int i = 1; i <= 3; ++i)
         groundParticle.push_back(scene.Get<ParticleSystem>("groundParticle" + std::to_string(i)));
-
-    RegisterMethod("StartPanelButton", &MainController::StartPanelButton);
-    RegisterMethod("ResetGame", &MainController::ResetGame);
-    RegisterMethod("ShowTutorial", &MainController::ShowTutorial);
-    RegisterMethod("ShowTutorialMiddle", &MainController::ShowTutorialMiddle);
-    RegisterMethod("ShowTutorialComplete", &MainController::ShowTutorialComplete);
-    RegisterMethod("PauseGame", &MainController::PauseGame);
-    RegisterMethod("ResumeGame", &MainController::ResumeGame);
-    RegisterMethod("RetryGame", &MainController::RetryGame);
-    RegisterMethod("PlayAgainCloseClickCheck", &MainController::PlayAgainCloseClickCheck);
-    RegisterMethod("OpenPlayAgainPanel", &MainController::OpenPlayAgainPanel);
-    RegisterMethod("StartPlayAgain", &MainController::StartPlayAgain);
-    RegisterMethod("NewRecordSkipButton", &MainController::NewRecordSkipButton);
-    RegisterMethod("ReturnToStartPanel", &MainController::ReturnToStartPanel);
-    RegisterMethod("StartLineBlink", &MainController::StartLineBlink);
-    RegisterMethod("StartLineBlinkLong", &MainController::StartLineBlinkLong);
-    RegisterMethod("DetectDangerousArea", &MainController::DetectDangerousArea);
-    RegisterMethod("ExitDangerousArea", &MainController::ExitDangerousArea);
-}
-
-// ---- the start panel
-
-static void PopCat(MainController& controller, GameObject* cat, GameObject* effect, float catScale,
-                   float effectScale) {
-    TweenManager& tweens = TweenManager::Of(controller.GetEngine());
-    if (cat) {
-        cat->transform.localScale = {0, 0, 1};
-        tweens.Scale(*cat, {catScale, catScale, 1}, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f);
-    }
-    if (effect) {
-        effect->transform.localScale = {0, 0, 1};
-        effect->SetActive(true);
-        tweens.Scale(*effect, {effectScale, effectScale, 1}, 0.15f).SetEase(Ease::OutBack);
-    }
-    controller.After(0.1f, [] {
-        if (Sound()) Sound()->BoomSound();
-    });
-}
-
-void MainController::StartCatEffect1() {
-    PopCat(*this, startTitleCatImage1.Get(), startTitleCatEffect1.Get(), 1.0f, 4.0f);
-}
-void MainController::StartCatEffect2() {
-    PopCat(*this, startTitleCatImage2.Get(), startTitleCatEffect2.Get(), 1.0f, 5.0f);
-}
-void MainController::StartCatEffect3() {
-    PopCat(*this, startTitleCatImage3.Get(), startTitleCatEffect3.Get(), 1.2f, 3.5f);
-}
-
-void MainController::StartPanelButton() {
-    if (modes) {
-        modes->PlayModeButton(1);
-        modes->EnterModeButtons();
-    }
-    if (adverts) adverts->ShortcutAdButtons();
 }
 
 // ---- a new game
 
-void MainController::ResetGame(int mode) {
+void GameLifecycle::ResetGame(int mode) {
     if (play.gameStartingCheck || mode < 1 || mode > 4) return;
+    ResetPlayState(mode);
+    DressPlayScreen(mode);
+    if (decoration) decoration->DressForGame();
+    // Made while the transition runs, so that no frame of play waits for a picture.
+    spawner->PrefetchPlayPictures();
+
+    StartSequence(GameStartProcess());
+}
+
+// The play state of a new game in its mode, the items and the waiting cat's preview cleared.
+void GameLifecycle::ResetPlayState(int mode) {
     play.gameModeNumber = ModeFromNumber(mode);
     if (AnalyticsController* analytics = AnalyticsController::instance) {
         analytics->PlayCount(mode);
@@ -209,8 +276,8 @@ void MainController::ResetGame(int mode) {
     play.gameStartCheck = false;
     play.gameoverStartCheck = false;
     play.newRecordCheck = false;
-    ballSerialNumber = 0;
-    gameMaxBallNumber = 0;
+    balls.ballSerialNumber = 0;
+    balls.gameMaxBallNumber = 0;
     play.gameStartingCheck = true;
     play.scoreNumber = 0;
     play.playTime = 0.0f;
@@ -223,9 +290,12 @@ void MainController::ResetGame(int mode) {
     if (Image* preview = spawner->nextCatBall_Image.Get()) preview->picture.clear();
     play.itemAllCantCheck = false;
     if (items) items->NewGameItems();
-    ItemButtonsOn();
+    if (resources) resources->ItemButtonsOn();
     if (Button* pause = pauseButton.Get()) pause->interactable = true;
+}
 
+// The play screen in the mode's colours: the score, the best, the clock and the goal.
+void GameLifecycle::DressPlayScreen(int mode) {
     const float scoreY = preferences.languageCode == "ko" ? -65.0f
                          : (preferences.languageCode == "ja" || preferences.languageCode == "zh-tw" ||
                             preferences.languageCode == "zh-sc")
@@ -268,29 +338,24 @@ void MainController::ResetGame(int mode) {
     }
     if (mode == 2) {
         play.speedModeBallDropCheck = false;
-        play.leftTime = Clock(std::lround(speedModeDropTime * 1000.0f));
+        play.leftTime = Clock(std::lround(rules.speedModeDropTime * 1000.0f));
         SetText(leftTimeText2_Text, "3");
         SetText(leftTimeText3_Text, "");
     } else if (mode == 3) {
         SetText(leftTimeText2_Text, "");
-        play.leftTime = Clock(minModeTime * 1000);
-        SetText(leftTimeText3_Text, MinutesSeconds(minModeTime));
+        play.leftTime = Clock(rules.minModeTime * 1000);
+        SetText(leftTimeText3_Text, MinutesSeconds(rules.minModeTime));
     } else if (mode == 4) {
         play.leftTime = Clock(0);
         SetBothLabels(ingameScoreText1_Text, ingameScoreText2_Text, MinutesSeconds(0));
         SetBothLabels(merging->ingameScoreScoreText1_Text, merging->ingameScoreScoreText2_Text,
-                      "0/" + std::to_string(scoreModeGoalScore));
+                      "0/" + std::to_string(rules.scoreModeGoalScore));
     }
     Show(ingameScoreScoreText1, mode == 4);
     Show(spawner->nextCatBallPanel, true);
-    if (decoration) decoration->DressForGame();
-    // Made while the transition runs, so that no frame of play waits for a picture.
-    spawner->PrefetchPlayPictures();
-
-    StartSequence(GameStartProcess());
 }
 
-Sequence MainController::GameStartProcess() {
+Sequence GameLifecycle::GameStartProcess() {
     FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
     if (Sound()) Sound()->BgSfxStop();
     co_await WaitPool::Seconds(0.15f);
@@ -316,7 +381,7 @@ Sequence MainController::GameStartProcess() {
 
 // ---- the tutorial
 
-void MainController::ShowTutorial() {
+void GameLifecycle::ShowTutorial() {
     Show(tutorialPanel, true);
     // A finger drags and lets go; a mouse moves and clicks.
     if (GameObject* first = GetEngine().FindByName("tutorialDescription1"))
@@ -333,7 +398,7 @@ void MainController::ShowTutorial() {
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
-void MainController::ShowTutorialMiddle(int page) {
+void GameLifecycle::ShowTutorialMiddle(int page) {
     if (page < 1 || page >= int(tutorialPanel_Rect.size())) return;
     if (auto& before = tutorialPanel_Rect[std::size_t(page - 1)]) ScaleNow(&before->Object(), 0.0f);
     if (auto& next = tutorialPanel_Rect[std::size_t(page)])
@@ -344,42 +409,43 @@ void MainController::ShowTutorialMiddle(int page) {
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
-void MainController::ShowTutorialComplete() {
+void GameLifecycle::ShowTutorialComplete() {
     player.tutorialCheck = true;
-    SaveBool("TutorialCheck", true);
+    SaveDataStore::Of(GetEngine()).WriteBool("TutorialCheck", true);
     Show(tutorialPanel, false);
     StartSequence(FirstBallProcess());
 }
 
-Sequence MainController::FirstBallProcess() {
+Sequence GameLifecycle::FirstBallProcess() {
     co_await WaitPool::Seconds(0.15f);
     StopStartLine();
     if (GameObject* line = startLine.Get())
         if (auto* sprite = line->GetComponent<SpriteRenderer>())
             ui::Fade(*sprite, 0.0f, 0.75f).SetEase(Ease::InOutQuad).OnComplete([this] { StartLineBlink(); });
 
-    nowBallNumber = nextBallNumber = 0;
+    balls.nowBallNumber = balls.nextBallNumber = 0;
     if (!spawner->ballPrefab.empty() && spawner->ballPrefab[0]) {
-        GameObject& ball = GetEngine().Instantiate(*spawner->ballPrefab[0], {0, WAITING_Y, 0}, nullptr);
-        ball.SetName("Ball_1_" + std::to_string(ballSerialNumber));
+        GameObject& ball =
+            GetEngine().Instantiate(*spawner->ballPrefab[0], {0, BallSpawner::WAITING_Y, 0}, nullptr);
+        ball.SetName("Ball_1_" + std::to_string(balls.ballSerialNumber));
         ballPool.push_back(ball.Handle());
-        currentBall = gameMaxBall = lastFallingBall = ball.Handle();
-        ++ballSerialNumber;
+        balls.currentBall = balls.gameMaxBall = balls.lastFallingBall = ball.Handle();
+        ++balls.ballSerialNumber;
         ball.transform.localScale = {0, 0, 1};
         TweenManager::Of(GetEngine()).Scale(ball, {100, 100, 1}, 0.1f).SetDelay(0.75f);
     }
-    GetEngine().SetTimeScale(gameTimeScale);
+    GetEngine().SetTimeScale(rules.gameTimeScale);
     play.gameStartingCheck = false;
     co_await WaitPool::Seconds(0.75f);
 
-    if (GameObject* ball = GetEngine().Get(currentBall)) AttachGuideLine(*ball);
-    spawner->ShowNextCatBall(nextBallNumber);
+    if (GameObject* ball = GetEngine().Get(balls.currentBall)) spawner->AttachGuideLine(*ball);
+    spawner->ShowNextCatBall(balls.nextBallNumber);
     play.gameStartCheck = true;
 }
 
 // ---- the end of a game
 
-void MainController::GameOver(ObjectHandle collider, GameOverCause cause) {
+void GameLifecycle::GameOver(ObjectHandle collider, GameOverCause cause) {
     if (play.gameoverStartCheck) return;
     if (items) items->InterruptItems();
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
@@ -404,13 +470,13 @@ void MainController::GameOver(ObjectHandle collider, GameOverCause cause) {
     StartSequence(GameOverProcess());
 }
 
-Sequence MainController::GameOverProcess() {
+Sequence GameLifecycle::GameOverProcess() {
     Engine& engine = GetEngine();
     if (!ballPool.empty()) {
         SimulateBalls(engine, ballPool, false);
         if (play.gameoverCause == GameOverCause::DropClock) {
             for (ObjectHandle h : ballPool)
-                if (BallController* ball = BallOf(h)) ball->GameOverOhFace();
+                if (BallController* ball = spawner->BallOf(h)) ball->GameOverOhFace();
         } else {
             // The waiting ball and balls dropped a moment ago (not yet settled) leave the box.
             for (ObjectHandle h : std::vector<ObjectHandle>(ballPool)) {
@@ -441,7 +507,7 @@ Sequence MainController::GameOverProcess() {
         gameResultSequence = StartSequence(GameResultProcess());
 }
 
-bool MainController::OffersPlayAgain() const {
+bool GameLifecycle::OffersPlayAgain() const {
     // Once a game, for a game worth saving, and not when min mode ran out of time or score mode won.
     const bool targetOrClockEnd =
         (play.gameModeNumber == GameMode::Min || play.gameModeNumber == GameMode::Score) &&
@@ -451,7 +517,7 @@ bool MainController::OffersPlayAgain() const {
 
 // ---- the play-again offer
 
-void MainController::OpenPlayAgainPanel() {
+void GameLifecycle::OpenPlayAgainPanel() {
     Show(playAgainPanel, true);
     Show(catfishPlusButton, false);
     Show(mainHeaderPanel, true);
@@ -462,7 +528,7 @@ void MainController::OpenPlayAgainPanel() {
     play.playAgainCheck = true;
 }
 
-void MainController::PlayAgainCloseButton() {
+void GameLifecycle::PlayAgainCloseButton() {
     if (play.playAgainCloseCheck) return;
     play.playAgainCloseCheck = true;
     play.playAgainCheck = false;
@@ -473,12 +539,12 @@ void MainController::PlayAgainCloseButton() {
     gameResultSequence = StartSequence(GameResultProcess());
 }
 
-void MainController::PlayAgainCloseClickCheck() {
+void GameLifecycle::PlayAgainCloseClickCheck() {
     if (AnalyticsController::instance)
         AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), 0);
 }
 
-void MainController::StartPlayAgain() {
+void GameLifecycle::StartPlayAgain() {
     SetText(playStartCountText_Text1, "");
     SetText(playStartCountText_Text2, "");
     Show(playStartPanel, true);
@@ -490,7 +556,7 @@ void MainController::StartPlayAgain() {
         if (auto* area = zone->GetComponent<DangerousAreaController>()) area->PlayAgainEffect();
 }
 
-Sequence MainController::PlayAgainProcess3() {
+Sequence GameLifecycle::PlayAgainProcess3() {
     Engine& engine = GetEngine();
     DangerousAreaController* area =
         dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr;
@@ -499,7 +565,7 @@ Sequence MainController::PlayAgainProcess3() {
         GameObject* ball = engine.Get(*it);
         if (!ball || !ball->ActiveInHierarchy()) continue;
         co_await WaitPool::Seconds(0.07f);
-        if ((ball = engine.Get(*it))) PopBallAway(*ball);
+        if ((ball = engine.Get(*it))) merging->PopBallAway(*ball);
     }
     for (ObjectHandle h : listed) engine.Destroy(h);
     if ((area = dangerousArea ? dangerousArea->GetComponent<DangerousAreaController>() : nullptr))
@@ -530,7 +596,7 @@ Sequence MainController::PlayAgainProcess3() {
     co_await WaitPool::Seconds(0.5f);
 
     float x = 0.0f;
-    BallController* waiting = BallOf(currentBall);
+    BallController* waiting = spawner->BallOf(balls.currentBall);
     if (play.gameModeNumber == GameMode::Speed && play.gameoverCause == GameOverCause::DropClock && waiting) {
         waiting->Restart();
         x = waiting->Object().Position().x;
@@ -542,13 +608,13 @@ Sequence MainController::PlayAgainProcess3() {
     SetBothLabels(playStartCountText_Text1, playStartCountText_Text2, Translate("Basic_Start"));
     co_await WaitPool::Seconds(0.75f);
 
-    merging->PlayEffectAt({x, WAITING_Y, 0}, 1.25f);
+    merging->PlayEffectAt({x, BallSpawner::WAITING_Y, 0}, 1.25f);
     if (Sound()) Sound()->BoomSound();
     co_await WaitPool::Seconds(0.25f);
 
     SimulateBalls(engine, ballPool, true);
     for (ObjectHandle h : ballPool)
-        if (BallController* ball = BallOf(h)) ball->ChangeDefaultFaceDirectly();
+        if (BallController* ball = spawner->BallOf(h)) ball->ChangeDefaultFaceDirectly();
     if (Sound()) Sound()->BgSfxStart(ModeNumber(play.gameModeNumber));
     play.gameStartCheck = true;
     Show(playStartPanel, false);

@@ -7,10 +7,12 @@
 #include "engine/GameObject.h"
 #include "game/AdvertsLink.h"
 #include "game/BallController.h"
+#include "game/CloudSaveLink.h"
 #include "game/ConcernLinks.h"
-#include "game/MainController.h"
+#include "game/GameLifecycle.h"
 #include "game/MergeController.h"
 #include "game/SceneHelpers.h"
+#include "game/StatisticsLink.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -23,7 +25,7 @@ namespace purrfall {
 
 // ---- the tally and the result panel
 
-Sequence MainController::GameResultProcess() {
+Sequence GameLifecycle::GameResultProcess() {
     Engine& engine = GetEngine();
     co_await WaitPool::Seconds(0.5f);
     Show(dangerousArea, false);
@@ -44,7 +46,7 @@ Sequence MainController::GameResultProcess() {
         if (Sound()) Sound()->BoomSound();
     }
 
-    UpdateStatistics();
+    if (tally) tally->UpdateStatistics();
 
     for (ObjectHandle h : ballPool) engine.Destroy(h);
     ballPool.clear();
@@ -78,7 +80,7 @@ Sequence MainController::GameResultProcess() {
     Show(newRecordSkipButton, true);
 }
 
-void MainController::NewRecordSkipButton() {
+void GameLifecycle::NewRecordSkipButton() {
     if (IsSequenceRunning(gameOverPanelSequence)) return;
     gameOverPanelSequence = StartSequence(GameOverPanelProcess());
     for (auto& particles : groundParticle)
@@ -88,7 +90,7 @@ void MainController::NewRecordSkipButton() {
 // The result panel before it shows: the play screen's bars away, the cats hidden with their first face, the
 // mode's title, the score label at its start (or the failed text), the best and the game's coins, which
 // are credited now. True for a failed min or score game.
-bool MainController::DressResultPanel() {
+bool GameLifecycle::DressResultPanel() {
     for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(),
                          gameoverDoubleCoinPanel.Get(), gameoverRankPanel.Get(), gameoverADPanel1.Get(),
                          gameoverADPanel2.Get(), skipButton.Get(), shareButton.Get()})
@@ -121,12 +123,12 @@ bool MainController::DressResultPanel() {
     }
     SetBothLabels(gameoverTopScoreText1_Text, gameoverTopScoreText2_Text, ResultBestText());
     SetBothLabels(gameoverCoinText1_Text, gameoverCoinText2_Text, std::to_string(play.gameCoinNumber));
-    if (CreditGameCoins()) SaveAfterGame();
+    if (CreditGameCoins() && cloud) cloud->SaveAfterGame();
     return failed;
 }
 
 // The best line of the result panel: the new-record title, or the mode's best.
-std::string MainController::ResultBestText() {
+std::string GameLifecycle::ResultBestText() {
     const GameMode mode = play.gameModeNumber;
     if (play.newRecordCheck) return Translate("GameOver_NewRecord_Title_OneLine");
     if (mode == GameMode::Score) return "TOP " + MinutesSeconds(statistics[mode].bestTimeNumber);
@@ -135,7 +137,7 @@ std::string MainController::ResultBestText() {
 }
 
 // The result's cats show face 0 (plain), 1 (near the best), 2 (a record) or 3 (failed).
-void MainController::ResultCatPicture(int picture) {
+void GameLifecycle::ResultCatPicture(int picture) {
     Ref<Image>* cats[] = {&gameoverCatImage1_Image, &gameoverCatImage2_Image, &gameoverCatImage3_Image};
     const std::vector<std::string>* pictures[] = {&gameoverCatImage1_Sprite, &gameoverCatImage2_Sprite,
                                                   &gameoverCatImage3_Sprite};
@@ -145,7 +147,7 @@ void MainController::ResultCatPicture(int picture) {
 
 // Close to the mode's best without beating it: 99 points or fewer short, or in score mode 29 seconds or
 // fewer over the best time; never for a failed game of min or score mode.
-bool MainController::NearRecord(bool failed) const {
+bool GameLifecycle::NearRecord(bool failed) const {
     const ModeStatistics* stats =
         play.gameModeNumber == GameMode::None ? nullptr : &statistics[play.gameModeNumber];
     switch (play.gameModeNumber) {
@@ -163,7 +165,7 @@ bool MainController::NearRecord(bool failed) const {
     return !failed && int(play.playTime) - statistics[GameMode::Score].bestTimeNumber <= 29;
 }
 
-Sequence MainController::GameOverPanelProcess() {
+Sequence GameLifecycle::GameOverPanelProcess() {
     Engine& engine = GetEngine();
     SlideTo(playHeaderInfoPanel.Get(), {0, 600}, 0.5f, Ease::InQuart);
     Show(newRecordPanel, false);
@@ -236,7 +238,7 @@ Sequence MainController::GameOverPanelProcess() {
     Show(shareButton, true);
 }
 
-void MainController::ReturnToStartPanel() {
+void GameLifecycle::ReturnToStartPanel() {
     if (!gameoverPanel || !gameoverPanel->ActiveSelf()) return;
     if (returnToStartCheck) return;  // on its way already
     returnToStartCheck = true;
@@ -247,11 +249,11 @@ void MainController::ReturnToStartPanel() {
     StopSequence(gameOverPanelSequence);
     for (auto& particles : groundParticle)
         if (particles) particles->Stop();
-    if (CreditGameCoins()) SaveAfterGame();
+    if (CreditGameCoins() && cloud) cloud->SaveAfterGame();
     StartSequence(ReturnToStartProcess());
 }
 
-Sequence MainController::ReturnToStartProcess() {
+Sequence GameLifecycle::ReturnToStartProcess() {
     FadePanel(transitionPanel.Get(), 1.0f, 0.15f, Ease::OutQuart);
     co_await WaitPool::Seconds(0.15f);
     Show(gameoverPanel, false);

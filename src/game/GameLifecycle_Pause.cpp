@@ -9,16 +9,21 @@
 #include "engine/Log.h"
 #include "game/AdvertsLink.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
+#include "game/CloudSaveLink.h"
 #include "game/ConcernLinks.h"
 #include "game/DangerousAreaController.h"
-#include "game/MainController.h"
+#include "game/GameLifecycle.h"
+#include "game/MergeController.h"
 #include "game/ModeController.h"
+#include "game/ResourcesLink.h"
 #include "game/SceneHelpers.h"
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
 #include "physics/Rigidbody2D.h"
 #include "services/Haptics.h"
 #include "shared/AnalyticsController.h"
+#include "shared/SaveDataStore.h"
 #include "tween/Tween.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -42,7 +47,7 @@ const char* const MODE_PAUSE[] = {"Basic_NormalMode_Description_Pause", "Basic_S
 
 // ---- pause, resume and leaving
 
-void MainController::PauseGame() {
+void GameLifecycle::PauseGame() {
     if (!play.gameStartCheck) return;
     play.gameStartCheck = false;
     GetEngine().SetTimeScale(0.0f);
@@ -55,18 +60,18 @@ void MainController::PauseGame() {
     SetText(pauseGameModeDescriptionText, Translate(MODE_PAUSE[index]));
 }
 
-void MainController::ResumeGame() {
+void GameLifecycle::ResumeGame() {
     Show(pausePanel, false);
     if (std::exchange(discoverHeldCheck, false) && ballDiscoverPanel) ballDiscoverPanel->SetActive(true);
-    GetEngine().SetTimeScale(gameTimeScale);
+    GetEngine().SetTimeScale(rules.gameTimeScale);
     play.gameStartCheck = true;
 }
 
-void MainController::RetryGame() {
+void GameLifecycle::RetryGame() {
     if (play.gameoverStartCheck) return;
     if (AnalyticsController::instance)
         AnalyticsController::instance->PlayEnd(ModeNumber(play.gameModeNumber), 1);
-    GetEngine().SetTimeScale(gameTimeScale);
+    GetEngine().SetTimeScale(rules.gameTimeScale);
     Show(pausePanel, false);
     discoverHeldCheck = false;
     if (Button* pause = pauseButton.Get()) pause->interactable = false;
@@ -79,26 +84,26 @@ void MainController::RetryGame() {
     Show(dangerousArea, false);
     FadeStartLine(1.0f, 0.1f, 0.15f);
     HideGuideLine();
-    if (CreditGameCoins()) SaveAfterGame();
+    if (CreditGameCoins() && cloud) cloud->SaveAfterGame();
     StartSequence(QuitGameProcess());
 }
 
-bool MainController::CreditGameCoins() {
+bool GameLifecycle::CreditGameCoins() {
     if (play.gameCoinPaidCheck) return false;
     play.gameCoinPaidCheck = true;
     // Twice the game's coins, held at the wallet's limit.
-    AddCoins(int(std::clamp<long long>(2LL * play.gameCoinNumber, 0, INT_MAX)));
-    SaveInt("CoinNumber", wallet.coinNumber);
+    if (resources) resources->AddCoins(int(std::clamp<long long>(2LL * play.gameCoinNumber, 0, INT_MAX)));
+    SaveDataStore::Of(GetEngine()).WriteInt("CoinNumber", wallet.coinNumber);
     return true;
 }
 
-void MainController::HidePlayScreen() {
+void GameLifecycle::HidePlayScreen() {
     for (auto* hidden : {startLine.Get(), playHeaderPanel.Get(), playFooterPanel.Get(), playCoverPanel.Get()})
         if (hidden) hidden->SetActive(false);
     ShowPauseButton(false);
 }
 
-Sequence MainController::QuitGameProcess() {
+Sequence GameLifecycle::QuitGameProcess() {
     Engine& engine = GetEngine();
     SimulateBalls(engine, ballPool, false);
     co_await WaitPool::Seconds(1.0f);
@@ -109,7 +114,7 @@ Sequence MainController::QuitGameProcess() {
         GameObject* ball = engine.Get(*it);
         if (!ball || !ball->ActiveInHierarchy()) continue;
         co_await WaitPool::Seconds(0.07f);
-        if ((ball = engine.Get(*it))) PopBallAway(*ball);
+        if ((ball = engine.Get(*it))) merging->PopBallAway(*ball);
     }
     for (ObjectHandle h : ballPool) engine.Destroy(h);
     ballPool.clear();
@@ -130,7 +135,7 @@ Sequence MainController::QuitGameProcess() {
     Show(startLine, false);
 }
 
-void MainController::ShowStartPanelAgain() {
+void GameLifecycle::ShowStartPanelAgain() {
     Show(startPanel, true);
     if (modes) modes->PlayModeOpen();
     Show(mainHeaderPanel, true);

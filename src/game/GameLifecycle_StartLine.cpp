@@ -6,9 +6,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
 #include "game/ConcernLinks.h"
 #include "game/DangerousAreaController.h"
-#include "game/MainController.h"
+#include "game/GameLifecycle.h"
 #include "game/SceneHelpers.h"
 #include "game/StartLineController.h"
 #include "localization/Localization.h"
@@ -30,7 +31,7 @@ namespace purrfall {
 
 // ---- the start line
 
-void MainController::FadeStartLine(float alpha, float duration, float delay) {
+void GameLifecycle::FadeStartLine(float alpha, float duration, float delay) {
     GameObject* line = startLine.Get();
     if (!line) return;
     TweenManager::Of(GetEngine()).Kill(line->Handle());
@@ -38,23 +39,23 @@ void MainController::FadeStartLine(float alpha, float duration, float delay) {
         ui::Fade(*sprite, alpha, duration).SetEase(Ease::InOutQuad).SetDelay(delay);
 }
 
-void MainController::StopStartLine() {
+void GameLifecycle::StopStartLine() {
     if (GameObject* line = startLine.Get()) TweenManager::Of(GetEngine()).Kill(line->Handle());
 }
 
-void MainController::StartLineBlink() {
+void GameLifecycle::StartLineBlink() {
     if (GameObject* line = startLine.Get())
         if (auto* sprite = line->GetComponent<SpriteRenderer>())
             ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(2);
 }
 
-void MainController::StartLineBlinkLong() {
+void GameLifecycle::StartLineBlinkLong() {
     if (GameObject* line = startLine.Get())
         if (auto* sprite = line->GetComponent<SpriteRenderer>())
             ui::Fade(*sprite, 1.0f, 0.75f).SetEase(Ease::InOutQuad).SetBackAndForth(5);
 }
 
-void MainController::DetectDangerousArea(int) {
+void GameLifecycle::DetectDangerousArea(int) {
     // The start line shows while cats are in danger: pulsing, or held still with reduced motion.
     if (play.dangerousBallNumber == 0)
         if (GameObject* line = startLine.Get())
@@ -67,7 +68,7 @@ void MainController::DetectDangerousArea(int) {
     ++play.dangerousBallNumber;
 }
 
-void MainController::ExitDangerousArea(int) {
+void GameLifecycle::ExitDangerousArea(int) {
     if (play.dangerousBallNumber == 1 && startLine) {
         StopStartLine();
         if (auto* sprite = startLine->GetComponent<SpriteRenderer>()) ui::Fade(*sprite, 0.0f, 0.1f);
@@ -75,12 +76,12 @@ void MainController::ExitDangerousArea(int) {
     --play.dangerousBallNumber;
 }
 
-void MainController::HideGuideLine() {
-    DetachGuideLine();
+void GameLifecycle::HideGuideLine() {
+    spawner->DetachGuideLine();
 }
 
 // The pause button stands in its own holder above the play header.
-void MainController::ShowPauseButton(bool shown) {
+void GameLifecycle::ShowPauseButton(bool shown) {
     if (Button* pause = pauseButton.Get())
         if (GameObject* holder = pause->Object().Parent()) holder->SetActive(shown);
 }
