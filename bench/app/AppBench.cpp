@@ -19,6 +19,8 @@
 #include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "persistence/CloudSaveController.h"
@@ -53,14 +55,14 @@ void BM_CloseWindow(benchmark::State& state) {
         }
         for (int i = 0; i < 420; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         if (state.range(0) == 2) {
-            MainController& c = *MainController::instance;
-            c.lifecycle->ResetGame(1);  // the first game: its tutorial
+            GameControllerPart<GameLifecycle>(app->GetEngine())
+                ->ResetGame(1);  // the first game: its tutorial
             for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);
         }
         if (state.range(0) == 1) {
-            MainController& c = *MainController::instance;
+            GameData& c = *GameControllerPart<GameData>(app->GetEngine());
             c.player.tutorialCheck = true;
-            c.lifecycle->ResetGame(1);
+            GameControllerPart<GameLifecycle>(app->GetEngine())->ResetGame(1);
             for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
             if (DriverGameHooks* hooks = DriverGameHooks::Find(app->GetEngine()))
                 for (int i = 0; i < 24; ++i)

@@ -16,8 +16,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 
 namespace purrfall {
@@ -38,11 +40,11 @@ public:
         Frames(400);  // past the opening
         // A player who answered the advert question on the first run: no panel covers the box.
         if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
-        MainController& c = *MainController::instance;
+        GameData& c = *GameControllerPart<GameData>(app->GetEngine());
         c.player.tutorialCheck = true;  // straight into play
         // A player who has met every cat: a merge never stops the game to show a new one.
         c.player.maxBallNumber = BallController::MAX_LEVEL;
-        c.lifecycle->ResetGame(1);
+        GameControllerPart<GameLifecycle>(app->GetEngine())->ResetGame(1);
         while (!c.play.gameStartCheck) Frames(1);
         // The box below is fuller than the start line allows: keep the game going regardless.
         for (const char* zone : {"startLine", "dangerousArea"})
@@ -70,9 +72,10 @@ protected:
     }
     // A landed cat at rest, as if dropped there long ago.
     void Place(int level, float x, float y, bool mergeable) {
-        MainController& c = *MainController::instance;
+        GameData& c = *GameControllerPart<GameData>(app->GetEngine());
+        const BallSpawner& spawner = *GameControllerPart<BallSpawner>(app->GetEngine());
         GameObject& o =
-            app->GetEngine().Instantiate(*c.spawner->ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
+            app->GetEngine().Instantiate(*spawner.ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
         c.ballPool.push_back(o.Handle());
         auto& ball = *o.GetComponent<BallController>();
         ball.waitCheck = false;
@@ -95,8 +98,8 @@ protected:
         state.counters["physicsMs"] = physicsMs / n;
         state.counters["updateMs"] = updateMs / n;
         state.counters["renderMs"] = renderMs / n;
-        state.counters["balls"] = double(MainController::instance->ballPool.size());
-        state.counters["score"] = double(MainController::instance->play.scoreNumber);
+        state.counters["balls"] = double(GameControllerPart<GameData>(app->GetEngine())->ballPool.size());
+        state.counters["score"] = double(GameControllerPart<GameData>(app->GetEngine())->play.scoreNumber);
         // The frame's median, 99th percentile and worst (wall time).
         std::vector<double> sorted = frameMs;
         if (sorted.empty()) return;
@@ -121,7 +124,7 @@ BENCHMARK_REGISTER_F(FullBox, SettledFrame)->Unit(benchmark::kMillisecond)->Iter
 // The settled box again, its cats lying at all angles, as cats that have rolled come to rest.
 BENCHMARK_DEFINE_F(FullBox, SettledTurnedFrame)(benchmark::State& state) {
     int i = 0;
-    for (ObjectHandle h : MainController::instance->ballPool)
+    for (ObjectHandle h : GameControllerPart<GameData>(app->GetEngine())->ballPool)
         if (GameObject* o = app->GetEngine().Get(h)) o->transform.localRotation = float((i++ * 37) % 360);
     for (auto _ : state) Frame();
     Report(state);
@@ -154,7 +157,7 @@ BENCHMARK_DEFINE_F(FullBox, FrameWhileMergingAndTurning)(benchmark::State& state
             Place(1, x + 41.0f, 450.0f, true);
         }
         int i = 0;
-        for (ObjectHandle h : MainController::instance->ballPool)
+        for (ObjectHandle h : GameControllerPart<GameData>(app->GetEngine())->ballPool)
             if (GameObject* o = app->GetEngine().Get(h))
                 o->transform.localRotation = float((frame * 7 + i++ * 37) % 360);
         Frame();

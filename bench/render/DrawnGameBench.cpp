@@ -3,6 +3,9 @@
 // screen's first), and what an idle window costs: the start panel and a paused game in the real frame
 // loop, as the share of one core the process uses.
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,8 +24,9 @@
 #include "app/Options.h"
 #include "driver/Driver.h"
 #include "engine/Log.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "ui/RenderSystem.h"
 
 namespace purrfall {
@@ -31,6 +35,15 @@ namespace {
 std::filesystem::path Folder(const char* what) {
     return std::filesystem::temp_directory_path() /
            ("purrfall-bench-" + std::string(what) + "-" + std::to_string(getpid()));
+}
+
+// The process's peak resident memory starts again from what it holds now, the heap's free pages given
+// back first: each game's peakRssMB is its own, not the largest of those run before it in this process.
+void ResetPeakMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Range 2: 1 drawn every frame, 0 not drawn at all (the same game, for the memory it takes without
@@ -58,6 +71,7 @@ void BM_DrawnGame(benchmark::State& state) {
         std::filesystem::remove_all(folder / "data");
         std::ostringstream out, err;
         Log::SetEcho(false);
+        ResetPeakMemory();
         RunHeadless(options, out, err);
         Log::SetEcho(true);
         std::string line, last;
@@ -126,12 +140,12 @@ void BM_IdleWindow(benchmark::State& state) {
     std::unique_ptr<App> app = OpenWindowedApp(folder, state);
     if (!app) return;  // the opening, at full speed
     if (state.range(0) == 1) {
-        MainController& c = *MainController::instance;
+        GameData& c = *GameControllerPart<GameData>(app->GetEngine());
         c.player.tutorialCheck = true;
-        c.lifecycle->ResetGame(1);
+        GameControllerPart<GameLifecycle>(app->GetEngine())->ResetGame(1);
         for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
         for (int i = 0; i < 60; ++i) app->StepFrame(App::FRAME_SECONDS, false);
-        c.PauseGame();
+        GameControllerPart<GameLifecycle>(app->GetEngine())->PauseGame();
         for (int i = 0; i < 90; ++i) app->StepFrame(App::FRAME_SECONDS, false);  // the pause panel settles
     }
     // Drawn for a second first: the screen's first frames rasterise its pictures, which is no idle work.
@@ -171,9 +185,9 @@ void BM_WindowFrame(benchmark::State& state) {
     const std::filesystem::path folder = Folder("window");
     std::unique_ptr<App> app = OpenWindowedApp(folder, state);
     if (!app) return;
-    MainController& c = *MainController::instance;
+    GameData& c = *GameControllerPart<GameData>(app->GetEngine());
     c.player.tutorialCheck = true;
-    c.lifecycle->ResetGame(1);
+    GameControllerPart<GameLifecycle>(app->GetEngine())->ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     for (int i = 0; i < 30; ++i) app->StepFrame(App::FRAME_SECONDS, true);
     std::vector<double> ms;

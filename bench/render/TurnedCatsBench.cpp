@@ -28,7 +28,6 @@ std::unique_ptr<RenderImage> Cat(int level, int side) {
     if (rw) SDL_RWclose(rw);
     std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
     if (surface) SDL_FreeSurface(surface);
-    if (image) image->PreparePremultiplied();
     return image;
 }
 

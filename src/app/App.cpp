@@ -26,8 +26,10 @@
 #include "services/GameRecording.h"
 #include "services/OpenAddress.h"
 #include "services/QuitRequest.h"
+#include "services/ReplayViewer.h"
 #include "services/ServicesSession.h"
 #include "services/ShareSheet.h"
+#include "services/StateSections.h"
 #include "shared/SaveDataStore.h"
 #include "storage/SettingsStore.h"
 #include "ui/EventSystem.h"
@@ -39,6 +41,12 @@
 #include "storage/SaveFile.h"
 
 #include <malloc.h>
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
 
 namespace purrfall {
 
@@ -81,7 +89,7 @@ namespace {
 // (glibc's; the browser build's allocator has one heap and no such settings.)
 #if defined(__GLIBC__)
 const bool PICTURE_BLOCKS_MAPPED = [] {
-    return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
+    return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
 }();
 #endif
 }  // namespace
@@ -360,6 +368,7 @@ void App::FitGameArea() {
 }
 
 void App::StartPlatform() {
+    OfferWatching();
     PictureCache::Of(*engine).SetRenderer(renderer);
     FitGameArea();
     RenderSystem::Of(*engine);
@@ -372,6 +381,51 @@ void App::StartPlatform() {
     // A broken scene file is reported and the app runs on with what could be made.
     GameStart::Prepare(*engine, options, dataDir, folderLock->ReadOnly());
     GameStart::LoadScene(*engine);
+}
+
+void App::OfferWatching() {
+    ReplayViewer& viewer = ReplayViewer::Of(*engine);
+    engine->Service<StateSections>().Add("watch", [&viewer] {
+        return nlohmann::json{{"requests", viewer.requests}};
+    });
+    const std::filesystem::path folder = dataDir;
+    if (options.headless) {
+        // Headless: the game to watch is kept beside the data for the driver (`purrfall --watch` plays it).
+        viewer.show = [folder](const std::string& replay) {
+            std::ofstream(folder / "watched.pfr", std::ios::binary | std::ios::trunc) << replay;
+            return true;
+        };
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    // A window of the game of its own plays it back; the player's game waits behind it as it was.
+    viewer.show = [](const std::string& replay) {
+        std::string path = (std::filesystem::temp_directory_path() / "purrfall-watched-XXXXXX").string();
+        const int fd = mkstemp(path.data());
+        if (fd < 0) return false;
+        close(fd);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << replay;
+        std::error_code ec;
+        std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        std::vector<std::string> args = {program, "--watch", path};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (ec || posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            std::filesystem::remove(path, ec);
+            return false;
+        }
+        // Reaped when it closes, and its file with it.
+        std::thread([child, path] {
+            int status = 0;
+            waitpid(child, &status, 0);
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }).detach();
+        return true;
+    };
+#endif
 }
 
 void App::AddEventListener(std::function<void(const SDL_Event&)> listener) {

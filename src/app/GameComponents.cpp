@@ -28,6 +28,7 @@
 #include "game/StartLineController.h"
 #include "persistence/CloudSaveController.h"
 #include "persistence/SaveDataController.h"
+#include "persistence/StatisticsController.h"
 #include "scene/ComponentRegistry.h"
 #include "shared/AnalyticsController.h"
 #include "shell/BackButtonController.h"
@@ -101,6 +102,7 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<SaveDataController>(data.wallet, data.player, data.preferences, data.decorations,
                                                data.statistics);
             o.AddComponent<CloudSaveController>();
+            o.AddComponent<StatisticsController>(data.play, data.statistics);
             o.AddComponent<DecorationController>(data.decorations);
             data.rules.gameTimeScale = timeScale;
             o.AddComponent<MainController>(data);

@@ -20,6 +20,7 @@ std::string Usage() {
            "                [--headless [--frames N] [--script FILE] [--size WxH] [--clock \"yyyy-MM-dd "
            "HH:mm:ss\"]\n"
            "                 [--stats] [--render-every-frame] [--replay FILE]] [--record FILE]\n"
+           "       purrfall --watch FILE [--watch-speed S] [--headless --frames N --watch-screenshot PNG]\n"
            "       purrfall --verify-replays DATABASE [--boards FILE] [--verify-seconds S] [--verify-once]\n";
 }
 
@@ -104,6 +105,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseUnsigned(v, n) || n < 1 || n > 86400)
                 return r.error = "--verify-seconds needs 1..86400 seconds, not '" + v + "'", r;
             o.verifySeconds = double(n);
+        } else if (a == "--watch") {
+            if (!value(o.watch)) return r;
+            if (o.watch.empty()) return r.error = "--watch needs a replay file", r;
+        } else if (a == "--watch-speed") {
+            if (!value(v)) return r;
+            if (v != "0.25" && v != "0.5" && v != "1" && v != "2" && v != "4" && v != "8")
+                return r.error = "--watch-speed is 0.25, 0.5, 1, 2, 4 or 8, not '" + v + "'", r;
+            o.watchSpeed = std::stod(v);
+        } else if (a == "--watch-screenshot") {
+            if (!value(o.watchScreenshot)) return r;
         } else if (a == "--verify-once") {
             o.verifyOnce = true;
         } else if (a == "--clock") {
@@ -117,8 +128,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.headless && (o.frames || !o.script.empty() || o.stats || o.renderEveryFrame ||
-                        !o.crashTest.empty() || !o.replay.empty()))
+    if (!o.watch.empty() && (!o.replay.empty() || !o.script.empty() || !o.record.empty()))
+        r.error = "--watch plays a recorded game: no --replay, --script or --record with it";
+    else if (!o.watchScreenshot.empty() && (o.watch.empty() || !o.headless || !o.frames))
+        r.error = "--watch-screenshot goes with --headless --watch FILE --frames N";
+    else if (!o.headless && ((o.frames && o.watch.empty()) || !o.script.empty() || o.stats ||
+                             o.renderEveryFrame || !o.crashTest.empty() || !o.replay.empty()))
         r.error = "--frames, --script, --stats, --render-every-frame and --replay need --headless";
     else if ((!o.verifyBoards.empty() || o.verifyOnce) && o.verifyDatabase.empty())
         r.error = "--boards and --verify-once go with --verify-replays";

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "app/ReplayCheck.h"
 #include "driver/Driver.h"
 #include "gameservices/GameServices.h"
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.options.verifyDatabase.empty()) return purrfall::RunReplayVerifier(parsed.options);
+    if (!parsed.options.watch.empty()) {
+        try {
+            return purrfall::WatchReplay(parsed.options, std::cout, std::cerr);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "purrfall: %s\n", e.what());
+            return 1;
+        }
+    }
 #ifndef __EMSCRIPTEN__
     // The player's own games are checked in process, by this game played headless in a child of its own
     // (a replay being played back checks nothing: it only plays).

@@ -57,12 +57,13 @@ std::string BallSpawner::PortraitPicture(int level) {
 }
 
 void BallSpawner::PrefetchPlayPictures() {
-    // The cats met so far and the next, in every face and with what they wear; the play screen's panels
-    // and the pops and effects a game makes. Copies of the templates are made under a hidden holder (so
-    // nothing in them wakes) only to read their pictures and sizes.
+    // The cats met so far and the next, in every face and with what they wear; the play screen's panels,
+    // the new cat's panel, and the pops and effects a game makes. Copies of the templates are made under a
+    // hidden holder (so nothing in them wakes) only to read their pictures and sizes.
     Engine& engine = GetEngine();
     RenderSystem& render = RenderSystem::Of(engine);
-    if (GameObject* canvas = engine.FindByName("PlayCanvas")) render.Prefetch(*canvas);
+    for (const char* name : {"PlayCanvas", "DiscoverCanvas"})
+        if (GameObject* canvas = engine.FindByName(name)) render.Prefetch(*canvas);
     GameObject& holder = engine.CreateObject("prefetchHolder");
     holder.SetActive(false);
     // The highest cat met, counted from 0: the cats met and the next.

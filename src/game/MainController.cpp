@@ -100,48 +100,16 @@ void MainController::OnDestroy() {
 
 void MainController::BindScene() {
     SceneRefs scene(GetEngine(), *this);
-    PURRFALL_BIND_LABEL(ingameScoreText1);
-    PURRFALL_BIND_LABEL(ingameScoreText2);
     for (GameMode mode : ALL_MODES)
         for (int k = 0; k < 2; ++k)
             topScoreTexts[mode][std::size_t(k)] =
                 scene.Get<Label>(std::string(ModeName(mode)) + "TopScoreText" + std::to_string(k + 1));
     PURRFALL_BIND_LABEL(headerCoinText);
     PURRFALL_BIND_LABEL(versionText);
-
-    PURRFALL_BIND_OBJECT(logoPanel);
-    PURRFALL_BIND_OBJECT(titlePanel);
-    PURRFALL_BIND_OBJECT(titleCatImage1);
-    PURRFALL_BIND_OBJECT(titleCatImage2);
-    PURRFALL_BIND_OBJECT(titleCatImage3);
     PURRFALL_BIND_OBJECT(mainHeaderPanel);
-    PURRFALL_BIND_OBJECT(mainHeaderInfoPanel);
-    PURRFALL_BIND_OBJECT(mainFooterPanel);
-    PURRFALL_BIND_OBJECT(mainFooterInfoPanel);
     PURRFALL_BIND_OBJECT(startPanel);
-    PURRFALL_BIND_OBJECT(startTitleImage);
-    PURRFALL_BIND_OBJECT(startTitleCatImage1);
-    PURRFALL_BIND_OBJECT(startTitleCatImage2);
-    PURRFALL_BIND_OBJECT(startTitleCatImage3);
-    PURRFALL_BIND_OBJECT(startTitleCatEffect1);
-    PURRFALL_BIND_OBJECT(startTitleCatEffect2);
-    PURRFALL_BIND_OBJECT(startTitleCatEffect3);
-    PURRFALL_BIND_OBJECT(startButtonPanel);
-    PURRFALL_BIND_OBJECT(transitionPanel);
-
     PURRFALL_BIND_OBJECT(playHeaderPanel);
-    PURRFALL_BIND_OBJECT(playHeaderInfoPanel);
-    PURRFALL_BIND_OBJECT(ingameTopLeftPanel);
-    PURRFALL_BIND_OBJECT(playFooterPanel);
-    PURRFALL_BIND_OBJECT(playFooterInfoPanel);
-    PURRFALL_BIND_OBJECT(leftTimePanel);
-    PURRFALL_BIND_LABEL(leftTimeText2);
-    PURRFALL_BIND_LABEL(leftTimeText3);
-    countImage = scene.Get<Image>("countImage");
     PURRFALL_BIND_OBJECT(playAgainPanel);
-    PURRFALL_BIND_LABEL(playAgainCountText);
-    playAgainCountImage = scene.Get<Image>("playAgainCountImage");
-
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
 

@@ -1,6 +1,7 @@
 #include "shared/AnalyticsController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,26 @@ namespace purrfall {
 namespace {
 int FloorDiv(int a, int b) {
     return int(std::floor(double(a) / b));
+}
+
+// Each mode's events, by mode number (1 normal, 2 speed, 3 min, 4 score).
+struct ModeEvents {
+    const char* end;
+    const char* score;  // the score band, or in score mode the time band
+    const char* coin;
+    const char* again;
+};
+constexpr int SCORE_MODE = 4;
+constexpr std::array<ModeEvents, 4> MODE_EVENTS{{
+    {"NormalPlayEnd", "NormalPlayScore", "NormalPlayCoin", "NormalPlayAgain"},
+    {"SpeedPlayEnd", "SpeedPlayScore", "SpeedPlayCoin", "SpeedPlayAgain"},
+    {"MinPlayEnd", "MinPlayScore", "MinPlayCoin", "MinPlayAgain"},
+    {"ScorePlayEnd", "ScorePlayScore", "ScorePlayCoin", "ScorePlayAgain"},
+}};
+
+// The events of a mode number; none for any other number.
+const ModeEvents* EventsOf(int mode) {
+    return mode >= 1 && mode <= int(MODE_EVENTS.size()) ? &MODE_EVENTS[std::size_t(mode - 1)] : nullptr;
 }
 }  // namespace
 
@@ -72,57 +93,6 @@ int AnalyticsController::CoinBand(int coins) {
 void AnalyticsController::PlayCount(int mode) {
     Send("PlayCount", mode);
 }
-void AnalyticsController::NormalPlayEnd(int outcome) {
-    Send("NormalPlayEnd", outcome);
-}
-void AnalyticsController::SpeedPlayEnd(int outcome) {
-    Send("SpeedPlayEnd", outcome);
-}
-void AnalyticsController::MinPlayEnd(int outcome) {
-    Send("MinPlayEnd", outcome);
-}
-void AnalyticsController::ScorePlayEnd(int outcome) {
-    Send("ScorePlayEnd", outcome);
-}
-void AnalyticsController::NormalPlayScore(int score) {
-    Send("NormalPlayScore", ScoreBand(score));
-}
-void AnalyticsController::SpeedPlayScore(int score) {
-    Send("SpeedPlayScore", ScoreBand(score));
-}
-void AnalyticsController::MinPlayScore(int score) {
-    Send("MinPlayScore", ScoreBand(score));
-}
-void AnalyticsController::ScorePlayScore(int seconds) {
-    Send("ScorePlayScore", TimeBand(seconds));
-}
-void AnalyticsController::NormalPlayCoin(int coins) {
-    Send("NormalPlayCoin", CoinBand(coins));
-}
-void AnalyticsController::SpeedPlayCoin(int coins) {
-    Send("SpeedPlayCoin", CoinBand(coins));
-}
-void AnalyticsController::MinPlayCoin(int coins) {
-    Send("MinPlayCoin", CoinBand(coins));
-}
-void AnalyticsController::ScorePlayCoin(int coins) {
-    Send("ScorePlayCoin", CoinBand(coins));
-}
-void AnalyticsController::TotalPlayAgain(int choice) {
-    Send("TotalPlayAgain", choice);
-}
-void AnalyticsController::NormalPlayAgain(int choice) {
-    Send("NormalPlayAgain", choice);
-}
-void AnalyticsController::SpeedPlayAgain(int choice) {
-    Send("SpeedPlayAgain", choice);
-}
-void AnalyticsController::MinPlayAgain(int choice) {
-    Send("MinPlayAgain", choice);
-}
-void AnalyticsController::ScorePlayAgain(int choice) {
-    Send("ScorePlayAgain", choice);
-}
 void AnalyticsController::ItemUseCount(int item) {
     Send("ItemUseCount", item);
 }
@@ -142,80 +112,21 @@ void AnalyticsController::AdErrorCheck(const std::string& responseId) {
 }
 
 void AnalyticsController::PlayEnd(int mode, int outcome) {
-    switch (mode) {
-        case 1:
-            NormalPlayEnd(outcome);
-            break;
-        case 2:
-            SpeedPlayEnd(outcome);
-            break;
-        case 3:
-            MinPlayEnd(outcome);
-            break;
-        case 4:
-            ScorePlayEnd(outcome);
-            break;
-        default:
-            break;
-    }
+    if (const ModeEvents* events = EventsOf(mode)) Send(events->end, outcome);
 }
 
 void AnalyticsController::PlayAgain(int mode, int choice) {
-    TotalPlayAgain(choice);
-    switch (mode) {
-        case 1:
-            NormalPlayAgain(choice);
-            break;
-        case 2:
-            SpeedPlayAgain(choice);
-            break;
-        case 3:
-            MinPlayAgain(choice);
-            break;
-        case 4:
-            ScorePlayAgain(choice);
-            break;
-        default:
-            break;
-    }
+    Send("TotalPlayAgain", choice);
+    if (const ModeEvents* events = EventsOf(mode)) Send(events->again, choice);
 }
 
 void AnalyticsController::PlayScore(int mode, int value) {
-    switch (mode) {
-        case 1:
-            NormalPlayScore(value);
-            break;
-        case 2:
-            SpeedPlayScore(value);
-            break;
-        case 3:
-            MinPlayScore(value);
-            break;
-        case 4:
-            ScorePlayScore(value);
-            break;
-        default:
-            break;
-    }
+    if (const ModeEvents* events = EventsOf(mode))
+        Send(events->score, mode == SCORE_MODE ? TimeBand(value) : ScoreBand(value));
 }
 
 void AnalyticsController::PlayCoin(int mode, int coins) {
-    switch (mode) {
-        case 1:
-            NormalPlayCoin(coins);
-            break;
-        case 2:
-            SpeedPlayCoin(coins);
-            break;
-        case 3:
-            MinPlayCoin(coins);
-            break;
-        case 4:
-            ScorePlayCoin(coins);
-            break;
-        default:
-            break;
-    }
+    if (const ModeEvents* events = EventsOf(mode)) Send(events->coin, CoinBand(coins));
 }
 
 void AnalyticsController::PublishState() {

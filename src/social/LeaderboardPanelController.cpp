@@ -8,7 +8,9 @@
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "services/Configuration.h"
+#include "services/ReplayViewer.h"
 #include "services/ServicesSession.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 
@@ -37,6 +39,7 @@ std::string PlayerName(std::string text, const std::string& playerId) {
 
 LeaderboardPanelController::LeaderboardPanelController() {
     RegisterMethod("CloseButton", &LeaderboardPanelController::CloseButton);
+    RegisterMethod("WatchButton", &LeaderboardPanelController::WatchButton);
 }
 
 void LeaderboardPanelController::Awake() {
@@ -52,6 +55,8 @@ void LeaderboardPanelController::Awake() {
         rankTexts.push_back(scene.Get<Label>(row + "Rank"));
         nameTexts.push_back(scene.Get<Label>(row + "Name"));
         scoreTexts.push_back(scene.Get<Label>(row + "Score"));
+        watchMarks.push_back(scene.Object(row + "Watch"));
+        rowButtons.push_back(scene.Get<Button>(row));
     }
 }
 
@@ -166,7 +171,25 @@ void LeaderboardPanelController::Loaded(int request, int mode) {
     if (!pending.empty()) StartSequence(RefreshProcess(request, shownBoard, mode));
 }
 
+void LeaderboardPanelController::WatchButton(int row) {
+    if (row < 1 || std::size_t(row) > shownRows.size() || shownRows[std::size_t(row - 1)].rank <= 0) return;
+    const gs::BoardEntry entry = shownRows[std::size_t(row - 1)];
+    Localization& texts = GetEngine().Service<Localization>();
+    Write(leaderboardStatusText, texts.Translate("A_LoadingPanel_Description"));
+    Component* self = this;
+    const int request = requestNumber;
+    ServicesSession::Of(GetEngine())
+        .RankedReplay(
+            shownBoard, entry.playerId, [this, self, request](const gs::Result<std::string>& replay) {
+                if (instance != self || request != requestNumber) return;
+                Localization& texts = GetEngine().Service<Localization>();
+                const bool shown = replay.IsOk() && ReplayViewer::Of(GetEngine()).Watch(replay.value);
+                Write(leaderboardStatusText, shown ? std::string() : texts.Translate("Leaderboard_NoReplay"));
+            });
+}
+
 void LeaderboardPanelController::ShowRows(const std::vector<gs::BoardEntry>& entries, int mode) {
+    shownRows = entries;
     const std::string& me = ServicesSession::Of(GetEngine()).PlayerId();
     Localization& texts = GetEngine().Service<Localization>();
     for (int i = 0; i < ROW_NUMBER; ++i) {
@@ -192,6 +215,8 @@ void LeaderboardPanelController::ShowRows(const std::vector<gs::BoardEntry>& ent
             name =
                 texts.Translate("Leaderboard_You") + " (" + texts.Translate("Leaderboard_CheckingRow") + ")";
         Write(rankTexts[std::size_t(i)], gap || checking ? "..." : std::to_string(entry.rank));
+        if (GameObject* mark = watchMarks[std::size_t(i)].Get()) mark->SetActive(!gap && !checking);
+        if (Button* button = rowButtons[std::size_t(i)].Get()) button->interactable = !gap && !checking;
         Write(nameTexts[std::size_t(i)], gap ? "" : name);
         Write(scoreTexts[std::size_t(i)], gap ? "" : ScoreText(entry.score, mode));
     }

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
 
 namespace purrfall::test {
 namespace {
@@ -26,8 +26,8 @@ public:
     void LoseShowcase() {
         if (GameObject* showcase = GetEngine().FindByName("houseAdPanel")) showcase->SetActive(false);
     }
-    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
-    void SetGameCoins(int v) { MainController::instance->play.gameCoinNumber = v; }
+    void SetScore(int v) { Data(GetEngine()).play.scoreNumber = v; }
+    void SetGameCoins(int v) { Data(GetEngine()).play.gameCoinNumber = v; }
 };
 
 class AdScenario : public DriverFixture {

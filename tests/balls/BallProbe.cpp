@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "GameParts.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/BallSeparationController.h"
-#include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 
 namespace purrfall::test {
@@ -22,13 +22,14 @@ AppStartHook BallProbe::Installer(ProbeRecord& record) {
 }
 
 void BallProbe::Place(const std::string& what) {
-    MainController& c = *MainController::instance;
+    GameData& c = Data(GetEngine());
     std::istringstream in(what);
     int level = 0, step = 0;
     float x = 0, y = 0;
     in >> level >> x >> y >> step;
-    GameObject& o = GetEngine().Instantiate(*c.spawner->ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
-    o.SetName("placed_" + std::to_string(c.ballSerialNumber++));
+    GameObject& o =
+        GetEngine().Instantiate(*Spawner(GetEngine()).ballPrefab.at(std::size_t(level - 1)), {x, y, 0});
+    o.SetName("placed_" + std::to_string(c.balls.ballSerialNumber++));
     c.ballPool.push_back(o.Handle());
     auto& ball = *o.GetComponent<BallController>();
     ball.waitCheck = false;
@@ -46,19 +47,19 @@ void BallProbe::Separate(const std::string& what) {
 }
 
 void BallProbe::SetMaxBall(int index) {
-    MainController::instance->gameMaxBallNumber = index;
+    Data(GetEngine()).balls.gameMaxBallNumber = index;
 }
 
 void BallProbe::Spawn(int count) {
-    MainController& c = *MainController::instance;
+    GameData& c = Data(GetEngine());
     for (int i = 0; i < count; ++i) {
-        c.spawner->SpawnBall();
-        record.spawnedIndexes.push_back(c.nowBallNumber);
+        Spawner(GetEngine()).SpawnBall();
+        record.spawnedIndexes.push_back(c.balls.nowBallNumber);
     }
 }
 
 void BallProbe::LateUpdate() {
-    const MainController* c = MainController::instance;
+    const GameData* c = GameControllerPart<GameData>(GetEngine());
     if (!c) return;
     for (ObjectHandle h : c->ballPool) {
         const GameObject* o = GetEngine().Get(h);

@@ -8,11 +8,10 @@
 #include <sstream>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "shared/SaveDataStore.h"
 #include "storage/FileLayer.h"
 
@@ -41,10 +40,10 @@ public:
         RegisterMethod("EndGame", &ItemProbe::EndGame);
         RegisterMethod("SetScore", &ItemProbe::SetScore);
     }
-    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
-    void SetCoins(int v) { MainController::instance->wallet.coinNumber = v; }
+    void SetScore(int v) { Data(GetEngine()).play.scoreNumber = v; }
+    void SetCoins(int v) { Data(GetEngine()).wallet.coinNumber = v; }
     void Fill(bool full) { storage.full = full; }
-    void EndGame() { MainController::instance->lifecycle->GameOver({}, GameOverCause::Ended); }
+    void EndGame() { Lifecycle(GetEngine()).GameOver({}, GameOverCause::Ended); }
 
 private:
     FillableStorage& storage;

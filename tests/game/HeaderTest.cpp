@@ -8,11 +8,11 @@
 #include <string>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "ui/Camera.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -46,16 +46,16 @@ protected:
         options.seed = 3;
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
-        MainController::instance->player.tutorialCheck = true;
+        Data(app->GetEngine()).player.tutorialCheck = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->StepFrame(App::FRAME_SECONDS, false);
     }
     // A game of that mode, in play.
-    MainController& Play(int mode) {
-        MainController& c = *MainController::instance;
+    GameData& Play(int mode) {
+        GameData& c = Data(app->GetEngine());
         c.play.gameStartingCheck = false;
-        c.lifecycle->ResetGame(mode);
+        Lifecycle(app->GetEngine()).ResetGame(mode);
         for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
         EXPECT_TRUE(c.play.gameStartCheck) << "mode " << mode;
         Frames(60);  // the header's tweens are over
@@ -92,7 +92,8 @@ TEST_F(PlayHeader, EveryLabelReadsOverItsPlateInEveryMode) {
 
 TEST_F(PlayHeader, TheBiggestWaitingCatStaysBelowEveryPartOfTheHeader) {
     for (int mode : {1, 2, 4}) {  // the timed modes move the coin panel down
-        MainController& c = Play(mode);
+        Play(mode);
+        const BallSpawner& spawner = Spawner(app->GetEngine());
         // The lowest edge of anything the header and the pause button draw.
         float headerBottom = 0.0f;
         std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
@@ -107,16 +108,16 @@ TEST_F(PlayHeader, TheBiggestWaitingCatStaysBelowEveryPartOfTheHeader) {
         visit(Named("pauseButtonHolder"));
         EXPECT_GT(headerBottom, 100.0f) << "mode " << mode;  // the header was there to measure
 
-        const Camera& camera = *c.spawner->mainCamera.Get();
+        const Camera& camera = *spawner.mainCamera.Get();
         for (int level = 1; level <= 5; ++level) {
-            GameObject& cat = app->GetEngine().Instantiate(*c.spawner->ballPrefab[std::size_t(level - 1)],
-                                                           {0, MainController::WAITING_Y, 0});
+            GameObject& cat = app->GetEngine().Instantiate(*spawner.ballPrefab[std::size_t(level - 1)],
+                                                           {0, BallSpawner::WAITING_Y, 0});
             // The whole picture (ears and a hat reach its frame's top edge), aimed anywhere.
-            const float top = MainController::WAITING_Y + cat.GetComponent<SpriteRenderer>()->Extents().y;
+            const float top = BallSpawner::WAITING_Y + cat.GetComponent<SpriteRenderer>()->Extents().y;
             EXPECT_GE(camera.WorldToScreen({0, top, 0}).y, headerBottom)
                 << "mode " << mode << ", level " << level;
             // And the waiting height keeps it out of the box.
-            EXPECT_GT(MainController::WAITING_Y, 650.0f);
+            EXPECT_GT(BallSpawner::WAITING_Y, 650.0f);
             app->GetEngine().Destroy(cat.Handle());
         }
         Frames(1);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "economy/AdController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "physics/Rigidbody2D.h"
 #include "ui/PictureCache.h"
 #include "ui/RenderSystem.h"
@@ -32,7 +32,7 @@ protected:
         app = std::make_unique<App>(options);
         Frames(400);  // past the opening
         if (AdController::instance) AdController::instance->ConsentNonPersonalisedButton();
-        MainController::instance->player.tutorialCheck = true;
+        Data(app->GetEngine()).player.tutorialCheck = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->StepFrame(App::FRAME_SECONDS, true);
@@ -48,10 +48,10 @@ protected:
     }
     // Two cats of that level dropped side by side into the box, touching: they merge as they fall.
     void DropPair(int level) {
-        MainController& c = *MainController::instance;
+        GameData& c = Data(app->GetEngine());
         for (float side : {-1.0f, 1.0f}) {
-            GameObject& o =
-                app->GetEngine().Instantiate(*c.spawner->ballPrefab.at(std::size_t(level - 1)), {0, 0, 0});
+            GameObject& o = app->GetEngine().Instantiate(
+                *Spawner(app->GetEngine()).ballPrefab.at(std::size_t(level - 1)), {0, 0, 0});
             c.ballPool.push_back(o.Handle());
             auto& ball = *o.GetComponent<BallController>();
             // The collider lies inside the picture: a little closer than the pictures' edges, they touch.
@@ -64,7 +64,7 @@ protected:
     }
     // Takes the landed cats out of the box, so that the next pair meets only itself.
     void EmptyBox() {
-        MainController& c = *MainController::instance;
+        GameData& c = Data(app->GetEngine());
         std::vector<ObjectHandle> kept;
         for (ObjectHandle h : c.ballPool)
             if (GameObject* o = app->GetEngine().Get(h)) {
@@ -80,9 +80,9 @@ protected:
 };
 
 TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
-    MainController& c = *MainController::instance;
+    GameData& c = Data(app->GetEngine());
     c.player.maxBallNumber = 5;  // a player who has met six cats (counted from 0)
-    c.lifecycle->ResetGame(1);
+    Lifecycle(app->GetEngine()).ResetGame(1);
     for (int i = 0; i < 600 && !c.play.gameStartCheck; ++i) Frames(1);
     ASSERT_TRUE(c.play.gameStartCheck);
     // What the start asked for is made by now in a real game (the transition alone lasts 0.3 s); headless
@@ -100,7 +100,7 @@ TEST_F(PicturesAhead, NoFrameOfPlayWaitsForAPictureOfTheGame) {
         EmptyBox();
     }
     EXPECT_EQ(waited, 0);
-    EXPECT_EQ(c.gameMaxBallNumber, 6) << "a cat of the level after those met was made";
+    EXPECT_EQ(c.balls.gameMaxBallNumber, 6) << "a cat of the level after those met was made";
     EXPECT_GT(c.play.scoreNumber, 0) << "the pairs merged";
     EXPECT_GT(pictures.RasterCount(), madeAtStart)
         << "new sizes, made on the worker while a near one stood in";

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/GameControllerObject.h"
-#include "game/MainController.h"
 #include "input/Input.h"
 #include "ui/Camera.h"
 #include "ui/Label.h"
@@ -121,7 +121,8 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
         for (int i = 0; i < n; ++i) app.StepFrame(App::FRAME_SECONDS, false);
     };
     frames(400);
-    MainController& game = *MainController::instance;
+    GameData& game = Data(app.GetEngine());
+    const BallSpawner& spawner = Spawner(app.GetEngine());
     game.player.tutorialCheck = true;
     const GameObject* play = app.GetEngine().FindByName("normalPlayButton");
     ASSERT_NE(play, nullptr);
@@ -130,13 +131,13 @@ TEST_F(PlayerReach, ATapInsideOneFramePressesButtonsAndDropsTheCat) {
     ASSERT_TRUE(game.play.gameStartCheck) << "the play button took no quick tap";
     frames(60);
 
-    const ObjectHandle first = game.currentBall;
-    ASSERT_NE(game.BallOf(first), nullptr);
+    const ObjectHandle first = game.balls.currentBall;
+    ASSERT_NE(spawner.BallOf(first), nullptr);
     // In the box, to the right: the cat moves over there and drops.
-    QuickTap(app, game.spawner->mainCamera.Get()->WorldToScreen({250, 0, 0}));
-    for (int i = 0; i < 60 && !game.BallOf(first)->droppedCheck; ++i) frames(1);
-    EXPECT_TRUE(game.BallOf(first)->droppedCheck);
-    EXPECT_NEAR(game.BallOf(first)->Object().Position().x, 250.0f, 1.0f);
+    QuickTap(app, spawner.mainCamera.Get()->WorldToScreen({250, 0, 0}));
+    for (int i = 0; i < 60 && !spawner.BallOf(first)->droppedCheck; ++i) frames(1);
+    EXPECT_TRUE(spawner.BallOf(first)->droppedCheck);
+    EXPECT_NEAR(spawner.BallOf(first)->Object().Position().x, 250.0f, 1.0f);
 }
 
 TEST_F(PlayerReach, TheTutorialTellsAMouseToClickAndAFingerToLetGo) {

@@ -10,9 +10,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/GameLifecycle.h"
 #include "game/MainController.h"
 #include "game/StartLineController.h"
+#include "persistence/StatisticsController.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/PhysicsWorld.h"
@@ -34,18 +38,19 @@ public:
         RegisterMethod("SetGoal", &GameProbe::SetGoal);
         RegisterMethod("PlacePair", &GameProbe::PlacePair);
     }
-    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
-    void SetCoins(int v) { MainController::instance->wallet.coinNumber = v; }
-    void SetGameCoins(int v) { MainController::instance->play.gameCoinNumber = v; }
-    void SetModeTime(int seconds) { MainController::instance->play.leftTime = Clock(seconds * 1000); }
-    void SetGoal(int points) { MainController::instance->scoreModeGoalScore = points; }
+    GameData& Data() { return *GameControllerPart<GameData>(GetEngine()); }
+    void SetScore(int v) { Data().play.scoreNumber = v; }
+    void SetCoins(int v) { Data().wallet.coinNumber = v; }
+    void SetGameCoins(int v) { Data().play.gameCoinNumber = v; }
+    void SetModeTime(int seconds) { Data().play.leftTime = Clock(seconds * 1000); }
+    void SetGoal(int points) { Data().rules.scoreModeGoalScore = points; }
     // Two landed cats of that level side by side on the floor, just touching: they merge at once.
     void PlacePair(int level) {
-        MainController& c = *MainController::instance;
-        const ObjectTemplate* prefab = c.spawner->ballPrefab.at(std::size_t(level - 1));
+        const BallSpawner& spawner = *GameControllerPart<BallSpawner>(GetEngine());
+        const ObjectTemplate* prefab = spawner.ballPrefab.at(std::size_t(level - 1));
         for (float side : {-1.0f, 1.0f}) {
             GameObject& o = GetEngine().Instantiate(*prefab, {side * 180.0f, -480.0f, 0});
-            c.ballPool.push_back(o.Handle());
+            Data().ballPool.push_back(o.Handle());
             auto& ball = *o.GetComponent<BallController>();
             ball.waitCheck = false;
             ball.droppedCheck = ball.landedCheck = ball.startCollisionCheck = true;
@@ -358,13 +363,14 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
     };
     RunScript("frames 1\n", {}, [](App&) {
         MainController& c = *MainController::instance;
+        StatisticsController& tally = *c.Object().GetComponent<StatisticsController>();
         for (const Game& g : {Game{1, 850, 95.6f, 1}, Game{1, 400, 60.9f, 1}, Game{1, 400, 10.0f, 1}}) {
             c.play.gameModeNumber = ModeFromNumber(g.mode);
             c.play.scoreNumber = g.score;
             c.play.playTime = g.playTime;
             c.play.gameoverCause = GameOverCause(g.cause);
             c.play.newRecordCheck = false;
-            c.UpdateStatistics();
+            tally.UpdateStatistics();
         }
         EXPECT_EQ(c.statistics[GameMode::Normal].playNumber, 3);
         EXPECT_EQ(c.statistics[GameMode::Normal].bestScoreNumber, 850);
@@ -377,7 +383,7 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
         c.play.gameModeNumber = GameMode::Score;
         c.play.playTime = 312.7f;
         c.play.gameoverCause = GameOverCause::Ended;
-        c.UpdateStatistics();
+        tally.UpdateStatistics();
         EXPECT_EQ(c.statistics[GameMode::Score].bestTimeNumber, 312);
         EXPECT_TRUE(c.play.newRecordCheck);
         EXPECT_EQ(c.topScoreTexts[GameMode::Score][1]->text, "TOP 5:12");
@@ -386,7 +392,7 @@ TEST_F(WholeGame, StatisticsAverageAndTruncate) {
         c.play.scoreNumber = 5000;
         c.play.gameoverCause = GameOverCause::Overflow;
         c.play.newRecordCheck = false;
-        c.UpdateStatistics();
+        tally.UpdateStatistics();
         EXPECT_EQ(c.statistics[GameMode::Min].playNumber, 0);
         EXPECT_EQ(c.statistics[GameMode::Min].bestScoreNumber, 0);
         EXPECT_FALSE(c.play.newRecordCheck);
@@ -402,14 +408,15 @@ TEST_F(WholeGame, PlayAgainIsOfferedOnceAndOnlyForAGoodGame) {
         {1, 201, 1, 0, true},  {1, 200, 1, 0, false}, {1, 5000, 1, 1, false}, {2, 300, 2, 0, true},
         {3, 300, 1, 0, false}, {3, 300, 3, 0, true},  {4, 1000, 1, 0, false}, {4, 300, 3, 0, true},
     };
-    RunScript("frames 1\n", {}, [&](App&) {
-        MainController& c = *MainController::instance;
+    RunScript("frames 1\n", {}, [&](App& app) {
+        PlayState& play = GameControllerPart<GameData>(app.GetEngine())->play;
+        const GameLifecycle& lifecycle = *GameControllerPart<GameLifecycle>(app.GetEngine());
         for (const Case& k : cases) {
-            c.play.gameModeNumber = ModeFromNumber(k.mode);
-            c.play.scoreNumber = k.score;
-            c.play.gameoverCause = GameOverCause(k.cause);
-            c.play.playAgainNumber = k.playAgains;
-            EXPECT_EQ(c.lifecycle->OffersPlayAgain(), k.offered)
+            play.gameModeNumber = ModeFromNumber(k.mode);
+            play.scoreNumber = k.score;
+            play.gameoverCause = GameOverCause(k.cause);
+            play.playAgainNumber = k.playAgains;
+            EXPECT_EQ(lifecycle.OffersPlayAgain(), k.offered)
                 << "mode " << k.mode << " score " << k.score << " cause " << k.cause;
         }
     });

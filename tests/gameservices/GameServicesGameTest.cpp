@@ -21,12 +21,11 @@
 #include <thread>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "LoopbackPort.h"
 #include "ServicesFixtures.h"
 #include "app/App.h"
 #include "engine/GameObject.h"
-#include "game/GameLifecycle.h"
-#include "game/MainController.h"
 #include "gameservices/GameServices.h"
 #include "gameservices/Storage.h"
 #include "services/CloudCrypto.h"
@@ -48,15 +47,15 @@ public:
         RegisterMethod("Show", &ServicesProbe::Show);
     }
     void EndGame(int score) {
-        MainController& game = *MainController::instance;
+        GameData& game = Data(GetEngine());
         game.play.scoreNumber = score;
         game.play.playAgainNumber = 1;  // no play-again offer
-        game.lifecycle->GameOver({}, GameOverCause::Ended);
+        Lifecycle(GetEngine()).GameOver({}, GameOverCause::Ended);
     }
     void EndTimedGame(float seconds) {
-        MainController& game = *MainController::instance;
+        GameData& game = Data(GetEngine());
         game.play.playTime = seconds;
-        game.lifecycle->GameOver({}, GameOverCause::Ended);
+        Lifecycle(GetEngine()).GameOver({}, GameOverCause::Ended);
     }
     void Show(const std::string& name) {
         if (GameObject* o = GetEngine().FindByName(name)) o->SetActive(true);

@@ -261,7 +261,11 @@ TEST_P(CheckedGames, TheResultAndTheLeaderboardReadCheckingUntilTheGamePlaysBack
             "expect objects.leaderboardRow2.active == false\n"
             "screenshot " +
             TempPath("ranked.png") +
-            "\nclick leaderboardCloseButton\n"
+            "\nexpect objects.leaderboardRow1Watch.active == true\n"
+            // The row's game is fetched and played back to be watched.
+            "click leaderboardRow1\nwaituntil watch.requests == 1 timeout 30\n"
+            "expect objects.leaderboardStatusText.text == \"\"\n"
+            "click leaderboardCloseButton\n"
             "waituntil objects.gameoverRankText1.text contains \"1\" timeout 600\n",
         Options(), [](App& app) { app.GetEngine().CreateObject("CheckGate").AddComponent<CheckGate>(); });
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -270,7 +274,25 @@ TEST_P(CheckedGames, TheResultAndTheLeaderboardReadCheckingUntilTheGamePlaysBack
         ASSERT_EQ(verified.size(), 2u);  // started, and the one game
         EXPECT_EQ(verified[1]["reproduced"], true) << verified[1].dump();
     }
+    // The watched game is the one ranked; it plays in the game's own view, at four times its pace here.
+    const std::string watched = DataDir() + "/watched.pfr", shot = TempPath("watching.png");
+    Replay game;
+    std::string error;
+    ASSERT_TRUE(Replay::Decode(ReadAll(watched), game, error)) << error;
+    EXPECT_EQ(game.result["ended"], true);
+    const std::string command = std::string(PURRFALL_BINARY) + " --headless --watch " + watched +
+                                " --frames 600 --watch-speed 4 --watch-screenshot " + shot + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char line[512] = "";
+    const bool said = std::fgets(line, sizeof line, pipe) != nullptr;
+    EXPECT_EQ(pclose(pipe), 0);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(json::parse(line, nullptr, false)["watched"], 2400) << line;
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 10000);
     if (const char* keep = std::getenv("PURRFALL_SHOT_DIR"); keep && run.exitCode == 0 && !server) {
+        std::filesystem::copy_file(shot, std::string(keep) + "/leaderboard-watching.png",
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(TempPath("checking.png"), std::string(keep) + "/leaderboard-checking.png",
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(TempPath("ranked.png"), std::string(keep) + "/leaderboard-ranked.png",

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "engine/Engine.h"
-#include "game/MainController.h"
 #include "services/Analytics.h"
 #include "shared/AnalyticsController.h"
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class ScoreProbe : public Component {
 public:
     ScoreProbe() { RegisterMethod("SetScore", &ScoreProbe::SetScore); }
-    void SetScore(int v) { MainController::instance->play.scoreNumber = v; }
+    void SetScore(int v) { Data(GetEngine()).play.scoreNumber = v; }
 };
 
 const char* const AT_START =

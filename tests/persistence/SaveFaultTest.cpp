@@ -25,6 +25,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/MainController.h"
+#include "persistence/StatisticsController.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
@@ -115,7 +116,7 @@ public:
         c.play.gameoverCause = GameOverCause::Ended;
         c.play.scoreNumber = score;
         c.play.playTime = 60.0f;
-        c.UpdateStatistics();
+        c.Object().GetComponent<StatisticsController>()->UpdateStatistics();
     }
 };
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "app/App.h"
 #include "app/GameStart.h"
 #include "economy/ResourceController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
 #include "storage/DataFolderLock.h"
 #include "storage/FileLayer.h"
 
@@ -52,7 +52,7 @@ public:
         RegisterMethod("SetModeTime", &BrokenStorage::SetModeTime);
     }
     void Break() { layer.broken = true; }
-    void SetModeTime(int seconds) { MainController::instance->play.leftTime = Clock(seconds * 1000); }
+    void SetModeTime(int seconds) { Data(GetEngine()).play.leftTime = Clock(seconds * 1000); }
 
 private:
     BrokenLayer& layer;

@@ -14,6 +14,7 @@
 #include "ui/Camera.h"
 #include "ui/Image.h"
 #include "ui/PictureCache.h"
+#include "ui/RenderSystem.h"
 
 namespace purrfall::test {
 namespace {
@@ -193,6 +194,62 @@ TEST_F(Frame, SizesNoFrameDrawsAreLetGoAndThePictureStillShowsAtOnceAtThemAgain)
     const auto frame = screen.Capture();
     EXPECT_TRUE(Near(frame.At(135 - 10, 240 - 5), 255, 0, 0, 12)) << "red half";
     EXPECT_TRUE(Near(frame.At(135 + 10, 240 + 5), 0, 0, 255, 12)) << "blue half";
+}
+
+TEST_F(Frame, PicturesNoFrameDrewLatelyGoBeyondTheirBudgetAndShowAtOnceWhenAskedAgain) {
+    PictureCache& cache = PictureCache::Of(screen.Get());
+    std::ofstream(dir / "black.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100"/></svg>)";
+    // Three whole-screen pictures, each rasterised at 512 × 512 (a megabyte): all drawn, then one only.
+    auto image = [&](const char* name, const char* picture) {
+        return std::string(R"({"name": ")") + name + R"(", "rect": {"fill": true}, "components": [)" +
+               R"({"type": "Image", "picture": ")" + Picture(picture) + R"("}]})";
+    };
+    screen.LoadCanvas(image("a", "square.svg") + ", " + image("b", "white.svg") + ", " +
+                      image("c", "black.svg"));
+    const std::size_t budget = 4 * 270 * 480 * 4;
+    screen.Capture();
+    ASSERT_GT(cache.HeldBytes(), budget) << "all are drawn: all stay";
+    screen.Find("b").SetActive(false);
+    screen.Find("c").SetActive(false);
+    for (std::uint64_t i = 0; i <= PictureCache::IDLE_FRAMES + 1; ++i) screen.Capture();
+    EXPECT_LE(cache.HeldBytes(), budget) << "one no frame drew is let go";
+    EXPECT_GT(cache.HeldBytes(), budget / 2) << "the one drawn stays, and one that need not go";
+    // Shown again, each alone: drawn in the frame that shows it.
+    const struct {
+        const char* name;
+        int r, g, b;
+    } shown[] = {{"b", 255, 255, 255}, {"c", 0, 0, 0}, {"a", 255, 0, 0}};
+    for (const auto& one : shown) {
+        for (const char* name : {"a", "b", "c"}) screen.Find(name).SetActive(std::string(name) == one.name);
+        const auto frame = screen.Capture();
+        EXPECT_TRUE(Near(frame.At(45, 240), one.r, one.g, one.b)) << one.name;
+    }
+}
+
+TEST_F(Frame, TurnedCopiesOfStillPicturesKeepWithinTheirBudget) {
+    screen.Load(
+        R"({"objects": [{"name": "cam", "components": [{"type": "Camera", "backgroundColor": "#406040"}]},
+        {"name": "ball", "position": [0, 0], "rotation": 10, "scale": 300,
+         "components": [{"type": "SpriteRenderer", "picture": ")" +
+        Picture("square.svg") + R"("}]}]})");
+    GameObject& ball = screen.Find("ball");
+    const StillPictures& still = RenderSystem::Of(screen.Get()).Still();
+    // Still at forty angles in turn, a few frames each: a copy at each, a quarter of the budget or so.
+    std::size_t most = 0;
+    for (int angle = 0; angle < 40; ++angle) {
+        ball.transform.localRotation = 10.0f + 2.0f * float(angle);
+        for (int i = 0; i < 4; ++i) screen.Capture();
+        most = std::max(most, still.HeldBytes());
+    }
+    EXPECT_EQ(still.Budget(), std::size_t(270 * 480 * 4 * 3 / 2));
+    EXPECT_GT(most, still.Budget() / 2) << "the copies were made";
+    EXPECT_LE(most, still.Budget());
+    // The copy the last frame drew stays: the picture is drawn from it.
+    const std::size_t held = still.HeldBytes();
+    const auto copied = screen.Capture();
+    EXPECT_EQ(still.HeldBytes(), held);
+    EXPECT_FALSE(Near(copied.At(135, 240), 0x40, 0x60, 0x40, 30)) << "the picture, not the background";
 }
 
 TEST_F(Frame, ATurnedTintedPictureLooksTheSameMovingAndSettled) {

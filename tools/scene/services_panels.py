@@ -132,14 +132,18 @@ def leaderboard_panel():
     for i in range(1, LEADERBOARD_ROWS + 1):
         name = f"leaderboardRow{i}"
         y = 590 - (i - 1) * 64
-        rows.append(obj(name, rect(pos=(0, y), size=(860, 56)), [image(color="#fff4e8", cornerRadius=28,
-                                                                       raycast=False)], [
+        # A ranked row is a button: its game plays back (the play mark at its end says so).
+        rows.append(obj(name, rect(pos=(0, y), size=(860, 56)), [
+            image(color="#fff4e8", cornerRadius=28),
+            calls(("ButtonSound", "GameController"), ("WatchButton", "leaderboardController", i))], [
             obj(name + "Rank", rect(pos=(-350, 0), size=(130, 50)),
                 [label("", size=34, color=INK_SOFT, bold=True, align="middleRight", wrap=False)]),
             obj(name + "Name", rect(pos=(-40, 0), size=(420, 50)),
                 [label("", size=34, color=INK, align="middleLeft", wrap=False)]),
-            obj(name + "Score", rect(pos=(300, 0), size=(220, 50)),
+            obj(name + "Score", rect(pos=(262, 0), size=(220, 50)),
                 [label("", size=34, color=INK, bold=True, align="middleRight", wrap=False)]),
+            obj(name + "Watch", rect(pos=(398, 0), size=(34, 34)),
+                [image("ui/icons/play.svg", INK_SOFT, raycast=False)]),
         ], active=False))
     card = obj("leaderboardCard", rect(pos=(0, 10), size=(960, 1560)), [image("ui/panel_medium.svg")], [
         ribbon("leaderboardTitle", "Basic_NormalMode_Title", 760, width=720),

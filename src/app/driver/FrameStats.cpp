@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numeric>
+#include <string>
 
 namespace purrfall {
 
@@ -49,7 +51,13 @@ std::string OneLine(const nlohmann::ordered_json& value) {
     return out + "}";
 }
 
+// The process's peak resident memory: Linux's high-water mark, which a benchmark running several games
+// in one process sets back before each (see /proc/self/clear_refs); getrusage's, which never goes back,
+// elsewhere.
 double PeakRssMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return Rounded(std::stod(line.substr(6)) / 1024.0);  // kilobytes
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return Rounded(static_cast<double>(usage.ru_maxrss) / 1024.0);  // Linux reports kilobytes

@@ -40,11 +40,12 @@ namespace {
         const int sy = c.source.y + (y - top);
         const int sx0 = c.source.x + (s.x0 - left);
         if (!c.blend && mod.none) {
-            std::memcpy(row + s.x0, image.Pixels() + std::size_t(sy) * w + sx0, std::size_t(s.x1 - s.x0) * 4);
+            std::memcpy(row + s.x0, image.Premultiplied() + std::size_t(sy) * w + sx0,
+                        std::size_t(s.x1 - s.x0) * 4);
             continue;
         }
         if (!c.blend) {
-            const u32* src = image.Pixels() + std::size_t(sy) * w + sx0;
+            const u32* src = image.Premultiplied() + std::size_t(sy) * w + sx0;
             for (int x = s.x0; x < s.x1; ++x, ++src) row[x] = mod.Apply(*src);
             continue;
         }
@@ -112,7 +113,7 @@ struct SourceMap {
     const RenderImage& image = *c.image;
     const Modulation mod(c.color);
     const int iw = image.Width();
-    const u32* texels = c.blend ? image.Premultiplied() : image.Pixels();
+    const u32* texels = image.Premultiplied();
     const SourceMap m(c);
     const bool turned = m.turned;
     const int sw = m.sw, sh = m.sh, stepX = m.stepX, stepY = m.stepY;
@@ -287,7 +288,6 @@ std::unique_ptr<RenderImage> TurnedCopy(RenderImage& image, int width, int heigh
     DrawList list(bw, bh);
     list.Copy(&image, nullptr, {(bw - width) * 0.5f, (bh - height) * 0.5f, float(width), float(height)}, {},
               angle, flipX, flipY);
-    image.PreparePremultiplied();
     std::vector<u32> pixels(std::size_t(bw) * bh, 0);
     const Target t{reinterpret_cast<Uint8*>(pixels.data()), bw * 4, 0, 0};
     // Onto clear pixels, drawn as it is (opaque pictures too keep their clear corners).

@@ -118,9 +118,6 @@ void Rasterizer::DrawParts(const DrawList& list, SDL_Surface* target, SDL_Rect a
                 {std::max(top, band * BAND_ROWS), std::min(bottom, (band + 1) * BAND_ROWS), left, right});
     }
     if (pieces.empty()) return;
-    // Pixels are made before the threads share them.
-    for (const DrawCommand& c : list.Commands())
-        if (c.image && c.blend) c.image->PreparePremultiplied();
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     const Target t{static_cast<Uint8*>(target->pixels), target->pitch, inside.x, inside.y};
     auto drawPieces = [&](std::atomic<std::size_t>& next) {

@@ -62,8 +62,7 @@ void LabelCache::Render(Engine& engine, const Label& label, int px, int w) {
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, Uint32(std::max(0, w)));
     if (!surface) return;
     size = {float(surface->w), float(surface->h)};
-    image = RenderImage::FromSurface(surface);
-    SDL_FreeSurface(surface);
+    image = RenderImage::Adopt(surface);
 }
 
 Vec2 LabelCache::Measure(Engine& engine, const Label& label, float scale, float wrapPixels) {

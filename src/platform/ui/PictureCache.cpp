@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -110,7 +111,7 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
 void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
     waitedFor.clear();
-    if (frame % 60 == 0) ReleaseUnused();
+    ReleaseUnused(frame % 60 == 0);
     StartAhead(1.0);
     for (auto it = pending.begin(); it != pending.end();) {
         const bool ready = it->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -152,11 +153,7 @@ std::future<std::unique_ptr<RenderImage>> PictureCache::Rasterise(const std::str
     ShareSdlPixelFormats();
     auto make = [bytes, width, height] {
         ShareSdlPixelFormats();
-        SDL_Surface* surface = RasteriseSvg(bytes, width, height);
-        std::unique_ptr<RenderImage> image = RenderImage::FromSurface(surface);
-        if (surface) SDL_FreeSurface(surface);
-        if (image) image->PreparePremultiplied();
-        return image;
+        return RenderImage::Adopt(RasteriseSvg(bytes, width, height));
     };
 #ifdef __EMSCRIPTEN__
     auto task = std::make_shared<std::packaged_task<std::unique_ptr<RenderImage>()>>(std::move(make));
@@ -182,22 +179,72 @@ void PictureCache::Collect(Pending& job) {
     }
 }
 
-void PictureCache::ReleaseUnused() {
+void PictureCache::Release(const std::string& path, Source& source, int step) {
+    rasters.erase(path + "@" + std::to_string(step));
+    source.drawn.erase(step);
+    source.steps.erase(step);
+    ++releasedCount;
+}
+
+void PictureCache::ReleaseUnused(bool stale) {
+    struct Held {
+        std::uint64_t drawn;
+        std::size_t bytes;
+        const std::string* path;
+        Source* source;
+        int step;  // 0: the picture at every size
+    };
+    std::vector<Held> spares, idle;
+    std::size_t spareBytes = 0, allBytes = 0;
     for (auto& [path, source] : sources) {
-        if (source.steps.size() < 2) continue;
+        if (source.steps.empty()) continue;
         int last = source.steps.begin()->first;
         for (const auto& [step, when] : source.drawn)
             if (source.steps.count(step) && when > source.drawn[last]) last = step;
+        std::size_t pictureBytes = 0;
         for (auto it = source.steps.begin(); it != source.steps.end();) {
-            const std::uint64_t when = source.drawn[it->first];
-            if (it->first == last || frame - when <= KEEP_FRAMES) {
-                ++it;
+            const int step = it->first;
+            const std::uint64_t when = source.drawn[step];
+            const std::size_t bytes = it->second ? it->second->Bytes() : 0;
+            ++it;
+            if (step != last && stale && frame - when > KEEP_FRAMES) {
+                Release(path, source, step);
                 continue;
             }
-            rasters.erase(path + "@" + std::to_string(it->first));
-            source.drawn.erase(it->first);
-            it = source.steps.erase(it);
-            ++releasedCount;
+            pictureBytes += bytes;
+            if (step == last) continue;
+            spareBytes += bytes;
+            if (when + 1 < frame) spares.push_back({when, bytes, &path, &source, step});
+        }
+        allBytes += pictureBytes;
+        // Only a big picture goes for want of room: the small ones a screen shares with another are
+        // worth their bytes.
+        if (source.shown && !source.ahead && frame - source.drawn[last] > IDLE_FRAMES &&
+            pictureBytes >= budget / 32)
+            idle.push_back({source.drawn[last], pictureBytes, &path, &source, 0});
+    }
+    // Pictures made ahead for a screen about to show take their share of the budget too.
+    for (const auto& [path, job] : firstSights) allBytes += job.bytes;
+    auto oldestFirst = [](const Held& a, const Held& b) { return a.drawn < b.drawn; };
+    if (spareBytes > spareBudget) {
+        std::sort(spares.begin(), spares.end(), oldestFirst);
+        for (const Held& spare : spares) {
+            if (spareBytes <= spareBudget) break;
+            Release(*spare.path, *spare.source, spare.step);
+            spareBytes -= spare.bytes, allBytes -= spare.bytes;
+        }
+    }
+    if (allBytes > budget) {
+        std::sort(idle.begin(), idle.end(), oldestFirst);
+        for (const Held& picture : idle) {
+            if (allBytes <= budget) break;
+            std::size_t bytes = 0;
+            for (const auto& [step, image] : picture.source->steps)
+                if (image) bytes += image->Bytes();
+            while (!picture.source->steps.empty())
+                Release(*picture.path, *picture.source, picture.source->steps.begin()->first);
+            picture.source->shown = false;
+            allBytes -= bytes;
         }
     }
 }
@@ -312,6 +359,7 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     const auto [step, width, height] = StepFor(source, pixelWidth, pixelHeight);
     if (auto it = source.steps.find(step); it != source.steps.end()) {
         source.drawn[step] = frame;
+        source.shown = true;
         return it->second;
     }
     const std::string key = path + "@" + std::to_string(step);
@@ -331,6 +379,7 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
                 Pending& job = firstSights[path];
                 job.path = path;
                 job.step = step;
+                job.bytes = std::size_t(width) * std::size_t(height) * 4;
                 job.image = Rasterise(source.bytes, width, height);
                 sight = firstSights.find(path);
             }
@@ -343,16 +392,18 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
             firstSights.erase(sight);
             return Image(path, pixelWidth, pixelHeight);
         }
-        SDL_Surface* surface = RasteriseSvg(source.bytes, width, height);
-        RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
-        if (surface) SDL_FreeSurface(surface);
+        RenderImage* image = Keep(key, RenderImage::Adopt(RasteriseSvg(source.bytes, width, height)));
         if (image) {
             source.steps[step] = image;
             source.drawn[step] = frame;
+            source.shown = true;
         }
         return image;
     }
-    if (!pending.count(key)) {
+    // One size of a picture is made at a time (a panel popping in passes through a few in as many
+    // frames): the size asked for once that one is made is made next.
+    const auto making = pending.lower_bound(path + "@");
+    if (making == pending.end() || making->first.compare(0, path.size() + 1, path + "@") != 0) {
         Pending& job = pending[key];
         job.path = path;
         job.step = step;
@@ -363,14 +414,17 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     auto near = source.steps.lower_bound(step);
     if (near == source.steps.end()) --near;
     source.drawn[near->first] = frame;
+    source.shown = true;
     return near->second;
 }
 
 void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHeight) {
     if (path.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
     if (auto it = sources.find(path);
-        it != sources.end() && (!it->second.steps.empty() || it->second.missing))
+        it != sources.end() && (!it->second.steps.empty() || it->second.missing)) {
+        it->second.ahead = true;  // made already: kept for the screen that asks for it ahead
         return;
+    }
     if (firstSights.count(path)) return;
     ahead.push_back({path, pixelWidth, pixelHeight});
 }
@@ -382,6 +436,7 @@ void PictureCache::StartAhead(double budgetMs) {
         const Ahead next = std::move(ahead.front());
         ahead.pop_front();
         Source& source = Load(next.path);
+        source.ahead = true;
         if (!source.missing && source.svg && source.steps.empty() && !firstSights.count(next.path)) {
             const auto [step, width, height] = StepFor(source, next.width, next.height);
             if (!rasters.count(next.path + "@" + std::to_string(step))) {  // else: could not be made
@@ -390,6 +445,7 @@ void PictureCache::StartAhead(double budgetMs) {
                 job.step = step;
                 // No frame's count of covers: a frame waits for it only once it asks for it.
                 job.covers = UINT64_MAX;
+                job.bytes = std::size_t(width) * std::size_t(height) * 4;
                 job.image = Rasterise(source.bytes, width, height);
             }
         }
@@ -425,10 +481,7 @@ RenderImage* PictureCache::RoundedCorner(int radius) {
                             "\" height=\"" + std::to_string(side) + "\"><rect width=\"" +
                             std::to_string(side) + "\" height=\"" + std::to_string(side) + "\" rx=\"" +
                             std::to_string(radius) + "\" fill=\"#ffffff\"/></svg>";
-    SDL_Surface* surface = RasteriseSvg(svg, side, side);
-    RenderImage* image = Keep(key, RenderImage::FromSurface(surface));
-    if (surface) SDL_FreeSurface(surface);
-    return image;
+    return Keep(key, RenderImage::Adopt(RasteriseSvg(svg, side, side)));
 }
 
 }  // namespace purrfall

@@ -162,7 +162,14 @@ void RenderSystem::Record(SDL_Renderer* renderer, SDL_Rect area, bool force) {
     FontLibrary::Of(engine).OpenFaces();
     PictureCache& pictures = PictureCache::Of(engine);
     pictures.SetRenderer(renderer);
+    // The pictures keep within four screens' worth of pixels, and the sizes besides the one of each
+    // picture drawn last within one.
+    const std::size_t screenBytes = std::size_t(area.w) * std::size_t(area.h) * 4;
+    pictures.SetBudgets(4 * screenBytes, screenBytes);
     pictures.BeginFrame(force);
+    // The still pictures' copies keep within one and a half screens' worth of pixels (what a full box of
+    // turned cats draws from, about).
+    still.SetBudget(screenBytes * 3 / 2);
     still.BeginFrame(force);
     if (!recording || recording->Width() != area.w || recording->Height() != area.h)
         recording = std::make_unique<DrawList>(area.w, area.h);

@@ -49,7 +49,6 @@ void StillPictures::Work() {
                                   job.key.flip & 1, job.key.flip & 2);
         } else {
             job.made = RenderImage::Resized(*job.source, job.key.width, job.key.height);
-            if (job.made) job.made->PreparePremultiplied();
         }
         job.source.reset();
         lock.lock();
@@ -80,16 +79,42 @@ void StillPictures::Collect(bool wait) {
         ready.swap(done);
     }
     for (Job& job : ready) {
+        SizedEntry* entry = nullptr;
         if (job.turned) {
-            auto it = turned.find(job.key);
-            if (it == turned.end()) continue;
-            it->second.copy = std::move(job.made);
-            it->second.done = true;
+            if (auto it = turned.find(job.key); it != turned.end()) entry = &it->second;
+        } else if (auto it = sized.find({job.key.image, job.key.width, job.key.height}); it != sized.end()) {
+            entry = &it->second;
+        }
+        if (!entry) continue;
+        if (job.made) heldBytes += job.made->Bytes();
+        entry->copy = std::move(job.made);
+        entry->done = true;
+    }
+}
+
+void StillPictures::KeepToBudget() {
+    if (heldBytes <= budget) return;
+    struct Held {
+        std::uint64_t lastUsed;
+        bool turned;
+        const void* key;
+    };
+    std::vector<Held> held;
+    for (const auto& [key, entry] : turned)
+        if (entry.copy && entry.lastUsed + 1 < frame) held.push_back({entry.lastUsed, true, &key});
+    for (const auto& [key, entry] : sized)
+        if (entry.copy && entry.lastUsed + 1 < frame) held.push_back({entry.lastUsed, false, &key});
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed < b.lastUsed; });
+    for (const Held& one : held) {
+        if (heldBytes <= budget) break;
+        if (one.turned) {
+            auto it = turned.find(*static_cast<const Key*>(one.key));
+            heldBytes -= it->second.copy->Bytes();
+            turned.erase(it);
         } else {
-            auto it = sized.find({job.key.image, job.key.width, job.key.height});
-            if (it == sized.end()) continue;
-            it->second.copy = std::move(job.made);
-            it->second.done = true;
+            auto it = sized.find(*static_cast<const Key0*>(one.key));
+            heldBytes -= it->second.copy->Bytes();
+            sized.erase(it);
         }
     }
 }
@@ -97,13 +122,19 @@ void StillPictures::Collect(bool wait) {
 void StillPictures::BeginFrame(bool waitForCopies) {
     ++frame;
     Collect(waitForCopies);
+    KeepToBudget();
     // Once a second: forget pictures no frame drew lately, and requests that did not repeat. A copy still
     // being made stays until it is collected; one that could not be made is not asked for again until then.
     if (frame % 60 != 0) return;
     std::erase_if(settled, [this](const auto& entry) { return frame - entry.second > 60; });
     std::erase_if(askedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
-    std::erase_if(sized, [this](const auto& e) { return e.second.done && frame - e.second.lastUsed > 60; });
-    std::erase_if(turned, [this](const auto& e) { return e.second.done && frame - e.second.lastUsed > 60; });
+    auto stale = [this](const auto& e) {
+        if (!e.second.done || frame - e.second.lastUsed <= 60) return false;
+        if (e.second.copy) heldBytes -= e.second.copy->Bytes();
+        return true;
+    };
+    std::erase_if(sized, stale);
+    std::erase_if(turned, stale);
     std::erase_if(sizedAskedOnce, [this](const auto& entry) { return frame - entry.second > 1; });
 }
 
@@ -123,6 +154,9 @@ RenderImage* StillPictures::Turned(RenderImage& image, int width, int height, fl
 RenderImage* StillPictures::Sized(RenderImage& image, int width, int height) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return &image;
     if (width == image.Width() && height == image.Height()) return &image;
+    // A copy that would take a third of the budget (a whole screen's background) is not worth its bytes:
+    // the picture is scaled as it is drawn.
+    if (std::size_t(width) * std::size_t(height) * 4 > budget / 3) return &image;
     const Key0 key{image.Id(), width, height};
     if (auto it = sized.find(key); it != sized.end()) {
         it->second.lastUsed = frame;

@@ -172,6 +172,8 @@ private:
     std::unique_ptr<ReplayRecorder> recorder;
     std::function<void()> frameFeed;
     void FinishRecording();
+    // How this run shows a game to watch (ReplayViewer): a window of its own, or kept for the driver.
+    void OfferWatching();
 };
 
 // The folder a run keeps its files in (see App::DataDir); created when missing. Throws on failure.

@@ -28,10 +28,13 @@ struct Options {
     std::string crashTest;  // headless: die this way after the run ("segv", "abort", "fpe", "exception")
     // --verify-replays DATABASE: a verifier of the services' pending replays (no game is shown).
     std::string verifyDatabase;
-    std::string verifyBoards;    // --boards FILE: the server's board list (default: the game's own)
-    double verifySeconds = 300;  // --verify-seconds S: the most one replay may take
-    bool verifyOnce = false;     // --verify-once: check what waits now, then end
-    bool playback = false;       // not an option: the run is a replay being played back (records nothing)
+    std::string verifyBoards;     // --boards FILE: the server's board list (default: the game's own)
+    double verifySeconds = 300;   // --verify-seconds S: the most one replay may take
+    bool verifyOnce = false;      // --verify-once: check what waits now, then end
+    std::string watch;            // --watch FILE: play a replay back to watch it (pause, speed)
+    double watchSpeed = 1;        // --watch-speed S: the speed a watch starts at
+    std::string watchScreenshot;  // --watch-screenshot PNG: headless, the last frame of --frames N
+    bool playback = false;        // not an option: the run is a replay being played back (records nothing)
 };
 
 struct ParseResult {

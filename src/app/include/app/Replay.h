@@ -98,5 +98,8 @@ struct Options;
 // 0 when every check and the result match, 1 when the game went another way, 2 for a file that is no
 // replay.
 int PlayReplay(const Options& options, std::ostream& out, std::ostream& err);
+// --watch FILE: plays the replay back at the clock's pace to be watched (ReplayWatch.cpp); prints how many
+// of its frames were shown. 2 for a file that is no replay of this version.
+int WatchReplay(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace purrfall

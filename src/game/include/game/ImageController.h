@@ -2,7 +2,8 @@
 // background pictures, the empty-slot sprite and the accessory pictures of the four slots by accessory
 // index (slot 3 in a left and a right piece; an empty entry is a piece the accessory does not have). All
 // of it is assigned in the scene, never computed; entry 0 of each accessory list is what a cat shows with
-// nothing worn. One instance for the whole run.
+// nothing worn. One instance for the whole run. The balls dress from it, the play screen's background and
+// the decoration panel show it.
 #pragma once
 
 #include <array>

@@ -23,7 +23,6 @@
 #include "game/GameState.h"
 #include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
-#include "game/StatisticsLink.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
 #include "ui/Picture.h"
@@ -57,10 +56,7 @@ class DecorationLink;
 
 // The core's questions to the concerns above it (game/ResourcesLink.h and its neighbours) are answered here
 // while those concerns still live on this class.
-class MainController : public Component,
-                       public SingleInstance<MainController>,
-                       public ResourcesLink,
-                       public StatisticsLink {
+class MainController : public Component, public SingleInstance<MainController>, public ResourcesLink {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -113,30 +109,13 @@ public:
     // ---- where the waiting cat hangs (game/BallSpawner.h)
     static constexpr float WAITING_Y = BallSpawner::WAITING_Y;
 
-    // ---- scene references (named as in the scene file)
-    Ref<Label> ingameScoreText1_Text, ingameScoreText2_Text;
+    // ---- scene references (named as in the scene file) of the concerns still on this class
     // The start panel's best of each mode: "normalTopScoreText1"/"2", "speedTopScoreText1"/"2", "min..",
     // "score..".
     PerMode<std::array<Ref<Label>, 2>> topScoreTexts;
     Ref<Label> headerCoinText_Text;
     Ref<Label> versionText_Text;
-
-    Ref<GameObject> logoPanel, titlePanel, titleCatImage1, titleCatImage2, titleCatImage3;
-    Ref<GameObject> mainHeaderPanel, mainHeaderInfoPanel, mainFooterPanel, mainFooterInfoPanel;
-    Ref<GameObject> startPanel, startTitleImage, startTitleCatImage1, startTitleCatImage2,
-        startTitleCatImage3;
-    Ref<GameObject> startTitleCatEffect1, startTitleCatEffect2, startTitleCatEffect3;
-    Ref<GameObject> startButtonPanel, transitionPanel;
-
-    Ref<GameObject> playHeaderPanel, playHeaderInfoPanel, playFooterPanel, playFooterInfoPanel;
-    // The play header's top-left plates (top score, score-mode progress, the game's coins).
-    Ref<GameObject> ingameTopLeftPanel;
-    Ref<GameObject> leftTimePanel;
-    Ref<Label> leftTimeText2_Text, leftTimeText3_Text;
-    Ref<Image> countImage;
-    Ref<GameObject> playAgainPanel;
-    Ref<Label> playAgainCountText_Text;
-    Ref<Image> playAgainCountImage;
+    Ref<GameObject> mainHeaderPanel, startPanel, playHeaderPanel, playAgainPanel;
 
     Ref<GameObject> LockButtonEffectPanel, settingPanel;
     Ref<GameObject> guidelineButtonXImage, PguidelineButtonXImage;
@@ -163,15 +142,9 @@ public:
 
     // ---- the game's life is game/GameLifecycle.h; the pause of the app's return
     void PauseGame();
-    // The statistics step and record check of the tally.
-    void UpdateStatistics() override;
 
     // ---- the balls' components (game/BallSpawner.h)
     BallController* BallOf(ObjectHandle handle) const;
-
-    // ---- analytics of a finished game (persistence/MainController_Statistics.cpp)
-    // The score or time band, the coin band and the play-end outcome of the game just tallied.
-    void SendGameEndAnalytics();
 
     // ---- the core's links, answered for the concerns still on this class
     // (economy/, persistence/MainController_GameLinks.cpp)

@@ -34,25 +34,8 @@ public:
 
     bool AnalyticsReady() const { return readiness->analyticsReadyCheck.load(); }
 
-    // The events, one operation each.
+    // The events.
     void PlayCount(int mode);
-    void NormalPlayEnd(int outcome);
-    void SpeedPlayEnd(int outcome);
-    void MinPlayEnd(int outcome);
-    void ScorePlayEnd(int outcome);
-    void NormalPlayScore(int score);
-    void SpeedPlayScore(int score);
-    void MinPlayScore(int score);
-    void ScorePlayScore(int seconds);
-    void NormalPlayCoin(int coins);
-    void SpeedPlayCoin(int coins);
-    void MinPlayCoin(int coins);
-    void ScorePlayCoin(int coins);
-    void TotalPlayAgain(int choice);
-    void NormalPlayAgain(int choice);
-    void SpeedPlayAgain(int choice);
-    void MinPlayAgain(int choice);
-    void ScorePlayAgain(int choice);
     void ItemUseCount(int item);
     void AdItemCount(int used);
     void DecoItemBuyCount(int catIndex, int slot);

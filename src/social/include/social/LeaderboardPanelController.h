@@ -3,6 +3,7 @@
 // are scene objects "leaderboardRow1".."leaderboardRow18", each with its "Rank", "Name" and "Score" labels;
 // a gap between the two groups shows as a row of dots. The player's games still waiting for their check
 // follow as rows of their own that read "checking"; while one waits the panel looks again every second.
+// A ranked row is a button: its game is fetched and played back to be watched (ReplayViewer).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 namespace purrfall {
 
+class Button;
 class Image;
 class Label;
 
@@ -29,6 +31,8 @@ public:
     // Shows the panel for the board of mode (1..4) and loads it.
     void Open(const std::string& board, int mode);
     void CloseButton();
+    // A ranked row's game (1..ROW_NUMBER): its replay is fetched and played back to be watched.
+    void WatchButton(int row);
 
     // The rows shown: the first entries, then (after a gap when they do not follow on) the entries around
     // the player, at most ROW_NUMBER rows in all. rank 0 marks the gap.
@@ -42,6 +46,8 @@ public:
     std::vector<Ref<GameObject>> rows;
     std::vector<Ref<Image>> rowImages;
     std::vector<Ref<Label>> rankTexts, nameTexts, scoreTexts;
+    std::vector<Ref<GameObject>> watchMarks;
+    std::vector<Ref<Button>> rowButtons;
 
 protected:
     void Awake() override;
@@ -58,6 +64,7 @@ private:
     std::string shownBoard;
     std::vector<gameservices::BoardEntry> top, around;
     std::vector<gameservices::Submission> pending;
+    std::vector<gameservices::BoardEntry> shownRows;
     static constexpr int ANSWERS = 3;  // the first entries, those around the player, the pending games
 };
 

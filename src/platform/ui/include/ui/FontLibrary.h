@@ -35,7 +35,7 @@ public:
     void WaitForFaces();
 
     // Sizes with a face of their own, at most, per face; beyond, the least used recently is closed.
-    static constexpr int MAX_SIZED = 8;
+    static constexpr int MAX_SIZED = 3;
 
 private:
     struct Face {

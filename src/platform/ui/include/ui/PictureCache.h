@@ -5,12 +5,19 @@
 // A picture's first size is rasterised as it is first asked for (those of one frame all at once, on worker
 // threads). A picture already shown at one size and now asked for at another is rasterised on a worker
 // thread while the nearest size it already has stands in for it; the new size takes over two frames later,
-// or as soon after as the worker is through, so a growing cat never stalls a frame. A screen capture waits
+// or as soon after as the worker is through, so a growing cat never stalls a frame. One size of a picture
+// is made at a time: a panel that pops in asks for a new size every frame or two, and those it has left
+// behind before the worker got to them are never made. A screen capture waits
 // for the worker, so that captures of a replay are the same every time.
 //
 // Sizes no frame has drawn for a while are let go (KEEP_FRAMES drawn frames; checked once a second of
 // frames), except the one of each picture drawn last: a picture that shows again at another size has that
-// one to stand in while its new size is made, so letting go never makes a frame wait.
+// one to stand in while its new size is made, so letting go never makes a frame wait. The pictures share
+// a budget of bytes, and the sizes besides the last drawn ones a smaller one (a panel that pops in passes
+// through five sizes of itself); both are a few screens' worth (SetBudgets). Beyond a budget the sizes
+// drawn longest ago go at once: a spare size the last frame did not draw, or a picture no frame drew for
+// IDLE_FRAMES (the start screen's, once a game has started), which is rasterised again as the screen that
+// shows it next comes up. Those asked for ahead (a game's pictures, as it starts) count, and stay.
 //
 // Paths are relative to the asset folder unless absolute. A missing or unreadable picture is logged once
 // as an error naming the file and then draws nothing.
@@ -50,7 +57,8 @@ public:
 
     // Asks for a picture no frame has drawn yet to be rasterised ahead, for drawing at about pixelWidth ×
     // pixelHeight, on a worker thread: a frame that then shows it finds it made (or waits for the rest of
-    // the work only). The files are read a few at a time as frames begin, a millisecond's worth each.
+    // the work only). The files are read a few at a time as frames begin, a millisecond's worth each. A
+    // picture asked for ahead, made already or not, is not let go for want of room.
     void Prefetch(const std::string& path, int pixelWidth, int pixelHeight);
     // Starts every picture asked for ahead and waits until they are made (for a check).
     void WaitForPrefetches();
@@ -81,12 +89,17 @@ public:
     // Pixels the cache holds (what its images take), and how many sizes it has let go so far.
     std::size_t HeldBytes() const;
     std::size_t ReleasedCount() const { return releasedCount; }
+    // The bytes the pictures may take, and those that the sizes besides each picture's last drawn one
+    // may take together.
+    void SetBudgets(std::size_t all, std::size_t spares) { budget = all, spareBudget = spares; }
     void Clear();
 
     // The size step a picture drawn at this many pixels is rasterised at.
     static int SizeStep(int pixels);
     // A size no frame drew for this many drawn frames is let go (unless it is its picture's last).
     static constexpr std::uint64_t KEEP_FRAMES = 120;
+    // Beyond the budget, a picture no frame drew for this many drawn frames is let go at every size.
+    static constexpr std::uint64_t IDLE_FRAMES = 10;
 
 private:
     struct Source {
@@ -97,12 +110,15 @@ private:
         std::unique_ptr<RenderImage> image;  // PNG
         std::map<int, RenderImage*> steps;   // SVG: the sizes rasterised so far, by size step
         std::map<int, std::uint64_t> drawn;  // SVG: the frame each of them was last asked for
+        bool shown = false;                  // SVG: a frame has drawn it since it was (last) made
+        bool ahead = false;                  // SVG: asked for ahead, for a screen to come
     };
     struct Pending {
         std::string path;
         int step = 0;
         std::uint64_t dueFrame = 0;
         std::uint64_t covers = 0;  // first sights: the list's covers when last asked for
+        std::size_t bytes = 0;     // what the picture will take
         std::future<std::unique_ptr<RenderImage>> image;
     };
     struct Step {
@@ -120,8 +136,10 @@ private:
     Source& Load(const std::string& path);
     RenderImage* Keep(const std::string& key, std::unique_ptr<RenderImage> image);
     void Collect(Pending& job);
-    // Lets go of the sizes no frame drew for KEEP_FRAMES, keeping each picture's last drawn one.
-    void ReleaseUnused();
+    // Lets go of the spare sizes no frame drew for KEEP_FRAMES (when stale), and of the sizes drawn
+    // longest ago while the pictures take more than their budgets.
+    void ReleaseUnused(bool stale);
+    void Release(const std::string& path, Source& source, int step);
 
     Engine& engine;
     SDL_Renderer* renderer = nullptr;
@@ -134,6 +152,7 @@ private:
     const std::uint64_t* covers = nullptr;  // while a frame is recorded
     std::size_t rasterCount = 0;
     std::size_t releasedCount = 0;
+    std::size_t budget = SIZE_MAX, spareBudget = SIZE_MAX;
     std::uint64_t frame = 1;
 };
 

@@ -57,6 +57,9 @@ struct Key0Hash {
 // Copies are made on a background thread, never inside a frame: until a copy is ready the picture is drawn
 // as it was before it had one (the same pixels, made the slower way), so a box of cats coming to rest at
 // once costs no frame more than the frames before it.
+//
+// The copies share a budget of bytes (a few screens' worth): beyond it, those drawn longest ago go first.
+// The copies the last frame drew always stay, whatever they take.
 class StillPictures {
 public:
     StillPictures();
@@ -66,6 +69,10 @@ public:
 
     // waitForCopies: the copies asked for so far are waited for and used (a screen capture).
     void BeginFrame(bool waitForCopies = false);
+    // The bytes the copies may take; and what they take now.
+    void SetBudget(std::size_t bytes) { budget = bytes; }
+    std::size_t Budget() const { return budget; }
+    std::size_t HeldBytes() const { return heldBytes; }
     // owner: what draws it (a sprite, an image); it is still when that one drew it so last frame too.
     bool Still(const void* owner, const RenderImage& image, int width, int height, float angle, bool flipX,
                bool flipY, DrawColor tint);
@@ -106,6 +113,9 @@ private:
     void Ask(bool turned, const Key& key, RenderImage& image);
     void Work();
     void Collect(bool wait);
+    // Lets go of the copies drawn longest ago (none the last frame drew) while they take more than the
+    // budget.
+    void KeepToBudget();
 
     std::unordered_map<Key0, SizedEntry, Key0Hash> sized;
     std::unordered_map<Key0, std::uint64_t, Key0Hash> sizedAskedOnce;
@@ -113,6 +123,8 @@ private:
     std::unordered_map<Key, std::uint64_t, KeyHash> askedOnce;
     std::unordered_map<Key, SizedEntry, KeyHash> turned;
     std::uint64_t frame = 1;
+    std::size_t budget = SIZE_MAX;
+    std::size_t heldBytes = 0;
 
     std::mutex mutex;
     std::condition_variable wake, finished;
@@ -164,6 +176,8 @@ public:
 
     // What the last Draw did: a check for tests and the frame statistics.
     std::size_t LastDrawCount() const { return drawCount; }
+    // The copies of still pictures, for a check.
+    const StillPictures& Still() const { return still; }
 
 private:
     // Records the frame into `recording` (twice when pictures are seen for the first time).
