@@ -125,7 +125,7 @@ void MainController::BindScene() {
 }
 
 void MainController::NoteInstallAndVersion() {
-    SettingsStore& settings = Settings();
+    SettingsStore& settings = SaveDataStore::Of(GetEngine()).Settings();
     const std::string version = PURRFALL_VERSION;
     if (!settings.HasKey("CurrentVersion") || settings.GetString("CurrentVersion", "") != version)
         settings.SetString("CurrentVersion", version);

@@ -26,6 +26,7 @@
 #include "engine/GameObject.h"
 #include "game/MainController.h"
 #include "persistence/StatisticsController.h"
+#include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "storage/SaveFile.h"
 #include "storage/SettingsStore.h"
@@ -108,7 +109,7 @@ public:
         ResourceController::instance->ItemManager(1, items);
         SaveBatch purchase;
         purchase.WriteInt("CoinNumber", c.wallet.coinNumber).WriteInt("Item1Number", c.wallet.itemNumber[0]);
-        c.SaveKeys(purchase);
+        SaveDataStore::Of(GetEngine()).WriteBatch(purchase);
     }
     void EndGame(int score) {
         MainController& c = *MainController::instance;

@@ -37,9 +37,7 @@ class RectTransform;
 class Button;
 class Graphic;
 class ParticleSystem;
-class SaveBatch;
 class SaveFile;
-class SettingsStore;
 class BallController;
 class DriverGameHooks;
 class GameData;
@@ -122,19 +120,12 @@ public:
     Ref<GameObject> guideLine;
 
     // ---- operations
-    // The write rule (game/MainController_SaveRule.cpp, through the save-data store): write the key; when the
-    // write fails (full storage, or any other refusal) show the notice and go on with the value in memory.
-    // False when nothing was written.
+    // The write rule for the adverts' rewards still on this class (game/MainController_SaveRule.cpp): the
+    // save-data store writes the key; when the write fails it shows the notice and the value stays in memory.
+    // False when nothing was written. Everything else writes through SaveDataStore::Of(engine) itself.
     bool SaveInt(const std::string& key, int value);
-    bool SaveBool(const std::string& key, bool value);
-    bool SaveFloat(const std::string& key, float value);
     bool SaveString(const std::string& key, const std::string& value);
-    bool SaveIntArray(const std::string& key, const std::vector<int>& value);
-    bool SaveIntGrid(const std::string& key, const IntGrid& value);
-    // Several keys as one unit (a purchase, a statistics group): all written, or none and the notice.
-    bool SaveKeys(const SaveBatch& batch);
     SaveFile& Save();
-    SettingsStore& Settings();
     void OnApplicationPause(bool paused) override;
 
     // Panels of the frame that the opening puts away.
