@@ -2,7 +2,11 @@
 // acknowledged; readers run beside the one writer.
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -81,8 +85,8 @@ int OnCommit(void* checkpointer, sqlite3*, const char*, int pages) {
 class SqliteSession : public StorageSession {
 public:
     SqliteSession(const std::string& path, const std::vector<std::string>* queries, std::mutex* writeLock,
-                  Checkpointer* checkpointer)
-        : queries(queries), writeLock(writeLock) {
+                  Checkpointer* checkpointer, bool writer = false)
+        : path(path), queries(queries), writeLock(writeLock) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -96,6 +100,17 @@ public:
             Execute("PRAGMA journal_mode=WAL");
             Execute("PRAGMA synchronous=FULL");
             Execute("PRAGMA foreign_keys=ON");
+#if !defined(__EMSCRIPTEN__)
+            if (writer) {
+                // The writer's commits reach the log without waiting for the disk; CommitLater syncs
+                // the log outside the write lock, and no write is acknowledged before that sync.
+                Execute("PRAGMA synchronous=NORMAL");
+                syncsLater = true;
+            }
+#endif
+            // The writer's pages stay valid from one write to the next (nobody else writes): it keeps
+            // more of them, the indexes' upper levels and the busy count rows of a big board.
+            if (writer) Execute("PRAGMA cache_size=-65536");
         } catch (const StorageError& error) {
             sqlite3_close(db);
             throw StorageError("cannot use the SQLite database " + path + ": " + error.what() +
@@ -109,6 +124,7 @@ public:
     ~SqliteSession() override {
         for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
         sqlite3_close(db);
+        if (logFd >= 0) close(logFd);
     }
 
     // Writers of this process queue on a mutex rather than on SQLite's busy handler, which polls with
@@ -134,6 +150,33 @@ public:
             throw;
         }
         ReleaseWriteLock();
+    }
+    std::function<void()> CommitLater() override {
+        Commit();
+        if (!syncsLater) return {};
+        // The commit is in the log file, in the system's cache; syncing the file (any descriptor of it)
+        // brings it to the disk. The log lasts as long as this connection does, so it is one file.
+        if (logFd < 0) {
+            const int fd = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) throw StorageError("SQLite: cannot open the log " + path + "-wal to sync it", false);
+            // The log's own name in its folder, once.
+            const std::string folder = std::filesystem::path(path).parent_path().string();
+            const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = dir >= 0 && fsync(dir) == 0;
+            if (dir >= 0) close(dir);
+            if (!synced) {
+                close(fd);
+                throw StorageError("SQLite: cannot sync the folder of " + path, false);
+            }
+            logFd = fd;
+        }
+        const int fd = dup(logFd);  // the sync may outlive this session
+        if (fd < 0) throw StorageError("SQLite: cannot sync the log of " + path, false);
+        return [fd, log = path + "-wal"] {
+            const bool synced = fdatasync(fd) == 0;
+            close(fd);
+            if (!synced) throw StorageError("SQLite: the log " + log + " did not reach the disk", false);
+        };
     }
     void Rollback() override {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -218,7 +261,9 @@ private:
         if (holdsWriteLock) writeLock->unlock();
         holdsWriteLock = false;
     }
-    static bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+    static bool IsBusy(int code) {
+        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    }
 
     sqlite3_stmt* Prepared(int id) {
         sqlite3_stmt*& statement = statements.at(id);
@@ -232,7 +277,10 @@ private:
     }
 
     sqlite3* db = nullptr;
+    std::string path;
     const std::vector<std::string>* queries;
+    bool syncsLater = false;  // the writer: synchronous NORMAL, its log synced after CommitLater
+    int logFd = -1;
     std::vector<sqlite3_stmt*> statements;
     std::mutex* writeLock;
     bool holdsWriteLock = false;
@@ -264,6 +312,9 @@ public:
 protected:
     std::unique_ptr<StorageSession> Connect() override {
         return std::make_unique<SqliteSession>(path, &queries, &writeLock, Background());
+    }
+    std::unique_ptr<StorageSession> ConnectWriter() override {
+        return std::make_unique<SqliteSession>(path, &queries, &writeLock, Background(), true);
     }
 
 private:

@@ -26,17 +26,37 @@ struct Storage::Pool {
     std::size_t open = 0;
     std::size_t leased = 0;
     std::uint64_t waits = 0;
+    std::unique_ptr<StorageSession> writer;  // the writer's session while no one holds it
+    bool writerLeased = false;
+    std::condition_variable writerFree;
 };
 
-Storage::Lease::Lease(Storage& storage, std::unique_ptr<StorageSession> session)
-    : storage(&storage), session(std::move(session)) {}
+Storage::Lease::Lease(Storage& storage, std::unique_ptr<StorageSession> session, bool writer)
+    : storage(&storage), session(std::move(session)), writer(writer) {}
 
 Storage::Lease::~Lease() {
-    if (session) storage->Release(std::move(session), broken);
+    if (session) storage->Release(std::move(session), broken, writer);
+}
+
+Storage::Storage() : pool(std::make_shared<Pool>()) {}
+
+Storage::Lease Storage::AcquireWriter() {
+    std::unique_lock lock(pool->mutex);
+    pool->writerFree.wait(lock, [&] { return !pool->writerLeased; });
+    pool->writerLeased = true;
+    if (pool->writer) return Lease(*this, std::move(pool->writer), true);
+    lock.unlock();
+    try {
+        return Lease(*this, ConnectWriter(), true);
+    } catch (...) {
+        lock.lock();
+        pool->writerLeased = false;
+        pool->writerFree.notify_one();
+        throw;
+    }
 }
 
 Storage::Lease Storage::Acquire() {
-    if (!pool) pool = std::make_shared<Pool>();
     std::unique_lock lock(pool->mutex);
     for (bool waited = false;; waited = true) {
         if (!pool->idle.empty()) {
@@ -65,8 +85,14 @@ Storage::Lease Storage::Acquire() {
     }
 }
 
-void Storage::Release(std::unique_ptr<StorageSession> session, bool broken) {
+void Storage::Release(std::unique_ptr<StorageSession> session, bool broken, bool writer) {
     std::lock_guard lock(pool->mutex);
+    if (writer) {
+        if (!broken) pool->writer = std::move(session);
+        pool->writerLeased = false;
+        pool->writerFree.notify_one();
+        return;
+    }
     --pool->leased;
     if (broken) {
         --pool->open;
@@ -80,7 +106,6 @@ void Storage::Release(std::unique_ptr<StorageSession> session, bool broken) {
 PoolUse Storage::Use() const {
     PoolUse use;
     use.size = poolSize;
-    if (!pool) return use;
     std::lock_guard lock(pool->mutex);
     use.open = pool->open;
     use.leased = pool->leased;

@@ -212,7 +212,8 @@ TEST_F(Frame, PicturesNoFrameDrewLatelyGoBeyondTheirBudgetAndShowAtOnceWhenAsked
     ASSERT_GT(cache.HeldBytes(), budget) << "all are drawn: all stay";
     screen.Find("b").SetActive(false);
     screen.Find("c").SetActive(false);
-    for (std::uint64_t i = 0; i <= PictureCache::IDLE_FRAMES + 1; ++i) screen.Capture();
+    for (std::uint64_t i = 0; i <= PictureCache::BIG_IDLE_FRAMES + 61; ++i)
+        screen.Capture();  // a check a second
     EXPECT_LE(cache.HeldBytes(), budget) << "one no frame drew is let go";
     EXPECT_GT(cache.HeldBytes(), budget / 2) << "the one drawn stays, and one that need not go";
     // Shown again, each alone: drawn in the frame that shows it.

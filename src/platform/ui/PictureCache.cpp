@@ -111,7 +111,9 @@ void PictureCache::SetRenderer(SDL_Renderer* r) {
 void PictureCache::BeginFrame(bool waitForDue) {
     ++frame;
     waitedFor.clear();
-    ReleaseUnused(frame % 60 == 0);
+    // The budgets are looked at once a second, and at once when pictures were made or asked for ahead.
+    if (grew || frame % 60 == 0) ReleaseUnused(frame % 60 == 0);
+    grew = false;
     StartAhead(1.0);
     for (auto it = pending.begin(); it != pending.end();) {
         const bool ready = it->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -217,9 +219,10 @@ void PictureCache::ReleaseUnused(bool stale) {
             if (when + 1 < frame) spares.push_back({when, bytes, &path, &source, step});
         }
         allBytes += pictureBytes;
-        // Only a big picture goes for want of room: the small ones a screen shares with another are
-        // worth their bytes.
-        if (source.shown && !source.ahead && frame - source.drawn[last] > IDLE_FRAMES &&
+        // Only a big picture goes for want of room (the small ones a screen shares with another are worth
+        // their bytes), and one of half a screen or more (a background) soonest.
+        const std::uint64_t idleFor = pictureBytes >= budget / 8 ? BIG_IDLE_FRAMES : IDLE_FRAMES;
+        if (source.shown && !source.kept && frame - source.drawn[last] > idleFor &&
             pictureBytes >= budget / 32)
             idle.push_back({source.drawn[last], pictureBytes, &path, &source, 0});
     }
@@ -244,6 +247,7 @@ void PictureCache::ReleaseUnused(bool stale) {
             while (!picture.source->steps.empty())
                 Release(*picture.path, *picture.source, picture.source->steps.begin()->first);
             picture.source->shown = false;
+            picture.source->letGo = true;
             allBytes -= bytes;
         }
     }
@@ -266,6 +270,7 @@ RenderImage* PictureCache::Keep(const std::string& key, std::unique_ptr<RenderIm
         return nullptr;
     }
     ++rasterCount;
+    grew = true;
     RenderImage* kept = image.get();
     rasters[key] = std::move(image);
     return kept;
@@ -365,6 +370,8 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
     const std::string key = path + "@" + std::to_string(step);
     if (auto it = rasters.find(key); it != rasters.end()) return it->second.get();  // could not be made
     if (source.steps.empty()) {
+        // Let go for want of room and shown again: a picture still in use, kept from now on.
+        if (source.letGo) source.kept = true;
         auto sight = firstSights.find(path);
         if (covers) {
             // Recorded: rasterised with the frame's other first sights, all at once.
@@ -380,6 +387,7 @@ RenderImage* PictureCache::Image(const std::string& path, int pixelWidth, int pi
                 job.path = path;
                 job.step = step;
                 job.bytes = std::size_t(width) * std::size_t(height) * 4;
+                grew = true;
                 job.image = Rasterise(source.bytes, width, height);
                 sight = firstSights.find(path);
             }
@@ -422,7 +430,7 @@ void PictureCache::Prefetch(const std::string& path, int pixelWidth, int pixelHe
     if (path.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
     if (auto it = sources.find(path);
         it != sources.end() && (!it->second.steps.empty() || it->second.missing)) {
-        it->second.ahead = true;  // made already: kept for the screen that asks for it ahead
+        it->second.kept = true;  // made already: kept for the screen that asks for it ahead
         return;
     }
     if (firstSights.count(path)) return;
@@ -436,7 +444,7 @@ void PictureCache::StartAhead(double budgetMs) {
         const Ahead next = std::move(ahead.front());
         ahead.pop_front();
         Source& source = Load(next.path);
-        source.ahead = true;
+        source.kept = true;
         if (!source.missing && source.svg && source.steps.empty() && !firstSights.count(next.path)) {
             const auto [step, width, height] = StepFor(source, next.width, next.height);
             if (!rasters.count(next.path + "@" + std::to_string(step))) {  // else: could not be made
@@ -446,6 +454,7 @@ void PictureCache::StartAhead(double budgetMs) {
                 // No frame's count of covers: a frame waits for it only once it asks for it.
                 job.covers = UINT64_MAX;
                 job.bytes = std::size_t(width) * std::size_t(height) * 4;
+                grew = true;
                 job.image = Rasterise(source.bytes, width, height);
             }
         }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,12 @@ public:
     // writers never deadlock on an upgrade.
     virtual void Begin(bool write) = 0;
     virtual void Commit() = 0;
+    // Commits, and answers what makes the commit durable where the backend leaves that for later, so
+    // that the next transaction need not wait for the disk (nothing when the commit already was).
+    virtual std::function<void()> CommitLater() {
+        Commit();
+        return {};
+    }
     virtual void Rollback() = 0;  // never throws
     // Runs statement number id of the query table with its parameters (prepared on first use).
     virtual SqlRows Run(int id, const std::vector<SqlValue>& params) = 0;
@@ -70,6 +77,7 @@ struct PoolUse {
 // A pool of sessions on one database. Thread-safe.
 class Storage {
 public:
+    Storage();
     virtual ~Storage() = default;
     // "sqlite" or "postgresql".
     virtual std::string Kind() const = 0;
@@ -89,7 +97,7 @@ public:
     // A leased session, returned to the pool when the lease ends.
     class Lease {
     public:
-        Lease(Storage& storage, std::unique_ptr<StorageSession> session);
+        Lease(Storage& storage, std::unique_ptr<StorageSession> session, bool writer = false);
         Lease(Lease&&) = default;
         ~Lease();
         StorageSession* operator->() { return session.get(); }
@@ -100,16 +108,22 @@ public:
         Storage* storage;
         std::unique_ptr<StorageSession> session;
         bool broken = false;
+        bool writer = false;
     };
     Lease Acquire();
+    // The one session that grouped writes (GroupsCommits) go through, kept apart from the pool (one
+    // connection beyond its size). No other session of the process writes, so the pages this one has
+    // read stay valid from one batch to the next. One lease at a time: a second caller waits.
+    Lease AcquireWriter();
     PoolUse Use() const;
 
 protected:
     virtual std::unique_ptr<StorageSession> Connect() = 0;
+    virtual std::unique_ptr<StorageSession> ConnectWriter() { return Connect(); }
     std::size_t poolSize = 8;
 
 private:
-    void Release(std::unique_ptr<StorageSession> session, bool broken);
+    void Release(std::unique_ptr<StorageSession> session, bool broken, bool writer);
     struct Pool;
     std::shared_ptr<Pool> pool;
 };

@@ -15,9 +15,11 @@
 // one to stand in while its new size is made, so letting go never makes a frame wait. The pictures share
 // a budget of bytes, and the sizes besides the last drawn ones a smaller one (a panel that pops in passes
 // through five sizes of itself); both are a few screens' worth (SetBudgets). Beyond a budget the sizes
-// drawn longest ago go at once: a spare size the last frame did not draw, or a picture no frame drew for
-// IDLE_FRAMES (the start screen's, once a game has started), which is rasterised again as the screen that
-// shows it next comes up. Those asked for ahead (a game's pictures, as it starts) count, and stay.
+// drawn longest ago go, as soon as a picture is made (else within a second): a spare size the last frame did
+// not draw, or a big picture no frame drew for IDLE_FRAMES (the start screen's, once a game is under way; a
+// background a few frames after the game covered it), which is rasterised again as the screen that shows it
+// next comes up. One let go so and asked for again stays from then on, and so do those asked for ahead (a
+// game's pictures, as it starts), which count in the budget.
 //
 // Paths are relative to the asset folder unless absolute. A missing or unreadable picture is logged once
 // as an error naming the file and then draws nothing.
@@ -98,8 +100,10 @@ public:
     static int SizeStep(int pixels);
     // A size no frame drew for this many drawn frames is let go (unless it is its picture's last).
     static constexpr std::uint64_t KEEP_FRAMES = 120;
-    // Beyond the budget, a picture no frame drew for this many drawn frames is let go at every size.
-    static constexpr std::uint64_t IDLE_FRAMES = 10;
+    // Beyond the budget, a picture no frame drew for this many drawn frames is let go at every size; one of
+    // half a screen or more after BIG_IDLE_FRAMES.
+    static constexpr std::uint64_t IDLE_FRAMES = 600;
+    static constexpr std::uint64_t BIG_IDLE_FRAMES = 10;
 
 private:
     struct Source {
@@ -111,7 +115,8 @@ private:
         std::map<int, RenderImage*> steps;   // SVG: the sizes rasterised so far, by size step
         std::map<int, std::uint64_t> drawn;  // SVG: the frame each of them was last asked for
         bool shown = false;                  // SVG: a frame has drawn it since it was (last) made
-        bool ahead = false;                  // SVG: asked for ahead, for a screen to come
+        bool kept = false;   // SVG: asked for ahead (for a screen to come), or again after it was let go
+        bool letGo = false;  // SVG: let go for want of room
     };
     struct Pending {
         std::string path;
@@ -153,6 +158,7 @@ private:
     std::size_t rasterCount = 0;
     std::size_t releasedCount = 0;
     std::size_t budget = SIZE_MAX, spareBudget = SIZE_MAX;
+    bool grew = false;  // pictures made or asked for ahead since the budgets were last looked at
     std::uint64_t frame = 1;
 };
 
