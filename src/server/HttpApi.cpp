@@ -240,16 +240,26 @@ void HttpApi::InstallHandlers(GuardedServer& server) {
     server.set_exception_handler([](Req, Res res, std::exception_ptr) {
         SendError(res, Status::Unavailable, "", "internal failure; nothing was changed");
     });
+    // The counts are taken once the answer is made and before it is written, so a client that has its
+    // answer already finds it counted; the log lines follow the write.
+    server.set_post_routing_handler([this](Req req, Res res) { Count(req, res); });
     server.set_logger([this](Req req, const httplib::Response& res) { Finish(req, res); });
 }
 
-// After each answer: the metrics, the database outage line, the request line.
-void HttpApi::Finish(Req req, const httplib::Response& res) {
+// Before each answer is written: the request and refusal counts.
+void HttpApi::Count(Req req, const httplib::Response& res) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
     const std::string route = currentRoute;
     metrics.CountRequest(route, req.method, res.status, seconds);
     if (res.status == 429) metrics.CountRefusal(route == "/v1/players" ? "new_player" : "token");
+}
+
+// After each answer is written: the database outage line, the request line.
+void HttpApi::Finish(Req req, const httplib::Response& res) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
+    const std::string route = currentRoute;
     if (res.status == 503 && route != "/v1/live") {
         std::string cause = gameservices::GameServices::LastStorageFailure();
         ServerLog::DatabaseFailure(route, cause.empty() ? "storage unavailable" : cause);

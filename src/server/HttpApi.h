@@ -39,6 +39,7 @@ private:
     void MountBoards(GuardedServer& server);
     void MountSlots(GuardedServer& server);
     void MountAnalytics(GuardedServer& server);
+    void Count(const httplib::Request& req, const httplib::Response& res);
     void Finish(const httplib::Request& req, const httplib::Response& res);
     bool IsAdmin(const httplib::Request& req) const;
     // The client's address: the peer's, or behind a trusted proxy the last one it forwarded.

@@ -1,11 +1,10 @@
-// The game controller: the one object that holds the state of the game - the current game (mode, score,
-// clocks, the balls in the box), the player's progress and wallet as loaded from the save file, the effect
-// pools, and the scene objects the game shows. Every other class reaches it through MainController::instance
-// and reads or changes its fields directly.
-//
-// The operations are defined in one source file per concern, in the subsystem folder that owns it:
-// game/MainController.cpp (core, start-up, per-frame loop), game/MainController_Modes.cpp,
-// and so on; the concerns already moved out are components of their own (docs/architecture.md).
+// The game controller's start-up, as a component of the game's controller object: it finds the concerns'
+// links, notes the install and the version, has the save read, and passes the app's pause and quit on. It
+// still holds the concerns not yet moved into components of their own (the items, the shops, the adverts'
+// rewards, in economy/MainController_*.cpp) and answers the core's links for them; the calls those make on
+// the game's life, the spawner and the merges pass through to those components. The game's own parts are
+// GameLifecycle, ModeController, BallSpawner and MergeController (docs/architecture.md); code outside the
+// object finds them with GameControllerPart (game/GameControllerObject.h).
 #pragma once
 
 #include <array>

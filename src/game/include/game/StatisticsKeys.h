@@ -97,15 +97,12 @@ inline std::string StatisticSaveKey(const char* stem, GameMode mode) {
 // The modes that open with play (every one but normal): their flag in the progress, saved as
 // "PlayOpenCheck_H" .. "PlayOpenCheck_S" and shown by the driver as "speedModeOpenCheck" ...
 inline constexpr std::array<GameMode, 3> OPENED_MODES{GameMode::Speed, GameMode::Min, GameMode::Score};
-inline bool& ModeOpenCheck(PlayerProgress& player, GameMode mode) {
+template <class Progress>  // PlayerProgress or const PlayerProgress
+auto& ModeOpenCheck(Progress& player, GameMode mode) {
     assert(mode == GameMode::Speed || mode == GameMode::Min || mode == GameMode::Score);
     return mode == GameMode::Speed ? player.speedModeOpenCheck
            : mode == GameMode::Min ? player.minModeOpenCheck
                                    : player.scoreModeOpenCheck;
-}
-inline bool ModeOpenCheck(const PlayerProgress& player, GameMode mode) {
-    PlayerProgress copy = player;
-    return ModeOpenCheck(copy, mode);
 }
 inline std::string ModeOpenKey(GameMode mode) {
     return StatisticSaveKey("PlayOpenCheck", mode);
