@@ -1,23 +1,8 @@
-// The core's questions to the items, the adverts and the wallet's counters, answered for the parts of them
-// still on the controller class.
-#include "economy/AdController.h"
+// The core's questions to the wallet's counters, answered on the controller class.
 #include "economy/ResourceController.h"
 #include "game/MainController.h"
 
 namespace purrfall {
-
-void MainController::NewGameItems() {
-    ingameShopHoldCheck = false;
-    ResetItems();
-}
-
-bool MainController::AdShowing() const {
-    return AdController::instance && AdController::instance->AdShowing();
-}
-
-bool MainController::CanShowAd() const {
-    return AdController::instance && AdController::instance->CanShowAd();
-}
 
 void MainController::AddCoins(int delta) {
     if (ResourceController::instance) ResourceController::instance->CoinManager(delta);

@@ -5,7 +5,8 @@
 
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/BallSpawner.h"
+#include "game/GameControllerObject.h"
 #include "game/SceneRefs.h"
 #include "input/Input.h"
 #include "tween/Tween.h"
@@ -72,8 +73,7 @@ void ShopDirectGoButton::LateUpdate() {
         specialGoCheck = backgroundGoCheck = false;
         return;
     }
-    const MainController* game = MainController::instance;
-    const BallSpawner* spawner = game ? game->spawner : nullptr;
+    const BallSpawner* spawner = GameControllerPart<BallSpawner>(GetEngine());
     const float smoothed = spawner && spawner->smoothDeltaTime > 0.0f
                                ? spawner->smoothDeltaTime
                                : GetEngine().GetTime().unscaledDeltaTime;

@@ -12,7 +12,8 @@
 #include "DriverFixture.h"
 #include "app/App.h"
 #include "economy/ResourceController.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/SceneRefs.h"
 #include "shared/SaveDataStore.h"
 #include "storage/FileLayer.h"
@@ -359,10 +360,11 @@ expect objects.speedButton.alpha > 0.9
 // The clocks of the per-frame loop, driven from a game state set before the first frame.
 class Clocks : public GameCore {
 protected:
-    AppStartHook Set(std::function<void(MainController&)> set) {
-        return [set](App&) {
-            ASSERT_NE(MainController::instance, nullptr);
-            set(*MainController::instance);
+    AppStartHook Set(std::function<void(GameData&)> set) {
+        return [set](App& app) {
+            GameData* data = GameControllerPart<GameData>(app.GetEngine());
+            ASSERT_NE(data, nullptr);
+            set(*data);
         };
     }
 };
@@ -379,7 +381,7 @@ expect controller.gameStartCheck == false
 expect controller.gameoverCause == 1
 expect objects.leftTimeText3.text == "0:00"
 )",
-         {}, Set([](MainController& c) {
+         {}, Set([](GameData& c) {
              c.play.gameModeNumber = GameMode::Min;
              c.play.leftTime = Clock(1000);
              c.play.gameStartCheck = true;
@@ -404,9 +406,9 @@ TEST_F(Clocks, FiveMinutesOfRealFramesEndTheMinModeAtFiveMinutes) {
         options.headless = true;
         options.dataDir = TempPath(std::string("data-") + c.name);
         App app(options);
-        MainController& game = *MainController::instance;
+        GameData& game = *GameControllerPart<GameData>(app.GetEngine());
         game.play.gameModeNumber = GameMode::Min;
-        game.play.leftTime = Clock(game.minModeTime * 1000);
+        game.play.leftTime = Clock(game.rules.minModeTime * 1000);
         game.play.gameStartCheck = true;
         double real = 0.0, belowZeroAt = -1.0, endedAt = -1.0, lastFrame = 0.0;
         for (std::size_t i = 0; endedAt < 0.0 && real < 310.0; ++i) {
@@ -428,13 +430,13 @@ TEST_F(Clocks, FiveMinutesOfRealFramesEndTheMinModeAtFiveMinutes) {
 TEST_F(Clocks, ScoreModeStopsAtTheHour) {
     Play(
         "frames 1\nexpect controller.gameoverCause == 1\nexpect objects.ingameScoreText2.text == \"59:59\"\n",
-        {}, Set([](MainController& c) {
+        {}, Set([](GameData& c) {
             c.play.gameModeNumber = GameMode::Score;
             c.play.playTime = 3599.99f;
             c.play.gameStartCheck = true;
         }));
     Play("frames 1\nexpect objects.ingameScoreText1.text == \"1:35\"\nexpect controller.gameoverCause == 0\n",
-         {}, Set([](MainController& c) {
+         {}, Set([](GameData& c) {
              c.play.gameModeNumber = GameMode::Score;
              c.play.playTime = 95.6f;
              c.play.gameStartCheck = true;
@@ -463,7 +465,7 @@ frames 1
 expect controller.gameStartCheck == false
 expect controller.gameoverCause == 2
 )",
-         {}, Set([](MainController& c) {
+         {}, Set([](GameData& c) {
              c.play.gameModeNumber = GameMode::Speed;
              c.play.leftTime = Clock(2500);
              c.play.speedModeBallDropCheck = true;
@@ -481,7 +483,7 @@ frames 1
 expect controller.playAgainCheck == false
 expect controller.playAgainCloseCheck == true
 )",
-         {}, Set([](MainController& c) {
+         {}, Set([](GameData& c) {
              c.play.playAgainCheck = true;
              c.play.playAgainLeftTime = Clock(6000);
          }));

@@ -182,9 +182,7 @@ private:
     Sequence QuitGameProcess();
     Sequence GameOverProcess();
     Sequence GameResultProcess();
-    Sequence NewRecordProcess();
     Sequence GameOverPanelProcess();
-    Sequence ResultCatsProcess();
     bool DressResultPanel();
     std::string ResultBestText();
     void ResultCatPicture(int picture);
