@@ -208,7 +208,7 @@ TEST(Sequences, WhatASequenceHoldsGoesOnceAndInOrder) {
             bool gate = false;
             Lifetimes note;
             const SequenceHandle h = o.StartSequence(onCondition ? GuardedUntil(&o, &gate, &note)
-                                                               : GuardedRealSeconds(&o, &gate, &note));
+                                                                 : GuardedRealSeconds(&o, &gate, &note));
             RunFrames(engine, 3);
             if (end == End::Finishes) {
                 gate = true;
