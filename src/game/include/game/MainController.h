@@ -20,7 +20,6 @@
 #include "engine/SingleInstance.h"
 #include "game/BallSpawner.h"
 #include "game/GameState.h"
-#include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
@@ -51,9 +50,9 @@ class GameLifecycle;
 struct ObjectTemplate;
 class DecorationLink;
 
-// The core's questions to the concerns above it (game/ResourcesLink.h and its neighbours) are answered here
-// while those concerns still live on this class.
-class MainController : public Component, public SingleInstance<MainController>, public ResourcesLink {
+// The start-up of the controller object's concerns and the app's pause and quit; the game's parts and the
+// concerns over them are components of their own beside it.
+class MainController : public Component, public SingleInstance<MainController> {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -136,11 +135,6 @@ public:
     // ---- the balls' components (game/BallSpawner.h)
     BallController* BallOf(ObjectHandle handle) const;
 
-    // ---- the core's links, answered for the concerns still on this class
-    // (economy/, persistence/MainController_GameLinks.cpp)
-    void AddCoins(int delta) override;
-    void ItemButtonsOn() override;
-    std::string BallPreviewPicture(int levelIndex) const override;
     // With the cloud save on, the save goes to the cloud too (game/MainController_SaveRule.cpp).
     void SaveAfterGame();
 
