@@ -5,9 +5,12 @@
 #include "decoration/DecorationController.h"
 #include "economy/AdController.h"
 #include "economy/AdPlayingController.h"
+#include "economy/AdRewardController.h"
 #include "economy/CautionTextController.h"
 #include "economy/HouseAdShowcaseController.h"
+#include "economy/ItemController.h"
 #include "economy/ResourceController.h"
+#include "economy/ShopController.h"
 #include "economy/ShopDirectGoButton.h"
 #include "economy/ShopPanelController.h"
 #include "economy/TimeController.h"
@@ -107,6 +110,9 @@ void RegisterGameComponents(Engine& engine) {
             o.AddComponent<ModeController>(data.player, data.statistics);
             o.AddComponent<BallSpawner>(data);
             o.AddComponent<MergeController>(data);
+            o.AddComponent<ItemController>(data);
+            o.AddComponent<ShopController>(data);
+            o.AddComponent<AdRewardController>(data);
         };
     });
     registry.Register("SoundManager", [](ComponentReader& r) -> ComponentRegistry::Builder {

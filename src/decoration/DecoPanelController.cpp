@@ -461,7 +461,8 @@ void DecoPanelController::PopCancel(GameObject* cancel) {
 void DecoPanelController::ShowCaution(int price) {
     lackCoinNumber = price - Coins();
     // The caution is shared with the item shop: both count the controller's missing coins.
-    if (MainController* controller = MainController::instance) controller->lackCoinNumber = lackCoinNumber;
+    if (MainController* controller = MainController::instance)
+        controller->wallet.lackCoinNumber = lackCoinNumber;
     if (Label* text = outgameMinusCatFishText.Get()) text->localized.Invalidate();
     if (GameObject* panel = outgameCautionPanel.Get()) panel->SetActive(true);
     if (Sound()) Sound()->PopSound(0.0f);
@@ -490,7 +491,7 @@ std::string DecoPanelController::CatOrderTextModule() const {
 
 std::string DecoPanelController::CautionPanelMinusCatFishTextModule() const {
     const MainController* controller = MainController::instance;
-    return std::to_string(controller ? controller->lackCoinNumber : lackCoinNumber);
+    return std::to_string(controller ? controller->wallet.lackCoinNumber : lackCoinNumber);
 }
 
 // ---- the glide to a slot section

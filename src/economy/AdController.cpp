@@ -1,10 +1,10 @@
 #include "economy/AdController.h"
 
+#include "economy/AdRewardController.h"
 #include "economy/TimeController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "localization/Localization.h"
@@ -74,6 +74,10 @@ void AdController::Awake() {
     appId = config.GetString("adverts.appId", "");
     adUnitId = config.GetString("adverts.rewardedUnitId", "");
     HouseAdNetwork::Of(GetEngine()).Configure(HouseAdSettings::FromConfig(config));
+}
+
+AdRewardController* AdController::Rewards() const {
+    return Object().GetComponent<AdRewardController>();
 }
 
 void AdController::OnDestroy() {
@@ -228,9 +232,8 @@ void AdController::ShowAd(int code) {
 
 void AdController::ShowAd(AdvertPurpose purpose) {
     // The day's five coin adverts are used up: the block shows its mark and the shortcut is gone.
-    if (purpose == AdvertPurpose::ShopCoins && MainController::instance &&
-        MainController::instance->player.adCoinNumber <= 0)
-        return;
+    AdRewardController* rewards = Rewards();
+    if (purpose == AdvertPurpose::ShopCoins && rewards && rewards->AdCoinsLeft() <= 0) return;
     if (AdShowing()) return;
     if (CanShowAd()) {
         Show(adPlayingPanel, true);
@@ -248,7 +251,7 @@ void AdController::ShowAd(AdvertPurpose purpose) {
         });
         return;
     }
-    if (MainController::instance) MainController::instance->ShowNoAdNotice();
+    if (rewards) rewards->ShowNoAdNotice();
     const bool online = !TimeController::instance || TimeController::instance->networkTimeCheck;
     if (!online)
         Show(errorPanel, true);
@@ -290,7 +293,7 @@ void AdController::PayReward() {
     if (!flags->adRewardedCheck.exchange(false)) return;
     // The reward comes from the advert's own thread: a replay of this game checks it lands in this frame.
     ReplayOutcomes::Of(GetEngine()).Note("advertReward", AdvertCode(adRewardType));
-    MainController* game = MainController::instance;
+    AdRewardController* game = Rewards();
     switch (adRewardType) {
         case AdvertPurpose::ShopCoins:
             SetInteractable(ADCoinButton, true);

@@ -1,16 +1,18 @@
 #include "economy/CautionTextController.h"
 
+#include "economy/ShopController.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
 #include "ui/Label.h"
 
 namespace purrfall {
 
 void CautionTextController::Awake() {
     if (Label* label = Object().GetComponent<Label>())
-        label->localized.SetTokenHook("Minus_CatFish", [] {
-            const MainController* game = MainController::instance;
-            return game ? game->CautionPanelMinusCatFishTextModule() : std::string("0");
+        label->localized.SetTokenHook("Minus_CatFish", [&engine = GetEngine()] {
+            const GameObject* game = GameControllerObject(engine);
+            const ShopController* shop = game ? game->GetComponent<ShopController>() : nullptr;
+            return shop ? shop->CautionPanelMinusCatFishTextModule() : std::string("0");
         });
 }
 

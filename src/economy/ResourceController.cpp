@@ -116,6 +116,11 @@ bool ResourceController::ItemButtonGrey(int item) const {
     return b && b->colors.normalColor == offButtonColors.normalColor;
 }
 
+std::string ResourceController::BallPreviewPicture(int levelIndex) const {
+    if (levelIndex < 0 || levelIndex >= int(catBallImage_Default.size())) return {};
+    return catBallImage_Default[std::size_t(levelIndex)];
+}
+
 void ResourceController::ItemAllButtonON() {
     for (int item = 1; item <= ITEM_COUNT; ++item) ItemButtonOn(item, true);
 }

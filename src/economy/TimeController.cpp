@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
 #include "localization/Localization.h"
 #include "services/Configuration.h"
 #include "services/StateSections.h"
@@ -14,11 +14,6 @@
 namespace purrfall {
 
 namespace {
-// The shop's opening refreshes the coin advert block; until the shop exists the advert reset stands in.
-const char* ShopRefreshMethod(const MainController& game) {
-    return game.HasMethod("ShopPanelButton") ? "ShopPanelButton" : "ADCoinDailyRefresh";
-}
-
 // Where the check goes: "services" is the game's own services - the embedded ones (no services.url) answer
 // in process; a server is asked for its health.
 std::string ResolveAddress(const Configuration& config) {
@@ -135,7 +130,9 @@ void TimeController::MidnightRefresh() {
 }
 
 void TimeController::ShopRefresh() {
-    if (MainController* game = MainController::instance) game->CallMethod(ShopRefreshMethod(*game));
+    // The shop's opening refreshes the coin advert block; without the shop the advert reset stands in.
+    if (GameObject* game = GameControllerObject(GetEngine()))
+        if (!game->CallMethod("ShopPanelButton")) game->CallMethod("ADCoinDailyRefresh");
 }
 
 void TimeController::Update() {

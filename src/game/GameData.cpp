@@ -29,6 +29,7 @@ double Seconds(Clock clock) {
 
 void Publish(nlohmann::json& j, const Wallet& wallet) {
     j["coinNumber"] = wallet.coinNumber;
+    j["lackCoinNumber"] = wallet.lackCoinNumber;
     for (int item = 1; item <= Wallet::ITEM_COUNT; ++item)
         j["item" + std::to_string(item) + "Number"] = wallet.Item(item);
 }

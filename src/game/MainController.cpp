@@ -64,9 +64,6 @@ MainController::MainController(GameData& data)
     }
     decorations.backgroundColorData.assign(backgroundColorNumber, 0);
     decorations.backgroundData.assign(backgroundNumber, 0);
-
-    RegisterMethod("PlayAgainCoinButton", &MainController::PlayAgainCoinButton);
-    RegisterItemMethods();
 }
 
 std::string MinutesSeconds(int totalSeconds) {
@@ -88,8 +85,6 @@ void MainController::Awake() {
     merging = Object().GetComponent<MergeController>();
     lifecycle = Object().GetComponent<GameLifecycle>();
     BindScene();
-    BindAdRewards();
-    BindItems();
     PublishState();
     Screen& screen = Screen::Of(GetEngine());
     screenWidth = float(screen.Width());
@@ -117,15 +112,6 @@ void MainController::BindScene() {
     PURRFALL_BIND_OBJECT(playAgainPanel);
     PURRFALL_BIND_OBJECT(LockButtonEffectPanel);
     PURRFALL_BIND_OBJECT(settingPanel);
-    pauseButton = scene.Get<Button>("pauseButton");
-    PURRFALL_BIND_OBJECT(playCoverPanel);
-    PURRFALL_BIND_OBJECT(catfishPlusButton);
-    PURRFALL_BIND_OBJECT(startLine);
-    PURRFALL_BIND_OBJECT(dangerousArea);
-    PURRFALL_BIND_OBJECT(ceiling);
-    PURRFALL_BIND_OBJECT(gameoverDoubleCoinPanel);
-    PURRFALL_BIND_OBJECT(gameoverADPanel1);
-    gameoverDoubleCoinText = scene.Get<Label>("gameoverDoubleCoinText");
 
     // The marks of switches that later screens add; found when the scene has them.
     Engine& engine = GetEngine();
@@ -152,35 +138,13 @@ void MainController::NoteInstallAndVersion() {
 
 // ---- the per-frame loop
 
-// ---- the game's life and the balls' side, for the concerns still on this class
+// ---- the balls' side and the pause, for the driver's hooks and the app's notifications
 
 void MainController::PauseGame() {
     if (lifecycle) lifecycle->PauseGame();
 }
-void MainController::OpenPlayAgainPanel() {
-    if (lifecycle) lifecycle->OpenPlayAgainPanel();
-}
-void MainController::StartPlayAgain() {
-    if (lifecycle) lifecycle->StartPlayAgain();
-}
-std::string MainController::Translate(const std::string& term) {
-    return GetEngine().Service<Localization>().Translate(term);
-}
-
-void MainController::MakeGuideLine() {
-    if (spawner) spawner->MakeGuideLine();
-}
-void MainController::AttachGuideLine(GameObject& ball) {
-    if (spawner) spawner->AttachGuideLine(ball);
-}
-void MainController::DetachGuideLine() {
-    if (spawner) spawner->DetachGuideLine();
-}
 BallController* MainController::BallOf(ObjectHandle handle) const {
     return spawner ? spawner->BallOf(handle) : nullptr;
-}
-void MainController::PopBallAway(GameObject& ball) {
-    if (merging) merging->PopBallAway(ball);
 }
 
 // ---- app notifications
@@ -193,8 +157,6 @@ void MainController::OnApplicationPause(bool paused) {
     }
     // Back from the background: a running game waits on the pause panel.
     if (play.appPausedCheck && play.gameStartCheck) PauseGame();
-    // An item's effect plays to its end first; the pause follows its hand-back.
-    if (play.appPausedCheck && itemRunningNumber != 0) itemPauseCheck = true;
     play.appPausedCheck = false;
 }
 

@@ -25,7 +25,6 @@ void MainController::PublishState() {
             PURRFALL_FIELD(speedModeDropTime);
             PURRFALL_FIELD(minModeTime);
             PURRFALL_FIELD(scoreModeGoalScore);
-            PURRFALL_FIELD(lackCoinNumber);
             PURRFALL_FIELD(ballGravityScale);
             j["currentBall"] = name(currentBall);
             j["lastFallingBall"] = name(lastFallingBall);

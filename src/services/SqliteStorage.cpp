@@ -1,5 +1,6 @@
-// SQLite backend: one file in WAL mode with synchronous FULL, so every commit is on disk before it is
-// acknowledged; readers run beside the one writer.
+// SQLite backend: one file in WAL mode, every commit on disk before it is acknowledged (synchronous
+// FULL; the writer of grouped writes syncs its log itself, outside the write lock); readers run beside
+// the one writer.
 #include <sqlite3.h>
 
 #include <fcntl.h>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "EngineTestSupport.h"
 
 namespace purrfall::test {
@@ -150,6 +153,78 @@ TEST(Sequences, ASequenceMayStopItselfAndConditionsAreRechecked) {
     open = true;
     RunFrames(engine, 1);
     EXPECT_EQ(resumed, 1);
+}
+
+// What a sequence holds goes exactly once, and in order: its wait's condition (with all it captured) when
+// the wait is over or the sequence stops, then its frame. A frame's destructor may stop sequences itself.
+struct Lifetimes {
+    int guards = 0;             // frame locals destroyed
+    int released = 0;           // conditions' captures destroyed
+    bool releasedLate = false;  // a capture outlived the frame's locals
+    int resumed = 0;
+};
+struct FrameGuard {
+    Component* owner;
+    Lifetimes* note;
+    ~FrameGuard() {
+        ++note->guards;
+        owner->StopAllSequences();
+    }
+};
+struct Captured {
+    explicit Captured(Lifetimes* n) : note(n) {}
+    Captured(const Captured&) = delete;
+    Lifetimes* note;
+    ~Captured() {
+        ++note->released;
+        if (note->guards > 0) note->releasedLate = true;
+    }
+};
+
+Sequence GuardedUntil(Component* owner, bool* gate, Lifetimes* note) {
+    FrameGuard guard{owner, note};
+    // Made before the co_await: GCC 12 destroys a closure that owns its captures twice when it is built in
+    // the co_await expression itself.
+    const Wait open = Wait::Until([held = std::make_shared<Captured>(note), gate] { return *gate; });
+    co_await open;
+    ++note->resumed;
+}
+
+Sequence GuardedRealSeconds(Component* owner, bool*, Lifetimes* note) {
+    FrameGuard guard{owner, note};
+    co_await Wait::RealSeconds(0.5);
+    ++note->resumed;
+}
+
+TEST(Sequences, WhatASequenceHoldsGoesOnceAndInOrder) {
+    enum class End { Finishes, Stopped, ObjectDestroyed };
+    for (const bool onCondition : {true, false})
+        for (const End end : {End::Finishes, End::Stopped, End::ObjectDestroyed}) {
+            SCOPED_TRACE(std::string(onCondition ? "Until" : "RealSeconds") + ", end " +
+                         std::to_string(int(end)));
+            Journal j;
+            Engine engine;
+            auto& o = engine.CreateObject("o").AddComponent<Probe>(&j, "o");
+            bool gate = false;
+            Lifetimes note;
+            const SequenceHandle h = o.StartSequence(onCondition ? GuardedUntil(&o, &gate, &note)
+                                                                 : GuardedRealSeconds(&o, &gate, &note));
+            RunFrames(engine, 3);
+            if (end == End::Finishes) {
+                gate = true;
+                RunFrames(engine, 40);
+                EXPECT_EQ(note.resumed, 1);
+            } else if (end == End::Stopped) {
+                o.StopSequence(h);
+            } else {
+                engine.Destroy(o.Object().Handle());
+            }
+            RunFrames(engine, 2);
+            EXPECT_EQ(note.guards, 1);
+            EXPECT_EQ(note.released, onCondition ? 1 : 0);
+            EXPECT_FALSE(note.releasedLate);
+            EXPECT_EQ(engine.RunningSequenceCount(), 0u);
+        }
 }
 
 TEST(Sequences, AnExceptionEndsOnlyThatSequence) {

@@ -99,8 +99,14 @@ std::size_t WaitPool::DurationCount() {
 SequenceRunner::SequenceRunner(const Time& t) : time(t) {}
 
 SequenceRunner::~SequenceRunner() {
-    for (auto& [id, e] : byId)
+    // Taken out first: what a frame holds may stop sequences as it goes, and finds none left.
+    auto entries = std::move(byId);
+    byId.clear();
+    order.clear();
+    for (auto& [id, e] : entries) {
+        e->condition.reset();
         if (e->handle) e->handle.destroy();
+    }
 }
 
 SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
@@ -191,6 +197,8 @@ bool SequenceRunner::IsDue(const Entry& e, Phase phase) const {
 void SequenceRunner::Step(Entry& e) {
     const std::uint64_t id = e.id;
     e.running = true;
+    // The wait is over: its condition (and all it holds) goes with the wait itself, in the sequence.
+    e.condition.reset();
     e.handle.resume();
     auto it = byId.find(id);
     if (it == byId.end()) return;
@@ -201,9 +209,14 @@ void SequenceRunner::Step(Entry& e) {
 void SequenceRunner::Remove(std::uint64_t id) {
     auto it = byId.find(id);
     if (it == byId.end()) return;
-    if (it->second->handle) it->second->handle.destroy();
+    // Out of the tables before its frame goes: destroying the frame runs the destructors of what the
+    // sequence holds, which may stop sequences (this one too) or start new ones.
+    std::unique_ptr<Entry> entry = std::move(it->second);
     byId.erase(it);
     order.erase(std::remove(order.begin(), order.end(), id), order.end());
+    // A condition may hold on to what lives in the frame: it lets go first.
+    entry->condition.reset();
+    if (entry->handle) entry->handle.destroy();
 }
 
 void SequenceRunner::Resume(Phase phase) {

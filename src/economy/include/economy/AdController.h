@@ -1,7 +1,7 @@
 // The rewarded adverts: keeps one advert loaded from the advert network, shows it for one of three
 // purposes (AdvertPurpose: the shop's coin advert, the results panel's coin advert, the play-again) and pays
 // the reward in the first frame after the advert has closed, through the game controller's reward
-// operations (economy/MainController_AdRewards.cpp).
+// component (economy/AdRewardController).
 //
 // The network calls back on a thread of its own. Its handlers only set the flags below (atomics), log, and
 // post the switching of buttons, the writing of the two diagnostic labels and the hiding of the overlay to
@@ -29,6 +29,7 @@
 
 namespace purrfall {
 
+class AdRewardController;
 class Button;
 class Label;
 
@@ -104,6 +105,8 @@ private:
     void SetAllButtons(bool interactable);
     void AnswerConsent(int state);
     void WriteConsentLabel();
+    // The rewards' component beside this one on the controller object.
+    AdRewardController* Rewards() const;
     // Pays the reward of a closed advert (the per-frame handler).
     void PayReward();
 

@@ -13,6 +13,7 @@
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "game/GameState.h"
+#include "game/ResourcesLink.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 
@@ -21,7 +22,7 @@ namespace purrfall {
 class GameData;
 class Label;
 
-class ResourceController : public Component, public SingleInstance<ResourceController> {
+class ResourceController : public Component, public SingleInstance<ResourceController>, public ResourcesLink {
 public:
     static constexpr int ITEM_COUNT = Wallet::ITEM_COUNT;
 
@@ -53,6 +54,11 @@ public:
     void ItemAllButtonON();
     // Whether the button of item 1..4 wears the grey now.
     bool ItemButtonGrey(int item) const;
+
+    // What the core asks of the counters (game/ResourcesLink.h).
+    void AddCoins(int delta) override { CoinManager(delta); }
+    void ItemButtonsOn() override { ItemAllButtonON(); }
+    std::string BallPreviewPicture(int levelIndex) const override;
 
     // The text an item label shows for a count: the badge (first label) and every other label.
     // The wallet's arithmetic: count + delta held to 0..INT_MAX, so a balance never wraps or goes below 0.

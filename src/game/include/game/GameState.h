@@ -70,6 +70,9 @@ struct Wallet {
     // Index item - 1 (item 1 removes the biggest cat, 2 shakes the box, 3 removes up to three, 4 changes
     // the waiting cat); saved as "Item1Number" .. "Item4Number".
     std::array<int, ITEM_COUNT> itemNumber{};
+    // The coins the last refused purchase lacked (an item pack, the play-again, a decoration): the
+    // cautions' "{[Minus_CatFish]}". Never saved.
+    int lackCoinNumber = 0;
 
     int& Item(int item) {
         assert(item >= 1 && item <= ITEM_COUNT);

@@ -18,11 +18,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
-#include "game/AdvertsLink.h"
 #include "game/BallSpawner.h"
 #include "game/GameState.h"
-#include "game/ItemsLink.h"
-#include "game/ResourcesLink.h"
 #include "game/SceneRefs.h"
 #include "storage/IntGrid.h"
 #include "tween/Tween.h"
@@ -53,13 +50,9 @@ class GameLifecycle;
 struct ObjectTemplate;
 class DecorationLink;
 
-// The core's questions to the concerns above it (game/ItemsLink.h and its neighbours) are answered here
-// while those concerns still live on this class.
-class MainController : public Component,
-                       public SingleInstance<MainController>,
-                       public ItemsLink,
-                       public AdvertsLink,
-                       public ResourcesLink {
+// The start-up of the controller object's concerns and the app's pause and quit; the game's parts and the
+// concerns over them are components of their own beside it.
+class MainController : public Component, public SingleInstance<MainController> {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
@@ -136,199 +129,12 @@ public:
     // Panels of the frame that the opening puts away.
     Ref<GameObject> languagePanel, exitPanel, loadingPanel;
 
-    // ---- the game's life is game/GameLifecycle.h: what of it the concerns still on this class use
-    Ref<Button> pauseButton;
-    Ref<GameObject> playCoverPanel, catfishPlusButton, startLine, dangerousArea, ceiling;
-    Ref<GameObject> gameoverDoubleCoinPanel, gameoverADPanel1;
-    Ref<Label> gameoverDoubleCoinText;
-    // Coins a purchase lacked (the play-again with coins).
-    int lackCoinNumber = 0;
+    // ---- the game's life is game/GameLifecycle.h; the pause of the app's return
     void PauseGame();
-    void OpenPlayAgainPanel();
-    void StartPlayAgain();
-    void PlayAgainCoinButton();  // economy/MainController_AdRewards.cpp
-    // Pops a ball away with the next pooled effect (game/MergeController.h), for the items.
-    void PopBallAway(GameObject& ball);
 
-    // ---- rewarded adverts and their rewards, the daily coin-advert limit
-    // (economy/MainController_AdRewards.cpp; the adverts themselves are AdController's)
-    Ref<GameObject> adCoinNumberText, adCoinTimeCountText, adCoinFinished;
-    Ref<Label> adCoinNumberText_Text, adCoinTimeCountText_Text;
-    Ref<RectTransform> ADCoinButton_Rect;
-    Ref<GameObject> shortcutAdCoinButton, shortcutAdNextCatBallButton;
-    Ref<RectTransform> shortcutAdCoinButton_Rect;
-    Ref<Image> shortcutAdCoinButton_Image;
-    Ref<Label> shortcutAdCoinButton_Text;
-    Ref<GameObject> purchaseSuccessPanel, purchaseSuccessOKButton;  // and the shell's loadingPanel
-    std::vector<Ref<GameObject>> purchasedItemPanel;
-    std::vector<Ref<RectTransform>> purchasedItemPopPanel_Rect;
-
-    void BindAdRewards();
-    // Purpose 100: +40 coins, one coin advert fewer today.
-    void ADCoinButton();
-    void PopADCoinButton();
-    void ResetADCoinButton();
-    // The shop's coin-advert block: the count left today, or the countdown and the used-up mark.
-    void RefreshADCoinBlock();
-    // The daily reset and the block's refresh together (what the shop's opening does first).
-    void ADCoinDailyRefresh();
-    void ShortcutAdButtons() override;
-    // Purpose 200: the game's coins once more.
-    void GameOverADButton();
-    void PlayAgainADStartButton();
-    // Purpose 300: the play-again.
-    void PlayAgainADFinishButton();
-    void PurchaseSuccessButton(int entry);
-    // The refusal when no advert is ready (lock notice code 100).
-    void ShowNoAdNotice();
-
-    // ---- items and the item shop: the item bar's four items (arm, confirm, cancel and their timed
-    // effects), the lock notice, the in-game shop and its item offers, the shop out of a game and its
-    // item offers (economy/MainController_Items.cpp, economy/MainController_Shop.cpp)
-    static constexpr int itemNumber = 4;
-    bool item1UsedCheck = false, item2UsedCheck = false, item3UsedCheck = false, item4UsedCheck = false;
-    bool item1CantCheck = false, item2CantCheck = false, item3CantCheck = false;
-    ObjectHandle item4TargetBall;
-    int item3TargetIndex1 = -1, item3TargetIndex2 = -1, item3TargetIndex3 = -1;
-    // The item whose effect is running (1..4; 0 none) and its sequence.
-    int itemRunningNumber = 0;
-    SequenceHandle itemSequence;
-    // The app went to the background while an item held play: play waits on the pause panel once the
-    // item hands it back.
-    bool itemPauseCheck = false;
-    // The balls blinking for an item, each with its blink (only that tween stops with the blink).
-    std::vector<std::pair<ObjectHandle, Tween>> itemBlinks;
-    // Scene objects by item (index item - 1): item1CoverPanel .. item4CoverPanel, item1DescriptionPanel ..,
-    // the cover controls item1CoverButton .. item3CoverButton, and playAreaPanel (each item's overlay).
-    std::array<Ref<GameObject>, 4> itemCoverPanels, itemDescriptionPanels, playAreaPanel;
-    std::array<Ref<GameObject>, 3> itemCoverButtons;
-    // item4CoverButton: the five level buttons, entry i for level i + 1.
-    std::vector<Ref<Button>> item4CoverButton;
-    Ref<GameObject> LockButtonEffectColorPanel;
-    Ref<RectTransform> LockButtonEffectPanel_Rect;
-    Ref<Graphic> LockButtonEffectColorPanel_Image;
-    Ref<Label> LockButtonEffectDescription_Text;
-    // The shops: in a game (itemShopPanel, item1ShopPanel ..) and out of it (outGameItemShopPanel, ..). In
-    // a game the shop, the caution and the confirmations are the objects "inGameShopPanel",
-    // "inGameCautionPanel" and "purchaseSuccessPanel1" .. "purchaseSuccessPanel4", as the back key knows
-    // them.
-    Ref<GameObject> itemShopPanel, outGameItemShopPanel, ingameCautionPanel, outGameCautionPanel;
-    std::array<Ref<GameObject>, 4> itemShopPanels, itemShopCloseButtons, itemShopPurchasePanels;
-    std::array<Ref<GameObject>, 4> outGameItemShopPanels, outGameItemShopCloseButtons,
-        outGameItemShopPurchasePanels;
-    Ref<GameObject> ingameShopPanel, shopPanel;
-    // The caution's text out of a game (the decoration panel shows the same caution).
-    Ref<Label> outgameMinusCatFishText;
-    Ref<RectTransform> ingameShopPanel_Rect;
-    // The in-game shop was opened from running play (its "+"): play waits behind it until it closes.
-    bool ingameShopHoldCheck = false;
-    std::vector<Ref<GameObject>> foldItemPanels, hideItemPanels;
-
-    void BindItems();
-    void RegisterItemMethods();
-    void Item1Button();
-    void Item2Button();
-    void Item3Button();
-    void Item4Button();
-    void Item1ButtonCancel();
-    void Item2ButtonCancel();
-    void Item3ButtonCancel();
-    void Item4ButtonCancel();
-    void Item1CoverButton();
-    void Item2CoverButton();
-    void Item3CoverButton();
-    void Item4CoverButton(int size);
-    void ItemStatusCheck() override;
-    void LockButtonEffect(int code);
-    void HideLockButtonEffect();
-    // A new game: the used flags cleared, anything an item left behind put away.
-    void ResetItems();
-    // The game ends (or leaves) while an item holds play: the item is disarmed (nothing spent) or its
-    // running effect stops where it is, and everything it changed is put back.
-    void InterruptItems() override;
-    // An item is armed, running, or its shop is open.
-    bool ItemHoldsPlay() const;
-    Sequence Item1Process();
-    Sequence Item2Process();
-    Sequence Item3Process();
-    Sequence Item4Process(int size);
-
-    void Item1BuyButton(int quantity);
-    void Item2BuyButton(int quantity);
-    void Item3BuyButton(int quantity);
-    void Item4BuyButton(int quantity);
-    void Item1BuyFinishButton(bool purchased);
-    void Item2BuyFinishButton(bool purchased);
-    void Item3BuyFinishButton(bool purchased);
-    void Item4BuyFinishButton(bool purchased);
-    void ItemShopCloseButton();
-    void OutGameItem1Button();
-    void OutGameItem2Button();
-    void OutGameItem3Button();
-    void OutGameItem4Button();
-    void OutGameItem1BuyButton(int quantity);
-    void OutGameItem2BuyButton(int quantity);
-    void OutGameItem3BuyButton(int quantity);
-    void OutGameItem4BuyButton(int quantity);
-    void OutGameItem1BuyFinishButton();
-    void OutGameItem2BuyFinishButton();
-    void OutGameItem3BuyFinishButton();
-    void OutGameItem4BuyFinishButton();
-    void OutGameItemShopCloseButton();
-    void InGameShopPanelButton();
-    void InGameShopCloseButton();
-    void InGameShopMoreButton();
-    void InGameShopOpened();
-    void HideInGameShopPanel();
-    // The caution labels' completion of "{[Minus_CatFish]}": the coins the last refused purchase lacked.
-    std::string CautionPanelMinusCatFishTextModule() const;
-    void ShopPanelButton();
-    // The coin advert block is one object shared by the two shops: it moves into the shop that opens.
-    void DockAdCoinBlock(const char* contentName, float scale);
-    // The price of a pack of an item (1..4) of 1, 5 or 10; 0 for anything else.
-    static int ItemPrice(int item, int quantity);
-
-private:
-    void PublishItemState();
-    void ItemButton(int item, bool fromShop);
-    void ItemButtonCancel(int item);
-    void ItemCoverButton(int item, int size);
-    void ArmItem(int item);
-    void ItemCommonStart(int item);
-    void ItemHandBack(int item, bool statusCheck);
-    void FreezeBalls(bool frozen);
-    void BallGravityAndBodies();
-    void StartBallBlink(ObjectHandle ball, float alpha);
-    void StopBallBlink(ObjectHandle ball);
-    void OpenItemShop(int item);
-    void ItemBuy(int item, int quantity, bool inGame);
-    void CloseItemShopPanel(int item);
-    void ItemBuyFinish(int item, bool purchased);
-    void OpenOutGameItemShop(int item);
-    void ParkShopPanel(const Ref<GameObject>& panel);
-    void ShowCaution(bool inGame);
-    // Writes the coins and one item's count as one change of the save file: both or neither. False when
-    // the storage was full (the notice shows).
-    bool WritePurchase(const std::string& itemKey, int coins, int items);
-    int& ItemCount(int item);
-    bool& ItemUsed(int item);
-
-public:
-    // ---- the guide line and the balls' components, for the items still on this class
-    // (game/BallSpawner.h)
-    void MakeGuideLine();
-    void AttachGuideLine(GameObject& ball);
-    void DetachGuideLine();
+    // ---- the balls' components (game/BallSpawner.h)
     BallController* BallOf(ObjectHandle handle) const;
 
-    // ---- the core's links, answered for the concerns still on this class
-    // (economy/, persistence/MainController_GameLinks.cpp)
-    void NewGameItems() override;
-    bool AdShowing() const override;
-    bool CanShowAd() const override;
-    void AddCoins(int delta) override;
-    void ItemButtonsOn() override;
-    std::string BallPreviewPicture(int levelIndex) const override;
     // With the cloud save on, the save goes to the cloud too (game/MainController_SaveRule.cpp).
     void SaveAfterGame();
 
@@ -353,12 +159,6 @@ private:
     void BindScene();
     void PublishState();
     void NoteInstallAndVersion();
-    Sequence GameOverAdProcess();
-    Sequence PurchaseSuccessProcess(int entry);
-    // Writes the coins and the coin-advert count as one unit.
-    bool SaveAdCoinReward();
-    // A text of the player's language.
-    std::string Translate(const std::string& term);
 };
 
 }  // namespace purrfall

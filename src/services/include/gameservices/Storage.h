@@ -1,7 +1,7 @@
 // Storage is where the game services keep their data: a SQL database reached through sessions. The
 // services hold one schema and one set of queries (ServiceStore); a backend only carries them to its
-// engine. Two backends exist: SQLite (one file; WAL journal, synchronous FULL, so a committed write
-// survives a crash of the process or of the machine) and PostgreSQL 15 (libpq; for many servers on one
+// engine. Two backends exist: SQLite (one file; WAL journal synced at each commit, so a committed
+// write survives a crash of the process or of the machine) and PostgreSQL 15 (libpq; for many servers on one
 // replicated database). A database is named by a URL:
 //   sqlite:PATH                       a SQLite file, created when missing
 //   postgresql://... or postgres://...  a libpq connection URI; "postgresql:KEY=VALUE ..." a libpq

@@ -4,18 +4,24 @@
 //
 // A purchase is one change of the save file: the coins and the item count are written together or not at
 // all, and a purchase the storage refuses changes nothing, on disk or in the wallet.
+#include "economy/ShopController.h"
+
 #include <climits>
 
 #include "audio/SoundManager.h"
+#include "economy/AdRewardController.h"
+#include "economy/ItemController.h"
 #include "economy/ResourceController.h"
 #include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/MainController.h"
+#include "game/GameData.h"
 #include "game/SceneHelpers.h"
+#include "game/SceneRefs.h"
 #include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
 #include "tween/Tween.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/RectTransform.h"
 #include "ui/UiTweens.h"
@@ -32,19 +38,78 @@ SoundManager* Sound() {
     return SoundManager::instance;
 }
 
+std::string Numbered(const std::string& before, int n, const std::string& after = "") {
+    return before + std::to_string(n) + after;
+}
 }  // namespace
 
-int MainController::ItemPrice(int item, int quantity) {
+ShopController::ShopController(GameData& data) : wallet(data.wallet), play(data.play) {
+    RegisterMethods();
+}
+
+void ShopController::RegisterMethods() {
+    for (int item = 1; item <= ITEM_COUNT; ++item) {
+        RegisterMethod(Numbered("Item", item, "BuyButton"), &ShopController::InGameItemBuy, item);
+        RegisterMethod(Numbered("Item", item, "BuyFinishButton"), &ShopController::ItemBuyFinish, item);
+        RegisterMethod(Numbered("OutGameItem", item, "Button"), &ShopController::OpenOutGameItemShop, item);
+        RegisterMethod(Numbered("OutGameItem", item, "BuyButton"), &ShopController::OutGameItemBuy, item);
+        // The confirmation's close out of a game is the shop's close.
+        RegisterMethod(Numbered("OutGameItem", item, "BuyFinishButton"),
+                       &ShopController::OutGameItemShopCloseButton);
+    }
+    RegisterMethod("ItemShopCloseButton", &ShopController::ItemShopCloseButton);
+    RegisterMethod("OutGameItemShopCloseButton", &ShopController::OutGameItemShopCloseButton);
+    RegisterMethod("InGameShopPanelButton", &ShopController::InGameShopPanelButton);
+    RegisterMethod("InGameShopCloseButton", &ShopController::InGameShopCloseButton);
+    RegisterMethod("InGameShopMoreButton", &ShopController::InGameShopMoreButton);
+    RegisterMethod("InGameShopOpened", &ShopController::InGameShopOpened);
+    RegisterMethod("HideInGameShopPanel", &ShopController::HideInGameShopPanel);
+    RegisterMethod("ShopPanelButton", &ShopController::ShopPanelButton);
+}
+
+void ShopController::Awake() {
+    items = Object().GetComponent<ItemController>();
+    BindScene();
+}
+
+void ShopController::BindScene() {
+    SceneRefs scene(GetEngine(), *this);
+    for (int n = 1; n <= ITEM_COUNT; ++n) {
+        const std::size_t i = std::size_t(n - 1);
+        itemShopPanels[i] = scene.Object(Numbered("item", n, "ShopPanel"));
+        itemShopCloseButtons[i] = scene.Object(Numbered("item", n, "ShopCloseButton"));
+        itemShopPurchasePanels[i] = scene.Object(Numbered("purchaseSuccessPanel", n));
+        outGameItemShopPanels[i] = scene.Object(Numbered("outGameItem", n, "ShopPanel"));
+        outGameItemShopCloseButtons[i] = scene.Object(Numbered("outGameItem", n, "ShopCloseButton"));
+        outGameItemShopPurchasePanels[i] = scene.Object(Numbered("outGameItem", n, "ShopPurchasePanel"));
+    }
+    PURRFALL_BIND_OBJECT(itemShopPanel);
+    PURRFALL_BIND_OBJECT(outGameItemShopPanel);
+    ingameCautionPanel = scene.Object("inGameCautionPanel");
+    PURRFALL_BIND_OBJECT(outGameCautionPanel);
+    outgameMinusCatFishText = scene.Get<Label>("outgameMinusCatFishText");
+    ingameShopPanel = scene.Object("inGameShopPanel");
+    PURRFALL_BIND_OBJECT(shopPanel);
+    ingameShopPanel_Rect = scene.Get<RectTransform>("ingameShopInnerPanel");
+    foldItemPanels = {scene.Object("ingameShopItemPanel")};
+    hideItemPanels = {scene.Object("ingameShopMorePanel")};
+    PURRFALL_BIND_OBJECT(catfishPlusButton);
+    PURRFALL_BIND_OBJECT(mainHeaderPanel);
+    PURRFALL_BIND_OBJECT(playAgainPanel);
+    pauseButton = scene.Get<Button>("pauseButton");
+}
+
+int ShopController::ItemPrice(int item, int quantity) {
     static constexpr int PRICES[4][3] = {
         {200, 800, 1500}, {300, 1200, 2250}, {200, 800, 1500}, {100, 400, 750}};
-    if (item < 1 || item > itemNumber) return 0;
+    if (item < 1 || item > ITEM_COUNT) return 0;
     const int pack = quantity == 1 ? 0 : quantity == 5 ? 1 : quantity == 10 ? 2 : -1;
     return pack < 0 ? 0 : PRICES[item - 1][pack];
 }
 
 // ---- the offers of one item
 
-void MainController::ParkShopPanel(const Ref<GameObject>& panel) {
+void ShopController::ParkShopPanel(const Ref<GameObject>& panel) {
     if (GameObject* p = panel.Get()) {
         TweenManager::Of(GetEngine()).Kill(p->Handle());
         p->transform.localScale = SHOP_PANEL_PARKED;
@@ -53,7 +118,7 @@ void MainController::ParkShopPanel(const Ref<GameObject>& panel) {
     }
 }
 
-void MainController::OpenItemShop(int item) {
+void ShopController::OpenItemShop(int item) {
     const std::size_t i = std::size_t(item - 1);
     Show(itemShopPanel, true);
     if (GameObject* panel = itemShopPanels[i].Get()) {
@@ -70,20 +135,7 @@ void MainController::OpenItemShop(int item) {
     if (pauseButton) pauseButton->interactable = false;
 }
 
-void MainController::OutGameItem1Button() {
-    OpenOutGameItemShop(1);
-}
-void MainController::OutGameItem2Button() {
-    OpenOutGameItemShop(2);
-}
-void MainController::OutGameItem3Button() {
-    OpenOutGameItemShop(3);
-}
-void MainController::OutGameItem4Button() {
-    OpenOutGameItemShop(4);
-}
-
-void MainController::OpenOutGameItemShop(int item) {
+void ShopController::OpenOutGameItemShop(int item) {
     const std::size_t i = std::size_t(item - 1);
     Show(outGameItemShopPanel, true);
     if (GameObject* panel = outGameItemShopPanels[i].Get()) {
@@ -96,32 +148,34 @@ void MainController::OpenOutGameItemShop(int item) {
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
-void MainController::Item1BuyButton(int quantity) {
-    ItemBuy(1, quantity, true);
-}
-void MainController::Item2BuyButton(int quantity) {
-    ItemBuy(2, quantity, true);
-}
-void MainController::Item3BuyButton(int quantity) {
-    ItemBuy(3, quantity, true);
-}
-void MainController::Item4BuyButton(int quantity) {
-    ItemBuy(4, quantity, true);
-}
-void MainController::OutGameItem1BuyButton(int quantity) {
-    ItemBuy(1, quantity, false);
-}
-void MainController::OutGameItem2BuyButton(int quantity) {
-    ItemBuy(2, quantity, false);
-}
-void MainController::OutGameItem3BuyButton(int quantity) {
-    ItemBuy(3, quantity, false);
-}
-void MainController::OutGameItem4BuyButton(int quantity) {
-    ItemBuy(4, quantity, false);
+void ShopController::FreezeBalls(bool frozen) {
+    if (items) items->FreezeBalls(frozen);
 }
 
-void MainController::ItemBuy(int item, int quantity, bool inGame) {
+bool ShopController::ItemShopShown() const {
+    return Shown(itemShopPanel);
+}
+
+void ShopController::InterruptItemShop() {
+    if (!Shown(itemShopPanel)) return;
+    for (const Ref<GameObject>& panel : itemShopPanels) ParkShopPanel(panel);
+    Show(itemShopPanel, false);
+    Show(catfishPlusButton, true);
+    Show(mainHeaderPanel, false);
+}
+
+void ShopController::ResetForNewGame() {
+    ingameShopHoldCheck = false;
+}
+
+void ShopController::InGameItemBuy(int item, int quantity) {
+    ItemBuy(item, quantity, true);
+}
+void ShopController::OutGameItemBuy(int item, int quantity) {
+    ItemBuy(item, quantity, false);
+}
+
+void ShopController::ItemBuy(int item, int quantity, bool inGame) {
     const int price = ItemPrice(item, quantity);
     if (price <= 0) {
         Log::Error("No pack of " + std::to_string(quantity) + " of item " + std::to_string(item));
@@ -134,11 +188,11 @@ void MainController::ItemBuy(int item, int quantity, bool inGame) {
     // One purchase per opening of the offer: a second tap lands on the confirmation.
     if (!Shown(offer) || Shown(confirmation)) return;
     if (wallet.coinNumber < price) {
-        lackCoinNumber = price - wallet.coinNumber;
+        wallet.lackCoinNumber = price - wallet.coinNumber;
         ShowCaution(inGame);
         return;
     }
-    int& count = ItemCount(item);
+    int& count = wallet.Item(item);
     if (count > INT_MAX - quantity) return;
     if (!WritePurchase("Item" + std::to_string(item) + "Number", wallet.coinNumber - price, count + quantity))
         return;
@@ -153,51 +207,38 @@ void MainController::ItemBuy(int item, int quantity, bool inGame) {
     if (Sound()) Sound()->SurpriseSound();
     Show(inGame ? itemShopCloseButtons[i] : outGameItemShopCloseButtons[i], false);
     Show(confirmation, true);
-    ItemStatusCheck();
+    if (items) items->ItemStatusCheck();
 }
 
-bool MainController::WritePurchase(const std::string& itemKey, int coins, int items) {
+bool ShopController::WritePurchase(const std::string& itemKey, int coins, int items) {
     SaveBatch batch;
     batch.WriteInt("CoinNumber", coins).WriteInt(itemKey, items);
     return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
-void MainController::ShowCaution(bool inGame) {
+void ShopController::ShowCaution(bool inGame) {
     if (Label* text = outgameMinusCatFishText.Get(); text && !inGame) text->localized.Invalidate();
     Show(inGame ? ingameCautionPanel : outGameCautionPanel, true);
     if (Sound()) Sound()->WarningSound();
 }
 
-std::string MainController::CautionPanelMinusCatFishTextModule() const {
-    return std::to_string(lackCoinNumber);
+std::string ShopController::CautionPanelMinusCatFishTextModule() const {
+    return std::to_string(wallet.lackCoinNumber);
 }
 
 // ---- closing the offers in a game
 
-void MainController::Item1BuyFinishButton(bool purchased) {
-    ItemBuyFinish(1, purchased);
-}
-void MainController::Item2BuyFinishButton(bool purchased) {
-    ItemBuyFinish(2, purchased);
-}
-void MainController::Item3BuyFinishButton(bool purchased) {
-    ItemBuyFinish(3, purchased);
-}
-void MainController::Item4BuyFinishButton(bool purchased) {
-    ItemBuyFinish(4, purchased);
-}
-
-void MainController::ItemBuyFinish(int item, bool purchased) {
+void ShopController::ItemBuyFinish(int item, bool purchased) {
     if (!Shown(itemShopPanels[std::size_t(item - 1)])) return;
     CloseItemShopPanel(item);
     // Bought: the item's button again, which now arms it (or answers with its refusal).
-    if (purchased)
-        ItemButton(item, true);
+    if (purchased && items)
+        items->ItemButton(item, true);
     else
         play.gameStartCheck = true;
 }
 
-void MainController::CloseItemShopPanel(int item) {
+void ShopController::CloseItemShopPanel(int item) {
     Show(catfishPlusButton, true);
     Show(mainHeaderPanel, false);
     ParkShopPanel(itemShopPanels[std::size_t(item - 1)]);
@@ -207,7 +248,7 @@ void MainController::CloseItemShopPanel(int item) {
     if (Sound()) Sound()->PopSound(0.0f);
 }
 
-void MainController::ItemShopCloseButton() {
+void ShopController::ItemShopCloseButton() {
     for (const Ref<GameObject>& panel : itemShopPanels) ParkShopPanel(panel);
     Show(itemShopPanel, false);
     FreezeBalls(false);
@@ -217,20 +258,7 @@ void MainController::ItemShopCloseButton() {
 
 // ---- closing the offers out of a game
 
-void MainController::OutGameItem1BuyFinishButton() {
-    OutGameItemShopCloseButton();
-}
-void MainController::OutGameItem2BuyFinishButton() {
-    OutGameItemShopCloseButton();
-}
-void MainController::OutGameItem3BuyFinishButton() {
-    OutGameItemShopCloseButton();
-}
-void MainController::OutGameItem4BuyFinishButton() {
-    OutGameItemShopCloseButton();
-}
-
-void MainController::OutGameItemShopCloseButton() {
+void ShopController::OutGameItemShopCloseButton() {
     if (Sound()) Sound()->PopSound(0.0f);
     for (const Ref<GameObject>& panel : outGameItemShopPanels) ParkShopPanel(panel);
     Show(outGameItemShopPanel, false);
@@ -238,7 +266,7 @@ void MainController::OutGameItemShopCloseButton() {
 
 // ---- the in-game shop
 
-void MainController::DockAdCoinBlock(const char* contentName, float scale) {
+void ShopController::DockAdCoinBlock(const char* contentName, float scale) {
     Engine& engine = GetEngine();
     GameObject* block = engine.FindByName("adCoinBlock");
     GameObject* content = engine.FindByName(contentName);
@@ -248,10 +276,10 @@ void MainController::DockAdCoinBlock(const char* contentName, float scale) {
     block->transform.localScale = {scale, scale, 1};
 }
 
-void MainController::InGameShopPanelButton() {
+void ShopController::InGameShopPanelButton() {
     // The special offers of the short view: the coin advert, with today's count.
     DockAdCoinBlock("ingameSpecialItemContent", 0.9f);
-    ADCoinDailyRefresh();
+    if (auto* rewards = Object().GetComponent<AdRewardController>()) rewards->ADCoinDailyRefresh();
     if (play.gameStartCheck && !play.gameoverStartCheck && !ingameShopHoldCheck) {
         // Opened from running play: the cats and the clocks wait behind the shop, as under an item's offer.
         ingameShopHoldCheck = true;
@@ -270,21 +298,21 @@ void MainController::InGameShopPanelButton() {
     if (Sound()) Sound()->PanelDropSound(0.0f);
 }
 
-void MainController::InGameShopOpened() {
+void ShopController::InGameShopOpened() {
     if (Shown(playAgainPanel)) return;
     Show(catfishPlusButton, false);
     Show(mainHeaderPanel, true);
 }
 
-void MainController::InGameShopMoreButton() {
+void ShopController::InGameShopMoreButton() {
     for (const Ref<GameObject>& o : foldItemPanels) Show(o, true);
     for (const Ref<GameObject>& o : hideItemPanels) Show(o, false);
 }
 
-void MainController::InGameShopCloseButton() {
+void ShopController::InGameShopCloseButton() {
     if (!Shown(itemShopPanel)) {
         if (Shown(playAgainPanel)) {
-            OpenPlayAgainPanel();
+            Object().CallMethod("OpenPlayAgainPanel");
         } else {
             Show(catfishPlusButton, true);
             Show(mainHeaderPanel, false);
@@ -308,17 +336,17 @@ void MainController::InGameShopCloseButton() {
     if (Sound()) Sound()->PanelDropSound(0.0f);
 }
 
-void MainController::HideInGameShopPanel() {
+void ShopController::HideInGameShopPanel() {
     Show(ingameShopPanel, false);
 }
 
 // ---- the shop out of a game
 
-void MainController::ShopPanelButton() {
+void ShopController::ShopPanelButton() {
     // The connection for the coin advert, and its daily count (this also runs at local midnight).
     if (TimeController::instance) TimeController::instance->ConnectionManuallyCheck();
     DockAdCoinBlock("specialItemContent", 1.0f);
-    ADCoinDailyRefresh();
+    if (auto* rewards = Object().GetComponent<AdRewardController>()) rewards->ADCoinDailyRefresh();
     GameObject* panel = shopPanel.Get();
     if (!panel) return;
     // The shop's blocks come in one after another from the top.

@@ -2,20 +2,22 @@
 // taken away, the box shaken, up to three cats taken at random, the waiting cat changed; the balls frozen
 // and blinking while an item is armed.
 #include <algorithm>
-#include <nlohmann/json.hpp>
+
+#include "economy/ItemController.h"
 #include "economy/ResourceController.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/BallController.h"
+#include "game/BallSpawner.h"
 #include "game/BlinkController.h"
-#include "game/MainController.h"
+#include "game/CloudSaveLink.h"
+#include "game/GameData.h"
+#include "game/MergeController.h"
 #include "game/SceneHelpers.h"
-#include "game/SceneRefs.h"
 #include "physics/Rigidbody2D.h"
 #include "shared/AnalyticsController.h"
+#include "shared/SaveDataStore.h"
 #include "tween/Tween.h"
-#include "ui/Graphic.h"
 #include "ui/RectTransform.h"
 #include "ui/SpriteRenderer.h"
 #include "ui/UiTweens.h"
@@ -39,18 +41,18 @@ void Anchor(const Ref<GameObject>& o, Vec2 at) {
 
 // ---- the effects
 
-void MainController::FreezeBalls(bool frozen) {
+void ItemController::FreezeBalls(bool frozen) {
     for (ObjectHandle h : ballPool)
         if (GameObject* ball = GetEngine().Get(h))
             if (auto* body = ball->GetComponent<Rigidbody2D>()) body->SetSimulated(!frozen);
 }
 
-void MainController::BallGravityAndBodies() {
+void ItemController::BallGravityAndBodies() {
     for (ObjectHandle h : ballPool) {
         GameObject* ball = GetEngine().Get(h);
         auto* body = ball ? ball->GetComponent<Rigidbody2D>() : nullptr;
         if (!body) continue;
-        body->SetGravityScale(float(ballGravityScale));
+        body->SetGravityScale(float(rules.ballGravityScale));
         if (ball->Position().y < IN_BOX_Y) body->SetType(BodyType::Dynamic);
     }
 }
@@ -58,7 +60,7 @@ void MainController::BallGravityAndBodies() {
 // A ball's blink. To 0 it is the blink of the feedback effects (the balls an armed item concerns); to
 // another alpha it is the quick pulse of a ball about to be taken, a tween of its own. Only the blink stops
 // with it: a ball still growing from its merge keeps growing.
-void MainController::StartBallBlink(ObjectHandle handle, float alpha) {
+void ItemController::StartBallBlink(ObjectHandle handle, float alpha) {
     StopBallBlink(handle);
     GameObject* ball = GetEngine().Get(handle);
     auto* sprite = ball ? ball->GetComponent<SpriteRenderer>() : nullptr;
@@ -72,7 +74,7 @@ void MainController::StartBallBlink(ObjectHandle handle, float alpha) {
                                         .SetLoops(-1, LoopType::BackAndForth));
 }
 
-void MainController::StopBallBlink(ObjectHandle handle) {
+void ItemController::StopBallBlink(ObjectHandle handle) {
     for (auto it = itemBlinks.begin(); it != itemBlinks.end();)
         if (it->first == handle) {
             it->second.Kill();
@@ -89,35 +91,19 @@ void MainController::StopBallBlink(ObjectHandle handle) {
         sprite->color.a = 1.0f;
 }
 
-void MainController::ItemCommonStart(int item) {
-    if (ResourceController* wallet = ResourceController::instance) {
-        switch (item) {
-            case 1:
-                wallet->ItemManager(1, -1);
-                wallet->ItemButtonOn(1, false);
-                break;
-            case 2:
-                wallet->ItemManager(2, -1);
-                wallet->ItemButtonOn(2, false);
-                break;
-            case 3:
-                wallet->ItemManager(3, -1);
-                wallet->ItemButtonOn(3, false);
-                break;
-            default:
-                wallet->ItemManager(4, -1);
-                wallet->ItemButtonOn(4, false);
-                break;
-        }
+void ItemController::ItemCommonStart(int item) {
+    if (ResourceController* counters = ResourceController::instance) {
+        counters->ItemManager(item, -1);
+        counters->ItemButtonOn(item, false);
     }
-    SaveInt("Item" + std::to_string(item) + "Number", ItemCount(item));
-    if (play.gameModeNumber == GameMode::Normal) ItemUsed(item) = true;
-    SaveAfterGame();
+    SaveDataStore::Of(GetEngine()).WriteInt("Item" + std::to_string(item) + "Number", wallet.Item(item));
+    if (play.gameModeNumber == GameMode::Normal) usedCheck[std::size_t(item - 1)] = true;
+    if (cloud) cloud->SaveAfterGame();
     if (AnalyticsController::instance) AnalyticsController::instance->ItemUseCount(item);
     Anchor(itemDescriptionPanels[std::size_t(item - 1)], DESCRIPTION_PARKED);
 }
 
-void MainController::ItemHandBack(int item, bool statusCheck) {
+void ItemController::ItemHandBack(int item, bool statusCheck) {
     const std::size_t i = std::size_t(item - 1);
     Show(playAreaPanel[i], false);
     Show(itemCoverPanels[i], false);
@@ -128,32 +114,32 @@ void MainController::ItemHandBack(int item, bool statusCheck) {
     if (statusCheck) ItemStatusCheck();
     if (itemPauseCheck) {
         itemPauseCheck = false;
-        PauseGame();
+        Object().CallMethod("PauseGame");
     }
 }
 
-Sequence MainController::Item1Process() {
+Sequence ItemController::Item1Process() {
     Engine& engine = GetEngine();
     ItemCommonStart(1);
     BallGravityAndBodies();
-    if (!engine.IsAlive(gameMaxBall)) {
+    if (!engine.IsAlive(balls.gameMaxBall)) {
         // The highest level in the box, the first of equals.
         ObjectHandle best;
         int bestLevel = 0;
         for (ObjectHandle h : ballPool) {
             const GameObject* ball = engine.Get(h);
-            if (!ball || h == currentBall) continue;
+            if (!ball || h == balls.currentBall) continue;
             const int level = BallController::LevelOfTag(ball->Tag());
             if (level > bestLevel) best = h, bestLevel = level;
         }
-        gameMaxBall = best;
+        balls.gameMaxBall = best;
     }
-    const ObjectHandle target = gameMaxBall;
+    const ObjectHandle target = balls.gameMaxBall;
     StartBallBlink(target, 0.1f);
     co_await WaitPool::Seconds(1.5f);
 
     StopBallBlink(target);
-    if (GameObject* ball = engine.Get(target)) PopBallAway(*ball);
+    if (GameObject* ball = engine.Get(target)) merging->PopBallAway(*ball);
     co_await WaitPool::Seconds(0.15f);
 
     std::erase(ballPool, target);
@@ -164,11 +150,11 @@ Sequence MainController::Item1Process() {
     ItemHandBack(1, true);
 }
 
-Sequence MainController::Item2Process() {
+Sequence ItemController::Item2Process() {
     Engine& engine = GetEngine();
     TweenManager& tweens = TweenManager::Of(engine);
     ItemCommonStart(2);
-    ObjectHandle leftAlone = currentBall;
+    ObjectHandle leftAlone = balls.currentBall;
     for (ObjectHandle h : std::vector<ObjectHandle>(ballPool)) {
         GameObject* ball = engine.Get(h);
         if (!ball) continue;
@@ -178,7 +164,7 @@ Sequence MainController::Item2Process() {
         auto* body = ball->GetComponent<Rigidbody2D>();
         if (body) {
             body->SetSimulated(true);
-            body->SetGravityScale(float(ballGravityScale));
+            body->SetGravityScale(float(rules.ballGravityScale));
         }
         if (ball->Position().y < IN_BOX_Y) {
             if (body) body->SetType(BodyType::Dynamic);
@@ -189,7 +175,7 @@ Sequence MainController::Item2Process() {
             leftAlone = h;
         }
     }
-    engine.SetTimeScale(gameTimeScale * 2.0f);
+    engine.SetTimeScale(rules.gameTimeScale * 2.0f);
     const std::vector<ObjectHandle> shaken = [&] {
         std::vector<ObjectHandle> balls;
         for (ObjectHandle h : ballPool)
@@ -209,35 +195,37 @@ Sequence MainController::Item2Process() {
         if (GameObject* ball = engine.Get(h)) tweens.Scale(*ball, {100, 100, 1}, 1.0f).SetEase(Ease::OutBack);
     co_await WaitPool::Seconds(2.5f);
 
-    engine.SetTimeScale(gameTimeScale);
+    engine.SetTimeScale(rules.gameTimeScale);
     Show(startLine, true);
     Show(dangerousArea, true);
     Show(ceiling, false);
     ItemHandBack(2, true);
 }
 
-Sequence MainController::Item3Process() {
+Sequence ItemController::Item3Process() {
     Engine& engine = GetEngine();
     ItemCommonStart(3);
     BallGravityAndBodies();
     const int count = int(ballPool.size());
+    const ObjectHandle waitingBall = balls.currentBall;
     // Each draw is uniform over the list; a draw that hits the waiting ball or an earlier choice is drawn
     // again (the balls are frozen, so the list holds still).
     auto draw = [&](std::initializer_list<int> taken) {
         for (int tries = 0; tries < 10000; ++tries) {
             const int at = Random::RangeInt(0, count);
-            if (ballPool[std::size_t(at)] != currentBall &&
+            if (ballPool[std::size_t(at)] != waitingBall &&
                 std::find(taken.begin(), taken.end(), at) == taken.end())
                 return at;
         }
         return -1;
     };
-    item3TargetIndex1 = item3TargetIndex2 = item3TargetIndex3 = -1;
-    if (count > 1) item3TargetIndex1 = draw({});
-    if (count > 2) item3TargetIndex2 = draw({item3TargetIndex1});
-    if (count > 3) item3TargetIndex3 = draw({item3TargetIndex1, item3TargetIndex2});
+    std::array<int, 3>& targets = item3TargetIndex;
+    targets.fill(-1);
+    if (count > 1) targets[0] = draw({});
+    if (count > 2) targets[1] = draw({targets[0]});
+    if (count > 3) targets[2] = draw({targets[0], targets[1]});
     std::vector<ObjectHandle> chosen;
-    for (int at : {item3TargetIndex1, item3TargetIndex2, item3TargetIndex3})
+    for (int at : targets)
         if (at >= 0) chosen.push_back(ballPool[std::size_t(at)]);
     for (ObjectHandle h : chosen) StartBallBlink(h, 0.1f);
     co_await WaitPool::Seconds(1.5f);
@@ -245,7 +233,7 @@ Sequence MainController::Item3Process() {
     std::vector<ObjectHandle> removed;
     for (ObjectHandle h : chosen) {
         StopBallBlink(h);
-        if (GameObject* ball = engine.Get(h)) PopBallAway(*ball);
+        if (GameObject* ball = engine.Get(h)) merging->PopBallAway(*ball);
         co_await WaitPool::Seconds(0.15f);
         removed.push_back(h);
     }
@@ -259,37 +247,50 @@ Sequence MainController::Item3Process() {
     ItemHandBack(3, true);
 }
 
-Sequence MainController::Item4Process(int size) {
-    Engine& engine = GetEngine();
+Sequence ItemController::Item4Process(int size) {
     ItemCommonStart(4);
-    StopBallBlink(currentBall);
+    StopBallBlink(balls.currentBall);
     StopBallBlink(item4TargetBall);
     co_await WaitPool::Seconds(0.15f);
 
-    const ObjectHandle waiting = currentBall;
+    Engine& engine = GetEngine();
+    const ObjectHandle waiting = balls.currentBall;
     std::erase(ballPool, waiting);
-    if (preferences.guideLineActiveCheck && spawner->guideLine) DetachGuideLine();
+    if (preferences.guideLineActiveCheck && spawner->guideLine) spawner->DetachGuideLine();
     engine.Destroy(waiting);
     co_await WaitPool::Seconds(0.15f);
 
-    nowBallNumber = size;
+    balls.nowBallNumber = size;
     if (const ObjectTemplate* prefab = spawner->ballPrefab[std::size_t(size)]) {
-        GameObject& ball = engine.Instantiate(*prefab, {0, WAITING_Y, 0});
-        ball.SetName("Ball_" + std::to_string(size + 1) + "_" + std::to_string(ballSerialNumber));
+        GameObject& ball = engine.Instantiate(*prefab, {0, BallSpawner::WAITING_Y, 0});
+        ball.SetName("Ball_" + std::to_string(size + 1) + "_" + std::to_string(balls.ballSerialNumber));
         ballPool.push_back(ball.Handle());
-        ++ballSerialNumber;
-        currentBall = ball.Handle();
+        ++balls.ballSerialNumber;
+        balls.currentBall = ball.Handle();
         const Vec3 full = ball.transform.localScale;
         ball.transform.localScale = full * 0.5f;
         TweenManager::Of(engine).Scale(ball, full, 0.1f);
-        MakeGuideLine();
-        if (preferences.guideLineActiveCheck) AttachGuideLine(ball);
+        spawner->MakeGuideLine();
+        if (preferences.guideLineActiveCheck) spawner->AttachGuideLine(ball);
     }
     FreezeBalls(false);
     co_await WaitPool::Seconds(0.15f);
 
     // No state check: item 4's button stays grey until the next one (the next drop).
     ItemHandBack(4, false);
+}
+
+Sequence ItemController::ItemProcess(int item, int size) {
+    switch (item) {
+        case 1:
+            return Item1Process();
+        case 2:
+            return Item2Process();
+        case 3:
+            return Item3Process();
+        default:
+            return Item4Process(size);
+    }
 }
 
 }  // namespace purrfall

@@ -1,18 +1,16 @@
-// The rewards of the rewarded adverts and the play-again with coins: the shop's coin advert (purpose 100,
-// five a day, 40 coins), the results panel's coin advert (200, the game's coins once more), the play-again
-// by advert (300) or for 900 coins, the reward panel, the shop's coin-advert block and its daily reset, and
-// the start panel's shortcut. AdController pays a reward by calling these in the frame after the advert
-// closed; nothing here runs on the advert network's thread.
-#include <fmt/format.h>
+// The rewards of the rewarded adverts and the play-again with coins (see AdRewardController.h).
+#include "economy/AdRewardController.h"
 
 #include "audio/SoundManager.h"
 #include "economy/AdController.h"
+#include "economy/ItemController.h"
 #include "economy/ResourceController.h"
 #include "economy/TimeController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/MainController.h"
+#include "game/GameData.h"
 #include "game/SceneHelpers.h"
+#include "game/SceneRefs.h"
 #include "localization/Localization.h"
 #include "shared/AnalyticsController.h"
 #include "shared/SaveDataStore.h"
@@ -26,10 +24,6 @@
 namespace purrfall {
 
 namespace {
-constexpr int AD_COIN_REWARD = 40;
-constexpr int AD_COIN_PER_DAY = 5;
-constexpr int PLAY_AGAIN_PRICE = 900;
-
 SoundManager* Sound() {
     return SoundManager::instance;
 }
@@ -40,7 +34,29 @@ Ref<T> Optional(Engine& engine, const std::string& name) {
 }
 }  // namespace
 
-void MainController::BindAdRewards() {
+AdRewardController::AdRewardController(GameData& data)
+    : wallet(data.wallet), play(data.play), player(data.player) {
+    RegisterMethods();
+}
+
+void AdRewardController::RegisterMethods() {
+    RegisterMethod("ADCoinButton", &AdRewardController::ADCoinButton);
+    RegisterMethod("PopADCoinButton", &AdRewardController::PopADCoinButton);
+    RegisterMethod("ResetADCoinButton", &AdRewardController::ResetADCoinButton);
+    RegisterMethod("ADCoinDailyRefresh", &AdRewardController::ADCoinDailyRefresh);
+    RegisterMethod("ShortcutAdButtons", &AdRewardController::ShortcutAdButtons);
+    RegisterMethod("GameOverADButton", &AdRewardController::GameOverADButton);
+    RegisterMethod("PlayAgainADStartButton", &AdRewardController::PlayAgainADStartButton);
+    RegisterMethod("PlayAgainADFinishButton", &AdRewardController::PlayAgainADFinishButton);
+    RegisterMethod("PurchaseSuccessButton", &AdRewardController::PurchaseSuccessButton);
+    RegisterMethod("PlayAgainCoinButton", &AdRewardController::PlayAgainCoinButton);
+}
+
+void AdRewardController::Awake() {
+    BindScene();
+}
+
+void AdRewardController::BindScene() {
     SceneRefs scene(GetEngine(), *this);
     Engine& engine = GetEngine();
     // The shop's block sits in the shop panel; the game plays on without it.
@@ -65,28 +81,24 @@ void MainController::BindAdRewards() {
             scene.Get<RectTransform>("purchasedItemPopPanel" + std::to_string(i)));
     }
     if (purchasedItemPanel.empty()) scene.Object("purchasedItemPanel0");  // records the missing entry
-
-    RegisterMethod("ADCoinButton", &MainController::ADCoinButton);
-    RegisterMethod("PopADCoinButton", &MainController::PopADCoinButton);
-    RegisterMethod("ResetADCoinButton", &MainController::ResetADCoinButton);
-    RegisterMethod("ADCoinDailyRefresh", &MainController::ADCoinDailyRefresh);
-    RegisterMethod("ShortcutAdButtons", &MainController::ShortcutAdButtons);
-    RegisterMethod("GameOverADButton", &MainController::GameOverADButton);
-    RegisterMethod("PlayAgainADStartButton", &MainController::PlayAgainADStartButton);
-    RegisterMethod("PlayAgainADFinishButton", &MainController::PlayAgainADFinishButton);
-    RegisterMethod("PurchaseSuccessButton", &MainController::PurchaseSuccessButton);
+    PURRFALL_BIND_OBJECT(loadingPanel);
+    PURRFALL_BIND_OBJECT(startPanel);
+    PURRFALL_BIND_OBJECT(playAgainPanel);
+    PURRFALL_BIND_OBJECT(gameoverADPanel1);
+    PURRFALL_BIND_OBJECT(gameoverDoubleCoinPanel);
+    gameoverDoubleCoinText = scene.Get<Label>("gameoverDoubleCoinText");
 }
 
-// ---- purpose 100: the coin advert
+// ---- the shop's coin advert
 
-bool MainController::SaveAdCoinReward() {
+bool AdRewardController::SaveAdCoinReward() {
     // The coins and the count change together: one write, so the file never holds one without the other.
     SaveBatch batch;
     batch.WriteInt("CoinNumber", wallet.coinNumber).WriteInt("ADCoinNumber", player.adCoinNumber);
     return SaveDataStore::Of(GetEngine()).WriteBatch(batch);
 }
 
-void MainController::ADCoinButton() {
+void AdRewardController::ADCoinButton() {
     if (player.adCoinNumber <= 0) {
         // Cannot happen through the block (its used-up mark covers the button); never pay a sixth.
         Log::Error("A coin advert reward came with none left today; nothing paid");
@@ -101,21 +113,21 @@ void MainController::ADCoinButton() {
     if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();  // its count follows at once
 }
 
-void MainController::RefreshADCoinBlock() {
+void AdRewardController::RefreshADCoinBlock() {
     const bool left = player.adCoinNumber > 0;
     Show(adCoinNumberText, left);
     Show(adCoinTimeCountText, !left);
     Show(adCoinFinished, !left);
     if (left)
-        SetText(adCoinNumberText_Text, Translate("Shop_Special1_TryNumber") + " " +
-                                           std::to_string(player.adCoinNumber) + "/" +
-                                           std::to_string(AD_COIN_PER_DAY));
+        SetText(adCoinNumberText_Text,
+                GetEngine().Service<Localization>().Translate("Shop_Special1_TryNumber") + " " +
+                    std::to_string(player.adCoinNumber) + "/" + std::to_string(AD_COIN_PER_DAY));
     else if (TimeController::instance)
         TimeController::instance->UpdateAdCoinCountText();
 }
 
-void MainController::ResetADCoinButton() {
-    SaveFile& file = Save();
+void AdRewardController::ResetADCoinButton() {
+    SaveFile& file = SaveDataStore::Of(GetEngine()).File();
     std::string stored;
     try {
         stored = file.ReadStringOr("ResetTime", "");
@@ -124,7 +136,7 @@ void MainController::ResetADCoinButton() {
     }
     if (stored.empty()) {
         stored = TimeController::CurrentTimeString();
-        SaveString("ResetTime", stored);
+        SaveDataStore::Of(GetEngine()).WriteString("ResetTime", stored);
     }
     if (TimeController::DailyDateCheckModule(stored)) {
         player.adCoinNumber = AD_COIN_PER_DAY;
@@ -136,13 +148,13 @@ void MainController::ResetADCoinButton() {
     }
 }
 
-void MainController::ADCoinDailyRefresh() {
+void AdRewardController::ADCoinDailyRefresh() {
     ResetADCoinButton();
     RefreshADCoinBlock();
     if (startPanel && startPanel->ActiveSelf()) ShortcutAdButtons();
 }
 
-void MainController::PopADCoinButton() {
+void AdRewardController::PopADCoinButton() {
     RectTransform* rect = ADCoinButton_Rect.Get();
     if (!rect) return;
     TweenManager::Of(GetEngine())
@@ -153,7 +165,7 @@ void MainController::PopADCoinButton() {
     if (Sound()) Sound()->PopSound(0.05f);
 }
 
-void MainController::ShortcutAdButtons() {
+void AdRewardController::ShortcutAdButtons() {
     GameObject* shortcut = shortcutAdCoinButton.Get();
     if (shortcut) {
         if (player.adCoinNumber <= 0) {
@@ -176,13 +188,13 @@ void MainController::ShortcutAdButtons() {
     Show(shortcutAdNextCatBallButton, false);
 }
 
-// ---- purpose 200: the results panel's coin advert
+// ---- the results panel's coin advert
 
-void MainController::GameOverADButton() {
+void AdRewardController::GameOverADButton() {
     StartSequence(GameOverAdProcess());
 }
 
-Sequence MainController::GameOverAdProcess() {
+Sequence AdRewardController::GameOverAdProcess() {
     // The end of the game credited twice the game's coins ("x2"); the advert adds the same again.
     if (ResourceController::instance) ResourceController::instance->CoinManager(2 * play.gameCoinNumber);
     SetText(gameoverDoubleCoinText, "x4");
@@ -192,7 +204,7 @@ Sequence MainController::GameOverAdProcess() {
         badge->SetActive(true);
         TweenManager::Of(GetEngine()).Scale(*badge, {1, 1, 1}, 0.15f).SetEase(Ease::OutBack);
     }
-    SaveInt("CoinNumber", wallet.coinNumber);
+    SaveDataStore::Of(GetEngine()).WriteInt("CoinNumber", wallet.coinNumber);
     if (AnalyticsController::instance) {
         const bool failed =
             (play.gameModeNumber == GameMode::Min || play.gameModeNumber == GameMode::Score) &&
@@ -205,16 +217,16 @@ Sequence MainController::GameOverAdProcess() {
     Show(gameoverADPanel1, false);
 }
 
-// ---- purpose 300 and the play-again with coins
+// ---- the play-again by advert or with coins
 
-void MainController::PlayAgainCoinButton() {
+void AdRewardController::PlayAgainCoinButton() {
     if (play.playAgainCloseCheck || play.gameStartCheck || !play.gameoverStartCheck || !playAgainPanel ||
         !playAgainPanel->ActiveSelf())
         return;
     // The countdown stops at the press; without the coins the offer waits until it is closed.
     play.playAgainCheck = false;
     if (wallet.coinNumber < PLAY_AGAIN_PRICE) {
-        lackCoinNumber = PLAY_AGAIN_PRICE - wallet.coinNumber;
+        wallet.lackCoinNumber = PLAY_AGAIN_PRICE - wallet.coinNumber;
         GameObject* caution = GetEngine().FindByName("ingameCautionPanel");
         if (!caution) caution = GetEngine().FindByName("inGameCautionPanel");
         if (caution) caution->SetActive(true);
@@ -222,18 +234,18 @@ void MainController::PlayAgainCoinButton() {
         return;
     }
     if (ResourceController::instance) ResourceController::instance->CoinManager(-PLAY_AGAIN_PRICE);
-    SaveInt("CoinNumber", wallet.coinNumber);
+    SaveDataStore::Of(GetEngine()).WriteInt("CoinNumber", wallet.coinNumber);
     if (AnalyticsController::instance)
         AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), 2);
     ++play.playAgainNumber;
-    StartPlayAgain();
+    Object().CallMethod("StartPlayAgain");
 }
 
-void MainController::PlayAgainADStartButton() {
+void AdRewardController::PlayAgainADStartButton() {
     if (AdController::instance) AdController::instance->ShowAd(AdvertPurpose::PlayAgain);
 }
 
-void MainController::PlayAgainADFinishButton() {
+void AdRewardController::PlayAgainADFinishButton() {
     // The offer may have timed out while the advert showed; a play-again is paid for only while it stands.
     if (play.playAgainCloseCheck || play.gameStartCheck || !play.gameoverStartCheck) {
         Log::Error("The play-again advert ended after the offer closed; no play-again");
@@ -243,16 +255,16 @@ void MainController::PlayAgainADFinishButton() {
     if (AnalyticsController::instance)
         AnalyticsController::instance->PlayAgain(ModeNumber(play.gameModeNumber), 1);
     ++play.playAgainNumber;
-    StartPlayAgain();
+    Object().CallMethod("StartPlayAgain");
 }
 
 // ---- the reward panel
 
-void MainController::PurchaseSuccessButton(int entry) {
+void AdRewardController::PurchaseSuccessButton(int entry) {
     StartSequence(PurchaseSuccessProcess(entry));
 }
 
-Sequence MainController::PurchaseSuccessProcess(int entry) {
+Sequence AdRewardController::PurchaseSuccessProcess(int entry) {
     Show(purchaseSuccessPanel, true);
     for (std::size_t i = 0; i < purchasedItemPanel.size(); ++i) Show(purchasedItemPanel[i], int(i) == entry);
     GameObject* pop = std::size_t(entry) < purchasedItemPopPanel_Rect.size() &&
@@ -270,8 +282,21 @@ Sequence MainController::PurchaseSuccessProcess(int entry) {
 
 // ---- the refusal
 
-void MainController::ShowNoAdNotice() {
-    LockButtonEffect(100);
+void AdRewardController::ShowNoAdNotice() {
+    if (auto* items = Object().GetComponent<ItemController>())
+        items->LockButtonEffect(ItemController::LOCK_NO_ADVERT);
+}
+
+int AdRewardController::AdCoinsLeft() const {
+    return player.adCoinNumber;
+}
+
+bool AdRewardController::CanShowAd() const {
+    return AdController::instance && AdController::instance->CanShowAd();
+}
+
+bool AdRewardController::AdShowing() const {
+    return AdController::instance && AdController::instance->AdShowing();
 }
 
 }  // namespace purrfall
