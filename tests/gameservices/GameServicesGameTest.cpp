@@ -330,6 +330,44 @@ expect controller.coinNumber == 200
 )");
 }
 
+// The load's one way on is the next launch, and a recording starts at a launch: from the loaded save. The
+// game played there reproduces on a fresh folder, the loaded coins included.
+TEST_P(GameOnServices, AGamePlayedAfterALoadPlaysBackTheSame) {
+    const std::string replay = TempPath("after-load.pfr");
+    std::vector<std::string> options = Options();
+    options.insert(options.end(), {"--record", replay});
+    const ScriptRun run = Play(std::string(AT_START) + R"(call SaveDataToCloudManual
+call ClickSaveData
+waituntil objects.saveDataPanel.active == true timeout 300
+click saveOkButton
+waituntil objects.saveSuccessPanel.active == true timeout 300
+stop
+savefile set CoinNumber int 5
+start
+waituntil objects.startButtonPanel.active == true timeout 8
+call ClickLoadData
+waituntil objects.loadDataPanel.active == true timeout 300
+click loadOkButton
+waituntil objects.loadSuccessPanel.active == true timeout 300
+click loadSuccessPanelOkButton
+restart
+waituntil objects.startButtonPanel.active == true timeout 8
+click normalPlayButton
+waituntil controller.gameStartCheck == true timeout 5
+autoplay 20
+print controller.scoreNumber
+)",
+                               options);
+    const int score = std::stoi(run.out);
+    EXPECT_GT(score, 0);
+    const ScriptRun played = RunCommandLine({"--headless", "--replay", replay});
+    const auto line = nlohmann::json::parse(played.out, nullptr, false);
+    EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+    EXPECT_EQ(line["verified"], true) << played.out;
+    EXPECT_EQ(line["score"], score);
+    EXPECT_EQ(line["claimed"]["coins"], 200) << "the game starts from the loaded save";
+}
+
 TEST_P(GameOnServices, ALoadThatCannotBeUsedFailsAndLeavesTheSaveAlone) {
     // Sign in once so that the slot can be written behind the game's back.
     Play("expect services.signedIn == true\n");
