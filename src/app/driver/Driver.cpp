@@ -423,7 +423,10 @@ void Driver::Call(const ScriptCommand& c) {
         Fail(c, className + "." + c.name + " does not take the argument " + DescribeMethodArg(c.arg));
 }
 
-void Driver::Drop(float worldX, const ScriptCommand& c) {
+// A panel that comes up over the box while the finger is down (the new cat, half a second after its merge)
+// takes the release, and the ball stays: autoplay taps the panel away and drops again, as a player would
+// (false: no drop); a script's own `drop` fails, naming what covers the box.
+bool Driver::Drop(float worldX, const ScriptCommand& c, bool giveWayToPanels) {
     DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
     if (!game) Fail(c, "no game is running in this scene (drop needs a ball to drop)");
     const std::uint64_t limit = FramesFor(DROP_WAIT_SECONDS);
@@ -442,18 +445,19 @@ void Driver::Drop(float worldX, const ScriptCommand& c) {
     Frame();
     DriverUi::Pointer(engine, point, false);
     Frame();
-    ExpectDropped(ball, point, c);
+    return ExpectDropped(ball, point, c, giveWayToPanels);
 }
 
-void Driver::ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& c) {
+bool Driver::ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& c, bool giveWayToPanels) {
     // The ball moves over to where it was aimed before it lets go: give it the same wait as a ball to come.
     const std::uint64_t limit = FramesFor(DROP_WAIT_SECONDS);
     for (std::uint64_t frame = 0;; ++frame) {
         DriverGameHooks* game = DriverGameHooks::Find(app->GetEngine());
         if (!game) Fail(c, "the game went away");
         // A game that ends meanwhile (the goal reached, the box overflowing) keeps its ball: not a lost drop.
-        if (ball.IsNull() || game->HasDropped(ball) || game->GameEnded()) return;
+        if (ball.IsNull() || game->HasDropped(ball) || game->GameEnded()) return true;
         if (frame >= limit || app->QuitRequested()) {
+            if (giveWayToPanels && game->TutorialTapPoint() && !app->QuitRequested()) return false;
             const GameObject* hit = DriverUi::TopElementAt(app->GetEngine(), point);
             Fail(c, fmt::format("no ball was dropped within {:g} s of the release at ({:g}, {:g}){}",
                                 DROP_WAIT_SECONDS, point.x, point.y,
@@ -491,8 +495,7 @@ void Driver::Autoplay(const ScriptCommand& c) {
             Tap(page->x, page->y);
         } else if (game->BallWaiting()) {
             const auto [low, high] = game->AimRange();
-            Drop(Random::BetweenFromBits(low, high, playerRandom()), c);
-            ++autoplayDrops;
+            if (Drop(Random::BetweenFromBits(low, high, playerRandom()), c, true)) ++autoplayDrops;
         } else {
             Frame();
         }

@@ -69,11 +69,11 @@ private:
     void Tap(float x, float y);
     void Click(const ScriptCommand& command);
     void Call(const ScriptCommand& command);
-    void Drop(float worldX, const ScriptCommand& command);
+    bool Drop(float worldX, const ScriptCommand& command, bool giveWayToPanels = false);
     void Place(const ScriptCommand& command);
     // Fails the command unless that ball leaves the top within the drop wait (an empty handle: the game
-    // cannot tell, and it passes).
-    void ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& command);
+    // cannot tell, and it passes); with giveWayToPanels, a panel over the box by then is no failure: false.
+    bool ExpectDropped(ObjectHandle ball, Vec2 point, const ScriptCommand& command, bool giveWayToPanels);
     // Plays as a simple player; reports (and keeps for the state, autoplay.drops) how many drops it made.
     void Autoplay(const ScriptCommand& command);
     // `clickfor METHOD [ARG]`: taps the first visible, interactable button whose click calls METHOD.
