@@ -84,12 +84,13 @@ namespace {
 // Pictures are big blocks that come and go (a size made, a size let go). glibc serves a block that size
 // from its heap once a freed one has raised its threshold, and a heap seldom gives memory back: with a
 // fixed threshold every picture of a megabyte or more is a mapping of its own, returned the moment it is
-// freed (smaller blocks, a frame's own among them, stay on the heap), and the rasterising threads share
-// two heaps instead of one each.
+// freed (smaller blocks, a frame's own among them, stay on the heap: a merge's texts, most of a megabyte
+// each and made anew as they change, would each cost a mapping and its page faults), and the rasterising
+// threads share two heaps instead of one each.
 // (glibc's; the browser build's allocator has one heap and no such settings.)
 #if defined(__GLIBC__)
 const bool PICTURE_BLOCKS_MAPPED = [] {
-    return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
+    return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
 }();
 #endif
 }  // namespace

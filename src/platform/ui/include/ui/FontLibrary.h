@@ -34,8 +34,10 @@ public:
     int SizedFaces(bool bold) const { return int(fonts[bold ? 1 : 0].sized.size()); }
     void WaitForFaces();
 
-    // Sizes with a face of their own, at most, per face; beyond, the least used recently is closed.
-    static constexpr int MAX_SIZED = 3;
+    // Sizes with a face of their own, at most, per face; beyond, the least used recently is closed. A
+    // merge shows five sizes of the bold face at once (the pop, the score, the combo banner...): with fewer
+    // faces than that they close and reopen all along, and the shared face's glyphs go at every turn.
+    static constexpr int MAX_SIZED = 6;
 
 private:
     struct Face {
