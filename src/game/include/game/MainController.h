@@ -56,15 +56,14 @@ class MainController : public Component, public SingleInstance<MainController> {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
-    static constexpr int catAcc1Number = 21;
-    static constexpr int catAcc2Number = 19;
-    static constexpr int catAcc3Number = 19;
-    static constexpr int catAcc4Number = 10;
+    static constexpr int catAcc1Number = Decorations::ACCESSORY_COUNTS[0];
+    static constexpr int catAcc2Number = Decorations::ACCESSORY_COUNTS[1];
+    static constexpr int catAcc3Number = Decorations::ACCESSORY_COUNTS[2];
+    static constexpr int catAcc4Number = Decorations::ACCESSORY_COUNTS[3];
     // The accessories of each slot, by slot index (slot - 1).
-    static constexpr std::array<int, Decorations::SLOT_COUNT> catAccNumbers{catAcc1Number, catAcc2Number,
-                                                                            catAcc3Number, catAcc4Number};
-    static constexpr int backgroundColorNumber = 11;
-    static constexpr int backgroundNumber = 10;
+    static constexpr std::array<int, Decorations::SLOT_COUNT> catAccNumbers = Decorations::ACCESSORY_COUNTS;
+    static constexpr int backgroundColorNumber = Decorations::BACKGROUND_COLOR_COUNT;
+    static constexpr int backgroundNumber = Decorations::BACKGROUND_COUNT;
 
     explicit MainController(GameData& data);
 
