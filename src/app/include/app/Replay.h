@@ -8,8 +8,8 @@
 // app notifications that came before it, a hash of the game's state every CHECK_FRAMES frames, and at the end
 // the result (score, mode, end cause). The file is written when the app quits.
 //
-// PlayReplay: `purrfall --headless --replay FILE` plays one back on a fresh data folder and compares
-// every hash and the result with the recorded ones.
+// PlayReplay (ReplayPlayback.cpp): `purrfall --headless --replay FILE` plays one back on a fresh data folder
+// and compares every hash and the result with the recorded ones.
 #pragma once
 
 #include <cstdint>
