@@ -1,10 +1,10 @@
 // The game controller's start-up, as a component of the game's controller object: it finds the concerns'
-// links, notes the install and the version, has the save read, and passes the app's pause and quit on. It
-// still holds the concerns not yet moved into components of their own (the items, the shops, the adverts'
-// rewards, in economy/MainController_*.cpp) and answers the core's links for them; the calls those make on
-// the game's life, the spawner and the merges pass through to those components. The game's own parts are
-// GameLifecycle, ModeController, BallSpawner and MergeController (docs/architecture.md); code outside the
-// object finds them with GameControllerPart (game/GameControllerObject.h).
+// links, notes the install and the version, has the save read, and passes the app's pause and quit on.
+// Every concern is a component of its own beside it (docs/architecture.md): the game's parts
+// (GameLifecycle, ModeController, BallSpawner, MergeController), the items, shops and advert rewards in
+// economy, save data, cloud save and statistics in persistence, and the rest. The references to the
+// shared data below are what the tests of the whole game read; code outside the object finds the parts
+// with GameControllerPart (game/GameControllerObject.h).
 #pragma once
 
 #include <array>
