@@ -2,22 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <ostream>
-#include <sstream>
 
-#include "app/App.h"
-#include "app/Options.h"
 #include "engine/Engine.h"
-#include "services/Configuration.h"
-#include "services/DeviceClock.h"
 #include "services/StateSections.h"
-#include "social/LeaderboardController.h"
-#include "storage/SaveFile.h"
-#include "storage/SettingsStore.h"
 
 #ifdef PURRFALL_HAS_ZLIB
 #include <zlib.h>
@@ -207,117 +196,152 @@ std::string Replay::Compress(const std::string& encoded) {
 #endif
 }
 
-bool Replay::Decode(const std::string& given, Replay& out, std::string& error) {
-    out = Replay{};
-    auto fail = [&error](const std::string& why) {
-        error = why;
-        return false;
-    };
-    std::string inflated;
-    if (given.size() >= 4 && std::memcmp(given.data(), DEFLATED, 4) == 0) {
+namespace {
+
+bool Fail(std::string& error, const std::string& why) {
+    error = why;
+    return false;
+}
+
+// A compressed replay's bytes inflated into inflated; the bytes as they are (inflated left empty) for one
+// that is not compressed.
+bool Inflate(const std::string& given, std::string& inflated, std::string& error) {
+    if (given.size() < 4 || std::memcmp(given.data(), DEFLATED, 4) != 0) return true;
 #ifdef PURRFALL_HAS_ZLIB
-        const std::string rest = given.substr(4);
-        Reader r(rest);
-        std::uint64_t size = 0;
-        if (!r.Varint(size) || size < 4 || size > MOST_BYTES) return fail("a compressed replay of no size");
-        Writer sizeBytes;
-        sizeBytes.Varint(size);
-        const std::size_t header = sizeBytes.bytes.size();
-        inflated.assign(size, '\0');
-        uLongf made = uLongf(size);
-        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &made,
-                       reinterpret_cast<const Bytef*>(rest.data() + header),
-                       uLong(rest.size() - header)) != Z_OK ||
-            made != size)
-            return fail("a compressed replay that does not inflate");
+    const std::string rest = given.substr(4);
+    Reader r(rest);
+    std::uint64_t size = 0;
+    if (!r.Varint(size) || size < 4 || size > Replay::MOST_BYTES)
+        return Fail(error, "a compressed replay of no size");
+    Writer sizeBytes;
+    sizeBytes.Varint(size);
+    const std::size_t header = sizeBytes.bytes.size();
+    inflated.assign(size, '\0');
+    uLongf made = uLongf(size);
+    if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &made,
+                   reinterpret_cast<const Bytef*>(rest.data() + header),
+                   uLong(rest.size() - header)) != Z_OK ||
+        made != size)
+        return Fail(error, "a compressed replay that does not inflate");
+    return true;
 #else
-        return fail("a compressed replay, and this game has no zlib");
+    (void)inflated;
+    return Fail(error, "a compressed replay, and this game has no zlib");
 #endif
-    }
-    const std::string& bytes = inflated.empty() ? given : inflated;
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), MAGIC, 4) != 0) return fail("not a replay");
-    const std::string body = bytes.substr(4);
-    Reader r(body);
+}
+
+// What the run started from: the version, seed, screen, language, clock and the data folder's files.
+bool DecodeStart(Reader& r, Replay& out, std::string& error) {
     std::uint64_t format = 0, hasSeed = 0, seed = 0, width = 0, height = 0, fileCount = 0;
-    if (!r.Varint(format)) return fail("cut short");
-    if (format != FORMAT)
-        return fail(fmt::format("a replay of format {}; this game plays format {}", format, FORMAT));
-    std::string result;
+    if (!r.Varint(format)) return Fail(error, "cut short");
+    if (format != Replay::FORMAT)
+        return Fail(error,
+                    fmt::format("a replay of format {}; this game plays format {}", format, Replay::FORMAT));
     if (!r.Text(out.gameVersion) || !r.Varint(hasSeed) || !r.Varint(seed) || !r.Varint(width) ||
         !r.Varint(height) || !r.Text(out.lang) || !r.Text(out.clock) || !r.Varint(fileCount))
-        return fail("the header is cut short");
-    if (width < 1 || height < 1 || width > 16384 || height > 16384) return fail("no screen size");
+        return Fail(error, "the header is cut short");
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return Fail(error, "no screen size");
     if (hasSeed) out.seed = seed;
     out.screenWidth = int(width), out.screenHeight = int(height);
     for (std::uint64_t i = 0; i < fileCount; ++i) {
         std::string name, content;
-        if (!r.Text(name) || !r.Text(content)) return fail("a file of the data folder is cut short");
+        if (!r.Text(name) || !r.Text(content)) return Fail(error, "a file of the data folder is cut short");
         // Only plain names: the files go into the replay's own folder and nowhere else.
         if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
-            return fail("a file name that is not a plain name: " + name);
+            return Fail(error, "a file name that is not a plain name: " + name);
         out.files.emplace_back(std::move(name), std::move(content));
     }
-    if (!r.Text(result)) return fail("the result is cut short");
+    return true;
+}
+
+// The claimed result and the outcomes from outside play.
+bool DecodeResult(Reader& r, Replay& out, std::string& error) {
+    std::string result;
+    if (!r.Text(result)) return Fail(error, "the result is cut short");
     out.result = nlohmann::json::parse(result, nullptr, false);
-    if (out.result.is_discarded()) return fail("the result is not JSON");
+    if (out.result.is_discarded()) return Fail(error, "the result is not JSON");
     std::uint64_t outcomeCount = 0;
-    if (!r.Varint(outcomeCount)) return fail("the outcomes are cut short");
+    if (!r.Varint(outcomeCount)) return Fail(error, "the outcomes are cut short");
     for (std::uint64_t i = 0; i < outcomeCount; ++i) {
         ReplayOutcome o;
         std::uint64_t zigzag = 0;
         if (!r.Varint(o.frame) || !r.Text(o.kind) || !r.Varint(zigzag))
-            return fail("an outcome is cut short");
+            return Fail(error, "an outcome is cut short");
         o.value = std::int64_t(zigzag >> 1) ^ -std::int64_t(zigzag & 1);
         out.outcomes.push_back(std::move(o));
     }
+    return true;
+}
+
+// One FRAME record: the frame before with what it says changed.
+bool DecodeFrame(Reader& r, ReplayFrame& f) {
+    std::uint64_t changed = 0, bits = 0, held = 0, down = 0, up = 0, notes = 0, w = 0, h = 0;
+    bool ok = r.Varint(changed);
+    if (ok && (changed & STEP)) ok = r.Raw(f.seconds) && f.seconds >= 0.0 && f.seconds <= 1.0;
+    if (ok && (changed & POINTER)) ok = r.Raw(f.input.pointer.x) && r.Raw(f.input.pointer.y);
+    if (ok && (changed & BITS)) ok = r.Varint(bits), f.input.bits = std::uint32_t(bits);
+    if (ok && (changed & KEYS)) {
+        ok = r.Varint(held) && r.Varint(down) && r.Varint(up);
+        f.input.keysHeld = std::uint32_t(held), f.input.keysDown = std::uint32_t(down),
+        f.input.keysUp = std::uint32_t(up);
+    }
+    if (ok && (changed & WHEEL)) ok = r.Raw(f.input.wheel.x) && r.Raw(f.input.wheel.y);
+    if (ok && (changed & NOTES)) ok = r.Varint(notes), f.notes = std::uint32_t(notes);
+    if (ok && (changed & SCREEN)) {
+        ok = r.Varint(w) && r.Varint(h) && w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+        f.screenWidth = int(w), f.screenHeight = int(h);
+    }
+    return ok && f.seconds == f.seconds;
+}
+
+// The frame stream, with the checks between the frames, up to its END record.
+bool DecodeFrames(Reader& r, Replay& out, std::string& error) {
     ReplayFrame last;
     last.screenWidth = out.screenWidth, last.screenHeight = out.screenHeight;
     constexpr std::uint64_t MOST_FRAMES = 60ull * 60 * 60 * 24;  // a day of frames
     for (;;) {
         std::uint64_t tag = 0;
-        if (!r.Varint(tag)) return fail("the frames are cut short");
-        if (tag == END) break;
+        if (!r.Varint(tag)) return Fail(error, "the frames are cut short");
+        if (tag == END) return true;
         if (tag == SAME) {
             std::uint64_t n = 0;
             if (!r.Varint(n) || n > MOST_FRAMES - out.frames.size() || out.frames.empty())
-                return fail("a run of frames that is not one");
+                return Fail(error, "a run of frames that is not one");
             ReplayFrame same = last;
             same.notes = 0;
             out.frames.insert(out.frames.end(), n, same);
             last = same;
         } else if (tag == FRAME) {
-            if (out.frames.size() >= MOST_FRAMES) return fail("more than a day of frames");
-            std::uint64_t changed = 0, bits = 0, held = 0, down = 0, up = 0, notes = 0, w = 0, h = 0;
+            if (out.frames.size() >= MOST_FRAMES) return Fail(error, "more than a day of frames");
             ReplayFrame f = last;
             f.notes = 0;
-            bool ok = r.Varint(changed);
-            if (ok && (changed & STEP)) ok = r.Raw(f.seconds) && f.seconds >= 0.0 && f.seconds <= 1.0;
-            if (ok && (changed & POINTER)) ok = r.Raw(f.input.pointer.x) && r.Raw(f.input.pointer.y);
-            if (ok && (changed & BITS)) ok = r.Varint(bits), f.input.bits = std::uint32_t(bits);
-            if (ok && (changed & KEYS)) {
-                ok = r.Varint(held) && r.Varint(down) && r.Varint(up);
-                f.input.keysHeld = std::uint32_t(held), f.input.keysDown = std::uint32_t(down),
-                f.input.keysUp = std::uint32_t(up);
-            }
-            if (ok && (changed & WHEEL)) ok = r.Raw(f.input.wheel.x) && r.Raw(f.input.wheel.y);
-            if (ok && (changed & NOTES)) ok = r.Varint(notes), f.notes = std::uint32_t(notes);
-            if (ok && (changed & SCREEN)) {
-                ok = r.Varint(w) && r.Varint(h) && w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
-                f.screenWidth = int(w), f.screenHeight = int(h);
-            }
-            if (!ok || !(f.seconds == f.seconds)) return fail("a frame that is cut short or out of range");
+            if (!DecodeFrame(r, f)) return Fail(error, "a frame that is cut short or out of range");
             out.frames.push_back(f);
             last = f;
         } else if (tag == CHECK) {
             ReplayCheck c;
             if (!r.Varint(c.frame) || !r.Raw(c.gameTime) || !r.Raw(c.hash))
-                return fail("a check is cut short");
+                return Fail(error, "a check is cut short");
             out.checks.push_back(c);
         } else {
-            return fail(fmt::format("an unknown record {}", tag));
+            return Fail(error, fmt::format("an unknown record {}", tag));
         }
     }
-    if (!r.AtEnd()) return fail("bytes after the end");
+}
+
+}  // namespace
+
+bool Replay::Decode(const std::string& given, Replay& out, std::string& error) {
+    out = Replay{};
+    std::string inflated;
+    if (!Inflate(given, inflated, error)) return false;
+    const std::string& bytes = inflated.empty() ? given : inflated;
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), MAGIC, 4) != 0) return Fail(error, "not a replay");
+    const std::string body = bytes.substr(4);
+    Reader r(body);
+    if (!DecodeStart(r, out, error) || !DecodeResult(r, out, error) || !DecodeFrames(r, out, error))
+        return false;
+    if (!r.AtEnd()) return Fail(error, "bytes after the end");
     return true;
 }
 
@@ -398,153 +422,6 @@ std::string ReplayRecorder::Snapshot(Engine& engine) const {
     if (copy.checks.empty() || copy.checks.back().frame != time.frameCount)
         copy.checks.push_back({time.frameCount, time.time, Replay::StateHash(engine)});
     return copy.Encode();
-}
-
-// ---- playing back
-
-int PlayReplay(const Options& options, std::ostream& out, std::ostream& err) {
-    namespace fs = std::filesystem;
-    const auto began = std::chrono::steady_clock::now();
-    std::ifstream file(options.replay, std::ios::binary);
-    std::error_code ec;
-    if (!file || fs::is_directory(options.replay, ec)) {
-        err << "purrfall: cannot read the replay " << options.replay << std::endl;
-        return 2;
-    }
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    Replay replay;
-    std::string error;
-    if (!Replay::Decode(bytes.str(), replay, error)) {
-        err << "purrfall: " << options.replay << " is no replay this game plays: " << error << std::endl;
-        return 2;
-    }
-    // Only what a run starts from goes into the folder (never a database, a lock or another file).
-    for (const auto& [name, content] : replay.files)
-        if (name != SaveFile::FILE_NAME && name != Configuration::USER_FILE &&
-            name != SettingsStore::FILE_NAME) {
-            err << "purrfall: " << options.replay << " brings a file no run starts from: " << name
-                << std::endl;
-            return 2;
-        }
-    if (replay.gameVersion != PURRFALL_VERSION) {
-        err << "purrfall: " << options.replay << " was recorded by version " << replay.gameVersion
-            << "; this is " << PURRFALL_VERSION << std::endl;
-        return 2;
-    }
-    // A fresh folder holding what the recorded run started from.
-    std::string pattern = (fs::temp_directory_path() / "purrfall-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        err << "purrfall: cannot make a folder for the replay" << std::endl;
-        return 1;
-    }
-    const fs::path folder = pattern;
-    for (const auto& [name, content] : replay.files)
-        std::ofstream(folder / name, std::ios::binary) << content;
-    Options play;
-    play.headless = true;
-    play.playback = true;
-    play.dataDir = folder.string();
-    play.seed = replay.seed;
-    play.lang = replay.lang;
-    play.screenWidth = replay.screenWidth;
-    play.screenHeight = replay.screenHeight;
-    DeviceClock::UseSystemClock();
-    if (const auto clock = DeviceClock::Parse(replay.clock)) DeviceClock::Set(*clock);
-
-    nlohmann::json checks = nlohmann::json::array();
-    std::optional<std::uint64_t> divergence;
-    nlohmann::json result;
-    float playTime = 0.0f;
-    std::size_t outcomeCount = 0;
-    {
-        App app(play);
-        std::size_t next = 0;
-        const ReplayFrame* frame = nullptr;
-        app.SetFrameFeed([&app, &frame] {
-            if (frame->notes & Replay::NOTE_BACKGROUND) app.GoToBackground();
-            if (frame->notes & Replay::NOTE_FOREGROUND) app.ComeToForeground();
-            Input::Of(app.GetEngine()).Restore(frame->input);
-        });
-        Engine& engine = app.GetEngine();
-        auto check = [&] {
-            const Time& time = engine.GetTime();
-            for (; next < replay.checks.size() && replay.checks[next].frame <= time.frameCount; ++next) {
-                const ReplayCheck& want = replay.checks[next];
-                const std::uint64_t hash = Replay::StateHash(engine);
-                const bool same = want.frame == time.frameCount && want.hash == hash;
-                checks.push_back({{"frame", time.frameCount},
-                                  {"gameTime", time.time},
-                                  {"hash", fmt::format("{:016x}", hash)},
-                                  {"same", same}});
-                if (!same && !divergence) divergence = want.frame;
-            }
-        };
-        // The outcomes from outside play: the same ones, in the same frames.
-        std::size_t outcome = 0;
-        auto outcomes = [&] {
-            for (const ReplayOutcome& o : ReplayOutcomes::Of(engine).Take()) {
-                const bool same = outcome < replay.outcomes.size() && replay.outcomes[outcome] == o;
-                if (!same && !divergence) divergence = o.frame;
-                ++outcome;
-            }
-        };
-        check();
-        for (const ReplayFrame& f : replay.frames) {
-            if (app.QuitRequested()) break;
-            if (f.screenWidth != play.screenWidth || f.screenHeight != play.screenHeight) {
-                app.ResizeScreen(f.screenWidth, f.screenHeight);
-                play.screenWidth = f.screenWidth, play.screenHeight = f.screenHeight;
-            }
-            frame = &f;
-            DeviceClock::Advance(f.seconds);
-            app.StepFrame(f.seconds, false);
-            outcomes();
-            check();
-        }
-        outcomes();
-        if (outcome < replay.outcomes.size() && !divergence) divergence = replay.outcomes[outcome].frame;
-        outcomeCount = outcome;
-        result = Replay::Result(engine);
-        {
-            nlohmann::json state = nlohmann::json::object();
-            engine.Service<StateSections>().WriteInto(state, "controller");
-            if (state.contains("controller") && state["controller"].contains("playTime") &&
-                state["controller"]["playTime"].is_number())
-                playTime = state["controller"]["playTime"].get<float>();
-        }
-        // Checks the run never reached count as a divergence at the first of them.
-        if (next < replay.checks.size() && !divergence) divergence = replay.checks[next].frame;
-        app.RequestQuit();
-    }
-    fs::remove_all(folder, ec);
-    const bool resultSame = result == replay.result;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    // The value the mode's board ranks: points, or the milliseconds the timed mode took.
-    std::int64_t boardValue = 0;
-    if (result["mode"].is_number_integer() && result["score"].is_number_integer())
-        boardValue = LeaderboardController::BoardValue(result["mode"].get<int>(), result["score"].get<int>(),
-                                                       playTime);
-    nlohmann::json line = {{"score", result["score"]},
-                           {"ended", result["ended"]},
-                           {"boardValue", boardValue},
-                           {"gameVersion", replay.gameVersion},
-                           {"mode", result["mode"]},
-                           {"endCause", result["endCause"]},
-                           {"frames", result["frames"]},
-                           {"claimed", replay.result},
-                           {"checks", checks},
-                           {"outcomes", outcomeCount},
-                           {"verified", !divergence && resultSame},
-                           {"seconds", seconds}};
-    if (divergence) line["firstDivergence"] = *divergence;
-    out << line.dump() << std::endl;
-    if (divergence)
-        err << "purrfall: the replay went another way at frame " << *divergence << std::endl;
-    else if (!resultSame)
-        err << "purrfall: the replay ends with " << result.dump() << ", not the claimed "
-            << replay.result.dump() << std::endl;
-    return divergence || !resultSame ? 1 : 0;
 }
 
 }  // namespace purrfall

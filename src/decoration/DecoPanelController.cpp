@@ -12,8 +12,8 @@
 #include "engine/GameObject.h"
 #include "fmt/format.h"
 #include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/ImageController.h"
-#include "game/MainController.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "input/Input.h"
@@ -31,9 +31,9 @@
 namespace purrfall {
 
 namespace {
-constexpr int CATS = MainController::catBallNumber;
-constexpr int COLUMNS[4] = {MainController::catAcc1Number, MainController::catAcc2Number,
-                            MainController::catAcc3Number, MainController::catAcc4Number};
+constexpr int CATS = Decorations::CAT_COUNT;
+constexpr int COLUMNS[4] = {Decorations::ACCESSORY_COUNTS[0], Decorations::ACCESSORY_COUNTS[1],
+                            Decorations::ACCESSORY_COUNTS[2], Decorations::ACCESSORY_COUNTS[3]};
 // The slot icon's scale while an accessory is worn.
 constexpr float ICON_SCALE[4] = {0.75f, 1.0f, 2.0f, 1.0f};
 
@@ -49,10 +49,6 @@ SoundManager* Sound() {
     return SoundManager::instance;
 }
 
-int Coins() {
-    return MainController::instance ? MainController::instance->wallet.coinNumber : 0;
-}
-
 template <class T>
 T* At(std::vector<Ref<T>>& list, int i) {
     return i >= 0 && i < int(list.size()) ? list[std::size_t(i)].Get() : nullptr;
@@ -60,6 +56,16 @@ T* At(std::vector<Ref<T>>& list, int i) {
 }  // namespace
 
 // ---- life
+
+// The shared data of the game's controller object (null in a scene without one).
+GameData* DecoPanelController::Data() const {
+    return GameControllerPart<GameData>(GetEngine());
+}
+
+int DecoPanelController::Coins() const {
+    const GameData* data = Data();
+    return data ? data->wallet.coinNumber : 0;
+}
 
 void DecoPanelController::Start() {
     panelStartCheck = true;
@@ -70,8 +76,7 @@ void DecoPanelController::Start() {
 
 void DecoPanelController::OnEnable() {
     if (!panelStartCheck) return;
-    panelBackgroundPickNumber =
-        MainController::instance ? MainController::instance->decorations.backgroundPickNumber : 0;
+    panelBackgroundPickNumber = Data() ? Data()->decorations.backgroundPickNumber : 0;
     autoScrollCheck = false;
     ResetDecoPanel();
     ResetBackgroundPanel();
@@ -95,7 +100,7 @@ void DecoPanelController::StopItemTweens() {
 }
 
 DecoPanelController::Slot DecoPanelController::SlotOf(int s) {
-    MainController* c = MainController::instance;
+    GameData* c = Data();
     switch (s) {
         case 1:
             return {c ? &c->decorations.catAccData[0] : nullptr,
@@ -150,12 +155,11 @@ ScrollRect* DecoPanelController::CatScroll() const {
 
 // Coins through the wallet's counter on the controller object ("CoinManager"), so the header counter follows.
 void DecoPanelController::AddCoins(int delta) {
-    if (!CallGameController(GetEngine(), "CoinManager", delta) && MainController::instance)
-        MainController::instance->wallet.coinNumber += delta;
+    if (!CallGameController(GetEngine(), "CoinManager", delta) && Data()) Data()->wallet.coinNumber += delta;
 }
 
 bool DecoPanelController::Save(const DecorationWrite& change) {
-    return MainController::instance && WriteDecoration(GetEngine(), change);
+    return Data() && WriteDecoration(GetEngine(), change);
 }
 
 // ---- showing a cat
@@ -170,7 +174,7 @@ void DecoPanelController::ResetDecoPanel() {
         content->SetOffsetMin({0, 0});
         content->SetOffsetMax({0, 0});
     }
-    const int maxBall = MainController::instance ? MainController::instance->player.maxBallNumber : 0;
+    const int maxBall = Data() ? Data()->player.maxBallNumber : 0;
     TweenManager& tweens = TweenManager::Of(GetEngine());
     for (int i = 0; i < CATS; ++i) {
         if (GameObject* ball = catBallButton[std::size_t(i)].Get()) {
@@ -189,7 +193,7 @@ void DecoPanelController::ResetDecoPanel() {
 }
 
 void DecoPanelController::CatBallButton(int n) {
-    const int maxBall = MainController::instance ? MainController::instance->player.maxBallNumber : 0;
+    const int maxBall = Data() ? Data()->player.maxBallNumber : 0;
     if (n < 0 || n >= CATS || maxBall < n) {
         ShowLockNotice();
         if (Sound()) Sound()->WarningSound();
@@ -213,8 +217,8 @@ void DecoPanelController::CatBallButton(int n) {
 }
 
 void DecoPanelController::RefreshShownCat() {
-    MainController* controller = MainController::instance;
-    if (!controller) return;
+    GameData* game = Data();
+    if (!game) return;
     const int cat = catPickNumber;
     for (int s = 1; s <= SLOT_COUNT; ++s) {
         Slot slot = SlotOf(s);
@@ -359,7 +363,7 @@ void DecoPanelController::Acc4ApplyCancelButton() {
 }
 
 void DecoPanelController::AccButton(int s, int i) {
-    if (!MainController::instance || i < 1 || i >= Columns(s)) return;
+    if (!Data() || i < 1 || i >= Columns(s)) return;
     Slot slot = SlotOf(s);
     IntGrid& grid = *slot.grid;
     const int cat = catPickNumber;
@@ -426,7 +430,7 @@ void DecoPanelController::AccAllApplyCancelButton() {
 }
 
 void DecoPanelController::AccNullButton() {
-    if (!MainController::instance) return;
+    if (!Data()) return;
     const int cat = catPickNumber;
     DecorationWrite change;
     for (int s = 1; s <= SLOT_COUNT; ++s) {
@@ -461,8 +465,7 @@ void DecoPanelController::PopCancel(GameObject* cancel) {
 void DecoPanelController::ShowCaution(int price) {
     lackCoinNumber = price - Coins();
     // The caution is shared with the item shop: both count the controller's missing coins.
-    if (MainController* controller = MainController::instance)
-        controller->wallet.lackCoinNumber = lackCoinNumber;
+    if (GameData* game = Data()) game->wallet.lackCoinNumber = lackCoinNumber;
     if (Label* text = outgameMinusCatFishText.Get()) text->localized.Invalidate();
     if (GameObject* panel = outgameCautionPanel.Get()) panel->SetActive(true);
     if (Sound()) Sound()->PopSound(0.0f);
@@ -470,8 +473,8 @@ void DecoPanelController::ShowCaution(int price) {
 
 void DecoPanelController::ShowLockNotice() {
     // The controller's lock notice when the game has one; otherwise the notice bar shows the term itself.
-    MainController* controller = MainController::instance;
-    if (controller && controller->Object().CallMethod("LockButtonEffect", 1)) return;
+    GameData* game = Data();
+    if (game && game->Object().CallMethod("LockButtonEffect", 1)) return;
     GameObject* panel = GetEngine().FindByName("LockButtonEffectPanel");
     if (!panel) return;
     if (GameObject* text = GetEngine().FindByName("LockButtonEffectText"))
@@ -490,8 +493,8 @@ std::string DecoPanelController::CatOrderTextModule() const {
 }
 
 std::string DecoPanelController::CautionPanelMinusCatFishTextModule() const {
-    const MainController* controller = MainController::instance;
-    return std::to_string(controller ? controller->wallet.lackCoinNumber : lackCoinNumber);
+    const GameData* game = Data();
+    return std::to_string(game ? game->wallet.lackCoinNumber : lackCoinNumber);
 }
 
 // ---- the glide to a slot section

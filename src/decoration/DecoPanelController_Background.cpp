@@ -7,7 +7,8 @@
 #include "decoration/DecorationWrite.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/SceneRefs.h"
 #include "shared/AnalyticsController.h"
 #include "tween/Tween.h"
@@ -31,8 +32,8 @@ struct Entry {
     int index = 0;
 };
 Entry EntryOf(int code) {
-    if (code >= 100 && code < 100 + MainController::backgroundColorNumber) return {true, false, code - 100};
-    if (code >= 200 && code < 200 + MainController::backgroundNumber) return {true, true, code - 200};
+    if (code >= 100 && code < 100 + Decorations::BACKGROUND_COLOR_COUNT) return {true, false, code - 100};
+    if (code >= 200 && code < 200 + Decorations::BACKGROUND_COUNT) return {true, true, code - 200};
     return {};
 }
 }  // namespace
@@ -54,10 +55,10 @@ void DecoPanelController::BindBackgroundSide() {
         std::vector<Ref<RectTransform>>* cancelRect;
     };
     const Side sides[] = {
-        {"BackgroundColorImage", MainController::backgroundColorNumber, &backgroundColorItem,
+        {"BackgroundColorImage", Decorations::BACKGROUND_COLOR_COUNT, &backgroundColorItem,
          &backgroundColorItemButton, &backgroundColorCheckImage, &backgroundColorPrice,
          &backgroundColorCancel, &backgroundColorItemButton_Rect, &backgroundColorCancel_Rect},
-        {"BackgroundImage", MainController::backgroundNumber, &backgroundItem, &backgroundItemButton,
+        {"BackgroundImage", Decorations::BACKGROUND_COUNT, &backgroundItem, &backgroundItemButton,
          &backgroundCheckImage, &backgroundPrice, &backgroundCancel, &backgroundItemButton_Rect,
          &backgroundCancel_Rect},
     };
@@ -86,8 +87,8 @@ void DecoPanelController::MarkBackgroundEntry(GameObject* button, GameObject* ch
 }
 
 void DecoPanelController::ResetBackgroundPanel() {
-    MainController* controller = MainController::instance;
-    if (!controller) return;
+    GameData* game = Data();
+    if (!game) return;
     Tint(backgroundNullButton.Get(), panelBackgroundPickNumber == 0 ? HIGHLIGHT : WHITE);
     Show(backgroundNullCheckImage.Get(), true);
     Show(backgroundNullPrice.Get(), false);
@@ -101,10 +102,10 @@ void DecoPanelController::ResetBackgroundPanel() {
         std::vector<Ref<GameObject>>& cancel;
     };
     const Side sides[] = {
-        {controller->decorations.backgroundColorData, 100, backgroundColorItemButton,
-         backgroundColorCheckImage, backgroundColorPrice, backgroundColorCancel},
-        {controller->decorations.backgroundData, 200, backgroundItemButton, backgroundCheckImage,
-         backgroundPrice, backgroundCancel},
+        {game->decorations.backgroundColorData, 100, backgroundColorItemButton, backgroundColorCheckImage,
+         backgroundColorPrice, backgroundColorCancel},
+        {game->decorations.backgroundData, 200, backgroundItemButton, backgroundCheckImage, backgroundPrice,
+         backgroundCancel},
     };
     for (const Side& side : sides) {
         for (std::size_t i = 0; i < side.button.size() && i < side.data.size(); ++i) {
@@ -131,10 +132,10 @@ void DecoPanelController::BackgroundButton(int i) {
 }
 
 void DecoPanelController::BackgroundTap(bool picture, int i) {
-    MainController* controller = MainController::instance;
-    if (!controller) return;
+    GameData* game = Data();
+    if (!game) return;
     std::vector<int>& data =
-        picture ? controller->decorations.backgroundData : controller->decorations.backgroundColorData;
+        picture ? game->decorations.backgroundData : game->decorations.backgroundColorData;
     if (i < 0 || i >= int(data.size())) return;
     const int price = picture ? BACKGROUND_PRICE : BACKGROUND_COLOR_PRICE;
     const int code = (picture ? 200 : 100) + i;
@@ -143,8 +144,8 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
     GameObject* button = i < int(buttons.size()) ? buttons[std::size_t(i)].Get() : nullptr;
 
     // The change, worked out on copies: a purchase reaches the disk whole or not at all.
-    std::vector<int> colours = controller->decorations.backgroundColorData;
-    std::vector<int> pictures = controller->decorations.backgroundData;
+    std::vector<int> colours = game->decorations.backgroundColorData;
+    std::vector<int> pictures = game->decorations.backgroundData;
     std::vector<int>& entries = picture ? pictures : colours;
     int pick = panelBackgroundPickNumber;
     auto unchooseOld = [&] {
@@ -163,12 +164,12 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
                 PopCancel(i < int(cancels.size()) ? cancels[std::size_t(i)].Get() : nullptr);
                 return;
             }
-            if (controller->wallet.coinNumber < price) {
+            if (game->wallet.coinNumber < price) {
                 ShowCaution(price);
                 return;
             }
             purchase = true;
-            change.coinNumber = controller->wallet.coinNumber - price;
+            change.coinNumber = game->wallet.coinNumber - price;
             unchooseOld();
             entries[std::size_t(i)] = 2;
             pick = code;
@@ -190,10 +191,10 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
         if (!Save(change)) return;
         AddCoins(-price);
     }
-    controller->decorations.backgroundColorData = colours;
-    controller->decorations.backgroundData = pictures;
+    game->decorations.backgroundColorData = colours;
+    game->decorations.backgroundData = pictures;
     panelBackgroundPickNumber = pick;
-    controller->decorations.backgroundPickNumber = pick;
+    game->decorations.backgroundPickNumber = pick;
     if (purchase && AnalyticsController::instance)
         AnalyticsController::instance->DecoBackgroundBuyCount(code);
     if (!purchase) Save(change);
@@ -201,20 +202,20 @@ void DecoPanelController::BackgroundTap(bool picture, int i) {
 }
 
 void DecoPanelController::BackgroundNullButton() {
-    MainController* controller = MainController::instance;
-    if (!controller) return;
+    GameData* game = Data();
+    if (!game) return;
     const Entry old = EntryOf(panelBackgroundPickNumber);
     if (old.valid) {
-        std::vector<int>& data = old.picture ? controller->decorations.backgroundData
-                                             : controller->decorations.backgroundColorData;
+        std::vector<int>& data =
+            old.picture ? game->decorations.backgroundData : game->decorations.backgroundColorData;
         if (old.index < int(data.size())) data[std::size_t(old.index)] = 1;
     }
     panelBackgroundPickNumber = 0;
-    controller->decorations.backgroundPickNumber = 0;
+    game->decorations.backgroundPickNumber = 0;
     DecorationWrite change;
     change.backgroundPickNumber = 0;
-    change.backgroundColorData = controller->decorations.backgroundColorData;
-    change.backgroundData = controller->decorations.backgroundData;
+    change.backgroundColorData = game->decorations.backgroundColorData;
+    change.backgroundData = game->decorations.backgroundData;
     Save(change);
     ResetBackgroundPanel();
 }

@@ -5,7 +5,8 @@
 
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "game/GameControllerObject.h"
+#include "game/GameData.h"
 #include "game/SceneHelpers.h"
 #include "game/SceneRefs.h"
 #include "services/ServicesSession.h"
@@ -19,6 +20,11 @@ void Write(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
 }
 }  // namespace
+
+// The shared data of the game's controller object (null in a scene without one).
+GameData* ProfilePanelController::Data() const {
+    return GameControllerPart<GameData>(GetEngine());
+}
 
 ProfilePanelController::ProfilePanelController() {
     RegisterMethod("ProfilePanelButton", &ProfilePanelController::ProfilePanelButton);
@@ -101,28 +107,20 @@ std::string Percent(const ProfilePanelController& p, float rank) {
 }  // namespace
 
 std::string ProfilePanelController::NormalRankTextModule() const {
-    return MainController::instance
-               ? Percent(*this, MainController::instance->statistics[GameMode::Normal].rankNumber)
-               : "";
+    return Data() ? Percent(*this, Data()->statistics[GameMode::Normal].rankNumber) : "";
 }
 std::string ProfilePanelController::SpeedRankTextModule() const {
-    return MainController::instance
-               ? Percent(*this, MainController::instance->statistics[GameMode::Speed].rankNumber)
-               : "";
+    return Data() ? Percent(*this, Data()->statistics[GameMode::Speed].rankNumber) : "";
 }
 std::string ProfilePanelController::MinRankTextModule() const {
-    return MainController::instance
-               ? Percent(*this, MainController::instance->statistics[GameMode::Min].rankNumber)
-               : "";
+    return Data() ? Percent(*this, Data()->statistics[GameMode::Min].rankNumber) : "";
 }
 std::string ProfilePanelController::ScoreRankTextModule() const {
-    return MainController::instance
-               ? Percent(*this, MainController::instance->statistics[GameMode::Score].rankNumber)
-               : "";
+    return Data() ? Percent(*this, Data()->statistics[GameMode::Score].rankNumber) : "";
 }
 
 void ProfilePanelController::Refresh() {
-    const MainController* game = MainController::instance;
+    const GameData* game = Data();
     if (!game) return;
     auto number = [](int n) { return std::to_string(n); };
     Write(playNumber_n, number(game->statistics[GameMode::Normal].playNumber));

@@ -8,8 +8,8 @@
 // app notifications that came before it, a hash of the game's state every CHECK_FRAMES frames, and at the end
 // the result (score, mode, end cause). The file is written when the app quits.
 //
-// PlayReplay: `purrfall --headless --replay FILE` plays one back on a fresh data folder and compares
-// every hash and the result with the recorded ones.
+// PlayReplay (ReplayPlayback.cpp): `purrfall --headless --replay FILE` plays one back on a fresh data folder
+// and compares every hash and the result with the recorded ones.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +94,18 @@ private:
 };
 
 struct Options;
+class App;
+// The steps of playing a replay back, the same for checking one and for watching one.
+// Reads and decodes the replay at path: false, with the reason on err, for a file that is no replay of this
+// version or one that brings a file no run starts from.
+bool LoadReplay(const std::string& path, Replay& replay, std::ostream& err);
+// A fresh folder (named prefix-XXXXXX) holding what the recorded run started from; "" when none can be made.
+std::string MakeReplayFolder(const Replay& replay, const std::string& prefix);
+// The options of a run that starts where the recording started, with the device clock set to the recorded
+// one.
+Options PlaybackOptions(const Replay& replay, const std::string& folder, bool headless);
+// Each frame of the app plays *frame's notes and input, the frame the caller points it at before stepping.
+void FeedRecordedFrames(App& app, const ReplayFrame*& frame);
 // Plays the replay headless; prints one JSON line (score, mode, end cause, checks, whether it verified).
 // 0 when every check and the result match, 1 when the game went another way, 2 for a file that is no
 // replay.

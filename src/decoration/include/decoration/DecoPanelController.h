@@ -28,6 +28,8 @@ class ScrollRect;
 class IntGrid;
 struct DecorationWrite;
 
+class GameData;
+
 class DecoPanelController : public Component {
 public:
     static constexpr int SLOT_COUNT = 4;
@@ -129,6 +131,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    GameData* Data() const;
+    int Coins() const;
     // What tells the four slots apart.
     struct Slot {
         IntGrid* grid;

@@ -201,6 +201,10 @@ struct Decorations {
     static constexpr int SLOT_COUNT = 4;
     // The eleven cats, each with its own worn accessories.
     static constexpr int CAT_COUNT = 11;
+    // The accessories of each slot, by slot index (slot - 1), and the background colours and pictures.
+    static constexpr std::array<int, SLOT_COUNT> ACCESSORY_COUNTS{21, 19, 19, 10};
+    static constexpr int BACKGROUND_COLOR_COUNT = 11;
+    static constexpr int BACKGROUND_COUNT = 10;
     std::array<IntGrid, SLOT_COUNT> catAccData;
     std::array<std::vector<int>, SLOT_COUNT> catAccNowNumber;
     int backgroundPickNumber = 0;

@@ -1,10 +1,10 @@
 // The game controller's start-up, as a component of the game's controller object: it finds the concerns'
-// links, notes the install and the version, has the save read, and passes the app's pause and quit on. It
-// still holds the concerns not yet moved into components of their own (the items, the shops, the adverts'
-// rewards, in economy/MainController_*.cpp) and answers the core's links for them; the calls those make on
-// the game's life, the spawner and the merges pass through to those components. The game's own parts are
-// GameLifecycle, ModeController, BallSpawner and MergeController (docs/architecture.md); code outside the
-// object finds them with GameControllerPart (game/GameControllerObject.h).
+// links, notes the install and the version, has the save read, and passes the app's pause and quit on.
+// Every concern is a component of its own beside it (docs/architecture.md): the game's parts
+// (GameLifecycle, ModeController, BallSpawner, MergeController), the items, shops and advert rewards in
+// economy, save data, cloud save and statistics in persistence, and the rest. The references to the
+// shared data below are what the tests of the whole game read; code outside the object finds the parts
+// with GameControllerPart (game/GameControllerObject.h).
 #pragma once
 
 #include <array>
@@ -56,15 +56,14 @@ class MainController : public Component, public SingleInstance<MainController> {
 public:
     // ---- counts that size the arrays
     static constexpr int catBallNumber = Decorations::CAT_COUNT;
-    static constexpr int catAcc1Number = 21;
-    static constexpr int catAcc2Number = 19;
-    static constexpr int catAcc3Number = 19;
-    static constexpr int catAcc4Number = 10;
+    static constexpr int catAcc1Number = Decorations::ACCESSORY_COUNTS[0];
+    static constexpr int catAcc2Number = Decorations::ACCESSORY_COUNTS[1];
+    static constexpr int catAcc3Number = Decorations::ACCESSORY_COUNTS[2];
+    static constexpr int catAcc4Number = Decorations::ACCESSORY_COUNTS[3];
     // The accessories of each slot, by slot index (slot - 1).
-    static constexpr std::array<int, Decorations::SLOT_COUNT> catAccNumbers{catAcc1Number, catAcc2Number,
-                                                                            catAcc3Number, catAcc4Number};
-    static constexpr int backgroundColorNumber = 11;
-    static constexpr int backgroundNumber = 10;
+    static constexpr std::array<int, Decorations::SLOT_COUNT> catAccNumbers = Decorations::ACCESSORY_COUNTS;
+    static constexpr int backgroundColorNumber = Decorations::BACKGROUND_COLOR_COUNT;
+    static constexpr int backgroundNumber = Decorations::BACKGROUND_COUNT;
 
     explicit MainController(GameData& data);
 

@@ -14,6 +14,8 @@ namespace purrfall {
 
 class Label;
 
+class GameData;
+
 class ProfilePanelController : public Component, public SingleInstance<ProfilePanelController> {
 public:
     ProfilePanelController();
@@ -48,6 +50,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    GameData* Data() const;
     void BindRankLabel(const Ref<Label>& label, std::string (ProfilePanelController::*hook)() const);
 };
 
