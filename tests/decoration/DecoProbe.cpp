@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameParts.h"
 #include "decoration/DecoPanelController.h"
 #include "decoration/DecorationController.h"
 #include "engine/GameObject.h"
 #include "game/BallController.h"
 #include "game/ImageController.h"
-#include "game/MainController.h"
 #include "services/StateSections.h"
 #include "shared/SaveDataStore.h"
 #include "storage/SaveFile.h"
@@ -40,7 +40,7 @@ json Colour(Color c) {
 }
 
 // The rules every panel operation keeps; each broken one is one line of text.
-void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, json& violations) {
+void CheckRules(Engine& engine, GameData& c, DecoPanelController* panel, json& violations) {
     auto broken = [&](const std::string& what) { violations.push_back(what); };
     const IntGrid* grids[4] = {&c.decorations.catAccData[0], &c.decorations.catAccData[1],
                                &c.decorations.catAccData[2], &c.decorations.catAccData[3]};
@@ -115,7 +115,7 @@ void CheckRules(Engine& engine, MainController& c, DecoPanelController* panel, j
 
 json Probe(Engine& engine) {
     json out;
-    MainController* c = MainController::instance;
+    GameData* c = GameControllerPart<GameData>(engine);
     if (!c) return out;
     GameObject* panelObject = engine.FindByName("decoPanel");
     DecoPanelController* panel = panelObject ? panelObject->GetComponent<DecoPanelController>() : nullptr;
@@ -174,7 +174,7 @@ json Probe(Engine& engine) {
     }
     json balls = json::array();
     for (ObjectHandle h : c->ballPool)
-        if (const BallController* ball = c->BallOf(h)) {
+        if (const BallController* ball = test::Spawner(engine).BallOf(h)) {
             json layers = json::array();
             for (const auto& layer : ball->catAccImage)
                 layers.push_back(layer && layer->Enabled() ? json(layer->picture) : json(""));

@@ -18,13 +18,14 @@
 #include <string_view>
 
 #include "DriverFixture.h"
+#include "GameParts.h"
 #include "StorageFixture.h"
 #include "app/App.h"
 #include "app/GameStart.h"
 #include "economy/ResourceController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/MainController.h"
+#include "engine/Log.h"
 #include "persistence/StatisticsController.h"
 #include "shared/SaveDataStore.h"
 #include "storage/SaveBatch.h"
@@ -104,7 +105,7 @@ public:
         RegisterMethod("EndGame", &FaultProbe::EndGame);
     }
     void Buy(int items) {
-        MainController& c = *MainController::instance;
+        GameData& c = test::Data(GetEngine());
         ResourceController::instance->CoinManager(-150);
         ResourceController::instance->ItemManager(1, items);
         SaveBatch purchase;
@@ -112,7 +113,7 @@ public:
         SaveDataStore::Of(GetEngine()).WriteBatch(purchase);
     }
     void EndGame(int score) {
-        MainController& c = *MainController::instance;
+        GameData& c = test::Data(GetEngine());
         c.play.gameModeNumber = GameMode::Normal;
         c.play.gameoverCause = GameOverCause::Ended;
         c.play.scoreNumber = score;
